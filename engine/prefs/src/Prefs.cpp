@@ -1,0 +1,302 @@
+#include <ash/prefs/Prefs.h>
+
+#include <ash/log/Log.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ash {
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+std::string errnoText(int err) { return std::generic_category().message(err); }
+
+// JSON strings must be valid UTF-8; a key that is not would make the whole file unwritable.
+bool validKey(std::string_view key) {
+    try {
+        (void)json(std::string(key)).dump();
+        return true;
+    } catch (const json::exception&) {
+        return false;
+    }
+}
+
+// The shortest decimal that reads back as the same float, so the file shows 3.5, not
+// 3.5000000000000000; whole values keep a ".0" (the JSON writer adds it) so they stay floats.
+double floatForFile(float f) {
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, f);
+    double d = 0;
+    if (res.ec == std::errc() && std::from_chars(buf, res.ptr, d).ec == std::errc() && float(d) == f) return d;
+    return double(f);
+}
+
+// The temporary file of this process beside `file`. Named after the process so two writers never
+// share one, and so a leftover of a killed writer can be recognised.
+std::string tempName(const std::string& file) { return file + ".tmp." + std::to_string(::getpid()); }
+
+// Removes temporary files left beside `file` by writers that died before renaming them.
+void removeStaleTemps(const std::string& file) {
+    fs::path p(file);
+    fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    std::string prefix = p.filename().string() + ".tmp.";
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string_view digits = std::string_view(name).substr(prefix.size());
+        long pid = 0;
+        auto res = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+        if (res.ec != std::errc() || res.ptr != digits.data() + digits.size() || pid <= 0) continue;
+        if (pid == ::getpid()) continue;
+        if (::kill(pid_t(pid), 0) == -1 && errno == ESRCH) {
+            std::error_code rmEc;
+            fs::remove(it->path(), rmEc);
+        }
+    }
+}
+
+bool readAll(int fd, std::string& out) {
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return true;
+        out.append(buf, std::size_t(n));
+    }
+}
+
+bool writeAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= std::size_t(n);
+    }
+    return true;
+}
+
+void syncFolder(const fs::path& dir) {
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);  // best effort: the rename itself is already atomic
+    ::close(fd);
+}
+
+// Fills `out` from the file's text; false with the reason when the text is not one JSON object
+// of numbers that fit their type.
+template <class Values>
+bool readValues(const std::string& text, Values& out, std::string& why) {
+    json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded()) {
+        why = text.empty() ? "empty file" : "not valid JSON";
+        return false;
+    }
+    if (!doc.is_object()) {
+        why = "not a JSON object";
+        return false;
+    }
+    for (auto& [key, v] : doc.items()) {
+        if (v.is_number_unsigned()) {
+            auto u = v.template get<std::uint64_t>();
+            if (u > std::uint64_t(INT_MAX)) {
+                why = "\"" + key + "\" is out of range";
+                return false;
+            }
+            out[key] = int(u);
+        } else if (v.is_number_integer()) {
+            auto i = v.template get<std::int64_t>();
+            if (i < INT_MIN || i > INT_MAX) {
+                why = "\"" + key + "\" is out of range";
+                return false;
+            }
+            out[key] = int(i);
+        } else if (v.is_number_float()) {
+            float f = float(v.template get<double>());
+            if (!std::isfinite(f)) {
+                why = "\"" + key + "\" is out of range";
+                return false;
+            }
+            out[key] = f;
+        } else {
+            why = "\"" + key + "\" is not a number";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string Prefs::defaultFolder() {
+    auto env = [](const char* name) -> std::string {
+        const char* v = std::getenv(name);
+        return v ? std::string(v) : std::string();
+    };
+    if (std::string d = env("ASHGROVE_DATA_DIR"); !d.empty()) return d;
+    // Relative XDG paths are invalid and must be ignored.
+    if (std::string x = env("XDG_DATA_HOME"); !x.empty() && x.front() == '/') return x + "/ashgrove";
+    std::string home = env("HOME");
+    if (home.empty()) {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+    }
+    if (home.empty()) home = ".";
+    return home + "/.local/share/ashgrove";
+}
+
+Prefs::Prefs(std::string file) : file_(std::move(file)) {
+    removeStaleTemps(file_);
+
+    std::string text;
+    int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return;  // never saved yet
+        log::error("Preferences: cannot read " + file_ + " (" + errnoText(errno) + "); starting with empty preferences");
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        log::error("Preferences: cannot read " + file_ + " (not a regular file); starting with empty preferences");
+        return;
+    }
+    if (!readAll(fd, text)) {
+        int err = errno;
+        ::close(fd);
+        log::error("Preferences: cannot read " + file_ + " (" + errnoText(err) + "); starting with empty preferences");
+        return;
+    }
+    ::close(fd);
+
+    std::string why;
+    if (!readValues(text, values_, why)) {
+        values_.clear();
+        log::error("Preferences: " + file_ + " is damaged (" + why + "); starting with empty preferences");
+    }
+}
+
+int Prefs::getInt(std::string_view key, int fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (const int* v = std::get_if<int>(&it->second)) return *v;
+    return fallback;
+}
+
+float Prefs::getFloat(std::string_view key, float fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (const float* v = std::get_if<float>(&it->second)) return *v;
+    return fallback;
+}
+
+bool Prefs::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void Prefs::setInt(std::string_view key, int value) {
+    if (!validKey(key)) {
+        log::error("Preferences: refused a key that is not valid UTF-8");
+        return;
+    }
+    values_.insert_or_assign(std::string(key), value);
+}
+
+void Prefs::setFloat(std::string_view key, float value) {
+    if (!validKey(key)) {
+        log::error("Preferences: refused a key that is not valid UTF-8");
+        return;
+    }
+    // JSON has no NaN or infinity; storing one would make the file unreadable.
+    if (!std::isfinite(value)) {
+        log::error("Preferences: refused a non-finite value for \"" + std::string(key) + "\"");
+        return;
+    }
+    values_.insert_or_assign(std::string(key), value);
+}
+
+void Prefs::deleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+}
+
+void Prefs::deleteAll() { values_.clear(); }
+
+std::string Prefs::toJson() const {
+    json doc = json::object();
+    for (const auto& [key, v] : values_) {
+        if (const int* i = std::get_if<int>(&v))
+            doc[key] = *i;
+        else
+            doc[key] = floatForFile(std::get<float>(v));
+    }
+    return doc.dump(2) + "\n";
+}
+
+bool Prefs::save() {
+    if (file_.empty()) return true;
+
+    auto fail = [&](const std::string& what, int err) {
+        log::error("Preferences: cannot write " + file_ + ": " + what + " (" + errnoText(err) + ")");
+        return false;
+    };
+
+    fs::path target(file_);
+    fs::path dir = target.parent_path();
+    if (!dir.empty()) {
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (ec) return fail("cannot create the folder " + dir.string(), ec.value());
+    }
+
+    std::string text = toJson();
+    std::string tmp = tempName(file_);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("cannot create " + tmp, errno);
+    bool ok = writeAll(fd, text);
+    int err = errno;
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return fail("writing failed", err);
+    }
+    if (::rename(tmp.c_str(), file_.c_str()) != 0) {
+        err = errno;
+        ::unlink(tmp.c_str());
+        return fail("cannot replace the old file", err);
+    }
+    syncFolder(dir);
+    return true;
+}
+
+}  // namespace ash
