@@ -1,0 +1,81 @@
+// A writer killed at random moments must always leave a whole file: the old content or the new.
+#include "PrefsTestUtil.h"
+
+#include <ash/prefs/Prefs.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+#include <set>
+
+namespace ash {
+namespace {
+
+using PrefsKillTest = test::PrefsFolder;
+
+constexpr int kKeys = 120;  // enough text that a kill can land in the middle of a write
+
+void fill(Prefs& p, int gen) {
+    p.setInt("gen", gen);
+    for (int k = 0; k < kKeys; ++k) {
+        p.setInt("int " + std::to_string(k), gen);
+        p.setFloat("float " + std::to_string(k), float(gen) + 0.5f);
+    }
+}
+
+[[noreturn]] void writeForever(const std::string& file, int startGen) {
+    Prefs p(file);
+    for (int gen = startGen;; ++gen) {
+        fill(p, gen);
+        if (!p.save()) ::_exit(3);
+    }
+}
+
+TEST_F(PrefsKillTest, FileIsWholeAfterEveryKill) {
+    const std::string file = path("prefs.json");
+    {
+        Prefs first(file);
+        fill(first, 0);
+        ASSERT_TRUE(first.save());
+    }
+    std::mt19937 rng(12345);
+    std::uniform_int_distribution<int> delayUs(0, 12000);
+    std::set<int> seen;
+    int lastGen = 0;
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        // Each writer carries on from the generation found on disk, so every new file differs.
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) writeForever(file, lastGen + 1);
+        ::usleep(useconds_t(delayUs(rng)));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself (status " << status << ")";
+
+        log::Capture cap;
+        Prefs p(file);
+        ASSERT_EQ(cap.count(log::Level::Error), 0) << cap.entries().front().text;
+        ASSERT_EQ(p.size(), std::size_t(2 * kKeys + 1));
+        const int gen = p.getInt("gen", -1);
+        ASSERT_GE(gen, lastGen);
+        for (int k = 0; k < kKeys; ++k) {
+            ASSERT_EQ(p.getInt("int " + std::to_string(k), -1), gen);
+            ASSERT_EQ(p.getFloat("float " + std::to_string(k), -1), float(gen) + 0.5f);
+        }
+        seen.insert(gen);
+        lastGen = gen;
+        // The killed writer's temporary was cleared away by the load above.
+        int entries = 0;
+        for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir_)) ++entries;
+        EXPECT_EQ(entries, 1);
+    }
+    // The kills must have landed while writes were going on, not only before the first one.
+    EXPECT_GT(seen.size(), 5u);
+}
+
+}  // namespace
+}  // namespace ash
