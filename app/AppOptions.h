@@ -1,0 +1,31 @@
+#pragma once
+// Options of the ashgrove executable, parsed in main.cpp (see docs/headless.md).
+#include <ash/core/Runtime.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ashgrove {
+
+struct AppOptions {
+    std::string scene = "Menu";
+    bool headless = false;
+    std::optional<int> frames;            // stop after N frames (headless: required, default 600)
+    float frameTime = 1.0f / 60.0f;       // headless fixed frame time
+    std::optional<std::uint64_t> seed;
+    std::string inputFile;                // --input
+    std::string recordFile;               // --record
+    std::string reportFile;               // --report
+    std::string screenshotFile;           // --screenshot (windowed: write the last frame as PNG)
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    bool touch = false;                   // --touch: the mouse acts as one finger, touch widgets shown
+    std::optional<int> quality;           // --quality N: overrides the stored quality level
+};
+
+// Runs the game in a real window until it quits (or options.frames have run). Returns the exit status.
+// Defined in Windowed.cpp (the platform and render modules).
+int runWindowed(ash::Runtime& rt, const AppOptions& options);
+
+}  // namespace ashgrove

@@ -1,0 +1,36 @@
+# ash_module(NAME SOURCES... DEPS ... PRIVATE_DEPS ...)
+# One static library per engine module: engine/NAME/include is its public include root,
+# so headers are included as <ash/NAME/Header.h>.
+function(ash_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(ASH_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+function(ash_module name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(ash_${name} STATIC ${M_SOURCES})
+  add_library(ash::${name} ALIAS ash_${name})
+  target_include_directories(ash_${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  target_link_libraries(ash_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  ash_warnings(ash_${name})
+endfunction()
+
+# ash_test(NAME SOURCES... DEPS ...): a GoogleTest executable registered with CTest.
+function(ash_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest_main GTest::gmock)
+  ash_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "ASHGROVE_ASSETS=${PROJECT_SOURCE_DIR}/assets;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
+endfunction()
+
+# ash_bench(NAME SOURCES... DEPS ...): a Google Benchmark executable (not run by CTest).
+function(ash_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  ash_warnings(${name})
+endfunction()

@@ -1,0 +1,54 @@
+#pragma once
+// A component is one piece of an object's behaviour or data. Engine components (colliders,
+// cameras, audio sources) and game behaviours all derive from it.
+#include <ash/core/Object.h>
+#include <ash/core/Reflect.h>
+
+namespace ash {
+
+class SceneObject;
+class Transform;
+class Scene;
+class Runtime;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    Runtime& runtime() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Enabled and on an object that is active in the hierarchy: its callbacks run.
+    bool isLive() const { return live_; }
+
+    virtual const TypeInfo& type() const = 0;
+    static void describe(TypeBuilder<Component>& t);
+
+    template <class T>
+    T* getComponent() const;
+
+protected:
+    Component() = default;
+    // Lifecycle. Creation runs once, the first time the object is active; enable and disable
+    // follow the enabled flag and the object's activity; destroying runs before the memory goes.
+    virtual void onCreate() {}
+    virtual void onEnabled() {}
+    virtual void onDisabled() {}
+    virtual void onDestroying() {}
+
+private:
+    friend class SceneObject;
+    friend class Scene;
+    void setLive(bool on);
+
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool live_ = false;
+};
+
+}  // namespace ash

@@ -1,0 +1,67 @@
+#pragma once
+// Every scene object has exactly one Transform, its first component: local position, rotation
+// and scale relative to the parent, and the parent/child links of the hierarchy.
+#include <ash/core/Component.h>
+#include <ash/core/Math.h>
+
+#include <string_view>
+#include <vector>
+
+namespace ash {
+
+class Transform final : public Component {
+    ASH_COMPONENT(Transform)
+public:
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 localEulerDegrees() const;
+    void setLocalEulerDegrees(Vec3 deg);
+
+    Vec3 position() const;
+    Quat rotation() const;
+    Vec3 lossyScale() const;
+    void setPosition(Vec3 world);
+    void setRotation(Quat world);
+    void setPositionAndRotation(Vec3 p, Quat q) { setPosition(p); setRotation(q); }
+    Vec3 eulerDegrees() const;
+
+    Vec3 forward() const { return rotation() * vec::forward; }
+    Vec3 right() const { return rotation() * vec::right; }
+    Vec3 up() const { return rotation() * vec::up; }
+
+    Mat4 localMatrix() const;
+    Mat4 localToWorld() const;
+    Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    Vec3 transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
+    Vec3 inverseTransformPoint(Vec3 world) const { return Vec3(worldToLocal() * Vec4(world, 1)); }
+    Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+
+    // Rotates about an axis given in local space (selfSpace) or world space.
+    void rotate(Vec3 axis, float degrees, bool selfSpace = true);
+    void translate(Vec3 delta) { setPosition(position() + delta); }
+
+    Transform* parent() const { return parent_; }
+    // keepWorld: the world pose stays as it was (else the local values stay).
+    void setParent(Transform* parent, bool keepWorld = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    std::size_t childCount() const { return children_.size(); }
+    Transform* child(std::size_t i) const { return children_.at(i); }
+    // A descendant by a path of names, "Arm/Hand"; nullptr when absent.
+    Transform* find(std::string_view path) const;
+    bool isChildOf(const Transform& other) const;  // true also for itself
+    Transform& root();
+
+private:
+    friend class Scene;
+    Vec3 localPosition_{0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace ash

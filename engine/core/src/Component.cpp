@@ -1,0 +1,33 @@
+#include <ash/core/Component.h>
+#include <ash/core/Runtime.h>
+#include <ash/core/Scene.h>
+#include <ash/core/SceneObject.h>
+
+namespace ash {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return object_->transform(); }
+Scene& Component::scene() const { return object_->scene(); }
+Runtime& Component::runtime() const { return object_->scene().runtime(); }
+
+void Component::describe(TypeBuilder<Component>& t) { t.field("enabled", &Component::enabled_); }
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    std::vector<Component*> created, toggled{this};
+    object_->scene().deliver(created, toggled);
+}
+
+void Component::setLive(bool on) {
+    if (live_ == on) return;
+    live_ = on;
+    object_->scene().componentLive(*this, on);
+    if (on)
+        onEnabled();
+    else
+        onDisabled();
+}
+
+}  // namespace ash

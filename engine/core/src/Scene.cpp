@@ -1,0 +1,379 @@
+#include <ash/core/Runtime.h>
+#include <ash/core/Scene.h>
+#include <ash/log/Log.h>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace ash {
+
+Scene::Scene(Runtime& runtime, std::string name) : runtime_(runtime), name_(std::move(name)) {}
+
+Scene::~Scene() {
+    shutdown();
+    // Services go last and in reverse order of creation: components unregister from them first.
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+        for (auto s = services_.begin(); s != services_.end(); ++s)
+            if (s->second.get() == *it) {
+                services_.erase(s);
+                break;
+            }
+    }
+}
+
+void Scene::addService(std::type_index t, std::unique_ptr<SceneService> s) {
+    SceneService* raw = s.get();
+    services_[t] = std::move(s);
+    serviceOrder_.push_back(raw);
+}
+
+SceneObject& Scene::create(std::string name, SceneObject* parent) {
+    objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name))));
+    SceneObject& o = *objects_.back();
+    if (parent) {
+        o.transform().parent_ = &parent->transform();
+        parent->transform().children_.push_back(&o.transform());
+    }
+    std::vector<Component*> created, toggled;
+    o.refreshActive(created, toggled);
+    deliver(created, toggled);
+    return o;
+}
+
+SceneObject& Scene::createTemplate(std::string name) {
+    objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name))));
+    SceneObject& o = *objects_.back();
+    o.template_ = true;
+    return o;
+}
+
+std::vector<SceneObject*> Scene::roots() const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (!o->parent() && !o->template_) out.push_back(o.get());
+    return out;
+}
+
+std::vector<SceneObject*> Scene::templates() const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (o->template_) out.push_back(o.get());
+    return out;
+}
+
+SceneObject* Scene::find(std::string_view name) const {
+    for (auto& o : objects_)
+        if (o->activeInHierarchy_ && o->name_ == name) return o.get();
+    return nullptr;
+}
+
+SceneObject* Scene::findWithTag(std::string_view tag) const {
+    for (auto& o : objects_)
+        if (o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (auto& o : objects_)
+        if (o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
+    return out;
+}
+
+std::vector<Component*> Scene::allComponents(const TypeInfo& kind) const {
+    std::vector<Component*> out;
+    for (auto& o : objects_)
+        for (auto& c : o->components_)
+            if (c->type().isA(kind)) out.push_back(c.get());
+    return out;
+}
+
+// ---- activation ----------------------------------------------------------------------------
+
+Scene::Batch::Batch(Scene& s) : s_(s) { ++s_.batchDepth_; }
+Scene::Batch::~Batch() {
+    if (--s_.batchDepth_ == 0) {
+        auto created = std::move(s_.pendingCreated_);
+        auto toggled = std::move(s_.pendingToggled_);
+        s_.pendingCreated_.clear();
+        s_.pendingToggled_.clear();
+        s_.deliver(created, toggled);
+    }
+}
+
+void Scene::deliver(std::vector<Component*>& created, std::vector<Component*>& toggled) {
+    if (batchDepth_ > 0) {
+        pendingCreated_.insert(pendingCreated_.end(), created.begin(), created.end());
+        pendingToggled_.insert(pendingToggled_.end(), toggled.begin(), toggled.end());
+        return;
+    }
+    // Creation for everything first, then enable/disable, each judged on the state at that
+    // moment: a creation step may switch other objects off again.
+    for (Component* c : created) {
+        if (c->created_ || !c->object_->activeInHierarchy_) continue;
+        c->created_ = true;
+        c->onCreate();
+    }
+    for (Component* c : toggled) {
+        bool live = c->created_ && c->enabled_ && c->object_->activeInHierarchy_ && !shuttingDown_;
+        if (!c->object_->activeInHierarchy_)
+            if (auto* b = dynamic_cast<Behaviour*>(c)) scheduler_.stopRoutines(b->id());
+        c->setLive(live);
+    }
+}
+
+void Scene::componentLive(Component& c, bool live) {
+    auto* b = dynamic_cast<Behaviour*>(&c);
+    if (!b) return;
+    if (live) {
+        behaviours_.push_back(b);
+        if (!b->started_) toStart_.push_back(b);
+    } else {
+        auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
+        if (it != behaviours_.end()) *it = nullptr;
+        std::replace(toStart_.begin(), toStart_.end(), b, static_cast<Behaviour*>(nullptr));
+    }
+}
+
+// ---- frame steps ---------------------------------------------------------------------------
+
+void Scene::runStarts() {
+    // The list may grow while it runs (a start step that makes objects): those start too.
+    for (std::size_t i = 0; i < toStart_.size(); ++i) {
+        Behaviour* b = toStart_[i];
+        if (!b || b->started_ || !b->isLive()) continue;
+        b->started_ = true;
+        b->onStart();
+    }
+    toStart_.clear();
+}
+
+void Scene::runFixedSteps() {
+    for (std::size_t i = 0; i < behaviours_.size(); ++i)
+        if (Behaviour* b = behaviours_[i]; b && b->started_) b->onFixedStep();
+}
+
+void Scene::runFrameSteps() {
+    for (std::size_t i = 0; i < behaviours_.size(); ++i)
+        if (Behaviour* b = behaviours_[i]; b && b->started_) b->onFrame();
+}
+
+void Scene::runDueWork() { scheduler_.runDue(runtime_.time().now()); }
+
+void Scene::runAfterFrameSteps() {
+    for (std::size_t i = 0; i < behaviours_.size(); ++i)
+        if (Behaviour* b = behaviours_[i]; b && b->started_) b->onAfterFrame();
+}
+
+void Scene::runServices(Phase phase, float dt) {
+    if (serviceOrder_.empty()) return;
+    // Services may be made while others run (a service that needs another): run a stable copy.
+    std::vector<SceneService*> order = serviceOrder_;
+    std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->order() < b->order(); });
+    for (auto* s : order) s->run(phase, dt);
+}
+
+// ---- destruction ---------------------------------------------------------------------------
+
+void Scene::destroy(SceneObject& obj) {
+    if (obj.pendingDestroy_) return;
+    std::vector<SceneObject*> stack{&obj};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->pendingDestroy_ = true;
+        for (auto* c : o->children()) stack.push_back(c);
+    }
+    destroyQueue_.push_back(&obj);
+}
+
+void Scene::destroy(Component& c) {
+    if (&c == &c.object().transform()) {
+        log::error("the transform of " + c.object().name() + " cannot be destroyed alone");
+        return;
+    }
+    if (std::find(destroyComponents_.begin(), destroyComponents_.end(), &c) == destroyComponents_.end())
+        destroyComponents_.push_back(&c);
+}
+
+void Scene::flushDestroyed() {
+    // Destroying may destroy more (a destroy step that removes another object): loop until calm.
+    while (!destroyQueue_.empty() || !destroyComponents_.empty()) {
+        auto comps = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (Component* c : comps) {
+            bool stillThere = false;
+            for (auto& o : objects_)
+                for (auto& oc : o->components_)
+                    if (oc.get() == c) stillThere = true;
+            if (stillThere && !c->object_->pendingDestroy_) destroyComponentNow(*c);
+        }
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        std::vector<Ref<SceneObject>> refs(objs.begin(), objs.end());
+        for (auto& r : refs)
+            if (SceneObject* o = r.get()) destroyNow(*o);
+    }
+    std::erase(behaviours_, nullptr);
+}
+
+void Scene::destroyComponentNow(Component& c) {
+    if (c.live_) c.setLive(false);
+    if (c.created_) c.onDestroying();
+    scheduler_.forget(c.id());
+    std::replace(behaviours_.begin(), behaviours_.end(), dynamic_cast<Behaviour*>(&c), static_cast<Behaviour*>(nullptr));
+    std::replace(toStart_.begin(), toStart_.end(), dynamic_cast<Behaviour*>(&c), static_cast<Behaviour*>(nullptr));
+    auto& v = c.object_->components_;
+    auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != v.end()) v.erase(it);
+}
+
+void Scene::destroyNow(SceneObject& obj) {
+    // Everything below goes with it.
+    std::vector<SceneObject*> subtree;
+    std::vector<SceneObject*> stack{&obj};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        subtree.push_back(o);
+        for (auto* c : o->children()) stack.push_back(c);
+    }
+    // Disable steps first, as for a deactivation, then the destroy steps.
+    for (SceneObject* o : subtree) o->activeInHierarchy_ = false;
+    for (SceneObject* o : subtree)
+        for (auto& c : o->components_) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_.stopRoutines(b->id());
+            if (c->live_) c->setLive(false);
+        }
+    for (SceneObject* o : subtree)
+        for (auto& c : o->components_) {
+            if (c->created_) c->onDestroying();
+            scheduler_.forget(c->id());
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (b) {
+                std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+                std::replace(toStart_.begin(), toStart_.end(), b, static_cast<Behaviour*>(nullptr));
+            }
+        }
+    if (Transform* p = obj.transform().parent_) std::erase(p->children_, &obj.transform());
+    obj.transform().parent_ = nullptr;
+    std::unordered_set<SceneObject*> gone(subtree.begin(), subtree.end());
+    // Release children before parents so no object outlives the transforms it points at.
+    std::vector<std::unique_ptr<SceneObject>> doomed;
+    std::erase_if(objects_, [&](std::unique_ptr<SceneObject>& p) {
+        if (!gone.count(p.get())) return false;
+        doomed.push_back(std::move(p));
+        return true;
+    });
+    for (auto& d : doomed) {
+        d->transform().children_.clear();
+        d->transform().parent_ = nullptr;
+    }
+    doomed.clear();
+}
+
+void Scene::shutdown() {
+    if (shuttingDown_) return;
+    shuttingDown_ = true;
+    for (auto& o : objects_) o->pendingDestroy_ = true;
+    // Disable everything, then destroy everything.
+    for (auto& o : objects_) {
+        o->activeInHierarchy_ = false;
+        for (auto& c : o->components_) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_.stopRoutines(b->id());
+            if (c->live_) c->setLive(false);
+        }
+    }
+    for (auto& o : objects_)
+        for (auto& c : o->components_)
+            if (c->created_) c->onDestroying();
+    behaviours_.clear();
+    toStart_.clear();
+    for (auto& o : objects_) {
+        o->transform().children_.clear();
+        o->transform().parent_ = nullptr;
+    }
+    objects_.clear();
+}
+
+// ---- copies --------------------------------------------------------------------------------
+
+SceneObject& Scene::instantiate(const SceneObject& source) {
+    return instantiate(source, source.transform().position(), source.transform().rotation());
+}
+
+SceneObject& Scene::instantiate(const SceneObject& source, Vec3 position, Quat rotation, SceneObject* parent) {
+    Batch batch(*this);
+    std::unordered_map<const Object*, Object*> map;
+    SceneObject& copy = cloneTree(source, parent, map);
+
+    // Point references inside the copied tree at the copies.
+    auto remapRef = [&](RefBase& r) {
+        if (Object* o = r.rawObject()) {
+            auto it = map.find(o);
+            if (it != map.end()) r.setRaw(it->second);
+        }
+    };
+    std::function<void(const FieldType&, void*)> remap = [&](const FieldType& t, void* p) {
+        switch (t.kind) {
+            case FieldKind::ObjectRef:
+            case FieldKind::ComponentRef: remapRef(*static_cast<RefBase*>(p)); break;
+            case FieldKind::Binding: remapRef(static_cast<MethodBinding*>(p)->target); break;
+            case FieldKind::List:
+                for (std::size_t i = 0, n = t.size(p); i < n; ++i) remap(*t.element, t.at(p, i));
+                break;
+            default: break;
+        }
+    };
+    for (auto& [src, dst] : map) {
+        auto* comp = dynamic_cast<Component*>(dst);
+        if (!comp) continue;
+        for (const FieldInfo* f : comp->type().allFields())
+            if (f->editor) remap(*f->type, f->ptr(*comp));
+    }
+
+    copy.transform().setPosition(position);
+    copy.transform().setRotation(rotation);
+    std::vector<Component*> created, toggled;
+    copy.refreshActive(created, toggled);
+    deliver(created, toggled);
+    return copy;
+}
+
+SceneObject& Scene::cloneTree(const SceneObject& src, SceneObject* parent,
+                              std::unordered_map<const Object*, Object*>& map) {
+    objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, src.name_)));
+    SceneObject& o = *objects_.back();
+    o.tag_ = src.tag_;
+    o.layer_ = src.layer_;
+    o.static_ = src.static_;
+    o.activeSelf_ = src.activeSelf_;
+    if (parent) {
+        o.transform().parent_ = &parent->transform();
+        parent->transform().children_.push_back(&o.transform());
+    }
+    Transform& st = src.transform();
+    o.transform().localPosition_ = st.localPosition_;
+    o.transform().localRotation_ = st.localRotation_;
+    o.transform().localScale_ = st.localScale_;
+    map[&src] = &o;
+    map[&st] = &o.transform();
+    for (std::size_t i = 1; i < src.components_.size(); ++i) {
+        const Component& sc = *src.components_[i];
+        const TypeInfo& kind = sc.type();
+        if (!kind.create) {
+            log::error("cannot copy component " + kind.name + " of " + src.name_);
+            continue;
+        }
+        std::unique_ptr<Component> dc = kind.create();
+        dc->object_ = &o;
+        for (const FieldInfo* f : kind.allFields())
+            if (f->editor) f->type->copy(f->ptr(*dc), f->ptr(sc));
+        map[&sc] = dc.get();
+        o.components_.push_back(std::move(dc));
+    }
+    for (auto* child : src.children()) cloneTree(*child, &o, map);
+    return o;
+}
+
+}  // namespace ash

@@ -1,0 +1,100 @@
+#include <ash/core/Scene.h>
+#include <ash/core/SceneObject.h>
+#include <ash/log/Log.h>
+
+namespace ash {
+
+SceneObject::SceneObject(Scene& scene, std::string name) : name_(std::move(name)), scene_(&scene) {
+    auto t = std::unique_ptr<Component>(new Transform());
+    t->object_ = this;
+    transform_ = static_cast<Transform*>(t.get());
+    components_.push_back(std::move(t));
+}
+
+SceneObject::~SceneObject() {
+    // Later components may refer to earlier ones (the Transform first of all): go backwards.
+    while (!components_.empty()) components_.pop_back();
+}
+
+bool SceneObject::isTemplate() const {
+    const SceneObject* o = this;
+    while (o->parent()) o = o->parent();
+    return o->template_;
+}
+
+SceneObject* SceneObject::parent() const {
+    Transform* p = transform_->parent();
+    return p ? &p->object() : nullptr;
+}
+
+std::vector<SceneObject*> SceneObject::children() const {
+    std::vector<SceneObject*> out;
+    out.reserve(transform_->childCount());
+    for (auto* c : transform_->children()) out.push_back(&c->object());
+    return out;
+}
+
+SceneObject* SceneObject::findChild(std::string_view path) const {
+    Transform* t = transform_->find(path);
+    return t ? &t->object() : nullptr;
+}
+
+std::string SceneObject::path() const {
+    std::string p = name_;
+    for (SceneObject* o = parent(); o; o = o->parent()) p = o->name_ + "/" + p;
+    return p;
+}
+
+Component* SceneObject::getComponent(const TypeInfo& kind) const {
+    for (auto& c : components_)
+        if (c->type().isA(kind)) return c.get();
+    return nullptr;
+}
+
+Component& SceneObject::addComponent(const TypeInfo& kind) {
+    if (!kind.create) {
+        log::error("component kind " + kind.name + " cannot be created");
+        return *transform_;
+    }
+    return attach(kind.create());
+}
+
+Component& SceneObject::attach(std::unique_ptr<Component> c) {
+    Component& ref = *c;
+    c->object_ = this;
+    components_.push_back(std::move(c));
+    if (activeInHierarchy_) {
+        std::vector<Component*> created{&ref}, toggled{&ref};
+        scene_->deliver(created, toggled);
+    }
+    return ref;
+}
+
+void SceneObject::setActive(bool on) {
+    if (activeSelf_ == on) return;
+    activeSelf_ = on;
+    std::vector<Component*> created, toggled;
+    refreshActive(created, toggled);
+    scene_->deliver(created, toggled);
+}
+
+void SceneObject::reparented() {
+    std::vector<Component*> created, toggled;
+    refreshActive(created, toggled);
+    scene_->deliver(created, toggled);
+}
+
+void SceneObject::refreshActive(std::vector<Component*>& created, std::vector<Component*>& toggled) {
+    SceneObject* p = parent();
+    bool now = activeSelf_ && !template_ && (p ? p->activeInHierarchy_ : !isTemplate());
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        for (auto& c : components_) {
+            if (now && !c->created_) created.push_back(c.get());
+            toggled.push_back(c.get());
+        }
+    }
+    for (auto* child : transform_->children()) child->object().refreshActive(created, toggled);
+}
+
+}  // namespace ash

@@ -1,0 +1,49 @@
+#pragma once
+// Engine log: information and error messages, UTF-8 text. Sinks receive every entry;
+// tests read entries through a Capture.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ash::log {
+
+enum class Level { Info, Error };
+
+struct Entry {
+    Level level;
+    std::string text;
+};
+
+void info(std::string_view text);
+void error(std::string_view text);
+void write(Level level, std::string_view text);
+
+using Sink = std::function<void(const Entry&)>;
+int addSink(Sink sink);   // returns an id for removeSink
+void removeSink(int id);
+
+// Whether entries are echoed to stderr (on by default; tests and the headless runner turn it off).
+void setEcho(bool on);
+
+// Records every entry written while it lives.
+class Capture {
+public:
+    Capture();
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+
+    const std::vector<Entry>& entries() const { return entries_; }
+    bool contains(std::string_view text) const;                 // any level, exact text
+    bool contains(Level level, std::string_view text) const;
+    int count(Level level) const;
+    int count(std::string_view text) const;
+    void clear() { entries_.clear(); }
+
+private:
+    std::vector<Entry> entries_;
+    int id_;
+};
+
+}  // namespace ash::log

@@ -1,0 +1,66 @@
+#include <ash/log/Log.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace ash::log {
+namespace {
+struct SinkSlot {
+    int id;
+    Sink sink;
+};
+struct State {
+    std::vector<SinkSlot> sinks;
+    int nextId = 1;
+    bool echo = true;
+};
+State& state() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+void write(Level level, std::string_view text) {
+    State& s = state();
+    Entry e{level, std::string(text)};
+    if (s.echo) std::fprintf(stderr, "%s%s\n", level == Level::Error ? "error: " : "", e.text.c_str());
+    // A sink may remove itself while it runs; iterate over a copy.
+    auto sinks = s.sinks;
+    for (auto& slot : sinks) slot.sink(e);
+}
+
+void info(std::string_view text) { write(Level::Info, text); }
+void error(std::string_view text) { write(Level::Error, text); }
+
+int addSink(Sink sink) {
+    State& s = state();
+    int id = s.nextId++;
+    s.sinks.push_back({id, std::move(sink)});
+    return id;
+}
+
+void removeSink(int id) {
+    auto& v = state().sinks;
+    v.erase(std::remove_if(v.begin(), v.end(), [id](const SinkSlot& x) { return x.id == id; }), v.end());
+}
+
+void setEcho(bool on) { state().echo = on; }
+
+Capture::Capture() : id_(addSink([this](const Entry& e) { entries_.push_back(e); })) {}
+Capture::~Capture() { removeSink(id_); }
+
+bool Capture::contains(std::string_view text) const {
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.text == text; });
+}
+bool Capture::contains(Level level, std::string_view text) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&](const Entry& e) { return e.level == level && e.text == text; });
+}
+int Capture::count(Level level) const {
+    return int(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.level == level; }));
+}
+int Capture::count(std::string_view text) const {
+    return int(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.text == text; }));
+}
+
+}  // namespace ash::log

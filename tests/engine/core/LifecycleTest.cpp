@@ -1,0 +1,220 @@
+#include "Probe.h"
+
+#include <gtest/gtest.h>
+
+using namespace ash;
+using test::Probe;
+using test::World;
+
+TEST(Lifecycle, CreationThenEnableThenStartBeforeFirstFrame) {
+    World w;
+    auto& o = w.scene().create("A");
+    w.probe(o, "a");
+    EXPECT_EQ(w.j.lines, (std::vector<std::string>{"a:create", "a:enable"}));
+    w.frames(1);
+    EXPECT_EQ(w.j.lines, (std::vector<std::string>{"a:create", "a:enable", "a:start", "a:frame", "a:after"}));
+    w.frames(1);
+    EXPECT_EQ(w.j.count("a:start"), 1);
+    EXPECT_EQ(w.j.count("a:frame"), 2);
+}
+
+TEST(Lifecycle, BatchRunsAllCreationsBeforeAnyEnable) {
+    World w;
+    {
+        Scene::Batch b(w.scene());
+        auto& a = w.scene().create("A");
+        w.probe(a, "a");
+        auto& c = w.scene().create("B");
+        w.probe(c, "b");
+        EXPECT_TRUE(w.j.lines.empty());
+    }
+    EXPECT_EQ(w.j.lines, (std::vector<std::string>{"a:create", "b:create", "a:enable", "b:enable"}));
+}
+
+TEST(Lifecycle, InactiveObjectIsCreatedWhenFirstActivated) {
+    World w;
+    auto& o = w.scene().create("A");
+    o.setActive(false);
+    w.probe(o, "a");
+    w.frames(2);
+    EXPECT_TRUE(w.j.lines.empty());
+    o.setActive(true);
+    EXPECT_EQ(w.j.lines, (std::vector<std::string>{"a:create", "a:enable"}));
+    w.frames(1);
+    EXPECT_EQ(w.j.indexOf("a:start"), 2);
+    // Deactivating disables; activating again enables without a second creation or start.
+    o.setActive(false);
+    o.setActive(true);
+    w.frames(1);
+    EXPECT_EQ(w.j.count("a:create"), 1);
+    EXPECT_EQ(w.j.count("a:start"), 1);
+    EXPECT_EQ(w.j.count("a:disable"), 1);
+    EXPECT_EQ(w.j.count("a:enable"), 2);
+}
+
+TEST(Lifecycle, ParentDeactivationDisablesChildrenAndStopsTheirSteps) {
+    World w;
+    auto& parent = w.scene().create("P");
+    auto& child = w.scene().create("C", &parent);
+    w.probe(child, "c");
+    w.frames(1);
+    parent.setActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_EQ(w.j.lines.back(), "c:disable");
+    int frames = w.j.count("c:frame");
+    w.frames(3);
+    EXPECT_EQ(w.j.count("c:frame"), frames);
+    EXPECT_EQ(w.scene().find("C"), nullptr);  // finds only active objects
+}
+
+TEST(Lifecycle, DisabledComponentSkipsStepsButObjectStaysActive) {
+    World w;
+    auto& o = w.scene().create("A");
+    auto& p = w.probe(o, "a");
+    w.frames(1);
+    p.setEnabled(false);
+    EXPECT_EQ(w.j.lines.back(), "a:disable");
+    w.frames(2);
+    EXPECT_EQ(w.j.count("a:frame"), 1);
+    p.setEnabled(true);
+    w.frames(1);
+    EXPECT_EQ(w.j.count("a:frame"), 2);
+}
+
+TEST(Lifecycle, DestructionTakesEffectAtTheEndOfTheFrame) {
+    World w;
+    auto& o = w.scene().create("A");
+    auto& child = w.scene().create("Kid", &o);
+    auto& p = w.probe(o, "a");
+    w.probe(child, "k");
+    Ref<SceneObject> ref(o);
+    Ref<Probe> pref(p);
+    Ref<SceneObject> kidRef(child);
+    w.frames(1);
+    w.scene().destroy(o);
+    // Still there, still findable, until the frame ends.
+    EXPECT_TRUE(ref);
+    EXPECT_EQ(w.scene().find("A"), &o);
+    w.frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(pref);
+    EXPECT_FALSE(kidRef);
+    EXPECT_EQ(w.scene().find("Kid"), nullptr);
+    EXPECT_EQ(w.j.count("a:destroy"), 1);
+    EXPECT_EQ(w.j.count("k:destroy"), 1);
+    EXPECT_LT(w.j.indexOf("a:disable"), w.j.indexOf("a:destroy"));
+}
+
+TEST(Lifecycle, FindByNameAndTag) {
+    World w;
+    auto& a = w.scene().create("Lamp");
+    a.setTag("book");
+    auto& b = w.scene().create("Lamp2");
+    b.setTag("book");
+    EXPECT_EQ(w.scene().find("Lamp"), &a);
+    EXPECT_EQ(w.scene().findWithTag("book"), &a);
+    EXPECT_EQ(w.scene().findAllWithTag("book").size(), 2u);
+    EXPECT_EQ(w.scene().create("X").tag(), "Untagged");
+    a.setActive(false);
+    EXPECT_EQ(w.scene().find("Lamp"), nullptr);
+    EXPECT_EQ(w.scene().findWithTag("book"), &b);
+}
+
+TEST(Lifecycle, TransformsComposeThroughTheHierarchy) {
+    World w;
+    auto& p = w.scene().create("P");
+    p.transform().setLocalPosition({1, 0, 0});
+    p.transform().setLocalRotation(angleAxisDegrees(90, vec::up));
+    auto& c = w.scene().create("C", &p);
+    c.transform().setLocalPosition({0, 0, 2});
+    // Yaw 90 turns forward (+Z) to the right (+X).
+    Vec3 wp = c.transform().position();
+    EXPECT_NEAR(wp.x, 3, 1e-5);
+    EXPECT_NEAR(wp.z, 0, 1e-5);
+    EXPECT_NEAR(c.transform().forward().x, 1, 1e-5);
+    c.transform().setPosition({0, 5, 0});
+    EXPECT_NEAR(glm::length(c.transform().position() - Vec3(0, 5, 0)), 0, 1e-5);
+    // Re-parenting keeps the world pose by default.
+    c.transform().setParent(nullptr);
+    EXPECT_NEAR(glm::length(c.transform().position() - Vec3(0, 5, 0)), 0, 1e-5);
+    EXPECT_NEAR(c.transform().forward().x, 1, 1e-5);
+    // A cycle is refused.
+    c.transform().setParent(&p.transform());
+    p.transform().setParent(&c.transform());
+    EXPECT_EQ(p.transform().parent(), nullptr);
+}
+
+TEST(Templates, InstantiateCopiesTreeAndPointsInnerReferencesAtTheCopy) {
+    World w;
+    auto& outside = w.scene().create("Outside");
+    auto& tmpl = w.scene().createTemplate("Trap");
+    tmpl.setTag("beartrap");
+    auto& jaw = w.scene().create("Jaw", &tmpl);
+    jaw.transform().setLocalPosition({0, 1, 0});
+    auto& tp = w.probe(tmpl, "t");
+    tp.other = &jaw;          // inside the tree: re-pointed
+    tp.peer = &w.probe(outside, "o");  // outside: kept
+    w.j.lines.clear();
+    EXPECT_FALSE(tmpl.activeInHierarchy());
+    EXPECT_EQ(w.scene().find("Jaw"), nullptr);
+
+    auto& copy = w.scene().instantiate(tmpl, {5, 0, 0}, Quat(1, 0, 0, 0));
+    EXPECT_TRUE(copy.activeInHierarchy());
+    EXPECT_EQ(copy.tag(), "beartrap");
+    auto* cp = copy.getComponent<Probe>();
+    ASSERT_NE(cp, nullptr);
+    EXPECT_EQ(cp->label, "t");
+    ASSERT_TRUE(cp->other);
+    EXPECT_NE(cp->other.get(), &jaw);
+    EXPECT_EQ(cp->other->parent(), &copy);
+    EXPECT_NEAR(cp->other->transform().position().x, 5, 1e-5);
+    EXPECT_NEAR(cp->other->transform().position().y, 1, 1e-5);
+    EXPECT_EQ(cp->peer.get(), tp.peer.get());
+    EXPECT_EQ(w.j.lines, (std::vector<std::string>{"t:create", "t:enable"}));
+    // Destroying the copy leaves the template.
+    w.scene().destroy(copy);
+    w.frames(1);
+    EXPECT_EQ(w.scene().templates().size(), 1u);
+    EXPECT_EQ(tp.other.get(), &jaw);
+}
+
+TEST(References, EmptyAfterTheSceneIsReplaced) {
+    World w;
+    static Ref<Probe> singleton;  // as the game's singletons are
+    singleton = &w.probe(w.scene().create("GC"), "gc");
+    EXPECT_TRUE(singleton);
+    w.rt.setScene(std::make_unique<Scene>(w.rt, "next"));
+    EXPECT_FALSE(singleton);
+    EXPECT_EQ(w.j.count("gc:disable"), 1);
+    EXPECT_EQ(w.j.count("gc:destroy"), 1);
+}
+
+TEST(Lifecycle, RequestedSceneLoadHappensAtTheEndOfTheFrame) {
+    World w;
+    w.rt.setSceneFactory([](Runtime&, const std::string& name, std::string& err) -> std::unique_ptr<SceneBlueprint> {
+        struct BP : SceneBlueprint {
+            void build(Scene& s) override { s.create("Fresh"); }
+        };
+        if (name != "Next") {
+            err = "nope";
+            return nullptr;
+        }
+        return std::make_unique<BP>();
+    });
+    auto& o = w.scene().create("Old");
+    w.probe(o, "old");
+    Ref<SceneObject> old(o);
+    w.rt.requestSceneLoad("Next");
+    EXPECT_TRUE(old);
+    w.frames(1);
+    EXPECT_FALSE(old);
+    EXPECT_EQ(w.rt.scene().name(), "Next");
+    EXPECT_NE(w.rt.scene().find("Fresh"), nullptr);
+    // A scene that cannot be read leaves the running one in place.
+    log::Capture cap;
+    w.rt.requestSceneLoad("Missing");
+    w.frames(1);
+    EXPECT_EQ(w.rt.scene().name(), "Next");
+    EXPECT_EQ(cap.count(log::Level::Error), 1);
+}

@@ -1,0 +1,81 @@
+#pragma once
+// A behaviour that writes every callback it gets into a shared journal.
+#include <ash/core/Core.h>
+
+#include <string>
+#include <vector>
+
+namespace test {
+
+struct Journal {
+    std::vector<std::string> lines;
+    void add(std::string s) { lines.push_back(std::move(s)); }
+    int count(const std::string& s) const {
+        int n = 0;
+        for (auto& l : lines) n += l == s;
+        return n;
+    }
+    int indexOf(const std::string& s) const {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i] == s) return int(i);
+        return -1;
+    }
+};
+
+inline Journal* journal = nullptr;
+
+class Probe : public ash::Behaviour {
+    ASH_COMPONENT(Probe)
+public:
+    std::string label = "probe";
+    ash::Ref<ash::SceneObject> other;
+    ash::Ref<Probe> peer;
+    int hits = 0;
+    void Ping() {
+        ++hits;
+        note("Ping");
+    }
+
+protected:
+    void note(const std::string& what) {
+        if (journal) journal->add(label + ":" + what);
+    }
+    void onCreate() override { note("create"); }
+    void onEnabled() override { note("enable"); }
+    void onDisabled() override { note("disable"); }
+    void onStart() override { note("start"); }
+    void onFrame() override { note("frame"); }
+    void onAfterFrame() override { note("after"); }
+    void onDestroying() override { note("destroy"); }
+};
+
+inline void Probe::describe(ash::TypeBuilder<Probe>& t) {
+    t.field("label", &Probe::label).field("other", &Probe::other).field("peer", &Probe::peer).state("hits", &Probe::hits).method("Ping", &Probe::Ping);
+}
+
+inline void registerProbe() { ash::Registry::global().add<Probe, ash::Behaviour>("Probe"); }
+
+// A runtime with an empty scene named "t", stepping 1/60 s frames.
+struct World {
+    ash::Runtime rt;
+    Journal j;
+    World() {
+        registerProbe();
+        journal = &j;
+        ash::log::setEcho(false);
+        rt.setScene(std::make_unique<ash::Scene>(rt, "t"));
+    }
+    ~World() { journal = nullptr; }
+    ash::Scene& scene() { return rt.scene(); }
+    void frames(int n, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < n; ++i) rt.frame(dt);
+    }
+    Probe& probe(ash::SceneObject& o, std::string label) {
+        ash::Scene::Batch batch(o.scene());  // the label is set before the creation step runs
+        auto& p = o.addComponent<Probe>();
+        p.label = std::move(label);
+        return p;
+    }
+};
+
+}  // namespace test

@@ -1,0 +1,139 @@
+#include "Probe.h"
+
+#include <ash/scene/SceneFile.h>
+#include <gtest/gtest.h>
+
+using namespace ash;
+using test::Probe;
+using test::World;
+
+namespace {
+
+const char* kGood = R"({
+  "// note": "comments are keys starting with //",
+  "layers": {"8": "Walls"},
+  "objects": [
+    {"name": "House", "children": [
+      {"name": "Door", "tag": "doorRclosed", "layer": "Walls", "position": [1, 2, 3], "rotation": [0, 90, 0],
+       "components": [{"kind": "Probe", "label": "door", "other": "House/Lamp", "peer": "Keeper"}]},
+      {"name": "Lamp", "active": false, "components": [{"kind": "Probe", "label": "lamp"}]}
+    ]},
+    {"name": "Keeper", "components": [{"kind": "Probe", "label": "keeper", "other": "#Trap/Jaw"}]}
+  ],
+  "templates": [
+    {"name": "Trap", "children": [{"name": "Jaw"}], "components": [{"kind": "Probe", "label": "trap", "other": "#Trap/Jaw"}]}
+  ]
+})";
+
+struct Loaded {
+    World w;
+    bool ok = false;
+    std::string error;
+    explicit Loaded(const std::string& text) {
+        auto bp = scene::read(w.rt, text, "test.json", error);
+        ok = bp != nullptr;
+        if (ok) {
+            w.rt.setScene(std::make_unique<Scene>(w.rt, "loaded"));
+            bp->build(w.rt.scene());
+        }
+    }
+};
+
+}  // namespace
+
+TEST(SceneFile, BuildsObjectsComponentsReferencesAndTemplates) {
+    Loaded l(kGood);
+    ASSERT_TRUE(l.ok) << l.error;
+    Scene& s = l.w.scene();
+    SceneObject* door = s.find("Door");
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->tag(), "doorRclosed");
+    EXPECT_EQ(door->layer(), 8);
+    EXPECT_EQ(door->path(), "House/Door");
+    EXPECT_NEAR(door->transform().position().z, 3, 1e-5);
+    EXPECT_NEAR(door->transform().forward().x, 1, 1e-5);
+    auto* p = door->getComponent<Probe>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->label, "door");
+    ASSERT_TRUE(p->other);
+    EXPECT_EQ(p->other->name(), "Lamp");
+    ASSERT_TRUE(p->peer);
+    EXPECT_EQ(p->peer->label, "keeper");
+    // The inactive lamp was not created; the others were created, then enabled.
+    EXPECT_EQ(l.w.j.count("lamp:create"), 0);
+    EXPECT_LT(l.w.j.indexOf("keeper:create"), l.w.j.indexOf("door:enable"));
+    // Template: out of the scene, references inside point at the copy after instantiate.
+    ASSERT_EQ(s.templates().size(), 1u);
+    SceneObject& tmpl = *s.templates()[0];
+    EXPECT_EQ(s.find("Jaw"), nullptr);
+    auto& copy = s.instantiate(tmpl, {0, 0, 0}, Quat(1, 0, 0, 0));
+    EXPECT_EQ(copy.getComponent<Probe>()->other->parent(), &copy);
+    // A live object may point into a template (what gets copied).
+    EXPECT_TRUE(s.find("Keeper")->getComponent<Probe>()->other->isTemplate());
+}
+
+TEST(SceneFile, ReportListsObjectsAndFields) {
+    Loaded l(kGood);
+    ASSERT_TRUE(l.ok) << l.error;
+    l.w.frames(1);
+    std::string r = scene::report(l.w.scene());
+    EXPECT_NE(r.find("\"path\": \"House/Door\""), std::string::npos);
+    EXPECT_NE(r.find("\"label\": \"door\""), std::string::npos);
+    EXPECT_NE(r.find("\"other\": \"House/Lamp\""), std::string::npos);
+    EXPECT_NE(r.find("\"hits\": 0"), std::string::npos);  // run-time state is reported too
+    EXPECT_NE(r.find("\"#Trap\""), std::string::npos);
+}
+
+struct BadCase {
+    const char* name;
+    const char* text;
+    const char* message;  // a part of the expected error
+};
+
+class SceneFileRefuses : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(SceneFileRefuses, WithAMessageNamingThePlace) {
+    const BadCase& c = GetParam();
+    Loaded l(c.text);
+    EXPECT_FALSE(l.ok);
+    EXPECT_NE(l.error.find(c.message), std::string::npos) << "error was: " << l.error;
+    EXPECT_EQ(l.error.rfind("test.json", 0), 0u) << l.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SceneFileRefuses,
+    ::testing::Values(
+        BadCase{"Malformed", R"({"objects": [ {"name": "A",  ]})", "malformed JSON"},
+        BadCase{"NotAnObject", R"([1, 2])", "must hold a JSON object"},
+        BadCase{"UnknownTopKey", R"({"objectz": []})", "unknown top-level key \"objectz\""},
+        BadCase{"NamelessObject", R"({"objects": [{"tag": "x"}]})", "needs a non-empty \"name\""},
+        BadCase{"UnknownObjectKey", R"({"objects": [{"name": "A", "colour": 1}]})", "object \"A\": unknown key \"colour\""},
+        BadCase{"UnknownKind", R"({"objects": [{"name": "A", "components": [{"kind": "Nope"}]}]})",
+                "object \"A\", component Nope: unknown component kind"},
+        BadCase{"AbstractKind", R"({"objects": [{"name": "A", "components": [{"kind": "Behaviour"}]}]})", "abstract"},
+        BadCase{"UnknownField", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"kind": "Probe", "lable": "x"}]}]}]})",
+                "object \"A/B\", component Probe, field \"lable\": unknown field"},
+        BadCase{"StateField", R"({"objects": [{"name": "A", "components": [{"kind": "Probe", "hits": 3}]}]})", "run-time state"},
+        BadCase{"WrongType", R"({"objects": [{"name": "A", "components": [{"kind": "Probe", "label": 3}]}]})",
+                "field \"label\": expected a string, got whole number"},
+        BadCase{"DanglingRef", R"({"objects": [{"name": "A", "components": [{"kind": "Probe", "other": "Ghost"}]}]})",
+                "field \"other\": reference to \"Ghost\", which is not in this file"},
+        BadCase{"RefWithoutKind", R"({"objects": [{"name": "A", "components": [{"kind": "Probe", "peer": "B"}]}, {"name": "B"}]})",
+                "\"B\" has no Probe component"},
+        BadCase{"BadPosition", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "expected a position"},
+        BadCase{"UnknownLayer", R"({"objects": [{"name": "A", "layer": "Nowhere"}]})", "unknown layer \"Nowhere\""},
+        BadCase{"BadActive", R"({"objects": [{"name": "A", "active": "yes"}]})", "\"active\" must be true or false"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SceneFile, LoaderRefusesUnsafeNamesAndMissingFiles) {
+    World w;
+    scene::install(w.rt);
+    log::Capture cap;
+    EXPECT_FALSE(w.rt.loadSceneNow("../etc/passwd"));
+    EXPECT_FALSE(w.rt.loadSceneNow("NoSuchScene"));
+    EXPECT_EQ(cap.count(log::Level::Error), 2);
+    EXPECT_NE(w.rt.lastLoadError().find("no scene \"NoSuchScene\""), std::string::npos);
+    EXPECT_FALSE(Assets::isSafePath("/etc/passwd"));
+    EXPECT_FALSE(Assets::isSafePath("a/../../b"));
+    EXPECT_TRUE(Assets::isSafePath("scenes/Menu.json"));
+}
