@@ -41,7 +41,7 @@ class InputScriptPlayer {
 public:
     // Events this close to a frame's time belong to that frame, so times that went through text
     // and back, or were summed in another order, still land on the frame they were recorded on.
-    static constexpr double kTimeTolerance = 0;
+    static constexpr double kTimeTolerance = 1e-6;
 
     explicit InputScriptPlayer(InputScript script) : script_(std::move(script)) {}
     void feed(Input& input, double now);
