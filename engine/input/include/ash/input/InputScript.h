@@ -12,6 +12,8 @@
 //   2.0  button 0 down   (mouse button 0 left, 1 right, 2 middle; down|up)
 //   2.5  pointer press 0 100 200   (press|drag|release, pointer id, x, y from bottom-left)
 //   3.0  at 640 360      (mouse position)
+// Also: "0 hold W 1" (down at 0, up at 1), "+0.5 tap E" (0.5 s after the previous line's time),
+// and "# ..." after an event. Lines may come in any order; events are sorted by time, stably.
 #include <ash/input/Input.h>
 
 #include <optional>
