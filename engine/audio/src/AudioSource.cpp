@@ -1,0 +1,104 @@
+#include <ash/audio/AudioSource.h>
+#include <ash/audio/AudioSystem.h>
+#include <ash/core/Runtime.h>
+#include <ash/core/SceneObject.h>
+#include <ash/log/Log.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ash::audio {
+
+namespace {
+float clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+constexpr float kMinPitch = 0.05f, kMaxPitch = 4.0f, kMinDistance = 0.01f;
+}  // namespace
+
+AudioSource::AudioSource() = default;
+
+AudioSource::~AudioSource() { detach(); }
+
+void AudioSource::describe(TypeBuilder<AudioSource>& t) {
+    t.field("clip", &AudioSource::clip_)
+        .field("volume", &AudioSource::volume_)
+        .field("pitch", &AudioSource::pitch_)
+        .field("loop", &AudioSource::loop_)
+        .field("playOnEnable", &AudioSource::playOnEnable_)
+        .field("spatialBlend", &AudioSource::spatialBlend_)
+        .field("minDistance", &AudioSource::minDistance_)
+        .field("maxDistance", &AudioSource::maxDistance_)
+        .field("rollOff", &AudioSource::rollOff_)
+        .state("playing", &AudioSource::playing_)
+        .state("time", &AudioSource::time_)
+        .state("gain", &AudioSource::gain_)
+        .method("play", &AudioSource::play)
+        .method("stop", &AudioSource::stop);
+}
+
+void AudioSource::setClip(std::shared_ptr<AudioClip> c) {
+    if (c == clip_) return;
+    stop();
+    clip_ = std::move(c);
+}
+
+void AudioSource::play() {
+    if (!clip_ || !isLive() || !system_) return;
+    playing_ = true;
+    time_ = 0;
+    fresh_ = true;
+    system_->start(*this);
+}
+
+void AudioSource::stop() {
+    if (!playing_) return;
+    playing_ = false;
+    time_ = 0;
+    fresh_ = false;
+    if (system_) system_->stopVoice(*this);
+}
+
+float AudioSource::volume() const { return clamp01(volume_); }
+void AudioSource::setVolume(float v) { volume_ = clamp01(v); }
+float AudioSource::pitch() const { return std::isfinite(pitch_) ? std::clamp(pitch_, kMinPitch, kMaxPitch) : 1.0f; }
+void AudioSource::setPitch(float p) { pitch_ = std::isfinite(p) ? std::clamp(p, kMinPitch, kMaxPitch) : 1.0f; }
+float AudioSource::spatialBlend() const { return clamp01(spatialBlend_); }
+void AudioSource::setSpatialBlend(float b) { spatialBlend_ = clamp01(b); }
+float AudioSource::minDistance() const { return std::isfinite(minDistance_) ? std::max(minDistance_, kMinDistance) : 1.0f; }
+float AudioSource::maxDistance() const {
+    float d = std::isfinite(maxDistance_) ? maxDistance_ : 500.0f;
+    return std::max(d, minDistance());
+}
+void AudioSource::setMinDistance(float d) { minDistance_ = std::isfinite(d) ? std::max(d, kMinDistance) : 1.0f; }
+void AudioSource::setMaxDistance(float d) { maxDistance_ = std::isfinite(d) ? std::max(d, kMinDistance) : 500.0f; }
+
+void AudioSource::onEnabled() {
+    if (!system_) {
+        system_ = runtime().findService<AudioSystem>();
+        if (!system_) {
+            log::error(fmt::format("AudioSource on '{}': audio is not installed; it stays silent", object().name()));
+            return;
+        }
+        system_->add(*this);
+    }
+    if (playOnEnable_ && clip_) play();
+}
+
+void AudioSource::onDisabled() {
+    stop();
+    detach();
+}
+
+void AudioSource::onDestroying() {
+    stop();
+    detach();
+}
+
+void AudioSource::detach() {
+    if (system_) system_->remove(*this);
+    system_ = nullptr;
+    voice_ = -1;
+}
+
+}  // namespace ash::audio
