@@ -13,6 +13,7 @@ struct AppOptions {
     bool headless = false;
     std::optional<int> frames;            // stop after N frames (headless: required, default 600)
     float frameTime = 1.0f / 60.0f;       // headless fixed frame time
+    bool frameTimeGiven = false;          // --dt was given (it then wins over a recording's)
     std::optional<std::uint64_t> seed;
     std::string inputFile;                // --input
     std::string recordFile;               // --record
@@ -22,9 +23,13 @@ struct AppOptions {
     bool fullscreen = false;
     bool touch = false;                   // --touch: the mouse acts as one finger, touch widgets shown
     std::optional<int> quality;           // --quality N: overrides the stored quality level
+    bool strict = false;                  // --strict: a run that logged errors exits with 3
+    std::string dataDir;                  // --data-dir: folder of the preference store
 };
 
 // Runs the game in a real window until it quits (or options.frames have run). Returns the exit status.
+// When it is called the first scene is loaded and scripted input/recording are hooked into the
+// runtime already; it opens the window, runs rt.frame(real frame time) and presents.
 // Defined in Windowed.cpp (the platform and render modules).
 int runWindowed(ash::Runtime& rt, const AppOptions& options);
 

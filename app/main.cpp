@@ -1,1 +1,76 @@
-int main(){return 0;}
+// ashgrove: the game. Without options it opens a window on the main menu; --headless runs
+// frames without a window for tests, scripted runs and bug reports (docs/headless.md).
+#include "AppOptions.h"
+#include "Modules.h"
+#include "Run.h"
+
+#include <ash/scene/SceneFile.h>
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+
+using namespace ashgrove;
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Ashgrove: a first-person horror escape game."};
+    AppOptions o;
+    std::uint64_t seed = 0;
+    bool listKinds = false;
+    cli.add_option("--scene", o.scene, "Scene to start in")->capture_default_str();
+    cli.add_flag("--headless", o.headless, "Run without a window (needs --frames or runs 600)");
+    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::Range(1, 100000000));
+    auto* dt = cli.add_option("--dt", o.frameTime, "Headless frame time in seconds")->check(CLI::Range(0.001f, 0.25f));
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source (a run replays exactly)");
+    cli.add_option("--input", o.inputFile, "Play timed input from this file (docs/input-scripts.md)")->check(CLI::ExistingFile);
+    cli.add_option("--record", o.recordFile, "Write the run's input to this file, in the same format");
+    cli.add_option("--report", o.reportFile, "Write the scene's state and the log as JSON at the end");
+    cli.add_option("--screenshot", o.screenshotFile, "Windowed: write the last frame as PNG");
+    cli.add_option("--width", o.width, "Window width")->check(CLI::Range(160, 8192));
+    cli.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 8192));
+    cli.add_flag("--fullscreen", o.fullscreen, "Fullscreen window");
+    cli.add_flag("--touch", o.touch, "Touch mode: the mouse acts as one finger");
+    cli.add_option("--quality", o.quality, "Quality level for this run")->check(CLI::Range(0, 15));
+    cli.add_option("--data-dir", o.dataDir, "Folder of the preference store (headless default: none, in memory)");
+    cli.add_flag("--strict", o.strict, "Exit with 3 when the run logged errors");
+    cli.add_flag("--list-components", listKinds, "Print every component kind with its fields and defaults");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // --help prints and exits 0; every bad option exits 1.
+        return cli.exit(e) == 0 ? 0 : 1;
+    }
+    o.frameTimeGiven = dt->count() > 0;
+    if (seedOpt->count() > 0) o.seed = seed;
+
+    // Headless runs leave the player's settings alone unless a folder is named.
+    std::unique_ptr<ash::Prefs> prefs;
+    if (!o.dataDir.empty())
+        prefs = std::make_unique<ash::Prefs>(o.dataDir + "/prefs.json");
+    else if (!o.headless)
+        prefs = std::make_unique<ash::Prefs>(ash::Prefs::defaultFile());
+    ash::Runtime rt(std::move(prefs));
+    installModules(rt);
+    if (listKinds) {
+        std::cout << ash::scene::describeKinds() << "\n";
+        return 0;
+    }
+
+    Run run(rt, o);
+    if (!run.ok()) {
+        std::fprintf(stderr, "ashgrove: %s\n", run.message().c_str());
+        return 2;
+    }
+    int status = 0;
+    if (o.headless)
+        run.runHeadless();
+    else
+        status = runWindowed(rt, run.options());
+    if (!run.finish()) {
+        std::fprintf(stderr, "ashgrove: %s\n", run.message().c_str());
+        if (status == 0) status = 4;
+    }
+    if (status == 0 && o.strict && run.errorCount() > 0) status = 3;
+    return status;
+}

@@ -24,6 +24,9 @@ static std::string findRoot() {
             if (dir == dir.root_path()) break;
         }
     }
+#ifdef ASH_SOURCE_ASSETS
+    if (fs::exists(fs::path(ASH_SOURCE_ASSETS) / "scenes", ec)) return ASH_SOURCE_ASSETS;
+#endif
     return "assets";
 }
 

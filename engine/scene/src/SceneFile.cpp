@@ -573,7 +573,7 @@ json componentJson(const Component& c) {
 
 }  // namespace
 
-std::string report(const Scene& scene, int indent) {
+std::string report(const Scene& scene, const std::vector<log::Entry>& logLines, int indent) {
     json objs = json::array();
     for (auto& up : scene.objects()) {
         const SceneObject& o = *up;
@@ -589,7 +589,10 @@ std::string report(const Scene& scene, int indent) {
                         {"position", json::array({p.x, p.y, p.z})},
                         {"components", comps}});
     }
-    json doc = {{"scene", scene.name()}, {"objects", objs}};
+    json lines = json::array();
+    for (auto& e : logLines) lines.push_back({{"level", e.level == log::Level::Error ? "error" : "info"}, {"text", e.text}});
+    Time& t = scene.runtime().time();
+    json doc = {{"scene", scene.name()}, {"frame", t.frameCount()}, {"time", t.now()}, {"objects", objs}, {"log", lines}};
     return doc.dump(indent, ' ', false, json::error_handler_t::replace);
 }
 

@@ -4,6 +4,7 @@
 // assets), then built, so a bad file is refused whole with the file, object, component and
 // field named, and never half-loaded.
 #include <ash/core/Runtime.h>
+#include <ash/log/Log.h>
 
 #include <memory>
 #include <string>
@@ -21,8 +22,9 @@ std::unique_ptr<SceneBlueprint> read(Runtime& rt, std::string_view text, const s
 bool isValidSceneName(std::string_view name);
 
 // JSON of the scene's state: every object (name, path, tag, layer, active flags, world position)
-// and every component's fields (editor-set and run-time state), for reports and bug reports.
-std::string report(const Scene& scene, int indent = 2);
+// and every component's fields (editor-set and run-time state), plus the given log lines and
+// the frame count and game time, for scripted runs and bug reports.
+std::string report(const Scene& scene, const std::vector<log::Entry>& logLines = {}, int indent = 2);
 
 // The table of every registered component kind: its fields, types and defaults (JSON).
 std::string describeKinds(int indent = 2);

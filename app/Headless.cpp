@@ -1,0 +1,84 @@
+#include "Run.h"
+
+#include <ash/scene/SceneFile.h>
+
+#include <chrono>
+#include <fstream>
+
+namespace ashgrove {
+
+Run::Run(ash::Runtime& rt, AppOptions options) : rt_(rt), options_(std::move(options)) {
+    std::uint64_t seed = options_.seed.value_or(
+        options_.headless ? 1 : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
+    rt_.random().reseed(seed);
+
+    if (!options_.inputFile.empty()) {
+        std::ifstream in(options_.inputFile, std::ios::binary);
+        if (!in) {
+            ok_ = false;
+            message_ = "cannot read input file " + options_.inputFile;
+            return;
+        }
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string err;
+        auto script = ash::InputScript::parse(text, err);
+        if (!script) {
+            ok_ = false;
+            message_ = options_.inputFile + ": " + err;
+            return;
+        }
+        // A recorded run replays at the frame time it was recorded with, unless told otherwise.
+        if (script->frameTime && !options_.frameTimeGiven) options_.frameTime = *script->frameTime;
+        player_ = std::make_unique<ash::InputScriptPlayer>(std::move(*script));
+    }
+    if (!options_.recordFile.empty()) {
+        recorder_ = std::make_unique<ash::InputRecorder>();
+        recorder_->setFrameTime(options_.frameTime);
+        recorder_->attach(rt_.input());
+    }
+    if (player_ || recorder_) {
+        rt_.setInputFeeder([this](ash::Runtime& r) {
+            // Events belong to the frame that starts at this time.
+            double start = r.time().unscaledNow() - r.time().unscaledDelta();
+            if (recorder_) recorder_->setTime(start);
+            if (player_) player_->feed(r.input(), start);
+        });
+    }
+    if (!rt_.loadSceneNow(options_.scene)) {
+        ok_ = false;
+        message_ = "cannot load scene \"" + options_.scene + "\": " + rt_.lastLoadError();
+    }
+}
+
+Run::~Run() { rt_.setInputFeeder(nullptr); }
+
+void Run::runHeadless() {
+    int limit = options_.frames.value_or(600);
+    while (frames_ < limit && !rt_.quitRequested()) {
+        rt_.frame(options_.frameTime);
+        ++frames_;
+    }
+}
+
+bool Run::finish() {
+    bool good = true;
+    if (recorder_) {
+        std::string err;
+        if (!recorder_->save(options_.recordFile, err)) {
+            message_ = err;
+            good = false;
+        }
+    }
+    if (!options_.reportFile.empty()) {
+        std::string text = ash::scene::report(rt_.scene(), capture_.entries());
+        std::ofstream out(options_.reportFile, std::ios::binary | std::ios::trunc);
+        out << text << "\n";
+        if (!out) {
+            message_ = "cannot write " + options_.reportFile;
+            good = false;
+        }
+    }
+    return good;
+}
+
+}  // namespace ashgrove

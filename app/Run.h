@@ -1,0 +1,46 @@
+#pragma once
+// One run of the game: options applied to a runtime, the scene loaded, frames run, and the
+// record and report written at the end. Shared by main() and the end-to-end tests.
+#include "AppOptions.h"
+
+#include <ash/input/InputScript.h>
+#include <ash/log/Log.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ashgrove {
+
+class Run {
+public:
+    // Applies the options (seed, input script, recorder) and loads the first scene.
+    // ok() is false with message() set when the input file or the scene cannot be read.
+    Run(ash::Runtime& rt, AppOptions options);
+    ~Run();
+
+    bool ok() const { return ok_; }
+    const std::string& message() const { return message_; }
+    const AppOptions& options() const { return options_; }
+    ash::Runtime& runtime() { return rt_; }
+
+    // Runs headless frames with the fixed frame time until options.frames or a quit request.
+    void runHeadless();
+    int framesRun() const { return frames_; }
+    int errorCount() const { return capture_.count(ash::log::Level::Error); }
+    void countFrame() { ++frames_; }
+    // Writes the record and the report files asked for; false with message() set on failure.
+    bool finish();
+
+private:
+    ash::Runtime& rt_;
+    AppOptions options_;
+    ash::log::Capture capture_;
+    std::unique_ptr<ash::InputScriptPlayer> player_;
+    std::unique_ptr<ash::InputRecorder> recorder_;
+    bool ok_ = true;
+    std::string message_;
+    int frames_ = 0;
+};
+
+}  // namespace ashgrove

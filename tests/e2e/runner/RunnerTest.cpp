@@ -1,0 +1,146 @@
+// The headless runner as a player of scripts would use it: the real executable for exit codes
+// and messages, and in-process runs for record → replay.
+#include "Run.h"
+
+#include <ash/core/Core.h>
+#include <ash/scene/SceneFile.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace ashgrove;
+
+namespace {
+
+struct Result {
+    int status;
+    std::string output;
+};
+
+Result runExe(const std::string& args) {
+    std::string cmd = std::string(ASHGROVE_EXE) + " " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) r.output += buf;
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+fs::path tempDir() {
+    fs::path d = fs::temp_directory_path() / ("ashgrove-runner-" + std::to_string(::getpid()));
+    fs::create_directories(d);
+    return d;
+}
+
+}  // namespace
+
+TEST(Runner, SampleSceneRunsAndReports) {
+    fs::path d = tempDir();
+    auto r = runExe("--headless --scene Sample --frames 30 --report " + (d / "r.json").string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::string rep = slurp(d / "r.json");
+    EXPECT_NE(rep.find("\"path\": \"Room/Lamp\""), std::string::npos);
+    EXPECT_NE(rep.find("\"frame\": 30"), std::string::npos);
+}
+
+TEST(Runner, RefusesWhatCannotBeLoadedWithAClearMessage) {
+    fs::path d = tempDir();
+    struct Case {
+        std::string args, message;
+        int status;
+    } cases[] = {
+        {"--headless --scene NoSuchScene --frames 2", "cannot load scene \"NoSuchScene\"", 2},
+        {"--headless --scene ../x --frames 2", "is not a scene name", 2},
+        {"--headless --frames 0", "", 1},
+    };
+    for (auto& c : cases) {
+        auto r = runExe(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    }
+    std::ofstream(d / "bad.txt") << "0 down NoSuchKey\n";
+    auto r = runExe("--headless --scene Sample --frames 2 --input " + (d / "bad.txt").string());
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("line 1"), std::string::npos) << r.output;
+}
+
+// ---- record and replay in-process ----------------------------------------------------------
+
+namespace {
+
+// Moves with the axes, counts E presses and draws from the random source, so any difference in
+// the input or the seed shows up in the report.
+class Walker : public ash::Behaviour {
+    ASH_COMPONENT(Walker)
+public:
+    int presses = 0;
+    float luck = 0;
+
+protected:
+    void onFrame() override {
+        ash::Vec3 d(input().axis("Horizontal"), 0, input().axis("Vertical"));
+        transform().translate(d * 3.0f * time().delta());
+        transform().rotate(ash::vec::up, input().axis("Mouse X"));
+        if (input().keyDown(ash::Key::E)) {
+            ++presses;
+            luck += random().range(0.0f, 1.0f);
+        }
+    }
+};
+void Walker::describe(ash::TypeBuilder<Walker>& t) { t.state("presses", &Walker::presses).state("luck", &Walker::luck); }
+
+const char* kScene = R"({"objects": [{"name": "Walker", "components": [{"kind": "Walker"}]}]})";
+
+// Runs a scene built from kScene with the given options and returns the report.
+std::string runInProcess(AppOptions o) {
+    ash::Registry::global().add<Walker, ash::Behaviour>("Walker");
+    ash::log::setEcho(false);
+    ash::Runtime rt;
+    rt.setSceneFactory([](ash::Runtime& r, const std::string&, std::string& e) { return ash::scene::read(r, kScene, "walk.json", e); });
+    o.headless = true;
+    Run run(rt, o);
+    EXPECT_TRUE(run.ok()) << run.message();
+    run.runHeadless();
+    EXPECT_TRUE(run.finish()) << run.message();
+    return ash::scene::report(rt.scene());
+}
+
+}  // namespace
+
+TEST(Runner, ARecordedRunReplaysToTheSameReportTwice) {
+    fs::path d = tempDir();
+    std::ofstream(d / "script.txt") << "0 hold W 1\n0.5 axis Horizontal 1\n1.0 tap E\n1.2 mouse 40 0\n1.5 axis Horizontal 0\n2 tap E\n";
+    AppOptions o;
+    o.scene = "walk";
+    o.frames = 180;
+    o.seed = 7;
+    o.inputFile = (d / "script.txt").string();
+    o.recordFile = (d / "rec.txt").string();
+    std::string original = runInProcess(o);
+    EXPECT_NE(original.find("\"presses\": 2"), std::string::npos) << original;
+
+    o.inputFile = (d / "rec.txt").string();
+    o.recordFile.clear();
+    std::string first = runInProcess(o);
+    std::string second = runInProcess(o);
+    EXPECT_EQ(first, original);
+    EXPECT_EQ(second, first);
+
+    // Another seed gives another run: the report really depends on the replayed state.
+    o.seed = 8;
+    EXPECT_NE(runInProcess(o), first);
+}
