@@ -1,0 +1,63 @@
+#pragma once
+// The render module: components, asset loaders and the renderer service.
+#include <ash/core/Runtime.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ash::render {
+
+struct FrameStats {
+    int drawCalls = 0;        // draw commands issued (an instanced batch counts once)
+    int triangles = 0;        // triangles submitted, all passes
+    int renderers = 0;        // live mesh renderers examined
+    int visible = 0;          // of those, inside the main camera's view volume
+    int lights = 0;           // lights used this frame
+    int shadowCasters = 0;    // renderers drawn into the shadow map
+    int overlayQuads = 0;     // screen and world overlay quads
+    int targetWidth = 0, targetHeight = 0;  // internal resolution of the scene
+};
+
+class RenderBackend;  // drawing API behind the renderer (OpenGL, or none)
+
+// The renderer service. In the Present phase it plans the active scene's frame from the main
+// camera (culling, lights, batches, statistics) and hands the plan to its backend. Without a
+// backend (headless) the plan is made and counted but nothing is drawn.
+class Renderer final : public RuntimeService {
+public:
+    explicit Renderer(Runtime& rt);
+    ~Renderer() override;
+
+    void setBackend(std::unique_ptr<RenderBackend> backend);
+    bool drawsPictures() const { return backend_ != nullptr; }
+    const FrameStats& stats() const { return stats_; }
+
+    // Keeps a copy of the next frame drawn: RGBA8, rows bottom-up. Headless: never filled.
+    void requestCapture() { captureWanted_ = true; }
+    // The captured frame, once; false when none is waiting.
+    bool takeCapture(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+    void run(Phase phase, float dt) override;
+    void sceneChanged(Scene* scene) override;
+    int order() const override { return 50; }
+
+private:
+    std::unique_ptr<RenderBackend> backend_;
+    FrameStats stats_;
+    float time_ = 0;
+    bool captureWanted_ = false;
+    std::vector<std::uint8_t> capture_;
+    int captureW_ = 0, captureH_ = 0;
+};
+
+// Registers the component kinds and the Mesh, Material and Texture loaders. Safe to call twice.
+void install(Runtime& rt);
+// The renderer service without a backend (headless runs, tests). Returns the existing one.
+Renderer& installNull(Runtime& rt);
+// The OpenGL 3.3 core backend on the context current on this thread (created by the platform
+// window). nullptr with `error` set when the context is unusable.
+Renderer* installGL(Runtime& rt, std::string& error);
+
+}  // namespace ash::render

@@ -1,0 +1,285 @@
+#include "FramePlan.h"
+
+#include <ash/core/SceneObject.h>
+#include <ash/core/Transform.h>
+#include <ash/render/Camera.h>
+#include <ash/render/Environment.h>
+#include <ash/render/Light.h>
+#include <ash/render/MeshRenderer.h>
+#include <ash/render/OutlineHighlight.h>
+#include <ash/render/Overlay.h>
+#include <ash/render/PostProcessVolume.h>
+#include <ash/render/Screen.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+namespace ash::render::detail {
+namespace {
+
+struct Item {
+    const Mesh* mesh;
+    const Material* material;
+    int submesh;
+    Mat4 world;
+    float distance;
+};
+
+// Plane extraction from a combined matrix (GL clip space), normals inward.
+ViewVolume planesOf(const Mat4& m) {
+    auto row = [&](int r) { return Vec4(m[0][r], m[1][r], m[2][r], m[3][r]); };
+    Vec4 x = row(0), y = row(1), z = row(2), w = row(3);
+    Vec4 raw[6] = {w + x, w - x, w + y, w - y, w + z, w - z};
+    ViewVolume out;
+    for (int i = 0; i < 6; ++i) {
+        Vec3 n(raw[i]);
+        float l = glm::length(n);
+        out[std::size_t(i)] = {n / l, raw[i].w / l};
+    }
+    return out;
+}
+
+Vec3 upFor(Vec3 dir) { return std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0); }
+
+// Groups items by material, mesh and sub-mesh into instanced batches.
+void batchSorted(std::vector<Item>& items, std::vector<Mat4>& instances, std::vector<DrawBatch>& out) {
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return std::tie(a.material, a.mesh, a.submesh) < std::tie(b.material, b.mesh, b.submesh);
+    });
+    for (std::size_t i = 0; i < items.size();) {
+        DrawBatch b{items[i].mesh, items[i].material, items[i].submesh, std::uint32_t(instances.size()), 0};
+        while (i < items.size() && items[i].mesh == b.mesh && items[i].material == b.material &&
+               items[i].submesh == b.submesh) {
+            instances.push_back(items[i].world);
+            ++b.instanceCount;
+            ++i;
+        }
+        out.push_back(b);
+    }
+}
+
+void addQuad(FramePlan& plan, const OverlayQuad& q) {
+    Vec4 c = q.color.vec();
+    OverlayVertex v0{{q.min.x, q.min.y}, {q.uvMin.x, q.uvMin.y}, c};
+    OverlayVertex v1{{q.max.x, q.min.y}, {q.uvMax.x, q.uvMin.y}, c};
+    OverlayVertex v2{{q.max.x, q.max.y}, {q.uvMax.x, q.uvMax.y}, c};
+    OverlayVertex v3{{q.min.x, q.max.y}, {q.uvMin.x, q.uvMax.y}, c};
+    plan.overlayVertices.insert(plan.overlayVertices.end(), {v0, v1, v2, v0, v2, v3});
+}
+
+void addOverlay(FramePlan& plan, const std::vector<OverlayQuad>& quads, std::vector<OverlayBatch>& out, const Mat4& world) {
+    for (const OverlayQuad& q : quads) {
+        if (q.color.a <= 0 || q.max.x <= q.min.x || q.max.y <= q.min.y) continue;
+        bool extend = !out.empty() && out.back().texture == q.texture && out.back().clip == q.clip &&
+                      out.back().world == world &&
+                      out.back().firstVertex + out.back().vertexCount == plan.overlayVertices.size();
+        if (!extend) out.push_back({q.texture, q.clip, std::uint32_t(plan.overlayVertices.size()), 0, world});
+        addQuad(plan, q);
+        out.back().vertexCount += 6;
+    }
+}
+
+void collectOutline(const OutlineHighlight& o, const Transform& t, FramePlan& plan) {
+    if (!t.object().activeInHierarchy()) return;
+    for (auto* r : t.object().getComponents<MeshRenderer>())
+        if (r->isLive())
+            if (const Mesh* m = r->mesh(); m && !m->indices.empty())
+                plan.outlines.push_back({m, t.localToWorld(), o.outlineColor, o.width});
+    for (Transform* c : t.children()) collectOutline(o, *c, plan);
+}
+
+}  // namespace
+
+void buildPlan(Scene& scene, float time, FramePlan& plan) {
+    plan.screenW = Screen::width();
+    plan.screenH = Screen::height();
+    plan.time = time;
+    plan.quality = Quality::effective();
+    plan.targetW = std::max(1, int(std::lround(float(plan.screenW) * plan.quality.resolutionScale)));
+    plan.targetH = std::max(1, int(std::lround(float(plan.screenH) * plan.quality.resolutionScale)));
+    plan.lights.clear();
+    plan.instances.clear();
+    plan.opaque.clear();
+    plan.transparent.clear();
+    plan.shadowCasters.clear();
+    plan.outlines.clear();
+    plan.overlayVertices.clear();
+    plan.worldOverlay.clear();
+    plan.screenOverlay.clear();
+    plan.post.reset();
+    plan.shadowLight = -1;
+    plan.renderers = plan.visible = plan.shadowRenderers = 0;
+
+    Camera* cam = Camera::main(scene);
+    plan.hasCamera = cam != nullptr;
+    const Environment* env = &scene.service<Environment>();
+    plan.fog = env->fog;
+    plan.fogColor = env->fogColor;
+    plan.fogStart = env->fogStart;
+    plan.fogEnd = env->fogEnd;
+    plan.ambient = env->ambientLight;
+    plan.background = Color(0, 0, 0, 1);
+
+    if (cam) {
+        plan.view = cam->viewMatrix();
+        plan.proj = cam->projectionMatrix(float(plan.screenW) / float(plan.screenH));
+        plan.cameraPos = cam->transform().position();
+        plan.background = plan.fog ? plan.fogColor : cam->clearColor;
+        plan.perPixel = cam->renderingPath == RenderingPath::PerPixel ||
+                        (cam->renderingPath == RenderingPath::ProjectDefault && plan.quality.perPixelLighting);
+        plan.hdr = cam->allowHdr;
+        plan.msaa = cam->allowMsaa;
+        const Vec3 camFwd = cam->transform().forward();
+        ViewVolume volume = cam->viewVolume();
+
+        // Lights: directional ones first, then the nearest that can reach what is seen.
+        std::vector<std::pair<float, std::pair<LightData, bool>>> candidates;
+        for (Component* c : scene.allComponents(typeOf<Light>())) {
+            auto* l = static_cast<Light*>(c);
+            if (!l->isLive() || l->intensity <= 0) continue;
+            LightData d;
+            d.type = int(l->lightType);
+            d.position = l->transform().position();
+            d.direction = l->transform().forward();
+            d.color = Vec3(l->color.r, l->color.g, l->color.b) * l->intensity;
+            d.range = std::max(l->range, 0.001f);
+            float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
+            d.cosOuter = std::cos(half);
+            d.cosInner = std::cos(half * 0.75f);
+            float score = -1e9f;
+            if (l->lightType != LightType::Directional) {
+                if (!touchesVolume(volume, Bounds::fromCenterSize(d.position, Vec3(d.range * 2)))) continue;
+                score = glm::distance(d.position, plan.cameraPos) - d.range;
+            }
+            candidates.push_back({score, {d, l->shadows}});
+        }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        int maxLights = std::clamp(plan.quality.maxLights, 0, kMaxLights);
+        for (auto& [score, entry] : candidates) {
+            if (int(plan.lights.size()) >= maxLights) break;
+            if (entry.second && plan.shadowLight < 0 && plan.quality.shadowMapSize > 0 &&
+                entry.first.type != int(LightType::Point))
+                plan.shadowLight = int(plan.lights.size());
+            plan.lights.push_back(entry.first);
+        }
+
+        // Visible renderers.
+        std::vector<Item> opaque, transparent, shadow;
+        std::optional<ViewVolume> shadowVolume;
+        if (plan.shadowLight >= 0) {
+            const LightData& l = plan.lights[std::size_t(plan.shadowLight)];
+            if (l.type == int(LightType::Spot)) {
+                Mat4 v = glm::lookAt(l.position, l.position + l.direction, upFor(l.direction));
+                Mat4 p = glm::perspective(std::acos(l.cosOuter) * 2 + glm::radians(4.0f), 1.0f, 0.05f, l.range);
+                plan.shadowViewProj = p * v;
+            } else {
+                float h = plan.quality.shadowDistance * 0.5f;
+                Vec3 centre = plan.cameraPos + camFwd * (h * 0.8f);
+                float back = h + 40;  // casters behind the covered box still throw shadows into it
+                Mat4 v = glm::lookAt(centre - l.direction * back, centre, upFor(l.direction));
+                Mat4 p = glm::ortho(-h, h, -h, h, 0.05f, back + h);
+                plan.shadowViewProj = p * v;
+            }
+            shadowVolume = planesOf(plan.shadowViewProj);
+        }
+        for (Component* c : scene.allComponents(typeOf<MeshRenderer>())) {
+            auto* r = static_cast<MeshRenderer*>(c);
+            if (!r->isLive()) continue;
+            const Mesh* mesh = r->mesh();
+            if (!mesh || mesh->indices.empty() || r->materials.empty()) continue;
+            ++plan.renderers;
+            Mat4 world = r->transform().localToWorld();
+            Bounds box = mesh->bounds.transformed(world);
+            bool seen = touchesVolume(volume, box);
+            bool casts = shadowVolume && r->castShadows && touchesVolume(*shadowVolume, box);
+            if (!seen && !casts) continue;
+            if (seen) ++plan.visible;
+            if (casts) ++plan.shadowRenderers;
+            float dist = glm::dot(box.center() - plan.cameraPos, camFwd);
+            for (int s = 0; s < mesh->submeshCount(); ++s) {
+                const Material* m = r->materials[std::min(std::size_t(s), r->materials.size() - 1)].get();
+                if (!m || mesh->submesh(s).indexCount == 0) continue;
+                Item it{mesh, m, s, world, dist};
+                if (seen) (m->blend == BlendMode::Transparent ? transparent : opaque).push_back(it);
+                if (casts && m->blend != BlendMode::Transparent) shadow.push_back({mesh, nullptr, s, world, 0});
+            }
+        }
+        batchSorted(opaque, plan.instances, plan.opaque);
+        batchSorted(shadow, plan.instances, plan.shadowCasters);
+        // Transparent: back to front, merged only where neighbours share everything.
+        std::stable_sort(transparent.begin(), transparent.end(),
+                         [](const Item& a, const Item& b) { return a.distance > b.distance; });
+        for (const Item& it : transparent) {
+            if (!plan.transparent.empty()) {
+                DrawBatch& last = plan.transparent.back();
+                if (last.mesh == it.mesh && last.material == it.material && last.submesh == it.submesh) {
+                    plan.instances.push_back(it.world);
+                    ++last.instanceCount;
+                    continue;
+                }
+            }
+            plan.transparent.push_back({it.mesh, it.material, it.submesh, std::uint32_t(plan.instances.size()), 1});
+            plan.instances.push_back(it.world);
+        }
+
+        for (Component* c : scene.allComponents(typeOf<OutlineHighlight>())) {
+            auto* o = static_cast<OutlineHighlight*>(c);
+            if (o->isLive() && o->outlineColor.a > 0 && o->width > 0) collectOutline(*o, o->transform(), plan);
+        }
+
+        if (PostProcessVolume* v = PostProcessVolume::active(scene)) {
+            PostParams p;
+            p.exposure = v->exposure;
+            p.contrast = v->contrast;
+            p.saturation = v->saturation;
+            p.tint = Vec3(v->tint.r, v->tint.g, v->tint.b);
+            p.vignette = v->vignette;
+            p.grain = v->grain;
+            p.dither = v->dither;
+            p.ditherLevels = std::clamp(v->ditherLevels, 2, 256);
+            plan.post = p;
+        }
+    }
+
+    if (const Overlay* ov = scene.findService<Overlay>()) {
+        if (cam)
+            for (const WorldQuadBatch& b : ov->world) addOverlay(plan, b.quads, plan.worldOverlay, b.world);
+        addOverlay(plan, ov->screen, plan.screenOverlay, Mat4(1));
+    }
+}
+
+FrameStats countPlan(const FramePlan& plan) {
+    FrameStats s;
+    auto tris = [](const DrawBatch& b) { return int(b.mesh->submesh(b.submesh).indexCount / 3) * int(b.instanceCount); };
+    for (auto* list : {&plan.shadowCasters, &plan.opaque, &plan.transparent})
+        for (const DrawBatch& b : *list) {
+            ++s.drawCalls;
+            s.triangles += tris(b);
+        }
+    for (const OutlineDraw& o : plan.outlines) {
+        s.drawCalls += 2;  // mask, then the shell around it
+        s.triangles += 2 * o.mesh->triangleCount();
+    }
+    for (auto* list : {&plan.worldOverlay, &plan.screenOverlay})
+        for (const OverlayBatch& b : *list) {
+            ++s.drawCalls;
+            s.triangles += int(b.vertexCount / 3);
+            s.overlayQuads += int(b.vertexCount / 6);
+        }
+    s.drawCalls += 1;  // the final pass to the window (post-processing and scaling)
+    s.triangles += 1;
+    s.renderers = plan.renderers;
+    s.visible = plan.visible;
+    s.lights = int(plan.lights.size());
+    s.shadowCasters = plan.shadowRenderers;
+    s.targetWidth = plan.targetW;
+    s.targetHeight = plan.targetH;
+    return s;
+}
+
+}  // namespace ash::render::detail

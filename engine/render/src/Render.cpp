@@ -1,0 +1,92 @@
+#include <ash/render/Render.h>
+
+#include <ash/core/Behaviour.h>
+#include <ash/core/Component.h>
+#include <ash/core/Reflect.h>
+#include <ash/render/Camera.h>
+#include <ash/render/EnvironmentSettings.h>
+#include <ash/render/HeadLookAt.h>
+#include <ash/render/Light.h>
+#include <ash/render/Material.h>
+#include <ash/render/Mesh.h>
+#include <ash/render/MeshFilter.h>
+#include <ash/render/MeshRenderer.h>
+#include <ash/render/OutlineHighlight.h>
+#include <ash/render/PostProcessVolume.h>
+#include <ash/render/Texture.h>
+
+#include <nlohmann/json.hpp>
+
+namespace ash::render {
+namespace {
+
+constexpr std::string_view kPrimitive = "primitive:";
+
+std::shared_ptr<Asset> loadMesh(Assets& assets, const std::string& path, std::string& error) {
+    if (path.starts_with(kPrimitive)) {
+        auto m = makePrimitive(std::string_view(path).substr(kPrimitive.size()));
+        if (!m) error = "unknown primitive \"" + path + "\" (cube, plane, quad, sphere, capsule, cylinder)";
+        return m;
+    }
+    auto text = assets.readFile(path, &error);
+    if (!text) return nullptr;
+    std::string why;
+    auto m = parseMeshFile(*text, why);
+    if (!m) error = path + ": " + why;
+    return m;
+}
+
+std::shared_ptr<Asset> loadMaterial(Assets& assets, const std::string& path, std::string& error) {
+    auto text = assets.readFile(path, &error);
+    if (!text) return nullptr;
+    std::string why;
+    auto m = parseMaterialFile(assets, *text, why);
+    if (!m) error = path + ": " + why;
+    return m;
+}
+
+std::shared_ptr<Asset> loadTexture(Assets& assets, const std::string& path, std::string& error) {
+    auto bytes = assets.readFile(path, &error);
+    if (!bytes) return nullptr;
+    std::string why;
+    auto t = decodeImage(*bytes, why);
+    if (!t) {
+        error = path + ": " + why;
+        return nullptr;
+    }
+    // Optional sampling options beside the image: NAME.png.json.
+    std::string ignored;
+    if (auto side = assets.readFile(path + ".json", &ignored)) {
+        auto j = nlohmann::json::parse(*side, nullptr, false);
+        if (!j.is_object()) {
+            error = path + ".json: not a JSON object";
+            return nullptr;
+        }
+        t->nearest = j.value("nearest", t->nearest);
+        t->repeat = j.value("repeat", t->repeat);
+        t->mipmaps = j.value("mipmaps", t->mipmaps);
+        t->anisoLevel = j.value("anisoLevel", t->anisoLevel);
+    }
+    return t;
+}
+
+}  // namespace
+
+void install(Runtime& rt) {
+    Registry& reg = Registry::global();
+    reg.add<Camera, Component>("Camera");
+    reg.add<MeshFilter, Component>("MeshFilter");
+    reg.add<MeshRenderer, Component>("MeshRenderer");
+    reg.add<Light, Component>("Light");
+    reg.add<EnvironmentSettings, Component>("EnvironmentSettings");
+    reg.add<PostProcessVolume, Component>("PostProcessVolume");
+    reg.add<OutlineHighlight, Component>("OutlineHighlight");
+    reg.add<HeadLookAt, Behaviour>("HeadLookAt");
+
+    Assets& a = rt.assets();
+    a.setLoader(Mesh::kAssetKind, loadMesh);
+    a.setLoader(Material::kAssetKind, loadMaterial);
+    a.setLoader(Texture::kAssetKind, loadTexture);
+}
+
+}  // namespace ash::render

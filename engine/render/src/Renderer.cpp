@@ -1,0 +1,49 @@
+#include <ash/render/Render.h>
+
+#include <ash/render/Quality.h>
+
+#include "RenderBackend.h"
+
+namespace ash::render {
+
+Renderer::Renderer(Runtime& rt) : RuntimeService(rt) {}
+Renderer::~Renderer() = default;
+
+void Renderer::setBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
+
+bool Renderer::takeCapture(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (capture_.empty()) return false;
+    rgba = std::move(capture_);
+    capture_.clear();
+    width = captureW_;
+    height = captureH_;
+    return true;
+}
+
+void Renderer::run(Phase phase, float dt) {
+    if (phase != Phase::Present) return;
+    time_ += dt;
+    Scene* scene = runtime().scenePtr();
+    if (!scene) return;
+    static thread_local detail::FramePlan plan;  // kept to reuse its buffers frame after frame
+    detail::buildPlan(*scene, time_, plan);
+    stats_ = detail::countPlan(plan);
+    if (!backend_) return;
+    backend_->draw(plan, stats_);
+    if (captureWanted_) {
+        captureWanted_ = false;
+        if (!backend_->capture(capture_, captureW_, captureH_)) capture_.clear();
+    }
+}
+
+void Renderer::sceneChanged(Scene* scene) {
+    // Expensive quality changes asked for without "apply now" wait for a scene load.
+    if (scene) Quality::applyPending();
+}
+
+Renderer& installNull(Runtime& rt) {
+    if (auto* r = rt.findService<Renderer>()) return *r;
+    return rt.addService<Renderer>();
+}
+
+}  // namespace ash::render

@@ -1,0 +1,40 @@
+#include <ash/render/Texture.h>
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+#include <cstring>
+
+namespace ash::render {
+
+std::shared_ptr<Texture> decodeImage(std::string_view bytes, std::string& error) {
+    int w = 0, h = 0, n = 0;
+    // GL reads rows bottom-up.
+    stbi_set_flip_vertically_on_load_thread(1);
+    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()),
+                                              &w, &h, &n, 4);
+    stbi_set_flip_vertically_on_load_thread(0);
+    if (!px) {
+        const char* why = stbi_failure_reason();
+        error = std::string("cannot decode image: ") + (why ? why : "unknown format");
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture>();
+    t->width = w;
+    t->height = h;
+    t->rgba.assign(px, px + std::size_t(w) * std::size_t(h) * 4);
+    stbi_image_free(px);
+    return t;
+}
+
+bool writePng(const std::string& file, int width, int height, const std::vector<std::uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() < std::size_t(width) * std::size_t(height) * 4) return false;
+    // Stored bottom-up; PNG rows go top-down.
+    const std::size_t row = std::size_t(width) * 4;
+    std::vector<std::uint8_t> flipped(row * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(flipped.data() + std::size_t(y) * row, rgba.data() + std::size_t(height - 1 - y) * row, row);
+    return stbi_write_png(file.c_str(), width, height, 4, flipped.data(), int(row)) != 0;
+}
+
+}  // namespace ash::render

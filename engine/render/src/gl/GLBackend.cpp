@@ -1,0 +1,770 @@
+// The OpenGL 3.3 core backend (GLES 3 compatible calls only, so a phone build reuses it).
+#include <ash/log/Log.h>
+#include <ash/render/Light.h>
+#include <ash/render/Render.h>
+
+#include <epoxy/gl.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "../RenderBackend.h"
+#include "GLShaders.h"
+
+namespace ash::render {
+namespace gl {
+namespace {
+
+using detail::DrawBatch;
+using detail::FramePlan;
+
+// GPU objects of assets are freed through this queue on the render thread, and only while the
+// backend (and its context) lives.
+struct DeleteQueue {
+    bool alive = true;
+    std::vector<GLuint> buffers, arrays, textures;
+};
+
+struct GLMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    std::shared_ptr<DeleteQueue> queue;
+    ~GLMesh() {
+        if (!queue->alive) return;
+        queue->arrays.push_back(vao);
+        queue->buffers.push_back(vbo);
+        queue->buffers.push_back(ibo);
+    }
+};
+
+struct GLTexture {
+    GLuint tex = 0;
+    bool mips = false;
+    std::shared_ptr<DeleteQueue> queue;
+    ~GLTexture() {
+        if (queue->alive) queue->textures.push_back(tex);
+    }
+};
+
+// Variant bits of the scene shader.
+enum Variant : int { kVertexLit = 1, kUnlit = 2, kCutout = 4, kShadows = 8 };
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+    unsigned frameStamp = 0;
+    const Material* material = nullptr;  // the material whose values are loaded
+    std::uint32_t materialVersion = 0;
+    GLint u(const char* name) {
+        auto it = locations.find(name);
+        if (it != locations.end()) return it->second;
+        GLint l = glGetUniformLocation(id, name);
+        locations.emplace(name, l);
+        return l;
+    }
+};
+
+constexpr int kVertexFloats = 11;  // position, normal, uv, smoothed normal
+
+GLuint compile(GLenum type, const std::string& src, std::string& error) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        error = log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+class GLBackend final : public RenderBackend {
+public:
+    explicit GLBackend(bool es) : es_(es), queue_(std::make_shared<DeleteQueue>()) {}
+    ~GLBackend() override;
+
+    bool init(std::string& error);
+    void draw(const FramePlan& plan, FrameStats& stats) override;
+    bool capture(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+
+private:
+    Program* program(const std::string& key, const char* vs, const char* fs, const std::string& defines);
+    Program* sceneProgram(int variant);
+    GLMesh* meshFor(const Mesh& m);
+    GLuint textureFor(const Texture* t, GLuint& sampler);
+    GLuint sampler(bool repeat, bool nearest, bool mips, int aniso);
+    void ensureTargets(const FramePlan& plan);
+    void ensureShadowMap(int size);
+    void flushDeletes();
+    void drawBatch(const DrawBatch& b);
+    void bindInstances(GLMesh& m, std::uint32_t first);
+    void frameUniforms(Program& p, const FramePlan& plan);
+    void materialUniforms(Program& p, const Material& m);
+    void drawOverlay(const FramePlan& plan, const std::vector<detail::OverlayBatch>& batches, const Mat4& matrix,
+                     bool fog);
+
+    bool es_;
+    std::shared_ptr<DeleteQueue> queue_;
+    std::map<std::string, Program> programs_;
+    std::map<int, GLuint> samplers_;
+    float maxAniso_ = 1;
+    int maxSamples_ = 0;
+    bool floatTargets_ = false;
+    GLuint white_ = 0;
+    GLuint emptyVao_ = 0;
+    GLuint instanceVbo_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    GLuint overlayVao_ = 0, overlayVbo_ = 0;
+    std::size_t overlayCapacity_ = 0;
+    unsigned frame_ = 0;
+    bool reportedError_ = false;
+
+    struct Targets {
+        int w = 0, h = 0, samples = 0;
+        bool hdr = false, nearest = false;
+        GLuint fbo = 0, color = 0, depth = 0;
+        GLuint msFbo = 0, msColor = 0, msDepth = 0;
+    } t_;
+    GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    int shadowSize_ = 0;
+    int screenW_ = 0, screenH_ = 0;
+    std::vector<Mat4> instanceData_;
+    std::uint32_t outlineFirst_ = 0;
+};
+
+GLBackend::~GLBackend() {
+    queue_->alive = false;
+    for (auto& [k, p] : programs_) glDeleteProgram(p.id);
+    for (auto& [k, s] : samplers_) glDeleteSamplers(1, &s);
+    GLuint bufs[] = {instanceVbo_, overlayVbo_};
+    glDeleteBuffers(2, bufs);
+    GLuint arrays[] = {emptyVao_, overlayVao_};
+    glDeleteVertexArrays(2, arrays);
+    glDeleteTextures(1, &white_);
+    GLuint fbos[] = {t_.fbo, t_.msFbo, shadowFbo_};
+    glDeleteFramebuffers(3, fbos);
+    GLuint texs[] = {t_.color, shadowTex_};
+    glDeleteTextures(2, texs);
+    GLuint rbs[] = {t_.depth, t_.msColor, t_.msDepth};
+    glDeleteRenderbuffers(3, rbs);
+}
+
+bool GLBackend::init(std::string& error) {
+    if (es_ ? epoxy_gl_version() < 30 : epoxy_gl_version() < 33) {
+        error = "OpenGL " + std::string(es_ ? "ES 3.0" : "3.3") + " is needed, the context has " +
+                std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
+        return false;
+    }
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso_);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    floatTargets_ = !es_ || epoxy_has_gl_extension("GL_EXT_color_buffer_float") ||
+                    epoxy_has_gl_extension("GL_EXT_color_buffer_half_float");
+
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    const std::uint8_t px[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceVbo_);
+    glGenVertexArrays(1, &overlayVao_);
+    glGenBuffers(1, &overlayVbo_);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    const GLsizei stride = sizeof(detail::OverlayVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(detail::OverlayVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(detail::OverlayVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(detail::OverlayVertex, color)));
+    glBindVertexArray(0);
+
+    // Compile what every frame needs now, so a broken driver shows at start-up.
+    if (!sceneProgram(0) || !program("post", kPostVertex, kPostFragment, "") ||
+        !program("overlay", kOverlayVertex, kOverlayFragment, "") || !program("depth", kDepthVertex, kDepthFragment, "")) {
+        error = "shaders did not build (see the log)";
+        return false;
+    }
+    return true;
+}
+
+Program* GLBackend::program(const std::string& key, const char* vs, const char* fs, const std::string& defines) {
+    auto it = programs_.find(key);
+    if (it != programs_.end()) return it->second.id ? &it->second : nullptr;
+    Program& p = programs_[key];
+    std::string head = std::string(versionHeader(es_)) + defines;
+    std::string error;
+    GLuint v = compile(GL_VERTEX_SHADER, head + vs, error);
+    GLuint f = v ? compile(GL_FRAGMENT_SHADER, head + fs, error) : 0;
+    if (!v || !f) {
+        log::error("render: shader \"" + key + "\" failed: " + error);
+        if (v) glDeleteShader(v);
+        return nullptr;
+    }
+    p.id = glCreateProgram();
+    glAttachShader(p.id, v);
+    glAttachShader(p.id, f);
+    glLinkProgram(p.id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        log::error("render: shader \"" + key + "\" did not link: " + log);
+        glDeleteProgram(p.id);
+        p.id = 0;
+        return nullptr;
+    }
+    return &p;
+}
+
+Program* GLBackend::sceneProgram(int variant) {
+    if (variant & kUnlit) variant &= ~(kVertexLit | kShadows);
+    if (variant & kVertexLit) variant &= ~kShadows;  // shadows need the per-pixel path
+    std::string defines;
+    if (variant & kVertexLit) defines += "#define VERTEX_LIT\n";
+    if (variant & kUnlit) defines += "#define UNLIT\n";
+    if (variant & kCutout) defines += "#define CUTOUT\n";
+    if (variant & kShadows) defines += "#define SHADOWS\n";
+    return program("scene" + std::to_string(variant), kSceneVertex, kSceneFragment, defines);
+}
+
+void GLBackend::flushDeletes() {
+    DeleteQueue& q = *queue_;
+    if (!q.buffers.empty()) glDeleteBuffers(GLsizei(q.buffers.size()), q.buffers.data());
+    if (!q.arrays.empty()) glDeleteVertexArrays(GLsizei(q.arrays.size()), q.arrays.data());
+    if (!q.textures.empty()) glDeleteTextures(GLsizei(q.textures.size()), q.textures.data());
+    q.buffers.clear();
+    q.arrays.clear();
+    q.textures.clear();
+}
+
+GLMesh* GLBackend::meshFor(const Mesh& m) {
+    auto gm = std::static_pointer_cast<GLMesh>(m.gpuResource);
+    if (gm && m.gpuVersion == m.version) return gm.get();
+    if (!gm) {
+        gm = std::make_shared<GLMesh>();
+        gm->queue = queue_;
+        glGenVertexArrays(1, &gm->vao);
+        glGenBuffers(1, &gm->vbo);
+        glGenBuffers(1, &gm->ibo);
+        m.gpuResource = gm;
+        m.gpuHandle = gm->vao;
+    }
+    // Smoothed normals (the average over every vertex at one position) keep outline shells
+    // closed at hard edges.
+    std::map<std::tuple<int, int, int>, Vec3> smooth;
+    auto keyOf = [](Vec3 p) {
+        return std::tuple<int, int, int>(int(std::lround(p.x * 1e4f)), int(std::lround(p.y * 1e4f)), int(std::lround(p.z * 1e4f)));
+    };
+    const std::size_t n = m.positions.size();
+    for (std::size_t i = 0; i < n; ++i) smooth[keyOf(m.positions[i])] += i < m.normals.size() ? m.normals[i] : Vec3(0);
+    std::vector<float> data(n * kVertexFloats);
+    for (std::size_t i = 0; i < n; ++i) {
+        float* v = &data[i * kVertexFloats];
+        Vec3 p = m.positions[i];
+        Vec3 nn = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
+        Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2(0);
+        Vec3 s = smooth[keyOf(p)];
+        s = glm::length(s) > 1e-6f ? glm::normalize(s) : nn;
+        float vals[kVertexFloats] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, s.x, s.y, s.z};
+        std::copy(vals, vals + kVertexFloats, v);
+    }
+    glBindVertexArray(gm->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gm->vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    const GLsizei stride = kVertexFloats * sizeof(float);
+    auto attrib = [&](GLuint loc, int size, int offset) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(std::size_t(offset) * sizeof(float)));
+    };
+    attrib(0, 3, 0);
+    attrib(1, 3, 3);
+    attrib(2, 2, 6);
+    attrib(7, 3, 8);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(3 + i);
+        glVertexAttribDivisor(3 + i, 1);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm->ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices.size() * sizeof(std::uint32_t)), m.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    m.gpuVersion = m.version;
+    return gm.get();
+}
+
+GLuint GLBackend::sampler(bool repeat, bool nearest, bool mips, int aniso) {
+    aniso = std::clamp(aniso, 1, std::max(1, int(maxAniso_)));
+    int key = (repeat ? 1 : 0) | (nearest ? 2 : 0) | (mips ? 4 : 0) | (aniso << 3);
+    auto it = samplers_.find(key);
+    if (it != samplers_.end()) return it->second;
+    GLuint s = 0;
+    glGenSamplers(1, &s);
+    GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+    glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+    GLint minf = nearest ? (mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST) : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, minf);
+    if (maxAniso_ > 1) glSamplerParameterf(s, GL_TEXTURE_MAX_ANISOTROPY_EXT, float(aniso));
+    samplers_[key] = s;
+    return s;
+}
+
+GLuint GLBackend::textureFor(const Texture* t, GLuint& samp) {
+    if (!t || t->width <= 0 || t->height <= 0 || t->rgba.size() < std::size_t(t->width) * std::size_t(t->height) * 4) {
+        samp = sampler(false, true, false, 1);
+        return white_;
+    }
+    auto gt = std::static_pointer_cast<GLTexture>(t->gpuResource);
+    if (!gt || t->gpuVersion != t->version) {
+        if (!gt) {
+            gt = std::make_shared<GLTexture>();
+            gt->queue = queue_;
+            glGenTextures(1, &gt->tex);
+            t->gpuResource = gt;
+            t->gpuHandle = gt->tex;
+        }
+        glBindTexture(GL_TEXTURE_2D, gt->tex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+        gt->mips = t->mipmaps;
+        if (gt->mips) glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, gt->mips ? 1000 : 0);
+        t->gpuVersion = t->version;
+    }
+    samp = sampler(t->repeat, t->nearest, gt->mips, gt->mips ? Quality::anisotropyFor(t->anisoLevel) : 1);
+    return gt->tex;
+}
+
+void GLBackend::ensureTargets(const FramePlan& plan) {
+    int samples = plan.msaa ? std::min(plan.quality.msaa, maxSamples_) : 0;
+    if (samples == 1) samples = 0;
+    bool hdr = plan.hdr && floatTargets_;
+    bool nearest = plan.targetW <= plan.screenW;
+    if (t_.fbo && t_.w == plan.targetW && t_.h == plan.targetH && t_.samples == samples && t_.hdr == hdr &&
+        t_.nearest == nearest)
+        return;
+    GLuint fbos[] = {t_.fbo, t_.msFbo};
+    glDeleteFramebuffers(2, fbos);
+    glDeleteTextures(1, &t_.color);
+    GLuint rbs[] = {t_.depth, t_.msColor, t_.msDepth};
+    glDeleteRenderbuffers(3, rbs);
+    t_ = {};
+    t_.w = plan.targetW;
+    t_.h = plan.targetH;
+    t_.samples = samples;
+    t_.hdr = hdr;
+    t_.nearest = nearest;
+    GLenum colorFormat = hdr ? GL_RGBA16F : GL_RGBA8;
+
+    glGenTextures(1, &t_.color);
+    glBindTexture(GL_TEXTURE_2D, t_.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(colorFormat), t_.w, t_.h, 0, GL_RGBA, hdr ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+    // A smaller internal picture is scaled up in hard pixels (the low-fi look); a larger one is
+    // filtered down.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glGenFramebuffers(1, &t_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t_.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t_.color, 0);
+    glGenRenderbuffers(1, &t_.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t_.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t_.w, t_.h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t_.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) log::error("render: the scene target is incomplete");
+
+    if (samples > 0) {
+        glGenFramebuffers(1, &t_.msFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t_.msFbo);
+        glGenRenderbuffers(1, &t_.msColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, t_.msColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colorFormat, t_.w, t_.h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t_.msColor);
+        glGenRenderbuffers(1, &t_.msDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t_.msDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, t_.w, t_.h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t_.msDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            log::error("render: the multisampled target is incomplete; drawing without anti-aliasing");
+            glDeleteFramebuffers(1, &t_.msFbo);
+            t_.msFbo = 0;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLBackend::ensureShadowMap(int size) {
+    if (shadowTex_ && shadowSize_ == size) return;
+    glDeleteTextures(1, &shadowTex_);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    shadowSize_ = size;
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) log::error("render: the shadow map is incomplete");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLBackend::bindInstances(GLMesh& m, std::uint32_t first) {
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                              reinterpret_cast<void*>(std::size_t(first) * sizeof(Mat4) + i * sizeof(Vec4)));
+}
+
+void GLBackend::drawBatch(const DrawBatch& b) {
+    GLMesh* gm = meshFor(*b.mesh);
+    SubMesh s = b.mesh->submesh(b.submesh);
+    bindInstances(*gm, b.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(s.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<void*>(std::size_t(s.indexStart) * sizeof(std::uint32_t)), GLsizei(b.instanceCount));
+}
+
+void GLBackend::frameUniforms(Program& p, const FramePlan& plan) {
+    if (p.frameStamp == frame_) return;
+    p.frameStamp = frame_;
+    p.material = nullptr;
+    glUniformMatrix4fv(p.u("uViewProj"), 1, GL_FALSE, glm::value_ptr(plan.proj * plan.view));
+    std::array<Vec4, detail::kMaxLights> pos{}, dir{}, col{}, spot{};
+    int n = int(std::min<std::size_t>(plan.lights.size(), detail::kMaxLights));
+    for (int i = 0; i < n; ++i) {
+        const auto& l = plan.lights[std::size_t(i)];
+        pos[std::size_t(i)] = Vec4(l.position, float(l.type));
+        dir[std::size_t(i)] = Vec4(glm::normalize(l.direction), l.range);
+        col[std::size_t(i)] = Vec4(l.color, 1);
+        spot[std::size_t(i)] = Vec4(l.cosOuter, l.cosInner, 0, 0);
+    }
+    glUniform1i(p.u("uLightCount"), n);
+    glUniform4fv(p.u("uLightPos"), detail::kMaxLights, glm::value_ptr(pos[0]));
+    glUniform4fv(p.u("uLightDir"), detail::kMaxLights, glm::value_ptr(dir[0]));
+    glUniform4fv(p.u("uLightColor"), detail::kMaxLights, glm::value_ptr(col[0]));
+    glUniform4fv(p.u("uLightSpot"), detail::kMaxLights, glm::value_ptr(spot[0]));
+    glUniform1i(p.u("uShadowIndex"), plan.shadowLight);
+    glUniform3fv(p.u("uCameraPos"), 1, glm::value_ptr(plan.cameraPos));
+    glUniform3fv(p.u("uEye"), 1, glm::value_ptr(plan.cameraPos));
+    glUniform3f(p.u("uAmbient"), plan.ambient.r, plan.ambient.g, plan.ambient.b);
+    glUniform3f(p.u("uFogColor"), plan.fogColor.r, plan.fogColor.g, plan.fogColor.b);
+    glUniform3f(p.u("uFog"), plan.fogStart, plan.fogEnd, plan.fog ? 1.0f : 0.0f);
+    glUniform1i(p.u("uMainTex"), 0);
+    glUniform1i(p.u("uShadowMap"), 1);
+    glUniformMatrix4fv(p.u("uShadowViewProj"), 1, GL_FALSE, glm::value_ptr(plan.shadowViewProj));
+    float texel = shadowSize_ > 0 ? 1.0f / float(shadowSize_) : 0.0f;
+    glUniform2f(p.u("uShadowTexel"), texel, texel);
+}
+
+void GLBackend::materialUniforms(Program& p, const Material& m) {
+    GLuint samp = 0;
+    GLuint tex = textureFor(m.mainTexture().get(), samp);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glBindSampler(0, samp);
+    if (p.material == &m && p.materialVersion == m.version) return;
+    p.material = &m;
+    p.materialVersion = m.version;
+    Color c = m.color();
+    glUniform4f(p.u("uColor"), c.r, c.g, c.b, c.a);
+    Vec4 st = m.getVector("_MainTex_ST", Vec4(1, 1, 0, 0));
+    glUniform4f(p.u("uMainTexST"), st.x, st.y, st.z, st.w);
+    glUniform1f(p.u("uGloss"), std::clamp(m.getFloat("_Glossiness"), 0.0f, 1.0f));
+    Color e = m.getColor("_EmissionColor");
+    glUniform3f(p.u("uEmission"), e.r, e.g, e.b);
+    glUniform1f(p.u("uCutoff"), m.getFloat("_Cutoff"));
+}
+
+void GLBackend::drawOverlay(const FramePlan& plan, const std::vector<detail::OverlayBatch>& batches, const Mat4& matrix,
+                            bool fog) {
+    if (batches.empty()) return;
+    Program* p = program("overlay", kOverlayVertex, kOverlayFragment, "");
+    if (!p) return;
+    glUseProgram(p->id);
+    glUniformMatrix4fv(p->u("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+    glUniform1i(p->u("uTex"), 0);
+    glUniform3f(p->u("uFogColor"), plan.fogColor.r, plan.fogColor.g, plan.fogColor.b);
+    glUniform3f(p->u("uFog"), plan.fogStart, plan.fogEnd, fog && plan.fog ? 1.0f : 0.0f);
+    glUniform3fv(p->u("uEye"), 1, glm::value_ptr(plan.cameraPos));
+    glBindVertexArray(overlayVao_);
+    glActiveTexture(GL_TEXTURE0);
+    for (const auto& b : batches) {
+        glUniformMatrix4fv(p->u("uModelM"), 1, GL_FALSE, glm::value_ptr(b.world));
+        GLuint samp = 0;
+        GLuint tex = textureFor(b.texture, samp);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glBindSampler(0, samp);
+        if (b.clip) {
+            glEnable(GL_SCISSOR_TEST);
+            Vec4 c = *b.clip;
+            glScissor(GLint(std::floor(c.x)), GLint(std::floor(c.y)), GLsizei(std::max(0.0f, std::ceil(c.z - c.x))),
+                      GLsizei(std::max(0.0f, std::ceil(c.w - c.y))));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawArrays(GL_TRIANGLES, GLint(b.firstVertex), GLsizei(b.vertexCount));
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
+    (void)stats;
+    ++frame_;
+    flushDeletes();
+    screenW_ = plan.screenW;
+    screenH_ = plan.screenH;
+    ensureTargets(plan);
+
+    // Every model matrix of the frame in one upload: the plan's, then one per outline.
+    instanceData_.assign(plan.instances.begin(), plan.instances.end());
+    outlineFirst_ = std::uint32_t(instanceData_.size());
+    for (const auto& o : plan.outlines) instanceData_.push_back(o.world);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    std::size_t bytes = std::max<std::size_t>(instanceData_.size(), 1) * sizeof(Mat4);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    if (!instanceData_.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instanceData_.size() * sizeof(Mat4)), instanceData_.data());
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    bytes = std::max<std::size_t>(plan.overlayVertices.size(), 1) * sizeof(detail::OverlayVertex);
+    if (bytes > overlayCapacity_) {
+        overlayCapacity_ = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    if (!plan.overlayVertices.empty())
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(plan.overlayVertices.size() * sizeof(detail::OverlayVertex)),
+                        plan.overlayVertices.data());
+
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    // Shadow map.
+    bool shadows = plan.hasCamera && plan.shadowLight >= 0 && plan.quality.shadowMapSize > 0 && plan.perPixel;
+    if (shadows) {
+        ensureShadowMap(plan.quality.shadowMapSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glViewport(0, 0, shadowSize_, shadowSize_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
+        if (Program* p = program("depth", kDepthVertex, kDepthFragment, "")) {
+            glUseProgram(p->id);
+            glUniformMatrix4fv(p->u("uViewProj"), 1, GL_FALSE, glm::value_ptr(plan.shadowViewProj));
+            for (const DrawBatch& b : plan.shadowCasters) drawBatch(b);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    // Scene.
+    glBindFramebuffer(GL_FRAMEBUFFER, t_.msFbo ? t_.msFbo : t_.fbo);
+    glViewport(0, 0, t_.w, t_.h);
+    glClearColor(plan.background.r, plan.background.g, plan.background.b, 1);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // the view matrix mirrors Z, so front faces (outward cross product) turn clockwise
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
+    glBindSampler(1, 0);
+
+    auto drawList = [&](const std::vector<DrawBatch>& list) {
+        Program* current = nullptr;
+        for (const DrawBatch& b : list) {
+            int variant = (plan.perPixel ? 0 : kVertexLit) | (b.material->unlit ? kUnlit : 0) |
+                          (b.material->blend == BlendMode::Cutout ? kCutout : 0) | (shadows ? kShadows : 0);
+            Program* p = sceneProgram(variant);
+            if (!p) continue;
+            if (p != current) {
+                glUseProgram(p->id);
+                frameUniforms(*p, plan);
+                current = p;
+            }
+            materialUniforms(*p, *b.material);
+            if (b.material->doubleSided) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
+            drawBatch(b);
+        }
+        glEnable(GL_CULL_FACE);
+    };
+    if (plan.hasCamera) {
+        drawList(plan.opaque);
+
+        // Outlines: mark the object in the stencil, then draw the widened shell around the mark.
+        if (!plan.outlines.empty()) {
+            Program* mask = program("depth", kDepthVertex, kDepthFragment, "");
+            Program* shell = program("outline", kOutlineVertex, kOutlineFragment, "");
+            if (mask && shell) {
+                glEnable(GL_STENCIL_TEST);
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+                Mat4 vp = plan.proj * plan.view;
+                int ref = 0;
+                for (std::size_t i = 0; i < plan.outlines.size(); ++i) {
+                    const auto& o = plan.outlines[i];
+                    if (++ref > 255) {
+                        glClear(GL_STENCIL_BUFFER_BIT);
+                        ref = 1;
+                    }
+                    DrawBatch b{o.mesh, nullptr, 0, outlineFirst_ + std::uint32_t(i), 1};
+                    GLMesh* gm = meshFor(*o.mesh);
+                    glUseProgram(mask->id);
+                    glUniformMatrix4fv(mask->u("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+                    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+                    glStencilFunc(GL_ALWAYS, ref, 0xFF);
+                    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+                    bindInstances(*gm, b.firstInstance);
+                    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(o.mesh->indices.size()), GL_UNSIGNED_INT, nullptr, 1);
+                    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                    glUseProgram(shell->id);
+                    glUniformMatrix4fv(shell->u("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+                    // Widths are window pixels; the internal target may be smaller.
+                    glUniform2f(shell->u("uPixel"), 2.0f / float(plan.screenW), 2.0f / float(plan.screenH));
+                    glUniform1f(shell->u("uWidth"), o.width);
+                    glUniform4f(shell->u("uColor"), o.color.r, o.color.g, o.color.b, o.color.a);
+                    glStencilFunc(GL_NOTEQUAL, ref, 0xFF);
+                    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+                    glDisable(GL_CULL_FACE);
+                    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(o.mesh->indices.size()), GL_UNSIGNED_INT, nullptr, 1);
+                    glEnable(GL_CULL_FACE);
+                }
+                glDisable(GL_STENCIL_TEST);
+                glDepthMask(GL_TRUE);
+                glDisable(GL_BLEND);
+            }
+        }
+
+        if (!plan.transparent.empty()) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            drawList(plan.transparent);
+        }
+        if (!plan.worldOverlay.empty()) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            drawOverlay(plan, plan.worldOverlay, plan.proj * plan.view, true);
+            glEnable(GL_CULL_FACE);
+        }
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    if (t_.msFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t_.msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t_.fbo);
+        glBlitFramebuffer(0, 0, t_.w, t_.h, 0, 0, t_.w, t_.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+
+    // To the window: grading and effects, scaling to the window size.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, plan.screenW, plan.screenH);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    if (Program* p = program("post", kPostVertex, kPostFragment, "")) {
+        glUseProgram(p->id);
+        detail::PostParams pp = plan.post.value_or(detail::PostParams{});
+        glUniform1i(p->u("uScene"), 0);
+        glUniform2f(p->u("uOutSize"), float(plan.screenW), float(plan.screenH));
+        glUniform2f(p->u("uSceneSize"), float(t_.w), float(t_.h));
+        glUniform1f(p->u("uExposure"), pp.exposure);
+        glUniform1f(p->u("uContrast"), pp.contrast);
+        glUniform1f(p->u("uSaturation"), pp.saturation);
+        glUniform3fv(p->u("uTint"), 1, glm::value_ptr(pp.tint));
+        glUniform1f(p->u("uVignette"), pp.vignette);
+        glUniform1f(p->u("uGrain"), pp.grain);
+        glUniform1f(p->u("uTime"), std::fmod(plan.time, 1000.0f));
+        glUniform1f(p->u("uLevels"), pp.dither ? float(pp.ditherLevels) : 0.0f);
+        glUniform1i(p->u("uToneMap"), t_.hdr ? 1 : 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, t_.color);
+        glBindSampler(0, 0);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
+
+    // Widgets on top, in window pixels.
+    if (!plan.screenOverlay.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        drawOverlay(plan, plan.screenOverlay,
+                    glm::ortho(0.0f, float(plan.screenW), 0.0f, float(plan.screenH), -1.0f, 1.0f), false);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+
+    if (GLenum e = glGetError(); e != GL_NO_ERROR && !reportedError_) {
+        reportedError_ = true;
+        log::error("render: OpenGL error " + std::to_string(unsigned(e)) + " in a frame");
+    }
+}
+
+bool GLBackend::capture(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+    if (screenW_ <= 0 || screenH_ <= 0) return false;
+    width = screenW_;
+    height = screenH_;
+    rgba.assign(std::size_t(width) * std::size_t(height) * 4, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace gl
+
+Renderer* installGL(Runtime& rt, std::string& error) {
+    auto backend = std::make_unique<gl::GLBackend>(!epoxy_is_desktop_gl());
+    if (!backend->init(error)) return nullptr;
+    Renderer& r = installNull(rt);
+    r.setBackend(std::move(backend));
+    return &r;
+}
+
+}  // namespace ash::render
