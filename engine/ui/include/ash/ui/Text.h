@@ -1,0 +1,47 @@
+#pragma once
+// A text label (UTF-8) laid out in its rectangle. Labels are not raycast targets by default,
+// so a label on a button leaves presses to the button.
+#include <ash/ui/Font.h>
+#include <ash/ui/TextLayout.h>
+#include <ash/ui/Visual.h>
+
+#include <memory>
+#include <string>
+
+namespace ash {
+
+class Text final : public Visual {
+    ASH_COMPONENT(Text)
+public:
+    Text() { raycastTarget = false; }
+
+    std::string text;
+    float fontSize = 24;
+    TextAlign alignment = TextAlign::TopLeft;
+    bool wrap = true;
+    float lineSpacing = 1;
+    std::shared_ptr<Font> font;  // none: Font::defaultFont
+
+    // The font used (the default one when none is set); nullptr when no font can be read.
+    Font* usedFont();
+    // The layout in the widget's current rectangle (kept until text, style, size or atlas change).
+    const TextLayout& layout();
+    const TextLayout& layoutIn(const UiRect& rect);
+
+    void buildQuads(const UiRect& rect, Color tint, std::vector<render::OverlayQuad>& out) override;
+
+private:
+    std::shared_ptr<Font> defaultFont_;
+    TextLayout cache_;
+    std::string cachedText_;
+    TextStyle cachedStyle_;
+    UiRect cachedRect_;
+    const Font* cachedFont_ = nullptr;
+    unsigned cachedGeneration_ = 0;
+    bool cacheValid_ = false;
+};
+
+}  // namespace ash
+
+ASH_ENUM_NAMES(ash::TextAlign, "TopLeft", "Top", "TopRight", "Left", "Center", "Right", "BottomLeft",
+               "Bottom", "BottomRight");

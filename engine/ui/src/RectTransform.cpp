@@ -1,0 +1,98 @@
+#include <ash/core/SceneObject.h>
+#include <ash/ui/Canvas.h>
+#include <ash/ui/RectTransform.h>
+
+namespace ash {
+
+void RectTransform::describe(TypeBuilder<RectTransform>& t) {
+    t.field("anchorMin", &RectTransform::anchorMin)
+        .field("anchorMax", &RectTransform::anchorMax)
+        .field("pivot", &RectTransform::pivot)
+        .field("anchoredPosition", &RectTransform::anchoredPosition)
+        .field("sizeDelta", &RectTransform::sizeDelta)
+        .field("scale", &RectTransform::scale);
+}
+
+UiPlacement RectTransform::place(const UiRect& parentRect, const RectTransform* c, UiAffine& childToParent) {
+    const Vec2 amin = c ? c->anchorMin : Vec2(0);
+    const Vec2 amax = c ? c->anchorMax : Vec2(1);
+    const Vec2 delta = c ? c->sizeDelta : Vec2(0);
+    const Vec2 pivot = c ? c->pivot : Vec2(0.5f);
+    const Vec2 pos = c ? c->anchoredPosition : Vec2(0);
+    const Vec2 scale = c ? Vec2(c->scale) : Vec2(1);
+    const Vec2 a0 = parentRect.min + amin * parentRect.size();
+    const Vec2 a1 = parentRect.min + amax * parentRect.size();
+    const Vec2 size = (a1 - a0) + delta;
+    childToParent = UiAffine{a0 + (a1 - a0) * pivot + pos, scale};
+    return {UiRect::fromMinSize(-pivot * size, size), UiAffine{}};
+}
+
+UiPlacement placementOf(const SceneObject& obj) {
+    if (auto* c = obj.getComponent<Canvas>(); c && c->isRoot()) return {c->rootRect(), UiAffine{}};
+    auto* rt = obj.getComponent<RectTransform>();
+    SceneObject* parent = obj.parent();
+    if (!parent) {
+        const Vec2 size = rt ? rt->sizeDelta : Vec2(100);
+        const Vec2 pivot = rt ? rt->pivot : Vec2(0.5f);
+        return {UiRect::fromMinSize(-pivot * size, size), UiAffine{}};
+    }
+    const UiPlacement up = placementOf(*parent);
+    UiAffine toParent;
+    UiPlacement mine = RectTransform::place(up.rect, rt, toParent);
+    mine.toCanvas = up.toCanvas * toParent;
+    return mine;
+}
+
+UiPlacement RectTransform::placement() const { return placementOf(object()); }
+
+Canvas* rootCanvasOf(const SceneObject& obj) {
+    Canvas* top = nullptr;
+    for (const SceneObject* o = &obj; o; o = o->parent())
+        if (auto* c = o->getComponent<Canvas>()) top = c;
+    return top;
+}
+
+std::optional<Vec2> screenToLocal(const SceneObject& obj, Vec2 screen, const render::Camera* camera) {
+    Canvas* cv = rootCanvasOf(obj);
+    if (!cv) return std::nullopt;
+    auto q = cv->screenToCanvas(screen, camera);
+    if (!q) return std::nullopt;
+    auto inv = placementOf(obj).toCanvas.inverse();
+    if (!inv) return std::nullopt;
+    return inv->apply(*q);
+}
+
+Canvas* RectTransform::canvas() const { return rootCanvasOf(object()); }
+
+UiRect RectTransform::screenRect(const render::Camera* camera) const {
+    Canvas* cv = canvas();
+    if (!cv) return {};
+    const UiPlacement p = placement();
+    if (cv->mode == CanvasMode::Screen) return cv->canvasToScreen().apply(p.toCanvas.apply(p.rect));
+    const Vec2 corners[4] = {p.rect.min, {p.rect.max.x, p.rect.min.y}, p.rect.max, {p.rect.min.x, p.rect.max.y}};
+    UiRect box{Vec2(1e30f), Vec2(-1e30f)};
+    for (Vec2 c : corners) {
+        auto s = cv->canvasToScreen(p.toCanvas.apply(c), camera);
+        if (!s) return {};
+        box.min = glm::min(box.min, *s);
+        box.max = glm::max(box.max, *s);
+    }
+    return box;
+}
+
+std::optional<Vec2> RectTransform::screenToLocal(Vec2 screen, const render::Camera* camera) const {
+    return ash::screenToLocal(object(), screen, camera);
+}
+
+bool RectTransform::containsScreenPoint(Vec2 screen, const render::Camera* camera) const {
+    auto local = screenToLocal(screen, camera);
+    return local && rect().contains(*local);
+}
+
+std::optional<Vec2> RectTransform::localToScreen(Vec2 local, const render::Camera* camera) const {
+    Canvas* cv = canvas();
+    if (!cv) return std::nullopt;
+    return cv->canvasToScreen(placement().toCanvas.apply(local), camera);
+}
+
+}  // namespace ash
