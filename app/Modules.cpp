@@ -22,7 +22,7 @@
 #include <ash/ui/Ui.h>
 #endif
 #ifdef ASH_HAS_GAME
-#include "game/Game.h"
+#include <Game.h>
 #endif
 
 namespace ashgrove {
@@ -48,7 +48,7 @@ void installModules(ash::Runtime& rt) {
     ash::ui::install(rt);
 #endif
 #ifdef ASH_HAS_GAME
-    game::install(rt);
+    ashgrove::installGame(rt);
 #endif
 }
 

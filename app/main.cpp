@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     else if (!o.headless)
         prefs = std::make_unique<ash::Prefs>(ash::Prefs::defaultFile());
     ash::Runtime rt(std::move(prefs));
+    rt.platform().touch = o.touch;
     installModules(rt);
     if (listKinds) {
         std::cout << ash::scene::describeKinds() << "\n";

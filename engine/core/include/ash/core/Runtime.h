@@ -44,6 +44,11 @@ private:
     Runtime& runtime_;
 };
 
+// Facts about the device the game runs on, set by the executable at start-up.
+struct PlatformInfo {
+    bool touch = false;  // a touch screen (a phone, or the desktop's --touch mode)
+};
+
 class Runtime {
 public:
     // Reads a scene by name (the scene module's loader); nullptr with `error` set when it cannot.
@@ -63,6 +68,7 @@ public:
     Random& random() { return random_; }
     Assets& assets() { return assets_; }
     Layers& layers() { return layers_; }
+    PlatformInfo& platform() { return platform_; }
 
     Scene& scene();                       // the active scene (an empty one before any load)
     Scene* scenePtr() { return scene_.get(); }
@@ -109,6 +115,7 @@ private:
     Random random_;
     Assets assets_;
     Layers layers_;
+    PlatformInfo platform_;
     std::unique_ptr<Scene> scene_;
     SceneFactory factory_;
     std::optional<std::string> pendingLoad_;
