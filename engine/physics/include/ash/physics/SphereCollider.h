@@ -1,0 +1,14 @@
+#pragma once
+#include <ash/physics/Collider.h>
+
+namespace ash {
+
+class SphereCollider final : public Collider {
+    ASH_COMPONENT(SphereCollider)
+public:
+    float radius = 0.5f;  // scaled by the largest axis of the object's scale
+
+    void describeShape(physics::ShapeDesc& out) const override;
+};
+
+}  // namespace ash

@@ -1,0 +1,34 @@
+#include "WorldImpl.h"
+
+#include <ash/core/Scene.h>
+#include <ash/core/SceneObject.h>
+#include <ash/core/Transform.h>
+#include <ash/physics/Rigidbody.h>
+
+namespace ash {
+
+Collider::~Collider() {
+    if (world_) world_->removeCollider(*this, true);
+}
+
+void Collider::describe(TypeBuilder<Collider>& t) {
+    t.field("center", &Collider::center).field("isTrigger", &Collider::isTrigger);
+}
+
+void Collider::onEnabled() { scene().service<PhysicsWorld>().impl().addCollider(*this); }
+void Collider::onDisabled() {
+    if (world_) world_->removeCollider(*this);
+}
+void Collider::onDestroying() {
+    if (world_) world_->removeCollider(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    if (state_ && state_->body) return state_->body->rb;
+    for (const Transform* t = &transform(); t; t = t->parent())
+        for (const auto& c : t->object().components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->isLive()) return rb;
+    return nullptr;
+}
+
+}  // namespace ash

@@ -1,0 +1,222 @@
+// Contacts after each step: trigger begin/stay/end and collision begin/stay, from Bullet's
+// contact manifolds, delivered to the behaviours of both sides.
+#include "WorldImpl.h"
+
+#include <ash/core/Behaviour.h>
+#include <ash/core/SceneObject.h>
+#include <ash/physics/CharacterController.h>
+#include <ash/physics/Rigidbody.h>
+
+namespace ash::physics {
+
+namespace {
+// Solid contacts count from this separation down (Bullet keeps points a little apart).
+constexpr float kContactDistance = 0.01f;
+
+bool senses(const Entry& e) {
+    return e.kind == EntryKind::Controller || (e.kind == EntryKind::Body && !e.body->kinematic);
+}
+
+Vec3 pointVelocity(const Entry& e, const btVector3& p) {
+    if (e.kind == EntryKind::Body) {
+        const btRigidBody& b = *e.body->body;
+        return fromBt(b.getVelocityInLocalPoint(p - b.getCenterOfMassPosition()));
+    }
+    if (e.kind == EntryKind::Controller && e.collider && e.collider->controller)
+        return e.collider->controller->velocity();
+    return Vec3(0);
+}
+
+void addPoint(Contact& c, Vec3 point, Vec3 normal, float sep) {
+    if (c.pointCount >= int(c.points.size())) return;
+    c.points[std::size_t(c.pointCount++)] = {point, normal, sep};
+}
+
+void fillSide(Contact& c, Collider& self, Collider& other) {
+    c.thisCollider = &self;
+    c.collider = &other;
+    c.object = &other.object();
+    c.rigidbody = other.attachedRigidbody();
+}
+}  // namespace
+
+void WorldImpl::collectContacts() {
+    const int n = dispatcher_->getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const int np = m->getNumContacts();
+        if (np == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        const Entry* e0 = entryOf(o0);
+        const Entry* e1 = entryOf(o1);
+        if (!e0 || !e1) continue;
+        const bool trig = e0->kind == EntryKind::Trigger || e1->kind == EntryKind::Trigger;
+        if (!trig && !senses(*e0) && !senses(*e1)) continue;
+        const float limit = trig ? 0.0f : kContactDistance;
+        for (int j = 0; j < np; ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getDistance() > limit) continue;
+            Collider* c0 = colliderOf(o0, e0->kind == EntryKind::Body ? pt.m_index0 : -1);
+            Collider* c1 = colliderOf(o1, e1->kind == EntryKind::Body ? pt.m_index1 : -1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            const bool swap = c1->id() < c0->id();
+            Collider* a = swap ? c1 : c0;
+            Collider* b = swap ? c0 : c1;
+            auto [it, fresh] = pairs_.try_emplace(PairKey{a->id(), b->id()});
+            PairState& ps = it->second;
+            if (fresh) {
+                ps.a = a;
+                ps.b = b;
+                ps.refA = Ref<Collider>(a);
+                ps.refB = Ref<Collider>(b);
+                ps.trigger = trig;
+            }
+            if (ps.seen != stepCount_) {
+                const bool begin = fresh || ps.seen + 1 < stepCount_;
+                ps.seen = stepCount_;
+                Event ev;
+                ev.a = a;
+                ev.b = b;
+                ev.refA = ps.refA;
+                ev.refB = ps.refB;
+                if (trig) {
+                    if (begin) {
+                        ev.type = Event::TriggerBegin;
+                        pending_.push_back(ev);
+                    }
+                    ev.type = Event::TriggerStay;
+                    pending_.push_back(ev);
+                    continue;
+                }
+                fillSide(ev.forA, *a, *b);
+                fillSide(ev.forB, *b, *a);
+                const Entry& ea = swap ? *e1 : *e0;
+                const Entry& eb = swap ? *e0 : *e1;
+                const btVector3& pa = swap ? pt.m_positionWorldOnB : pt.m_positionWorldOnA;
+                ev.forA.relativeVelocity = pointVelocity(ea, pa) - pointVelocity(eb, pa);
+                ev.forB.relativeVelocity = -ev.forA.relativeVelocity;
+                if (begin) {
+                    ev.type = Event::ContactBegin;
+                    pending_.push_back(ev);
+                }
+                ev.type = Event::ContactStay;
+                ps.event = pending_.size();
+                pending_.push_back(ev);
+            }
+            if (trig) continue;
+            // Points go on this step's stay event (and its begin, just before it).
+            const Vec3 onA = fromBt(swap ? pt.m_positionWorldOnB : pt.m_positionWorldOnA);
+            const Vec3 onB = fromBt(swap ? pt.m_positionWorldOnA : pt.m_positionWorldOnB);
+            // Bullet's normal points from body1 towards body0.
+            const Vec3 towardsA = fromBt(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
+            const float sep = float(pt.getDistance());
+            for (std::size_t k : {ps.event, ps.event - 1}) {
+                if (k >= pending_.size()) continue;
+                Event& ev = pending_[k];
+                if (ev.a != a || ev.b != b || (ev.type != Event::ContactStay && ev.type != Event::ContactBegin)) continue;
+                addPoint(ev.forA, onB, towardsA, sep);
+                addPoint(ev.forB, onA, -towardsA, sep);
+            }
+        }
+    }
+    // Pairs not seen in this step have ended.
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        PairState& ps = it->second;
+        if (ps.seen == stepCount_) {
+            ++it;
+            continue;
+        }
+        if (ps.trigger) {
+            Event ev;
+            ev.type = Event::TriggerEnd;
+            ev.a = ps.a;
+            ev.b = ps.b;
+            ev.refA = ps.refA;
+            ev.refB = ps.refB;
+            pending_.push_back(ev);
+        }
+        it = pairs_.erase(it);
+    }
+}
+
+void WorldImpl::endPairsOf(const Collider& c) {
+    for (auto it = pairs_.begin(); it != pairs_.end();) {
+        PairState& ps = it->second;
+        if (ps.a != &c && ps.b != &c) {
+            ++it;
+            continue;
+        }
+        if (ps.trigger) {
+            Event ev;
+            ev.type = Event::TriggerEnd;
+            ev.a = ps.a;
+            ev.b = ps.b;
+            ev.refA = ps.refA;
+            ev.refB = ps.refB;
+            ev.removing = &c;
+            pending_.push_back(ev);
+        }
+        it = pairs_.erase(it);
+    }
+    // Begin/stay events of this collider still waiting are void now.
+    for (Event& ev : pending_)
+        if ((ev.a == &c || ev.b == &c) && ev.type != Event::TriggerEnd) ev.a = ev.b = nullptr;
+}
+
+void WorldImpl::flush() {
+    if (dispatching_) return;
+    dispatching_ = true;
+    // Handlers may disable colliders, which queues more events: index, do not iterate.
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        const Event ev = pending_[i];
+        deliver(ev);
+    }
+    pending_.clear();
+    dispatching_ = false;
+}
+
+void WorldImpl::deliver(const Event& ev) {
+    if (!ev.a || !ev.b) return;
+    auto valid = [&](Collider* raw, const Ref<Collider>& ref) { return ref.get() == raw || ev.removing == raw; };
+    if (!valid(ev.a, ev.refA) || !valid(ev.b, ev.refB)) return;
+    Collider& a = *ev.a;
+    Collider& b = *ev.b;
+    switch (ev.type) {
+        case Event::TriggerBegin:
+            deliverTo(a, [&](Behaviour& x) { x.onTriggerBegin(b); });
+            deliverTo(b, [&](Behaviour& x) { x.onTriggerBegin(a); });
+            break;
+        case Event::TriggerStay:
+            deliverTo(a, [&](Behaviour& x) { x.onTriggerStay(b); });
+            deliverTo(b, [&](Behaviour& x) { x.onTriggerStay(a); });
+            break;
+        case Event::TriggerEnd:
+            deliverTo(a, [&](Behaviour& x) { x.onTriggerEnd(b); });
+            deliverTo(b, [&](Behaviour& x) { x.onTriggerEnd(a); });
+            break;
+        case Event::ContactBegin:
+            deliverTo(a, [&](Behaviour& x) { x.onContactBegin(ev.forA); });
+            deliverTo(b, [&](Behaviour& x) { x.onContactBegin(ev.forB); });
+            break;
+        case Event::ContactStay:
+            deliverTo(a, [&](Behaviour& x) { x.onContactStay(ev.forA); });
+            deliverTo(b, [&](Behaviour& x) { x.onContactStay(ev.forB); });
+            break;
+    }
+}
+
+void WorldImpl::deliverTo(Collider& c, const std::function<void(Behaviour&)>& fn) {
+    // Collected first: a handler may add components to the object.
+    std::vector<Ref<Behaviour>> targets;
+    auto collect = [&](const SceneObject& o) {
+        for (const auto& comp : o.components())
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->isLive()) targets.emplace_back(b);
+    };
+    collect(c.object());
+    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->object() != &c.object()) collect(rb->object());
+    for (const Ref<Behaviour>& t : targets)
+        if (Behaviour* b = t.get(); b && b->isLive()) fn(*b);
+}
+
+}  // namespace ash::physics

@@ -1,0 +1,671 @@
+// Placement of colliders and bodies in the Bullet world, transform sync, stepping and casts.
+#include "WorldImpl.h"
+
+#include <ash/core/Behaviour.h>
+#include <ash/core/Scene.h>
+#include <ash/core/SceneObject.h>
+#include <ash/core/Transform.h>
+#include <ash/log/Log.h>
+#include <ash/physics/CharacterController.h>
+#include <ash/physics/Rigidbody.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ash::physics {
+
+namespace {
+
+constexpr float kMaxCast = 10000.0f;
+
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        const Entry* a = WorldImpl::entryOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+        const Entry* b = WorldImpl::entryOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b) return true;
+        return WorldImpl::pairAllowed(*a, *b);
+    }
+};
+
+// Where a standalone collider's object sits: controllers stand upright at position + rotated centre.
+btTransform standalonePose(const ColliderState& s, Vec3 pos, Quat rot) {
+    if (s.controller) return toBt(pos + rot * s.key.desc.center, Quat(1, 0, 0, 0));
+    return toBt(pos + rot * (s.key.desc.center * s.key.scale), rot);
+}
+
+bool isDynamic(const Entry& e) { return e.kind == EntryKind::Body && e.body && !e.body->kinematic; }
+
+std::uint32_t layerBit(const Collider& c) { return 1u << (c.object().layer() & 31); }
+
+// Casts: skips entries off the mask (and triggers unless asked), resolves compound children.
+struct CastCallback final : btCollisionWorld::RayResultCallback {
+    std::uint32_t mask;
+    bool triggers;
+    Collider* hit = nullptr;
+    btVector3 normal{0, 1, 0};
+
+    CastCallback(std::uint32_t m, bool t) : mask(m), triggers(t) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const Entry* e = WorldImpl::entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (!e || !(e->layerBits & mask)) return false;
+        if (e->kind == EntryKind::Trigger && !triggers) return false;
+        return e->kind != EntryKind::Body || !e->body->children.empty();
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = WorldImpl::colliderOf(r.m_collisionObject, child);
+        if (!c || !(layerBit(*c) & mask)) return m_closestHitFraction;
+        hit = c;
+        m_collisionObject = r.m_collisionObject;
+        m_closestHitFraction = r.m_hitFraction;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
+}  // namespace
+
+WorldImpl::WorldImpl(Scene& scene) : scene_(scene) {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+    world_->setGravity(btVector3(0, -9.81f, 0));
+    // Fixed colliders are updated by hand when they move (see syncPoses).
+    world_->setForceUpdateAllAabbs(false);
+    filter_ = std::make_unique<PairFilter>();
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+}
+
+WorldImpl::~WorldImpl() {
+    // Bullet crashes when a world dies with objects in it; detach the components too.
+    for (ColliderState* s : colliders_) {
+        if (s->ownEntry.inWorld) world_->removeCollisionObject(s->own.get());
+        s->collider->world_ = nullptr;
+        s->collider->state_ = nullptr;
+    }
+    for (BodyState* b : bodies_) {
+        if (b->entry.inWorld) world_->removeRigidBody(b->body.get());
+        b->rb->world_ = nullptr;
+        b->rb->state_ = nullptr;
+    }
+    colliders_.clear();
+    bodies_.clear();
+    colliderStates_.clear();
+    bodyStates_.clear();
+}
+
+// ---- registration ------------------------------------------------------------------------
+
+void WorldImpl::addCollider(Collider& c) {
+    if (colliderStates_.count(&c)) return;
+    auto st = std::make_unique<ColliderState>();
+    ColliderState& s = *st;
+    s.collider = &c;
+    s.controller = dynamic_cast<CharacterController*>(&c);
+    s.index = colliders_.size();
+    colliders_.push_back(&s);
+    colliderStates_.emplace(&c, std::move(st));
+    c.world_ = this;
+    c.state_ = &s;
+    place(s);
+    if (ignorePairs_.size()) ignoresDirty_ = true;
+}
+
+void WorldImpl::removeCollider(Collider& c, bool silent) {
+    auto it = colliderStates_.find(&c);
+    if (it == colliderStates_.end()) return;
+    ColliderState& s = *it->second;
+    endPairsOf(c);
+    if (silent)
+        for (Event& ev : pending_)
+            if (ev.a == &c || ev.b == &c) ev.a = ev.b = nullptr;
+    unplace(s);
+    ColliderState* last = colliders_.back();
+    colliders_[s.index] = last;
+    last->index = s.index;
+    colliders_.pop_back();
+    c.world_ = nullptr;
+    c.state_ = nullptr;
+    colliderStates_.erase(it);
+    if (ignorePairs_.size()) ignoresDirty_ = true;
+    if (!silent) flush();
+}
+
+void WorldImpl::addBody(Rigidbody& rb) {
+    if (bodyStates_.count(&rb)) return;
+    auto st = std::make_unique<BodyState>();
+    BodyState& b = *st;
+    b.rb = &rb;
+    b.index = bodies_.size();
+    b.entry.kind = EntryKind::Body;
+    b.entry.body = &b;
+    b.compound = std::make_unique<btCompoundShape>(true, 4);
+    b.placeholder = std::make_unique<btSphereShape>(0.05f);
+    const Transform& t = rb.transform();
+    b.pos = t.position();
+    b.rot = t.rotation();
+    b.motion = std::make_unique<btDefaultMotionState>(toBt(b.pos, b.rot));
+    btRigidBody::btRigidBodyConstructionInfo info(1, b.motion.get(), b.placeholder.get());
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(&b.entry);
+    b.entry.object = b.body.get();
+    bodies_.push_back(&b);
+    bodyStates_.emplace(&rb, std::move(st));
+    rb.world_ = this;
+    rb.state_ = &b;
+    b.body->setLinearVelocity(toBt(rb.velocity_));
+    b.body->setAngularVelocity(toBt(glm::radians(rb.angularVelocity_)));
+    // Colliders below it that are already in the world join it.
+    reresolveSubtree(rb.transform());
+}
+
+void WorldImpl::removeBody(Rigidbody& rb) {
+    auto it = bodyStates_.find(&rb);
+    if (it == bodyStates_.end()) return;
+    BodyState& b = *it->second;
+    rb.velocity_ = bodyVelocity(b);
+    rb.angularVelocity_ = bodyAngularVelocity(b);
+    std::vector<ColliderState*> kids = b.children;
+    for (ColliderState* k : kids) unplace(*k);
+    if (b.entry.inWorld) removeEntry(b.entry);
+    BodyState* last = bodies_.back();
+    bodies_[b.index] = last;
+    last->index = b.index;
+    bodies_.pop_back();
+    rb.world_ = nullptr;
+    rb.state_ = nullptr;
+    bodyStates_.erase(it);
+    // Its colliders become fixed ones (or join a body further up).
+    for (ColliderState* k : kids) place(*k);
+    if (ignorePairs_.size()) ignoresDirty_ = true;
+}
+
+BodyState* WorldImpl::findBodyFor(const Collider& c) const {
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        if (auto* rb = t->object().getComponent<Rigidbody>()) {
+            auto it = bodyStates_.find(rb);
+            if (it != bodyStates_.end()) return it->second.get();
+        }
+    }
+    return nullptr;
+}
+
+void WorldImpl::reresolveSubtree(const Transform& t) {
+    for (const auto& comp : t.object().components()) {
+        auto* c = dynamic_cast<Collider*>(comp.get());
+        if (!c || !c->state_ || c->world_ != this) continue;
+        ColliderState& s = *c->state_;
+        if (s.controller || s.trigger) continue;
+        if (findBodyFor(*c) != s.body) {
+            unplace(s);
+            place(s);
+        }
+    }
+    for (const Transform* child : t.children()) reresolveSubtree(*child);
+}
+
+void WorldImpl::place(ColliderState& s) {
+    Collider& c = *s.collider;
+    s.trigger = c.isTrigger && !s.controller;
+    physics::ShapeDesc d;
+    c.describeShape(d);
+    Vec3 pos, scale;
+    Quat rot;
+    s.pose = c.transform().localToWorld();
+    decompose(s.pose, pos, rot, scale);
+    BodyState* body = (s.trigger || s.controller) ? nullptr : findBodyFor(c);
+    ShapeKey key{d, s.controller ? Vec3(1) : scale, body != nullptr && d.kind == ShapeDesc::Kind::Mesh};
+    if (!s.built || !(key == s.key)) buildShape(s, key);
+    if (!s.shape) return;
+    if (body) {
+        s.body = body;
+        s.childIndex = -1;
+        body->children.push_back(&s);
+        body->dirty = true;
+        structureDirty_ = true;
+        return;
+    }
+    Entry& e = s.ownEntry;
+    e.kind = s.controller ? EntryKind::Controller : s.trigger ? EntryKind::Trigger : EntryKind::Fixed;
+    e.collider = &s;
+    e.body = nullptr;
+    e.layerBits = layerBit(c);
+    e.fixedFlag = !s.controller && c.object().isStatic();
+    if (!s.own) s.own = std::make_unique<btCollisionObject>();
+    btCollisionObject& o = *s.own;
+    o.setUserPointer(&e);
+    o.setCollisionShape(s.controller ? s.inflated.get() : s.shape.get());
+    // A controller is a kinematic obstacle to dynamic bodies; triggers take no response.
+    int flags = s.controller ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o.setCollisionFlags(flags);
+    o.setWorldTransform(standalonePose(s, pos, rot));
+    e.object = &o;
+    addEntry(e);
+}
+
+void WorldImpl::unplace(ColliderState& s) {
+    if (s.body) {
+        auto& kids = s.body->children;
+        kids.erase(std::remove(kids.begin(), kids.end(), &s), kids.end());
+        s.body->dirty = true;
+        structureDirty_ = true;
+        s.body = nullptr;
+        s.childIndex = -1;
+        return;
+    }
+    if (s.ownEntry.inWorld) removeEntry(s.ownEntry);
+}
+
+void WorldImpl::addEntry(Entry& e, bool) {
+    if (e.inWorld) return;
+    if (e.kind == EntryKind::Body) {
+        world_->addRigidBody(static_cast<btRigidBody*>(e.object));
+    } else {
+        world_->addCollisionObject(e.object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        // Fixed colliders of static objects sleep (their pairs run only when the other side is
+        // awake); everything else stays awake so that it is always sensed.
+        e.object->forceActivationState(e.fixedFlag ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+        world_->updateSingleAabb(e.object);
+    }
+    e.inWorld = true;
+}
+
+void WorldImpl::removeEntry(Entry& e) {
+    if (!e.inWorld) return;
+    if (e.kind == EntryKind::Body)
+        world_->removeRigidBody(static_cast<btRigidBody*>(e.object));
+    else
+        world_->removeCollisionObject(e.object);
+    e.inWorld = false;
+}
+
+void WorldImpl::readdEntry(Entry& e) {
+    if (!e.inWorld) return;
+    removeEntry(e);
+    addEntry(e);
+}
+
+Collider* WorldImpl::colliderOf(const btCollisionObject* obj, int childIndex) {
+    const Entry* e = entryOf(obj);
+    if (!e) return nullptr;
+    if (e->kind != EntryKind::Body) return e->collider ? e->collider->collider : nullptr;
+    const auto& kids = e->body->children;
+    if (childIndex >= 0 && childIndex < int(kids.size())) return kids[std::size_t(childIndex)]->collider;
+    return kids.empty() ? nullptr : kids.front()->collider;
+}
+
+// ---- bodies --------------------------------------------------------------------------------
+
+void WorldImpl::rebuildBody(BodyState& b) {
+    b.dirty = false;
+    const bool wasIn = b.entry.inWorld;
+    if (wasIn) removeEntry(b.entry);
+    while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+    const Transform& bt = b.rb->transform();
+    const Mat4 bodyM = glm::translate(Mat4(1), bt.position()) * glm::mat4_cast(bt.rotation());
+    const Mat4 inv = glm::inverse(bodyM);
+    std::uint32_t bits = 0;
+    for (std::size_t i = 0; i < b.children.size(); ++i) {
+        ColliderState& k = *b.children[i];
+        k.childIndex = int(i);
+        k.pose = k.collider->transform().localToWorld();
+        k.relPose = inv * k.pose;
+        Vec3 p, sc;
+        Quat q;
+        decompose(k.relPose, p, q, sc);
+        b.compound->addChildShape(toBt(p + q * (k.key.desc.center * sc), q), k.shape.get());
+        bits |= layerBit(*k.collider);
+    }
+    b.entry.layerBits = bits;
+    b.body->setCollisionShape(b.children.empty() ? static_cast<btCollisionShape*>(b.placeholder.get()) : b.compound.get());
+    b.applied = false;  // mass properties depend on the shape
+    applyBodySettings(b);
+    addEntry(b.entry);
+    if (ignorePairs_.size()) ignoresDirty_ = true;
+}
+
+void WorldImpl::applyBodySettings(BodyState& b) {
+    Rigidbody& rb = *b.rb;
+    const bool kin = rb.isKinematic;
+    if (b.applied && b.mass == rb.mass && b.drag == rb.drag && b.angularDrag == rb.angularDrag &&
+        b.useGravity == rb.useGravity && b.kinematic == kin)
+        return;
+    const bool kinChanged = !b.applied || b.kinematic != kin;
+    const bool wasIn = b.entry.inWorld;
+    if (wasIn && kinChanged) removeEntry(b.entry);
+    btRigidBody& body = *b.body;
+    b.mass = rb.mass;
+    b.drag = rb.drag;
+    b.angularDrag = rb.angularDrag;
+    b.useGravity = rb.useGravity;
+    b.kinematic = kin;
+    b.applied = true;
+    body.setDamping(std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angularDrag, 0.0f, 1.0f));
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (kin) {
+        body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.forceActivationState(DISABLE_DEACTIVATION);
+        body.setCcdMotionThreshold(0);
+    } else {
+        body.setCollisionFlags(flags);
+        const float mass = std::max(0.001f, rb.mass);
+        btVector3 inertia(0, 0, 0);
+        body.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        body.setMassProps(mass, inertia);
+        body.updateInertiaTensor();
+        body.forceActivationState(ACTIVE_TAG);
+        body.setDeactivationTime(0);
+        // Fast small bodies (a thrown tool) must not pass through thin walls.
+        btVector3 lo, hi;
+        body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 ext = hi - lo;
+        const float minExt = float(std::min({ext.x(), ext.y(), ext.z()}));
+        body.setCcdMotionThreshold(0.5f * minExt);
+        body.setCcdSweptSphereRadius(0.4f * minExt);
+    }
+    if (rb.useGravity && !kin) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(world_->getGravity());
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+    if (wasIn && kinChanged) addEntry(b.entry);
+    // addRigidBody sets world gravity on bodies without the flag; keep ours.
+    if (!(rb.useGravity && !kin)) body.setGravity(btVector3(0, 0, 0));
+}
+
+void WorldImpl::refreshBody(BodyState& b) {
+    ensureStructure();
+    applyBodySettings(b);
+}
+
+Vec3 WorldImpl::bodyVelocity(const BodyState& b) const { return fromBt(b.body->getLinearVelocity()); }
+Vec3 WorldImpl::bodyAngularVelocity(const BodyState& b) const {
+    return glm::degrees(fromBt(b.body->getAngularVelocity()));
+}
+void WorldImpl::setBodyVelocity(BodyState& b, Vec3 v) {
+    b.body->setLinearVelocity(toBt(v));
+    if (glm::dot(v, v) > 0) b.body->activate(true);
+}
+void WorldImpl::setBodyAngularVelocity(BodyState& b, Vec3 deg) {
+    b.body->setAngularVelocity(toBt(glm::radians(deg)));
+    if (glm::dot(deg, deg) > 0) b.body->activate(true);
+}
+void WorldImpl::bodyImpulse(BodyState& b, Vec3 impulse, const Vec3* worldPoint) {
+    refreshBody(b);
+    if (b.kinematic) return;
+    b.body->activate(true);
+    if (worldPoint)
+        b.body->applyImpulse(toBt(impulse), toBt(*worldPoint) - b.body->getCenterOfMassPosition());
+    else
+        b.body->applyCentralImpulse(toBt(impulse));
+}
+
+// ---- sync ------------------------------------------------------------------------------------
+
+void WorldImpl::ensureStructure() {
+    if (structureDirty_) {
+        structureDirty_ = false;
+        for (BodyState* b : bodies_)
+            if (b->dirty) rebuildBody(*b);
+    }
+    if (ignoresDirty_) rebuildIgnores();
+}
+
+void WorldImpl::refreshShape(ColliderState& s) {
+    unplace(s);
+    place(s);
+}
+
+void WorldImpl::sync(bool poses) {
+    // Settings first: trigger flags and shapes polled (animations write fields directly).
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        ColliderState& s = *colliders_[i];
+        const bool trig = s.collider->isTrigger && !s.controller;
+        physics::ShapeDesc d;
+        s.collider->describeShape(d);
+        const ShapeDesc& k = s.key.desc;
+        const bool same = d.kind == k.kind && d.center == k.center && d.size == k.size && d.radius == k.radius &&
+                          d.height == k.height && d.axis == k.axis && d.mesh == k.mesh && d.convex == k.convex;
+        if (trig != s.trigger || !same) {
+            if (trig != s.trigger) endPairsOf(*s.collider);
+            unplace(s);
+            place(s);
+        } else if (s.ownEntry.inWorld) {
+            s.ownEntry.layerBits = layerBit(*s.collider);
+        }
+    }
+    for (BodyState* b : bodies_) applyBodySettings(*b);
+    ensureStructure();
+    if (poses) syncPoses();
+}
+
+void WorldImpl::syncPoses() {
+    for (ColliderState* sp : colliders_) {
+        ColliderState& s = *sp;
+        if (!s.ownEntry.inWorld) continue;
+        const Mat4 m = s.collider->transform().localToWorld();
+        if (m == s.pose) continue;
+        s.pose = m;
+        Vec3 pos, scale;
+        Quat rot;
+        decompose(m, pos, rot, scale);
+        if (!s.controller && !(scale == s.key.scale)) {
+            refreshShape(s);  // re-placed at the new pose
+            continue;
+        }
+        s.own->setWorldTransform(standalonePose(s, pos, rot));
+        world_->updateSingleAabb(s.own.get());
+    }
+    for (BodyState* bp : bodies_) {
+        BodyState& b = *bp;
+        const Transform& t = b.rb->transform();
+        const Vec3 p = t.position();
+        const Quat q = t.rotation();
+        const bool moved = glm::any(glm::greaterThan(glm::abs(p - b.pos), Vec3(1e-5f))) ||
+                           std::fabs(glm::dot(q, b.rot)) < 1 - 1e-6f;
+        if (b.kinematic) {
+            b.pos = p;
+            b.rot = q;
+            b.motion->setWorldTransform(toBt(p, q));
+        } else if (moved) {
+            // Moved by code: teleport, keep velocity.
+            b.pos = p;
+            b.rot = q;
+            b.body->setWorldTransform(toBt(p, q));
+            b.body->setInterpolationWorldTransform(toBt(p, q));
+            b.motion->setWorldTransform(toBt(p, q));
+            b.body->activate(true);
+            if (b.entry.inWorld) world_->updateSingleAabb(b.body.get());
+        }
+        // Children that moved relative to the body (animated parts).
+        if (b.children.empty()) continue;
+        const Mat4 inv = glm::inverse(glm::translate(Mat4(1), p) * glm::mat4_cast(q));
+        bool changed = false;
+        for (ColliderState* k : b.children) {
+            const Mat4 rel = inv * k->collider->transform().localToWorld();
+            bool same = true;
+            for (int c = 0; c < 4 && same; ++c)
+                same = glm::all(glm::lessThan(glm::abs(rel[c] - k->relPose[c]), Vec4(1e-5f)));
+            if (same) continue;
+            k->relPose = rel;
+            Vec3 rp, rs;
+            Quat rq;
+            decompose(rel, rp, rq, rs);
+            if (!(rs == k->key.scale) && glm::any(glm::greaterThan(glm::abs(rs - k->key.scale), Vec3(1e-4f)))) {
+                b.dirty = true;  // rescaled part: rebuild its shape and the compound
+                structureDirty_ = true;
+                buildShape(*k, ShapeKey{k->key.desc, rs, k->key.hull});
+                continue;
+            }
+            b.compound->updateChildTransform(k->childIndex, toBt(rp + rq * (k->key.desc.center * k->key.scale), rq), false);
+            changed = true;
+        }
+        if (changed) {
+            b.compound->recalculateLocalAabb();
+            if (b.entry.inWorld) world_->updateSingleAabb(b.body.get());
+        }
+    }
+    ensureStructure();
+}
+
+void WorldImpl::writeBack() {
+    for (BodyState* bp : bodies_) {
+        BodyState& b = *bp;
+        if (b.kinematic || !b.entry.inWorld) continue;
+        b.rb->velocity_ = bodyVelocity(b);
+        b.rb->angularVelocity_ = bodyAngularVelocity(b);
+        if (!b.body->isActive()) continue;
+        const btTransform& w = b.body->getWorldTransform();
+        Transform& t = b.rb->transform();
+        t.setPositionAndRotation(fromBt(w.getOrigin()), fromBt(w.getRotation()));
+        b.pos = t.position();
+        b.rot = t.rotation();
+    }
+}
+
+void WorldImpl::step(float dt) {
+    sync(true);
+    for (BodyState* b : bodies_) {
+        if (b->kinematic || !b->entry.inWorld) continue;
+        Vec3& f = b->rb->pendingForce_;
+        if (glm::dot(f, f) > 0) {
+            b->body->activate(true);
+            b->body->applyCentralForce(toBt(f));
+            f = Vec3(0);
+        }
+    }
+    ++stepCount_;
+    world_->stepSimulation(dt, 0, dt);
+    writeBack();
+    collectContacts();
+    flush();
+}
+
+// ---- casts -----------------------------------------------------------------------------------
+
+std::optional<RaycastHit> WorldImpl::cast(Vec3 from, Vec3 to, LayerMask mask, bool hitTriggers) {
+    ensureStructure();
+    Vec3 d = to - from;
+    const float len = glm::length(d);
+    if (!(len > 1e-7f)) return std::nullopt;
+    if (len > kMaxCast) to = from + d * (kMaxCast / len);
+    CastCallback cb(mask.bits, hitTriggers);
+    const btVector3 a = toBt(from), b = toBt(to);
+    world_->rayTest(a, b, cb);
+    if (!cb.hit) return std::nullopt;
+    RaycastHit h;
+    h.collider = cb.hit;
+    h.object = &cb.hit->object();
+    h.rigidbody = cb.hit->attachedRigidbody();
+    h.distance = glm::length(to - from) * float(cb.m_closestHitFraction);
+    h.point = from + (to - from) * float(cb.m_closestHitFraction);
+    btVector3 n = cb.normal;
+    if (n.length2() > 0) n.normalize();
+    h.normal = fromBt(n);
+    return h;
+}
+
+// ---- ignoring --------------------------------------------------------------------------------
+
+void WorldImpl::ignore(Collider& a, Collider& b, bool on) {
+    if (&a == &b) return;
+    auto same = [&](const IgnorePair& p) {
+        return (p.a.get() == &a && p.b.get() == &b) || (p.a.get() == &b && p.b.get() == &a);
+    };
+    ignorePairs_.erase(std::remove_if(ignorePairs_.begin(), ignorePairs_.end(),
+                                      [](const IgnorePair& p) { return !p.a || !p.b; }),
+                       ignorePairs_.end());
+    auto it = std::find_if(ignorePairs_.begin(), ignorePairs_.end(), same);
+    if (on && it == ignorePairs_.end()) ignorePairs_.push_back({Ref<Collider>(&a), Ref<Collider>(&b)});
+    if (!on && it != ignorePairs_.end()) ignorePairs_.erase(it);
+    ignoresDirty_ = true;
+    ensureStructure();
+    if (!on) {
+        // Let the broadphase find the pair again.
+        for (Collider* c : {&a, &b}) {
+            if (!c->state_) continue;
+            ColliderState& s = *c->state_;
+            if (s.body) readdEntry(s.body->entry);
+            else readdEntry(s.ownEntry);
+        }
+    }
+}
+
+bool WorldImpl::isIgnoring(const Collider& a, const Collider& b) const {
+    for (const IgnorePair& p : ignorePairs_)
+        if ((p.a.get() == &a && p.b.get() == &b) || (p.a.get() == &b && p.b.get() == &a)) return true;
+    return false;
+}
+
+bool WorldImpl::entriesIgnore(const Entry& a, const Entry& b) const {
+    for (const Entry* e : a.ignores)
+        if (e == &b) return true;
+    return false;
+}
+
+void WorldImpl::rebuildIgnores() {
+    ignoresDirty_ = false;
+    auto entryFor = [](Collider* c) -> Entry* {
+        if (!c || !c->state_) return nullptr;
+        ColliderState& s = *c->state_;
+        if (s.body) return &s.body->entry;
+        return s.ownEntry.inWorld ? &s.ownEntry : nullptr;
+    };
+    for (ColliderState* s : colliders_) s->ownEntry.ignores.clear();
+    for (BodyState* b : bodies_) b->entry.ignores.clear();
+    for (const IgnorePair& p : ignorePairs_) {
+        Entry* ea = entryFor(p.a.get());
+        Entry* eb = entryFor(p.b.get());
+        if (!ea || !eb || ea == eb) continue;
+        ea->ignores.push_back(eb);
+        eb->ignores.push_back(ea);
+        btBroadphaseProxy* pa = ea->object->getBroadphaseHandle();
+        btBroadphaseProxy* pb = eb->object->getBroadphaseHandle();
+        if (pa && pb) world_->getPairCache()->removeOverlappingPair(pa, pb, dispatcher_.get());
+    }
+}
+
+bool WorldImpl::pairAllowed(const Entry& a, const Entry& b) {
+    if (&a == &b) return false;
+    if (a.kind == EntryKind::Body && a.body->children.empty()) return false;
+    if (b.kind == EntryKind::Body && b.body->children.empty()) return false;
+    if (a.fixedFlag && b.fixedFlag) return false;
+    const bool trig = a.kind == EntryKind::Trigger || b.kind == EntryKind::Trigger;
+    const bool mobile = isDynamic(a) || isDynamic(b) || a.kind == EntryKind::Controller || b.kind == EntryKind::Controller;
+    if (!trig && !mobile) return false;
+    for (const Entry* e : a.ignores)
+        if (e == &b) return false;
+    return true;
+}
+
+// ---- controllers -----------------------------------------------------------------------------
+
+void WorldImpl::placeController(ColliderState& s, Vec3 c) {
+    if (!s.ownEntry.inWorld) return;
+    s.own->setWorldTransform(toBt(c, Quat(1, 0, 0, 0)));
+    world_->updateSingleAabb(s.own.get());
+    s.pose = s.collider->transform().localToWorld();
+}
+
+}  // namespace ash::physics
+
+namespace ash::physics {
+
+void WorldImpl::setGravity(Vec3 g) {
+    world_->setGravity(toBt(g));
+    for (BodyState* b : bodies_)
+        if (b->useGravity && !b->kinematic) b->body->setGravity(toBt(g));
+}
+
+}  // namespace ash::physics

@@ -1,0 +1,228 @@
+#pragma once
+// Bullet-side bookkeeping of a PhysicsWorld. Private to the physics module (and its benchmarks).
+#include <ash/core/Object.h>
+#include <ash/physics/CharacterController.h>
+#include <ash/physics/Collider.h>
+#include <ash/physics/Contact.h>
+#include <ash/physics/PhysicsWorld.h>
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace ash {
+class Behaviour;
+class CharacterController;
+class Transform;
+class Rigidbody;
+class Scene;
+}  // namespace ash
+
+namespace ash::physics {
+
+struct BodyState;
+
+// One collision object in the Bullet world.
+enum class EntryKind : std::uint8_t { Fixed, Trigger, Controller, Body };
+
+struct Entry {
+    EntryKind kind = EntryKind::Fixed;
+    btCollisionObject* object = nullptr;   // owned by the collider or body state
+    ColliderState* collider = nullptr;     // Fixed, Trigger, Controller
+    BodyState* body = nullptr;             // Body
+    std::uint32_t layerBits = 0;           // layers of the colliders in it
+    bool fixedFlag = false;                // on a static-flagged object: never pairs with another such
+    bool inWorld = false;
+    std::vector<const Entry*> ignores;     // entries it passes through
+};
+
+// The triangles of a mesh collider at its current scale (Bullet keeps pointers into them).
+struct MeshStorage {
+    std::vector<btScalar> vertices;
+    std::vector<int> indices;
+    std::unique_ptr<btTriangleIndexVertexArray> array;
+};
+
+struct ShapeKey {
+    ShapeDesc desc;
+    Vec3 scale{1};
+    bool hull = false;
+    bool operator==(const ShapeKey& o) const;
+};
+
+struct ColliderState {
+    Collider* collider = nullptr;
+    CharacterController* controller = nullptr;
+    std::size_t index = 0;                       // in WorldImpl::colliders_
+    std::unique_ptr<btCollisionShape> shape;     // at the object's scale, centre not applied
+    std::unique_ptr<btCollisionShape> inflated;  // controller: the slightly larger world shape
+    std::unique_ptr<MeshStorage> mesh;
+    ShapeKey key;
+    bool built = false;
+    bool trigger = false;                        // as placed
+    // Placement: standalone (own object) or a child of a body's compound.
+    std::unique_ptr<btCollisionObject> own;
+    Entry ownEntry;
+    BodyState* body = nullptr;
+    int childIndex = -1;
+    Mat4 pose{0};                                // world matrix last read
+    Mat4 relPose{0};                             // body child: pose relative to the body last used
+};
+
+struct BodyState {
+    Rigidbody* rb = nullptr;
+    std::size_t index = 0;
+    Entry entry;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btSphereShape> placeholder;  // for a body without colliders
+    std::vector<ColliderState*> children;        // compound child index -> collider
+    bool dirty = true;                           // compound to rebuild
+    // Settings as applied.
+    float mass = -1, drag = -1, angularDrag = -1;
+    bool useGravity = true, kinematic = false;
+    bool applied = false;
+    // Pose written to (dynamic) or read from (kinematic) the transform last.
+    Vec3 pos{0};
+    Quat rot{1, 0, 0, 0};
+};
+
+class WorldImpl {
+public:
+    explicit WorldImpl(Scene& scene);
+    ~WorldImpl();
+    WorldImpl(const WorldImpl&) = delete;
+    WorldImpl& operator=(const WorldImpl&) = delete;
+
+    Scene& scene() const { return scene_; }
+    btDiscreteDynamicsWorld& bullet() { return *world_; }
+
+    // Registration from the components' lifecycle.
+    void addCollider(Collider& c);
+    // `silent`: no exit events (the collider is going away in its destructor).
+    void removeCollider(Collider& c, bool silent = false);
+    void addBody(Rigidbody& rb);
+    void removeBody(Rigidbody& rb);
+
+    // Brings Bullet up to date: placements, shapes, settings, and (when `poses`) transforms.
+    void sync(bool poses);
+    void ensureStructure();
+    void step(float dt);
+
+    std::optional<RaycastHit> cast(Vec3 from, Vec3 to, LayerMask mask, bool hitTriggers);
+
+    void ignore(Collider& a, Collider& b, bool on);
+    bool isIgnoring(const Collider& a, const Collider& b) const;
+    bool entriesIgnore(const Entry& a, const Entry& b) const;
+    static bool pairAllowed(const Entry& a, const Entry& b);
+
+    // The collider of a hit on `obj`; childIndex is the compound child, or -1.
+    static Collider* colliderOf(const btCollisionObject* obj, int childIndex);
+    static Entry* entryOf(const btCollisionObject* obj) {
+        return obj ? static_cast<Entry*>(obj->getUserPointer()) : nullptr;
+    }
+
+    // Bodies.
+    void applyBodySettings(BodyState& b);
+    Vec3 bodyVelocity(const BodyState& b) const;
+    void setBodyVelocity(BodyState& b, Vec3 v);
+    Vec3 bodyAngularVelocity(const BodyState& b) const;  // degrees per second
+    void setBodyAngularVelocity(BodyState& b, Vec3 degrees);
+    void bodyImpulse(BodyState& b, Vec3 impulse, const Vec3* worldPoint);
+    // Brings one body up to date now (its settings and compound), so an impulse lands on it.
+    void refreshBody(BodyState& b);
+
+    // Controllers: collide-and-slide (Controller.cpp), and re-placing the world object after it.
+    ControllerFlags moveController(CharacterController& cc, Vec3 delta);
+    void placeController(ColliderState& s, Vec3 capsuleCentre);
+    void setGravity(Vec3 g);
+    void refreshShape(ColliderState& s);
+
+    // Contacts.
+    struct Event {
+        enum Type : std::uint8_t { TriggerBegin, TriggerStay, TriggerEnd, ContactBegin, ContactStay } type;
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        Ref<Collider> refA, refB;
+        const Collider* removing = nullptr;  // a side being removed now: valid though its Ref may not be
+        Contact forA, forB;
+    };
+    // Delivers queued events unless a delivery is already under way (then it picks them up).
+    void flush();
+    static void deliverTo(Collider& c, const std::function<void(Behaviour&)>& fn);
+
+    std::uint64_t stepCount() const { return stepCount_; }
+
+private:
+    struct PairState {
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        Ref<Collider> refA, refB;
+        bool trigger = false;
+        std::uint64_t seen = 0;     // step last seen in contact
+        std::size_t event = 0;      // this step's contact event in pending_
+    };
+    struct PairKeyHash {
+        std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& k) const {
+            return std::hash<std::uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
+        }
+    };
+    using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+
+    void place(ColliderState& s);              // decide standalone or body child and do it
+    void unplace(ColliderState& s);
+    void addEntry(Entry& e, bool force = false);
+    void removeEntry(Entry& e);
+    void readdEntry(Entry& e);
+    void rebuildBody(BodyState& b);
+    void syncPoses();
+    void writeBack();
+    void collectContacts();
+    void endPairsOf(const Collider& c);
+    void deliver(const Event& ev);
+    void rebuildIgnores();
+    BodyState* findBodyFor(const Collider& c) const;
+    void reresolveSubtree(const Transform& t);
+    void buildShape(ColliderState& s, const ShapeKey& key);
+
+    Scene& scene_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+
+    std::vector<ColliderState*> colliders_;
+    std::unordered_map<const Collider*, std::unique_ptr<ColliderState>> colliderStates_;
+    std::vector<BodyState*> bodies_;
+    std::unordered_map<const Rigidbody*, std::unique_ptr<BodyState>> bodyStates_;
+    bool structureDirty_ = false;
+
+    struct IgnorePair {
+        Ref<Collider> a, b;
+    };
+    std::vector<IgnorePair> ignorePairs_;
+    bool ignoresDirty_ = false;
+
+    std::unordered_map<PairKey, PairState, PairKeyHash> pairs_;
+    std::vector<Event> pending_;
+    bool dispatching_ = false;
+    std::uint64_t stepCount_ = 0;
+};
+
+// Matrix helpers shared by the module.
+btTransform toBt(Vec3 p, Quat q);
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 fromBt(const btVector3& v) { return {float(v.x()), float(v.y()), float(v.z())}; }
+inline Quat fromBt(const btQuaternion& q) { return Quat(float(q.w()), float(q.x()), float(q.y()), float(q.z())); }
+// Position, rotation and scale of a world matrix (scale from column lengths).
+void decompose(const Mat4& m, Vec3& pos, Quat& rot, Vec3& scale);
+
+}  // namespace ash::physics
