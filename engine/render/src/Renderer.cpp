@@ -10,6 +10,7 @@ Renderer::Renderer(Runtime& rt) : RuntimeService(rt) {}
 Renderer::~Renderer() = default;
 
 void Renderer::setBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
+void Renderer::releaseBackend() { backend_.reset(); }
 
 bool Renderer::takeCapture(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     if (capture_.empty()) return false;

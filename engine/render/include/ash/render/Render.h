@@ -31,6 +31,8 @@ public:
     ~Renderer() override;
 
     void setBackend(std::unique_ptr<RenderBackend> backend);
+    // Frees the backend's GPU objects (call while its context is still current).
+    void releaseBackend();
     bool drawsPictures() const { return backend_ != nullptr; }
     const FrameStats& stats() const { return stats_; }
 

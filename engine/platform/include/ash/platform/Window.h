@@ -1,0 +1,63 @@
+#pragma once
+// The platform window: an SDL window with an OpenGL 3.3 core context (GLES 3 on phones), and
+// the source of keyboard, mouse, touch and gamepad input. A runtime service: it reads events in
+// the Input phase and shows the drawn frame at the end of the Present phase.
+#include <ash/core/Runtime.h>
+#include <ash/input/Input.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ash::platform {
+
+struct WindowOptions {
+    std::string title = "Ashgrove";
+    int width = 1280, height = 720;  // window size; the drawable may be larger on high-DPI screens
+    bool fullscreen = false;
+    bool touchMouse = false;  // the mouse acts as one finger (trying touch controls on a desktop)
+    bool vsync = true;
+};
+
+class Window final : public RuntimeService {
+public:
+    // Use openWindow(): it reports failure.
+    Window(Runtime& rt, const WindowOptions& options);
+    ~Window() override;
+
+    bool ok() const;
+    const std::string& error() const;
+
+    // Drawable size in pixels (also kept in render::Screen).
+    int width() const;
+    int height() const;
+    bool fullscreen() const;
+    void setFullscreen(bool on);
+    bool touchMouse() const;
+    void setTouchMouse(bool on);
+    std::string videoDriver() const;
+    int gamepadCount() const;
+
+    void run(Phase phase, float dt) override;
+    int order() const override { return 100; }  // after the renderer in Present
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Opens the window and makes its GL context current; nullptr with `error` set when the video
+// driver or the context is unavailable.
+Window* openWindow(Runtime& rt, const WindowOptions& options, std::string& error);
+
+// The game key for an SDL scancode number, Key::Unknown for keys the game has no name for.
+Key keyFromScancode(int scancode);
+
+// What a gamepad button does (documented in docs/platform.md).
+struct GamepadBinding {
+    std::optional<Key> key;
+    std::optional<int> mouseButton;
+};
+GamepadBinding gamepadButtonBinding(int sdlButton);
+
+}  // namespace ash::platform
