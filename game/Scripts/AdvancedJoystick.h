@@ -1,0 +1,41 @@
+#pragma once
+// The on-screen stick: one finger drags the knob; its offset from the base's centre becomes a
+// direction of length at most 1, with a dead zone.
+#include <ash/core/Core.h>
+#include <ash/ui/PointerHandler.h>
+
+namespace ash {
+class RectTransform;
+}
+
+namespace ashgrove {
+
+class SimpleJoystick : public ash::Behaviour, public ash::PointerHandler {
+    ASH_COMPONENT(SimpleJoystick)
+public:
+    ash::Ref<ash::RectTransform> background;
+    ash::Ref<ash::RectTransform> handle;  // child of the base; anchored position 0 is its centre
+    float maxOffset = 100;
+    float deadZone = 0.1f;  // fraction of maxOffset, 0..0.5
+
+    ash::Vec2 inputDirection{0};  // x right, y forward
+
+    ash::Vec2 GetInputDirection() const { return inputDirection; }
+    int activePointerId() const { return activePointerId_; }
+
+    void onPointerPress(const ash::PointerInfo& e) override;
+    void onPointerDrag(const ash::PointerInfo& e) override;
+    void onPointerRelease(const ash::PointerInfo& e) override;
+
+protected:
+    void onStart() override;
+
+private:
+    ash::Vec2 GetAnchoredPosition(const ash::PointerInfo& e) const;
+    void placeHandle(ash::Vec2 p);
+
+    int activePointerId_ = -1;
+    bool reported_ = false;
+};
+
+}  // namespace ashgrove

@@ -1,0 +1,81 @@
+#pragma once
+// The player's body: walking, mouse look, crouching under cover, head motion, and getting
+// caught in bear traps.
+#include <ash/core/Core.h>
+
+namespace ash {
+class CharacterController;
+namespace render {
+class Camera;
+}
+namespace anim {
+class AnimationPlayer;
+}
+}  // namespace ash
+
+namespace ashgrove {
+
+class SimpleJoystick;
+
+class FirstPersonController : public ash::Behaviour {
+    ASH_COMPONENT(FirstPersonController)
+public:
+    static constexpr float kStandSpeed = 5.25f;
+    static constexpr float kCrouchSpeed = 1.0f;
+    static constexpr float kCoverSpeed = 2.0f;  // crouched with something overhead
+    static constexpr float kHeadRoom = 1.75f;
+    static constexpr float kCrouchLockout = 0.2f;
+    static constexpr float kDefaultSensitivity = 3.5f;
+
+    bool canControl = true;
+    bool isTryFree = false;
+    bool isStuck = false;
+    float moveSpeed = 5;
+    float lookSpeed = 2;
+    float gravity = -9.81f;
+    ash::Ref<SimpleJoystick> joystick;
+    ash::LayerMask Layer{};
+    bool PlayerInHole = false;
+    bool canCrouch = true;
+    bool isCrouching = false;
+    ash::Ref<ash::render::Camera> playerCamera;
+    ash::Ref<ash::anim::AnimationPlayer> CameraPivot;
+    float minLookAngle = -90;
+    float maxLookAngle = 90;
+
+    // Toggles crouching; at most once per lock-out.
+    void C();
+    // Forced stand-up (caught by the antagonist): no head-room test.
+    void StandUp();
+
+    float verticalRotation() const { return verticalRotation_; }
+    bool isWalking() const { return isWalking_; }
+    float walkTimer() const { return walkTimer_; }
+
+protected:
+    void onStart() override;
+    void onFrame() override;
+    void onControllerHit(const ash::ControllerHit& hit) override;
+
+private:
+    void ResC();
+    void HandleMovement();
+    void HandleLook();
+    void HandleShake();
+    bool mobile() const;
+    ash::anim::AnimationPlayer* bodyAnimation();
+    void missing(const char* what);
+
+    float moveDirectionX_ = 0;
+    float moveDirectionZ_ = 0;
+    float mouseX_ = 0;
+    float mouseY_ = 0;
+    bool isWalking_ = false;
+    float walkTimer_ = 0;
+    ash::Vec3 velocity_{0};
+    ash::Ref<ash::CharacterController> controller_;
+    float verticalRotation_ = 0;
+    unsigned reported_ = 0;  // bit per missing reference already logged
+};
+
+}  // namespace ashgrove

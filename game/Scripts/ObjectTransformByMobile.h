@@ -1,0 +1,20 @@
+#pragma once
+// A widget that takes another layout in the touch build.
+#include <ash/core/Core.h>
+
+namespace ash {
+class RectTransform;
+}
+
+namespace ashgrove {
+
+class ObjectTransformByMobile : public ash::Behaviour {
+    ASH_COMPONENT(ObjectTransformByMobile)
+public:
+    ash::Ref<ash::RectTransform> rect2;  // the touch-build layout
+
+protected:
+    void onStart() override;
+};
+
+}  // namespace ashgrove
