@@ -194,12 +194,13 @@ void UiSystem::routeInput() {
             mouseHeld_ = false;
         }
         // Hovering an open list moves its highlight.
-        if (Dropdown* d = openDropdown(); d && !mouseHeld_ && in.mouseDelta() != Vec2(0)) {
+        if (Dropdown* d = openDropdown(); d && !mouseHeld_ && mp != mouseSeen_) {
             if (Canvas* cv = rootCanvasOf(d->object()))
                 if (auto p = cv->screenToCanvas(mp))
                     if (auto row = d->rowAt(*p)) d->highlight_ = *row;
         }
     }
+    mouseSeen_ = mp;
     keys();
 }
 

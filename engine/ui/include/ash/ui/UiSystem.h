@@ -108,6 +108,7 @@ private:
     Ref<Dropdown> open_;
     bool mouseHeld_ = false;
     Vec2 mouseLast_{0};
+    Vec2 mouseSeen_{0};
 };
 
 }  // namespace ash
