@@ -23,8 +23,12 @@ function(ash_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest_main GTest::gmock)
   ash_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ASHGROVE_ASSETS=${PROJECT_SOURCE_DIR}/assets;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
+  # Tests need no screen or sound card: SDL's dummy audio and OpenAL Soft's null output.
+  # The environment is set through env(1) as the tests' launcher, for discovery and runs alike
+  # (a list given to gtest_discover_tests as ENVIRONMENT keeps only its first entry).
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env
+    "ASHGROVE_ASSETS=${PROJECT_SOURCE_DIR}/assets" SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # ash_bench(NAME SOURCES... DEPS ...): a Google Benchmark executable (not run by CTest).
