@@ -77,7 +77,9 @@ void AudioSource::onEnabled() {
     if (!system_) {
         system_ = runtime().findService<AudioSystem>();
         if (!system_) {
-            log::error(fmt::format("AudioSource on '{}': audio is not installed; it stays silent", object().name()));
+            if (!warned_)
+                log::error(fmt::format("AudioSource on '{}': audio is not installed; it stays silent", object().name()));
+            warned_ = true;
             return;
         }
         system_->add(*this);

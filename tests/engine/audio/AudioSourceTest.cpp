@@ -271,3 +271,25 @@ TEST(AudioLifecycle, InstallTwiceKeepsOneService) {
 
 }  // namespace
 }  // namespace audiotest
+
+namespace audiotest {
+namespace {
+
+TEST(AudioLifecycle, WithoutTheServiceASourceLogsOnceAndStaysSilent) {
+    ash::log::setEcho(false);
+    ash::Runtime rt;
+    rt.setScene(std::make_unique<ash::Scene>(rt, "t"));
+    ash::log::Capture cap;
+    auto& o = rt.scene().create("Speaker");
+    auto& src = o.addComponent<AudioSource>();
+    src.setClip(tone(0.5f));
+    src.play();
+    o.setActive(false);
+    o.setActive(true);
+    for (int i = 0; i < 3; ++i) rt.frame(kDt);
+    EXPECT_FALSE(src.isPlaying());
+    EXPECT_EQ(cap.count(ash::log::Level::Error), 1);
+}
+
+}  // namespace
+}  // namespace audiotest

@@ -78,6 +78,7 @@ private:
     float time_ = 0;
     float gain_ = 0;
     bool fresh_ = false;  // started since the last update: its clock starts with the next one
+    bool warned_ = false;
     int voice_ = -1;
     AudioSystem* system_ = nullptr;
 };
