@@ -114,7 +114,7 @@ TEST(Layout, AnchoredWidgetsKeepTheirCornerWhenTheScreenChanges) {
     r.anchorMin = r.anchorMax = r.pivot = {1, 1};
     r.anchoredPosition = {-10, -10};
     r.sizeDelta = {100, 50};
-    expectRect(r.screenRect(), {1170, 610}, {1270, 710});
+    expectRect(r.screenRect(), {1170, 660}, {1270, 710});
     ash::render::Screen::setSize(1920, 1440);  // twice as tall: scale 2
     expectRect(r.screenRect(), {1920 - 220, 1440 - 120}, {1900, 1420});
     EXPECT_EQ(u.canvas->mode, ash::CanvasMode::Screen);
@@ -149,7 +149,7 @@ TEST(Layout, WorldCanvasConvertsThroughTheCameraRay) {
     ash::render::install(u.rt);
     auto& camObj = u.scene().create("Camera");
     auto& cam = camObj.addComponent<ash::render::Camera>();
-    cam.main = true;
+    cam.isMain = true;
     auto& wc = u.scene().create("Sign");
     wc.transform().setPosition({0, 0, 10});
     auto& canvas = wc.addComponent<ash::Canvas>();

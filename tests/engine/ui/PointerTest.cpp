@@ -68,7 +68,7 @@ TEST(Routing, TheTopMostRaycastTargetGetsThePress) {
     u.tap(0, {200, 200});
     u.tap(1, {120, 380});
     u.frame();
-    EXPECT_EQ(u.j.lines, (std::vector<std::string>{"front:press 0", "front:release 0 over", "back:press 1", "back:release 1 over"}));
+    EXPECT_EQ(u.j.lines, (std::vector<std::string>{"front:press 0 over", "front:release 0 over", "back:press 1 over", "back:release 1 over"}));
 }
 
 TEST(Routing, AHigherSortOrderCanvasLiesOnTop) {
@@ -101,7 +101,7 @@ TEST(Routing, APressBubblesUpToTheNearestHandlerAndEveryHandlerThereGetsIt) {
     recorder(pad, "b");
     u.tap(4, {130, 130});
     u.frame();
-    EXPECT_EQ(u.j.lines, (std::vector<std::string>{"a:press 4", "b:press 4", "a:release 4 over", "b:release 4 over"}));
+    EXPECT_EQ(u.j.lines, (std::vector<std::string>{"a:press 4 over", "b:press 4 over", "a:release 4 over", "b:release 4 over"}));
     EXPECT_EQ(u.ui().raycast({130, 130}).object, &icon);
 }
 
@@ -122,7 +122,7 @@ TEST(Routing, TwoFingersEachKeepTheirOwnControl) {
     u.frame();
     u.release(1, {100, 100});  // finger 1 lifts over the stick
     u.frame();
-    EXPECT_EQ(u.j.lines, (std::vector<std::string>{"stick:press 0", "look:press 1", "look:drag 1 over", "stick:drag 0",
+    EXPECT_EQ(u.j.lines, (std::vector<std::string>{"stick:press 0 over", "look:press 1 over", "look:drag 1 over", "stick:drag 0",
                                                    "stick:release 0", "look:drag 1 over", "look:release 1"}));
     ASSERT_EQ(look.events.size(), 4u);
     EXPECT_EQ(look.events[1].delta, Vec2(50, 20));
@@ -167,7 +167,7 @@ TEST(Routing, APressWithoutReleaseIsReleasedBeforeTheNextPressOfThatPointer) {
     u.frame();
     u.press(0, {250, 50});  // the source lost the release
     u.frame();
-    EXPECT_EQ(u.j.lines, (std::vector<std::string>{"a:press 0", "a:release 0", "b:press 0"}));
+    EXPECT_EQ(u.j.lines, (std::vector<std::string>{"a:press 0 over", "a:release 0", "b:press 0 over"}));
     (void)a, (void)b;
 }
 
@@ -186,7 +186,7 @@ TEST(Routing, TheMouseIsPointerMinusOneWhileTheCursorIsFree) {
     u.frame();
     in.mouseButton(0, false);
     u.frame();
-    EXPECT_EQ(u.j.lines, (std::vector<std::string>{"b:press -1", "b:drag -1 over", "b:release -1 over"}));
+    EXPECT_EQ(u.j.lines, (std::vector<std::string>{"b:press -1 over", "b:drag -1 over", "b:release -1 over"}));
     EXPECT_EQ(clicks, 1);
     // A locked cursor belongs to the game.
     in.setCursorLocked(true);

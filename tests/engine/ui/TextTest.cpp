@@ -139,7 +139,9 @@ TEST_F(LayoutText, WrapsAtSpacesAndKeepsLinesInsideTheWidth) {
         EXPECT_NE(l.glyphs[std::size_t(line.first)].codepoint, U' ');
     }
     for (const auto& g : l.glyphs)
-        if (g.box.width() > 0) EXPECT_LE(g.box.max.x, width + 1);
+        if (g.box.width() > 0) {
+            EXPECT_LE(g.box.max.x, width + 1);
+        }
     // Lines go down by the line height.
     EXPECT_NEAR(l.lines[0].baseline - l.lines[1].baseline, l.lineHeight, 0.01f);
     // Without wrapping it is one line, wider than the box.
@@ -205,9 +207,8 @@ TEST_P(Alignment, PlacesTheBlockInTheRectangle) {
     // Every line is aligned on its own.
     for (const auto& line : l.lines) {
         const float x0 = l.glyphs[std::size_t(line.first)].pen.x;
-        if (GetParam().column == 0) EXPECT_NEAR(x0, r.min.x, 0.01f);
-        if (GetParam().column == 1) EXPECT_NEAR(x0 + line.width * 0.5f, r.center().x, 0.01f);
-        if (GetParam().column == 2) EXPECT_NEAR(x0 + line.width, r.max.x, 0.01f);
+        const float expected[3] = {r.min.x, r.center().x - line.width * 0.5f, r.max.x - line.width};
+        EXPECT_NEAR(x0, expected[GetParam().column], 0.01f);
     }
 }
 

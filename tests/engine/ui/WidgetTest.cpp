@@ -98,7 +98,7 @@ TEST_P(SliderValue, IsClampedRoundedAndNotifiedOnChange) {
     s.setValue(c.set);
     EXPECT_FLOAT_EQ(s.value(), c.expected);
     EXPECT_EQ(calls, c.notified ? 1 : 0);
-    if (c.notified) EXPECT_FLOAT_EQ(last, c.expected);
+    EXPECT_FLOAT_EQ(last, c.notified ? c.expected : -99);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SliderValue,
