@@ -10,8 +10,8 @@ namespace {
 // internal resolution (the intended low-fi look, and what a weak phone can hold); the high ones
 // add shadows, anti-aliasing and finally supersampling.
 const std::array<QualityLevel, 6> kLevels{{
-    {"Very Low", 0.5f, 0, 0, 1, 2, false, 0},
-    {"Low", 0.6667f, 0, 0, 2, 3, false, 0},
+    {"Very Low", 0.5f, 0, 0, 1, 3, false, 0},
+    {"Low", 0.6667f, 0, 0, 2, 4, false, 0},
     {"Medium", 0.75f, 0, 512, 4, 4, true, 15},
     {"High", 1.0f, 2, 1024, 8, 6, true, 20},
     {"Very High", 1.0f, 4, 2048, 16, 8, true, 30},

@@ -1,0 +1,151 @@
+// What a frame draws, planned without a GPU: culling, batching, lights, statistics.
+#include "RenderKit.h"
+
+#include <ash/render/Light.h>
+#include <ash/render/OutlineHighlight.h>
+#include <ash/render/Overlay.h>
+
+#include <gtest/gtest.h>
+
+using namespace ash;
+using namespace ash::render;
+
+namespace {
+
+// The final pass to the window is one draw call and one triangle in every frame.
+constexpr int kFinalPass = 1;
+
+struct Planned : rtest::RenderWorld {
+    Renderer& renderer = installNull(rt);
+    const FrameStats& run() {
+        frame();
+        return renderer.stats();
+    }
+};
+
+TEST(FramePlan, RenderersSharingMeshAndMaterialAreOneDraw) {
+    Planned w;
+    w.camera({0, 1, -10});
+    auto wood = w.material("wood"), stone = w.material("stone");
+    for (int i = 0; i < 10; ++i) w.mesh("Crate" + std::to_string(i), "cube", {float(i) - 5, 0, 5}, wood);
+    w.mesh("Ball", "sphere", {0, 0, 5}, wood);
+    w.mesh("Block", "cube", {1, 0, 5}, stone);
+    const FrameStats& s = w.run();
+    EXPECT_EQ(s.renderers, 12);
+    EXPECT_EQ(s.visible, 12);
+    EXPECT_EQ(s.drawCalls, 3 + kFinalPass);  // cubes of wood, the ball, the stone cube
+    EXPECT_EQ(s.triangles, 11 * 12 + makePrimitive("sphere")->triangleCount() + kFinalPass);
+    EXPECT_FALSE(w.renderer.drawsPictures());
+}
+
+TEST(FramePlan, OnlyLiveRenderersInsideTheViewAreDrawn) {
+    Planned w;
+    w.camera({0, 0, 0});
+    auto m = w.material("m");
+    w.mesh("Seen", "cube", {0, 0, 5}, m);
+    w.mesh("Behind", "cube", {0, 0, -5}, m);
+    w.mesh("TooFar", "cube", {0, 0, 2000}, m);
+    w.mesh("Off", "cube", {1, 0, 5}, m).setEnabled(false);
+    w.mesh("Hidden", "cube", {-1, 0, 5}, m).object().setActive(false);
+    auto& noMaterial = w.mesh("Bare", "cube", {0, 1, 5}, nullptr);
+    noMaterial.materials.clear();
+    const FrameStats& s = w.run();
+    EXPECT_EQ(s.renderers, 3);  // seen, behind, too far: the rest are off or have nothing to draw
+    EXPECT_EQ(s.visible, 1);
+    EXPECT_EQ(s.triangles, 12 + kFinalPass);
+}
+
+TEST(FramePlan, WithoutAMainCameraOnlyTheOverlayIsDrawn) {
+    Planned w;
+    w.mesh("Crate", "cube", {0, 0, 5}, w.material("m"));
+    auto& overlay = w.scene->service<Overlay>();
+    OverlayQuad q;
+    q.max = {100, 20};
+    overlay.screen = {q, q};
+    const FrameStats& s = w.run();
+    EXPECT_EQ(s.visible, 0);
+    EXPECT_EQ(s.overlayQuads, 2);
+    EXPECT_EQ(s.drawCalls, 1 + kFinalPass);  // two quads with one texture: one batch
+}
+
+TEST(FramePlan, OverlayBatchesBreakWhereTextureOrClipChanges) {
+    Planned w;
+    w.camera();
+    Texture font;
+    OverlayQuad plain, text, clipped;
+    plain.max = text.max = clipped.max = {10, 10};
+    text.texture = &font;
+    clipped.texture = &font;
+    clipped.clip = Vec4(0, 0, 5, 5);
+    OverlayQuad invisible = plain;
+    invisible.color.a = 0;
+    w.scene->service<Overlay>().screen = {plain, plain, text, text, invisible, clipped, plain};
+    const FrameStats& s = w.run();
+    EXPECT_EQ(s.overlayQuads, 6);
+    EXPECT_EQ(s.drawCalls, 4 + kFinalPass);
+}
+
+TEST(FramePlan, LightsUpToTheLevelsCountDirectionalFirstThenNearest) {
+    Planned w;
+    w.camera({0, 0, 0});
+    auto light = [&](const char* name, LightType type, Vec3 pos, float range = 5) -> Light& {
+        auto& o = w.scene->create(name);
+        o.transform().setPosition(pos);
+        auto& l = o.addComponent<Light>();
+        l.lightType = type;
+        l.range = range;
+        return l;
+    };
+    for (int i = 0; i < 10; ++i) light("Lamp", LightType::Point, {0, 0, 3.0f + float(i) * 4});
+    light("Moon", LightType::Directional, {0, 0, 0});
+    light("BehindWall", LightType::Point, {0, 0, -50}, 3);  // cannot reach the view
+    Quality::set(0, true);
+    EXPECT_EQ(w.run().lights, Quality::levels()[0].maxLights);
+    Quality::set(5, true);
+    EXPECT_EQ(w.run().lights, Quality::levels()[5].maxLights);
+    Quality::set(3, true);
+    EXPECT_EQ(w.run().lights, Quality::levels()[3].maxLights);
+}
+
+TEST(FramePlan, ShadowsOnlyAtLevelsThatHaveThem) {
+    Planned w;
+    w.camera({0, 1, -5});
+    auto m = w.material("m");
+    w.mesh("Floor", "plane", {0, 0, 0}, m);
+    w.mesh("Crate", "cube", {0, 0.5f, 0}, m);
+    auto& sun = w.scene->create("Sun");
+    sun.transform().setRotation(eulerDegrees({60, 20, 0}));
+    auto& l = sun.addComponent<Light>();
+    l.lightType = LightType::Directional;
+    l.shadows = true;
+    Quality::set(0, true);
+    const FrameStats lo = w.run();
+    EXPECT_EQ(lo.shadowCasters, 0);
+    Quality::set(3, true);
+    const FrameStats hi = w.run();
+    EXPECT_EQ(hi.shadowCasters, 2);
+    EXPECT_EQ(hi.drawCalls, lo.drawCalls + 2);  // the plane and the cube into the shadow map
+    EXPECT_EQ(hi.triangles, lo.triangles + 200 + 12);
+    EXPECT_LT(lo.targetWidth, hi.targetWidth);  // the cheap level renders smaller
+}
+
+TEST(FramePlan, OutlinesCoverTheObjectAndItsChildrenWhileVisible) {
+    Planned w;
+    w.camera({0, 0, -5});
+    auto m = w.material("m");
+    auto& body = w.mesh("Body", "cube", {0, 0, 0}, m);
+    auto& head = w.mesh("Head", "sphere", {0, 1, 0}, m);
+    head.transform().setParent(&body.transform());
+    auto& outline = body.object().addComponent<OutlineHighlight>();
+    const int before = [&] {
+        outline.setColor(Color(1, 1, 1, 0));  // transparent: nothing to draw
+        return w.run().drawCalls;
+    }();
+    outline.setColor(Color(1, 0.5f, 0, 0.7f));
+    EXPECT_EQ(outline.color().a, 0.7f);
+    EXPECT_EQ(w.run().drawCalls, before + 4);  // mask and shell for each of the two meshes
+    outline.setEnabled(false);
+    EXPECT_EQ(w.run().drawCalls, before);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// Starts the real game in a window on Mesa's software GL, renders the sample corridor and
+// checks the screenshot: a picture, fog where the corridor fades, the label and the gauge.
+#include <ash/render/Texture.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;  // rows bottom-up
+    Rgb at(int x, int yFromTop) const {
+        const std::uint8_t* p = &px[(std::size_t(h - 1 - yFromTop) * std::size_t(w) + std::size_t(x)) * 4];
+        return {p[0], p[1], p[2]};
+    }
+};
+
+bool near(Rgb a, Rgb b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+Rgb toRgb(const nlohmann::json& c) {
+    return {int(std::lround(c[0].get<float>() * 255)), int(std::lround(c[1].get<float>() * 255)),
+            int(std::lround(c[2].get<float>() * 255))};
+}
+
+// The sample scene's own values, so the test follows the file.
+struct Sample {
+    Rgb fog{}, label{}, gauge{}, gaugeBack{};
+    float fill = 0;
+    Sample() {
+        std::ifstream in(std::string(ASH_ASSETS_DIR) + "/scenes/RenderSample.json");
+        auto j = nlohmann::json::parse(in);
+        for (auto& o : j["objects"]) {
+            auto component = [&](const nlohmann::json& obj, const char* kind) -> const nlohmann::json* {
+                for (auto& c : obj["components"])
+                    if (c["kind"] == kind) return &c;
+                return nullptr;
+            };
+            if (o["name"] == "Settings") fog = toRgb((*component(o, "EnvironmentSettings"))["fogColor"]);
+            if (o["name"] == "HUD")
+                for (auto& c : o["children"]) {
+                    if (c["name"] == "Label") label = toRgb((*component(c, "Text"))["color"]);
+                    if (c["name"] == "Gauge") {
+                        gauge = toRgb((*component(c, "Image"))["color"]);
+                        fill = (*component(c, "Image"))["fillAmount"].get<float>();
+                    }
+                    if (c["name"] == "GaugeBack") gaugeBack = toRgb((*component(c, "Image"))["color"]);
+                }
+        }
+    }
+};
+
+struct Shot {
+    int status = -1;
+    std::string log;
+    Picture pic;
+};
+
+Shot render(const std::string& name, int quality) {
+    fs::path dir = fs::temp_directory_path() / ("ash-shot-" + std::to_string(::getpid()) + "-" + name);
+    fs::create_directories(dir);
+    fs::path png = dir / "shot.png", log = dir / "log.txt";
+    // The offscreen driver needs no display; set ASH_TEST_VIDEO=x11 to use a real (or Xvfb) one.
+    const char* video = std::getenv("ASH_TEST_VIDEO");
+    std::ostringstream cmd;
+    cmd << "SDL_VIDEODRIVER=" << (video ? video : "offscreen") << " SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
+        << "ASHGROVE_ASSETS='" << ASH_ASSETS_DIR << "' '" << ASHGROVE_EXE << "' --scene RenderSample --frames 6"
+        << " --width 1280 --height 720 --quality " << quality << " --strict --data-dir '" << dir.string()
+        << "' --screenshot '" << png.string() << "' > '" << log.string() << "' 2>&1";
+    Shot s;
+    int rc = std::system(cmd.str().c_str());
+    s.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    std::ifstream lf(log);
+    s.log.assign(std::istreambuf_iterator<char>(lf), {});
+    std::ifstream pf(png, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(pf)), {});
+    std::string err;
+    if (auto t = ash::render::decodeImage(bytes, err)) {
+        s.pic.w = t->width;
+        s.pic.h = t->height;
+        s.pic.px = std::move(t->rgba);
+    }
+    fs::remove_all(dir);
+    return s;
+}
+
+void checkPicture(const Shot& s, const Sample& sample) {
+    ASSERT_EQ(s.status, 0) << s.log;
+    ASSERT_EQ(s.pic.w, 1280) << s.log;
+    ASSERT_EQ(s.pic.h, 720);
+    const Picture& p = s.pic;
+
+    // Not blank: many different colours and real contrast.
+    std::set<int> colours;
+    int darkest = 255 * 3, brightest = 0;
+    for (int y = 0; y < p.h; y += 7)
+        for (int x = 0; x < p.w; x += 7) {
+            Rgb c = p.at(x, y);
+            colours.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+            darkest = std::min(darkest, c.r + c.g + c.b);
+            brightest = std::max(brightest, c.r + c.g + c.b);
+        }
+    EXPECT_GT(colours.size(), 60u);
+    EXPECT_GT(brightest - darkest, 200);
+
+    // The far end of the corridor, 28 m away beyond the fog's end, is the fog colour.
+    int fogged = 0, total = 0;
+    for (int y = 270; y < 330; ++y)
+        for (int x = 590; x < 630; ++x, ++total) fogged += near(p.at(x, y), sample.fog, 6);
+    EXPECT_GT(fogged, total * 9 / 10) << "far end " << p.at(610, 300).r << "," << p.at(610, 300).g << "," << p.at(610, 300).b;
+
+    // The lit floor near the player is not fog: light and texture reach it.
+    Rgb floor = p.at(640, 660);
+    EXPECT_FALSE(near(floor, sample.fog, 12)) << floor.r << "," << floor.g << "," << floor.b;
+    EXPECT_GT(floor.r, floor.b + 10) << floor.r << "," << floor.g << "," << floor.b;  // warm wood, warm light
+
+    // The label in the top-left corner: glyph pixels of its colour, none beside it.
+    int labelPixels = 0, strayPixels = 0;
+    for (int y = 24; y < 80; ++y)
+        for (int x = 24; x < 784; ++x) labelPixels += near(p.at(x, y), sample.label, 40);
+    for (int y = 90; y < 150; ++y)
+        for (int x = 24; x < 784; ++x) strayPixels += near(p.at(x, y), sample.label, 40);
+    EXPECT_GT(labelPixels, 1500);
+    EXPECT_LT(strayPixels, 20);
+
+    // The gauge: filled from the left up to its fill amount, the dark back after it.
+    const int gy = 720 - 40;
+    const int filledX = 24 + int(400 * sample.fill * 0.5f), emptyX = 24 + int(400 * (sample.fill + (1 - sample.fill) * 0.5f));
+    EXPECT_TRUE(near(p.at(filledX, gy), sample.gauge, 12)) << p.at(filledX, gy).r;
+    EXPECT_TRUE(near(p.at(emptyX, gy), sample.gaugeBack, 12)) << p.at(emptyX, gy).r;
+}
+
+TEST(Screenshot, SampleCorridorAtTheDefaultQuality) {
+    Sample sample;
+    Shot s = render("q3", 3);
+    checkPicture(s, sample);
+    EXPECT_NE(s.log.find("draw calls"), std::string::npos) << s.log;
+}
+
+// The cheapest level draws the scene at half size and scales it up in hard pixels; the
+// widgets stay sharp at the window's size.
+TEST(Screenshot, CheapestLevelIsChunkyButComplete) {
+    Sample sample;
+    Shot s = render("q0", 0);
+    checkPicture(s, sample);
+    if (s.pic.w != 1280) return;
+    int pairs = 0, same = 0;
+    for (int y = 400; y < 700; y += 2)
+        for (int x = 500; x < 780; x += 2, ++pairs) {
+            Rgb a = s.pic.at(x, y), b = s.pic.at(x + 1, y), c = s.pic.at(x, y + 1);
+            same += near(a, b, 0) && near(a, c, 0);
+        }
+    EXPECT_GT(same, pairs * 95 / 100);
+}
+
+}  // namespace
