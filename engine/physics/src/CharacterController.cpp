@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ash {
 
@@ -127,6 +128,31 @@ struct Mover {
     std::vector<ControllerHit> hits;
 
     bool walkable(Vec3 n) const { return n.y >= slopeCos - 1e-4f; }
+
+    // The round bottom meets a step's edge at a slant: look straight down just beyond the
+    // touching point (away from the axis) for the surface it really rests on.
+    // Height of the surface it rests on, or none when the hit is no floor.
+    std::optional<float> standsOn(const Sweep& s, Vec3 centre) {
+        if (!s.hit) return std::nullopt;
+        if (walkable(s.normal)) return s.point.y;
+        Vec3 outward(s.point.x - centre.x, 0, s.point.z - centre.z);
+        const float l = glm::length(outward);
+        outward = l > 1e-5f ? outward * (0.02f / l) : Vec3(0);
+        const Vec3 from = s.point + outward + Vec3(0, 0.05f, 0);
+        const Vec3 to = from - Vec3(0, 0.1f, 0);
+        struct Down final : btCollisionWorld::ClosestRayResultCallback {
+            const WorldImpl& world;
+            const Entry* self;
+            Down(const WorldImpl& w, const Entry* e, btVector3 a, btVector3 b)
+                : ClosestRayResultCallback(a, b), world(w), self(e) {}
+            bool needsCollision(btBroadphaseProxy* p) const override {
+                return blocks(world, self, static_cast<const btCollisionObject*>(p->m_clientObject));
+            }
+        } cb(world, self, toBt(from), toBt(to));
+        world.bullet().rayTest(toBt(from), toBt(to), cb);
+        if (cb.hasHit() && walkable(glm::normalize(fromBt(cb.m_hitNormalWorld)))) return float(cb.m_hitPointWorld.y());
+        return std::nullopt;
+    }
 
     Sweep sweep(Vec3 from, Vec3 to) {
         Sweep none;
@@ -249,6 +275,7 @@ ControllerFlags WorldImpl::moveController(CharacterController& cc, Vec3 delta) {
     // Horizontal part.
     const Vec3 horiz(delta.x, 0, delta.z);
     bool stepped = false;
+    float landed = s.groundY;
     if (glm::length(horiz) > 1e-6f) {
         const Vec3 dirH = glm::normalize(horiz);
         Vec3 p1 = c;
@@ -268,11 +295,14 @@ ControllerFlags WorldImpl::moveController(CharacterController& cc, Vec3 delta) {
             const float downLen = up + 2 * kSkin;
             const Sweep d = m.sweep(p2, p2 - Vec3(0, downLen, 0));
             bool accept = false;
-            if (d.hit && m.walkable(d.normal)) {
+            if (auto floorY = m.standsOn(d, p2)) {
                 p2.y -= std::max(0.0f, d.fraction * downLen - kSkin);
-                const float rise = p2.y - c.y;
-                accept = rise <= step + 1e-3f && glm::dot(p2 - c, dirH) > glm::dot(p1 - c, dirH) + 1e-3f;
-                if (accept) m.record(d, Vec3(0, -1, 0));
+                // The new floor must be within the step offset of the floor it stood on.
+                accept = *floorY - s.groundY <= step + 1e-3f && glm::dot(p2 - c, dirH) > glm::dot(p1 - c, dirH) + 1e-3f;
+                if (accept) {
+                    m.record(d, Vec3(0, -1, 0));
+                    landed = *floorY;
+                }
             }
             if (accept) {
                 p1 = p2;
@@ -298,10 +328,11 @@ ControllerFlags WorldImpl::moveController(CharacterController& cc, Vec3 delta) {
         const Sweep d = m.sweep(c, c - Vec3(0, len, 0));
         if (d.hit) {
             const float travel = std::max(0.0f, d.fraction * len - kSkin);
-            if (m.walkable(d.normal)) {
+            if (auto floorY = m.standsOn(d, c)) {
                 if (travel <= fall + 1e-6f || snap > 0) {
                     c.y -= travel;
                     grounded = true;
+                    landed = *floorY;
                     m.record(d, Vec3(0, -1, 0));
                 } else {
                     c.y -= fall;
@@ -331,6 +362,7 @@ ControllerFlags WorldImpl::moveController(CharacterController& cc, Vec3 delta) {
         }
     }
     flags.below = grounded;
+    if (grounded) s.groundY = landed;
 
     t.setPosition(c - offset);
     placeController(s, c);

@@ -19,8 +19,8 @@ bool senses(const Entry& e) {
 
 Vec3 pointVelocity(const Entry& e, const btVector3& p) {
     if (e.kind == EntryKind::Body) {
-        const btRigidBody& b = *e.body->body;
-        return fromBt(b.getVelocityInLocalPoint(p - b.getCenterOfMassPosition()));
+        const BodyState& s = *e.body;
+        return fromBt(s.preVel + s.preAng.cross(p - s.body->getCenterOfMassPosition()));
     }
     if (e.kind == EntryKind::Controller && e.collider && e.collider->controller)
         return e.collider->controller->velocity();
@@ -210,6 +210,7 @@ void WorldImpl::deliverTo(Collider& c, const std::function<void(Behaviour&)>& fn
     // Collected first: a handler may add components to the object.
     std::vector<Ref<Behaviour>> targets;
     auto collect = [&](const SceneObject& o) {
+        if (o.isPendingDestroy()) return;  // going away (or the scene is unloading)
         for (const auto& comp : o.components())
             if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->isLive()) targets.emplace_back(b);
     };

@@ -49,9 +49,10 @@ struct CastCallback final : btCollisionWorld::RayResultCallback {
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const Entry* e = WorldImpl::entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!e || !(e->layerBits & mask)) return false;
+        if (!e) return false;
+        if (e->kind == EntryKind::Body) return (e->layerBits & mask) && !e->body->children.empty();
         if (e->kind == EntryKind::Trigger && !triggers) return false;
-        return e->kind != EntryKind::Body || !e->body->children.empty();
+        return (layerBit(*e->collider->collider) & mask) != 0;  // the layer as it is now
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -278,6 +279,14 @@ void WorldImpl::addEntry(Entry& e, bool) {
 
 void WorldImpl::removeEntry(Entry& e) {
     if (!e.inWorld) return;
+    // Whatever rested on it wakes up and falls.
+    for (int i = 0, n = dispatcher_->getNumManifolds(); i < n; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const btCollisionObject* other = m->getBody0() == e.object ? m->getBody1()
+                                         : m->getBody1() == e.object ? m->getBody0() : nullptr;
+        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+    }
     if (e.kind == EntryKind::Body)
         world_->removeRigidBody(static_cast<btRigidBody*>(e.object));
     else
@@ -445,7 +454,12 @@ void WorldImpl::sync(bool poses) {
             s.ownEntry.layerBits = layerBit(*s.collider);
         }
     }
-    for (BodyState* b : bodies_) applyBodySettings(*b);
+    for (BodyState* b : bodies_) {
+        applyBodySettings(*b);
+        std::uint32_t bits = 0;
+        for (ColliderState* k : b->children) bits |= layerBit(*k->collider);
+        b->entry.layerBits = bits;
+    }
     ensureStructure();
     if (poses) syncPoses();
 }
@@ -544,6 +558,10 @@ void WorldImpl::step(float dt) {
             b->body->applyCentralForce(toBt(f));
             f = Vec3(0);
         }
+    }
+    for (BodyState* b : bodies_) {
+        b->preVel = b->body->getLinearVelocity();
+        b->preAng = b->body->getAngularVelocity();
     }
     ++stepCount_;
     world_->stepSimulation(dt, 0, dt);

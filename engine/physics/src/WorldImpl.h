@@ -72,6 +72,7 @@ struct ColliderState {
     int childIndex = -1;
     Mat4 pose{0};                                // world matrix last read
     Mat4 relPose{0};                             // body child: pose relative to the body last used
+    float groundY = 0;                           // controller: height of the floor it last stood on
 };
 
 struct BodyState {
@@ -91,6 +92,9 @@ struct BodyState {
     // Pose written to (dynamic) or read from (kinematic) the transform last.
     Vec3 pos{0};
     Quat rot{1, 0, 0, 0};
+    // Velocities before the last step: contacts report how fast things met, not the rebound.
+    btVector3 preVel{0, 0, 0};
+    btVector3 preAng{0, 0, 0};
 };
 
 class WorldImpl {
