@@ -23,8 +23,8 @@ public:
         alDistanceModel(AL_NONE);
         deferred_ = alIsExtensionPresent("AL_SOFT_deferred_updates") == AL_TRUE;
         const ALCchar* n = alcGetString(device_, ALC_DEVICE_SPECIFIER);
-        std::string spec = n ? n : "";
-        name_ = spec.empty() || spec == "OpenAL Soft" ? "OpenAL Soft" : fmt::format("OpenAL Soft ({})", spec);
+        std::string specifier = n ? n : "";
+        name_ = specifier.empty() || specifier == "OpenAL Soft" ? "OpenAL Soft" : fmt::format("OpenAL Soft ({})", specifier);
     }
 
     ~OpenALBackend() override {

@@ -24,34 +24,34 @@ std::vector<std::uint8_t> floats(std::initializer_list<float> v) {
 
 struct DecodeCase {
     const char* what;
-    WavSpec spec;
+    WavLayout layout;
     std::vector<std::int16_t> samples;
 };
 
 TEST(AudioWav, DecodesEverySupportedSampleFormatTo16Bits) {
-    WavSpec u8;
+    WavLayout u8;
     u8.bits = 8;
     u8.data = bytes({0, 128, 255});
-    WavSpec s16;
+    WavLayout s16;
     s16.data = bytes({0x2E, 0xFB, 0xFF, 0x7F});  // -1234, 32767
-    WavSpec s24;
+    WavLayout s24;
     s24.bits = 24;
     s24.data = bytes({0x00, 0x00, 0x80, 0xFF, 0xFF, 0x7F});
-    WavSpec s32;
+    WavLayout s32;
     s32.bits = 32;
     s32.data = bytes({0, 0, 0x34, 0x12});
-    WavSpec f32;
+    WavLayout f32;
     f32.format = 3;
     f32.bits = 32;
     f32.data = floats({0.5f, -1.0f, 2.0f});
-    WavSpec stereo;
+    WavLayout stereo;
     stereo.channels = 2;
     stereo.data = bytes({1, 0, 2, 0, 3, 0, 4, 0});
-    WavSpec ext = s16;
+    WavLayout ext = s16;
     ext.extensible = true;
-    WavSpec padded = s16;
+    WavLayout padded = s16;
     padded.oddChunkFirst = true;
-    WavSpec cut = s16;
+    WavLayout cut = s16;
     cut.dataSizeField = 1000;  // claims more than the file holds: keeps what is there
     const DecodeCase cases[] = {
         {"8-bit unsigned", u8, {-32768, 0, 32512}},
@@ -67,12 +67,12 @@ TEST(AudioWav, DecodesEverySupportedSampleFormatTo16Bits) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string error;
-        auto clip = AudioClip::fromWav(wav(c.spec), "s/x.wav", error);
+        auto clip = AudioClip::fromWav(wav(c.layout), "s/x.wav", error);
         ASSERT_TRUE(clip) << error;
         EXPECT_EQ(clip->samples, c.samples);
-        EXPECT_EQ(clip->channels, c.spec.channels);
+        EXPECT_EQ(clip->channels, c.layout.channels);
         EXPECT_EQ(clip->sampleRate, 8000);
-        EXPECT_FLOAT_EQ(clip->length(), float(c.samples.size() / c.spec.channels) / 8000.0f);
+        EXPECT_FLOAT_EQ(clip->length(), float(c.samples.size() / c.layout.channels) / 8000.0f);
         EXPECT_EQ(clip->name, "x");
     }
 }
@@ -85,29 +85,29 @@ struct BadCase {
 
 TEST(AudioWav, RefusesBrokenOrUnsupportedFiles) {
     auto make = [](auto edit) {
-        WavSpec s;
+        WavLayout s;
         s.data = bytes({1, 0, 2, 0});
         edit(s);
         return wav(s);
     };
-    std::vector<std::uint8_t> notWave = make([](WavSpec&) {});
+    std::vector<std::uint8_t> notWave = make([](WavLayout&) {});
     notWave[8] = 'X';
-    std::vector<std::uint8_t> truncatedFmt = make([](WavSpec&) {});
+    std::vector<std::uint8_t> truncatedFmt = make([](WavLayout&) {});
     truncatedFmt.resize(30);
     const BadCase cases[] = {
         {"empty", {}, "not a RIFF/WAVE file"},
         {"not WAVE", notWave, "not a RIFF/WAVE file"},
         {"format chunk cut off", truncatedFmt, "format chunk is too short"},
-        {"short format chunk", make([](WavSpec& s) { s.fmtSize = 12; }), "format chunk is too short"},
-        {"no format", make([](WavSpec& s) { s.withFmt = false; }), "no format chunk"},
-        {"no data", make([](WavSpec& s) { s.withData = false; }), "no data chunk"},
-        {"ADPCM", make([](WavSpec& s) { s.format = 2; }), "unsupported sample format 2"},
-        {"12-bit", make([](WavSpec& s) { s.bits = 12; }), "12-bit samples"},
-        {"64-bit float", make([](WavSpec& s) { s.format = 3; s.bits = 64; }), "64-bit float"},
-        {"three channels", make([](WavSpec& s) { s.channels = 3; }), "3 channels"},
-        {"no channels", make([](WavSpec& s) { s.channels = 0; }), "0 channels"},
-        {"rate 0", make([](WavSpec& s) { s.rate = 0; }), "bad sample rate"},
-        {"block size", make([](WavSpec& s) { s.blockAlign = 3; }), "block size"},
+        {"short format chunk", make([](WavLayout& s) { s.fmtSize = 12; }), "format chunk is too short"},
+        {"no format", make([](WavLayout& s) { s.withFmt = false; }), "no format chunk"},
+        {"no data", make([](WavLayout& s) { s.withData = false; }), "no data chunk"},
+        {"ADPCM", make([](WavLayout& s) { s.format = 2; }), "unsupported sample format 2"},
+        {"12-bit", make([](WavLayout& s) { s.bits = 12; }), "12-bit samples"},
+        {"64-bit float", make([](WavLayout& s) { s.format = 3; s.bits = 64; }), "64-bit float"},
+        {"three channels", make([](WavLayout& s) { s.channels = 3; }), "3 channels"},
+        {"no channels", make([](WavLayout& s) { s.channels = 0; }), "0 channels"},
+        {"rate 0", make([](WavLayout& s) { s.rate = 0; }), "bad sample rate"},
+        {"block size", make([](WavLayout& s) { s.blockAlign = 3; }), "block size"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,7 +153,7 @@ TEST(AudioClipFile, DecodeSniffsTheFormatAndRefusesOthers) {
     EXPECT_NE(error.find("Ogg Vorbis"), std::string::npos);
     EXPECT_FALSE(AudioClip::decode(bytes({'I', 'D', '3', 4}), "s/song.mp3", error));
     EXPECT_NE(error.find("neither"), std::string::npos);
-    WavSpec s;
+    WavLayout s;
     s.data = bytes({1, 0});
     EXPECT_TRUE(AudioClip::decode(wav(s), "s/ok.wav", error));
 }

@@ -53,7 +53,7 @@ inline std::shared_ptr<AudioClip> tone(float seconds, std::string name = "tone")
 }
 
 // A RIFF/WAVE file in memory.
-struct WavSpec {
+struct WavLayout {
     int format = 1;
     int channels = 1;
     std::uint32_t rate = 8000;
@@ -80,7 +80,7 @@ inline void tag(std::vector<std::uint8_t>& b, const char* t) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(t[i]));
 }
 
-inline std::vector<std::uint8_t> wav(const WavSpec& s) {
+inline std::vector<std::uint8_t> wav(const WavLayout& s) {
     std::vector<std::uint8_t> b;
     tag(b, "RIFF");
     put32(b, 0);
