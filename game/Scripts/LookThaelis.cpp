@@ -1,0 +1,42 @@
+#include "Scripts/LookThaelis.h"
+
+#include <ash/audio/AudioSource.h>
+#include <ash/physics/PhysicsWorld.h>
+#include <ash/render/Camera.h>
+
+namespace ashgrove {
+
+void LookThaelis::describe(ash::TypeBuilder<LookThaelis>& t) {
+    t.field("Thaelis", &LookThaelis::Thaelis)
+        .field("Layer", &LookThaelis::Layer)
+        .field("audioSource", &LookThaelis::audioSource)
+        .field("objectToActivate", &LookThaelis::objectToActivate)
+        .field("fadeSpeed", &LookThaelis::fadeSpeed)
+        .field("decH", &LookThaelis::decH)
+        .state("targetVolume", &LookThaelis::targetVolume)
+        .state("currentVolume", &LookThaelis::currentVolume);
+}
+
+bool LookThaelis::isLooking() const {
+    ash::SceneObject* her = Thaelis.get();
+    if (!her) return false;
+    const ash::Vec3 from = transform().position();
+    const ash::Vec3 to = her->transform().position();
+
+    // Exactly 20 m is too far.
+    if (!(glm::distance(from, to) < rayDistance)) return false;
+
+    // The first thing on the line must be her own object (a wall, a door or one of her child
+    // colliders fails). An inactive apparition has no live collider, so it is never seen.
+    auto& physics = scene().service<ash::PhysicsWorld>();
+    auto hit = physics.linecast(from, to, Layer);
+    if (!hit || hit->object != her) return false;
+
+    // Only her pivot counts, inside the main camera's view and not behind it.
+    ash::render::Camera* cam = ash::render::Camera::main(scene());
+    if (!cam) return false;
+    const ash::Vec3 vp = cam->worldToViewport(to);
+    return vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1 && vp.z >= 0;
+}
+
+}  // namespace ashgrove

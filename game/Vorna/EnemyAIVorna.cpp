@@ -1,0 +1,9 @@
+#include "Vorna/EnemyAIVorna.h"
+
+namespace ashgrove {
+
+void EnemyAIVorna::describe(ash::TypeBuilder<EnemyAIVorna>& t) {
+    t.field("HearObject", &EnemyAIVorna::HearObject).state("isHeared", &EnemyAIVorna::isHeared);
+}
+
+}  // namespace ashgrove
