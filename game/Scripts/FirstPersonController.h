@@ -48,6 +48,9 @@ public:
     // Forced stand-up (caught by the antagonist): no head-room test.
     void StandUp();
 
+    // The touch build: the game controller's flag, or the device's when there is no controller.
+    static bool mobileMode(ash::Runtime& rt);
+
     float verticalRotation() const { return verticalRotation_; }
     bool isWalking() const { return isWalking_; }
     float walkTimer() const { return walkTimer_; }
@@ -62,7 +65,6 @@ private:
     void HandleMovement();
     void HandleLook();
     void HandleShake();
-    bool mobile() const;
     ash::anim::AnimationPlayer* bodyAnimation();
     void missing(const char* what);
 

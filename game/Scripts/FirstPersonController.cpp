@@ -1,0 +1,234 @@
+#include "Scripts/FirstPersonController.h"
+
+#include "Scripts/AdvancedJoystick.h"
+#include "Scripts/GameController.h"
+#include "Vorna/EnemyAIVorna.h"
+
+#include <ash/anim/AnimationPlayer.h>
+#include <ash/audio/AudioSource.h>
+#include <ash/physics/CharacterController.h>
+#include <ash/physics/Contact.h>
+#include <ash/physics/PhysicsWorld.h>
+#include <ash/render/Camera.h>
+
+#include <cmath>
+#include <string>
+
+namespace ashgrove {
+
+namespace {
+enum Missing : unsigned {
+    kNoController = 1u << 0,
+    kNoCamera = 1u << 1,
+    kNoPivot = 1u << 2,
+    kNoJoystick = 1u << 3,
+    kNoBodyAnimation = 1u << 4,
+    kNoVornaBrain = 1u << 5,
+};
+}  // namespace
+
+void FirstPersonController::describe(ash::TypeBuilder<FirstPersonController>& t) {
+    t.state("canControl", &FirstPersonController::canControl)
+        .state("isTryFree", &FirstPersonController::isTryFree)
+        .state("isStuck", &FirstPersonController::isStuck)
+        .state("moveSpeed", &FirstPersonController::moveSpeed)
+        .state("lookSpeed", &FirstPersonController::lookSpeed)
+        .field("gravity", &FirstPersonController::gravity)
+        .field("joystick", &FirstPersonController::joystick)
+        .field("Layer", &FirstPersonController::Layer)
+        .state("PlayerInHole", &FirstPersonController::PlayerInHole)
+        .state("canCrouch", &FirstPersonController::canCrouch)
+        .state("isCrouching", &FirstPersonController::isCrouching)
+        .state("playerCamera", &FirstPersonController::playerCamera)
+        .field("CameraPivot", &FirstPersonController::CameraPivot)
+        .field("minLookAngle", &FirstPersonController::minLookAngle)
+        .field("maxLookAngle", &FirstPersonController::maxLookAngle)
+        .method("C", &FirstPersonController::C)
+        .method("StandUp", &FirstPersonController::StandUp)
+        .method("ResC", &FirstPersonController::ResC);
+}
+
+bool FirstPersonController::mobileMode(ash::Runtime& rt) {
+    if (auto* gc = GameController::Instance.get()) return gc->Mobile();
+    return rt.platform().touch;
+}
+
+void FirstPersonController::missing(const char* what) {
+    ash::log::error("FirstPersonController on '" + object().path() + "': " + what);
+}
+
+void FirstPersonController::onStart() {
+    input().setCursorLocked(true);
+    input().setCursorVisible(false);
+    controller_ = getComponent<ash::CharacterController>();
+    playerCamera = ash::render::Camera::main(scene());
+    if (!controller_ && !(reported_ & kNoController)) {
+        reported_ |= kNoController;
+        missing("no CharacterController on the object; the player cannot move");
+    }
+    if (!playerCamera && !(reported_ & kNoCamera)) {
+        reported_ |= kNoCamera;
+        missing("no main camera in the scene; the view does not pitch");
+    }
+}
+
+void FirstPersonController::onFrame() {
+    lookSpeed = prefs().getFloat("Sen", kDefaultSensitivity);
+
+    if (mobileMode(runtime())) {
+        input().setCursorLocked(false);
+        input().setCursorVisible(true);
+    }
+
+    // Uses last frame's head room: the ray below refreshes it for the next frame.
+    if (isStuck)
+        moveSpeed = 0;
+    else if (isCrouching)
+        moveSpeed = PlayerInHole ? kCoverSpeed : kCrouchSpeed;
+    else
+        moveSpeed = kStandSpeed;
+
+    if (isCrouching) {
+        auto& world = scene().service<ash::PhysicsWorld>();
+        PlayerInHole = world.raycast(transform().position(), ash::vec::up, kHeadRoom, Layer).has_value();
+    }
+
+    if (input().keyDown(ash::Key::C) && !isStuck && canControl) C();
+
+    HandleMovement();
+    HandleLook();
+    HandleShake();
+}
+
+void FirstPersonController::HandleMovement() {
+    if (!canControl) return;
+
+    if (mobileMode(runtime())) {
+        if (auto* stick = joystick.get()) {
+            moveDirectionX_ = stick->inputDirection.x;
+            moveDirectionZ_ = stick->inputDirection.y;
+        } else {
+            if (!(reported_ & kNoJoystick)) {
+                reported_ |= kNoJoystick;
+                missing("no joystick set; touch movement is off");
+            }
+            moveDirectionX_ = moveDirectionZ_ = 0;
+        }
+    } else {
+        moveDirectionX_ = input().axis("Horizontal");
+        moveDirectionZ_ = input().axis("Vertical");
+    }
+
+    ash::Vec3 direction = transform().right() * moveDirectionX_ + transform().forward() * moveDirectionZ_;
+    // Only over-long input is shortened: diagonals are no faster, a half-pushed stick walks slower.
+    const float sq = glm::dot(direction, direction);
+    if (sq > 1) {
+        const float len = std::sqrt(sq);
+        direction = len > 0.00001f ? direction / len : ash::Vec3(0);
+    }
+
+    isWalking_ = moveDirectionX_ != 0 || moveDirectionZ_ != 0;
+    // The fall is a constant speed, never accumulated; the ground absorbs it.
+    velocity_ = ash::Vec3(direction.x * moveSpeed, gravity, direction.z * moveSpeed);
+    if (auto* cc = controller_.get()) cc->move(velocity_ * time().delta());
+}
+
+void FirstPersonController::HandleLook() {
+    if (time().scale() == 0 || !canControl || mobileMode(runtime())) return;
+
+    // Mouse axes are already per-frame deltas.
+    mouseX_ = input().axis("Mouse X") * lookSpeed;
+    mouseY_ = input().axis("Mouse Y") * lookSpeed;
+
+    transform().rotate(ash::vec::up, mouseX_, true);
+
+    verticalRotation_ -= mouseY_;
+    if (verticalRotation_ < minLookAngle)
+        verticalRotation_ = minLookAngle;
+    else if (verticalRotation_ > maxLookAngle)
+        verticalRotation_ = maxLookAngle;
+
+    if (auto* cam = playerCamera.get()) cam->transform().setLocalRotation(ash::angleAxisDegrees(verticalRotation_, ash::vec::right));
+}
+
+void FirstPersonController::HandleShake() {
+    const float dt = time().delta();
+    auto* pivot = CameraPivot.get();
+    if (!pivot && !(reported_ & kNoPivot)) {
+        reported_ |= kNoPivot;
+        missing("no CameraPivot set; the head does not bob");
+    }
+
+    if (isWalking_) {
+        if (walkTimer_ < 12.5f) walkTimer_ += dt;
+        if (pivot) {
+            pivot->setSpeed("HeadBobAnim2", 1.25f);
+            pivot->crossFade("HeadBobAnim2");
+        }
+    } else {
+        // After a long walk the idle breathing starts fast and slows down; below 0 it runs
+        // backwards a little until the timer passes -1.
+        float idleSpeed = 0.2f;
+        if (walkTimer_ > -1) {
+            walkTimer_ -= dt;
+            idleSpeed = walkTimer_ / 7.5f;
+        }
+        if (pivot) {
+            pivot->setSpeed("HeadIdleAnimation", idleSpeed);
+            pivot->crossFade("HeadIdleAnimation");
+        }
+    }
+}
+
+ash::anim::AnimationPlayer* FirstPersonController::bodyAnimation() {
+    auto* a = getComponent<ash::anim::AnimationPlayer>();
+    if (!a && !(reported_ & kNoBodyAnimation)) {
+        reported_ |= kNoBodyAnimation;
+        missing("no AnimationPlayer with \"Crouch\" and \"Stand\" on the object; the view does not lower");
+    }
+    return a;
+}
+
+void FirstPersonController::C() {
+    if (!canCrouch || !canControl) return;
+    if (isCrouching) {
+        if (PlayerInHole) return;  // no room to stand
+        if (auto* a = bodyAnimation()) a->play("Stand");
+    } else {
+        if (auto* a = bodyAnimation()) a->play("Crouch");
+    }
+    callLater("ResC", kCrouchLockout);
+    canCrouch = false;
+    isCrouching = !isCrouching;
+}
+
+void FirstPersonController::StandUp() {
+    if (auto* a = bodyAnimation()) a->play("Stand");
+    canCrouch = false;
+    isCrouching = false;
+    callLater("ResC", kCrouchLockout);
+}
+
+void FirstPersonController::ResC() { canCrouch = true; }
+
+void FirstPersonController::onControllerHit(const ash::ControllerHit& hit) {
+    ash::SceneObject* trap = hit.object;
+    if (!trap || !trap->hasTag("beartrap") || isStuck) return;
+
+    if (auto* vorna = scene().find("VornaParent")) {
+        if (auto* brain = vorna->getComponent<EnemyAIVorna>()) {
+            brain->isHeared = true;
+            if (auto* mark = brain->HearObject.get()) mark->setPosition(transform().position());
+        } else if (!(reported_ & kNoVornaBrain)) {
+            reported_ |= kNoVornaBrain;
+            missing("\"VornaParent\" has no EnemyAIVorna; the trap alerts nobody");
+        }
+    }
+
+    isStuck = true;
+
+    if (auto* a = trap->getComponent<ash::anim::AnimationPlayer>()) a->play("Beartrap");
+    if (auto* s = trap->getComponent<ash::audio::AudioSource>()) s->play();
+}
+
+}  // namespace ashgrove

@@ -1,0 +1,37 @@
+#include "Scripts/FollowTransform.h"
+
+namespace ashgrove {
+
+void FollowTransform::describe(ash::TypeBuilder<FollowTransform>& t) {
+    t.field("goFollow", &FollowTransform::goFollow).field("Player", &FollowTransform::Player).field("speed", &FollowTransform::speed);
+}
+
+void FollowTransform::onAfterFrame() {
+    auto* player = Player.get();
+    if (!player && !(reported_ & 1u)) {
+        reported_ |= 1u;
+        ash::log::error("FollowTransform on '" + object().path() + "': no Player set; following without the player check");
+    }
+    if (player && !player->activeInHierarchy()) return;  // the player died: stay put
+
+    auto* target = goFollow.get();
+    if (!target) {
+        if (!(reported_ & 2u)) {
+            reported_ |= 2u;
+            ash::log::error("FollowTransform on '" + object().path() + "': no goFollow set");
+        }
+        return;
+    }
+
+    ash::Transform& me = transform();
+    ash::Transform& to = target->transform();
+    me.setPosition(to.position());
+    // A fixed fraction of the remaining angle each frame; a factor of 1 or more arrives.
+    const float f = speed * time().delta();
+    if (f >= 1)
+        me.setRotation(to.rotation());
+    else if (f > 0)
+        me.setRotation(glm::slerp(me.rotation(), to.rotation(), f));
+}
+
+}  // namespace ashgrove

@@ -1,0 +1,26 @@
+#include "Scripts/ObjectTransformByMobile.h"
+
+#include "Scripts/FirstPersonController.h"
+
+#include <ash/ui/RectTransform.h>
+
+namespace ashgrove {
+
+void ObjectTransformByMobile::describe(ash::TypeBuilder<ObjectTransformByMobile>& t) {
+    t.field("rect2", &ObjectTransformByMobile::rect2);
+}
+
+void ObjectTransformByMobile::onStart() {
+    if (!FirstPersonController::mobileMode(runtime())) return;
+    auto* own = getComponent<ash::RectTransform>();
+    auto* layout = rect2.get();
+    if (!own || !layout) {
+        ash::log::error("ObjectTransformByMobile on '" + object().path() + "': " +
+                        (own ? "no rect2 set" : "no RectTransform on the object") + "; the touch layout is not applied");
+        return;
+    }
+    own->scale = layout->scale;
+    own->anchoredPosition = layout->anchoredPosition;
+}
+
+}  // namespace ashgrove
