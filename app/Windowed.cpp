@@ -31,6 +31,8 @@ int runWindowed(ash::Runtime& rt, const AppOptions& options) {
         ash::log::error("no renderer: " + error);
         return 2;
     }
+    // The runtime destroys the window before the renderer: free GL objects while the context lives.
+    window->setBeforeContextLoss([renderer] { renderer->releaseBackend(); });
     if (options.quality) ash::render::Quality::set(*options.quality, true);
 
     const bool wantShot = !options.screenshotFile.empty();
@@ -77,8 +79,6 @@ int runWindowed(ash::Runtime& rt, const AppOptions& options) {
     const auto& s = renderer->stats();
     ash::log::info("last frame: " + std::to_string(s.drawCalls) + " draw calls, " + std::to_string(s.triangles) +
                    " triangles, " + std::to_string(s.visible) + "/" + std::to_string(s.renderers) + " renderers seen");
-    // GL objects go while the context still exists.
-    renderer->releaseBackend();
     return wantShot && !shotTaken ? 5 : 0;
 }
 

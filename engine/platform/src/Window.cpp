@@ -50,6 +50,7 @@ struct Window::Impl {
         bool leftTrigger = false, rightTrigger = false;
     };
     std::map<SDL_JoystickID, Pad> pads;
+    std::function<void()> beforeContextLoss;
     glm::vec2 lastMove{0};
 
     std::array<SDL_FingerID, kMaxFingers> fingers{};
@@ -304,6 +305,7 @@ Window::Window(Runtime& rt, const WindowOptions& options) : RuntimeService(rt), 
 
 Window::~Window() {
     Impl& m = *impl_;
+    if (m.beforeContextLoss) m.beforeContextLoss();
     for (auto& [id, p] : m.pads) SDL_GameControllerClose(p.controller);
     if (m.context) SDL_GL_DeleteContext(m.context);
     if (m.window) SDL_DestroyWindow(m.window);
@@ -323,6 +325,7 @@ std::string Window::videoDriver() const {
     return d ? d : "";
 }
 int Window::gamepadCount() const { return int(impl_->pads.size()); }
+void Window::setBeforeContextLoss(std::function<void()> fn) { impl_->beforeContextLoss = std::move(fn); }
 
 void Window::run(Phase phase, float dt) {
     (void)dt;

@@ -14,6 +14,7 @@ public:
     virtual void draw(const detail::FramePlan& plan, FrameStats& stats) = 0;
     // Reads back the picture just drawn (RGBA8, rows bottom-up).
     virtual bool capture(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
+    virtual void finish() {}
 };
 
 }  // namespace ash::render

@@ -11,6 +11,9 @@ Renderer::~Renderer() = default;
 
 void Renderer::setBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
 void Renderer::releaseBackend() { backend_.reset(); }
+void Renderer::finish() {
+    if (backend_) backend_->finish();
+}
 
 bool Renderer::takeCapture(std::vector<std::uint8_t>& rgba, int& width, int& height) {
     if (capture_.empty()) return false;

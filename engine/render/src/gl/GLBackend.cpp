@@ -99,6 +99,7 @@ public:
     bool init(std::string& error);
     void draw(const FramePlan& plan, FrameStats& stats) override;
     bool capture(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+    void finish() override { glFinish(); }
 
 private:
     Program* program(const std::string& key, const char* vs, const char* fs, const std::string& defines);

@@ -5,6 +5,7 @@
 #include <ash/core/Runtime.h>
 #include <ash/input/Input.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,8 @@ public:
     void setTouchMouse(bool on);
     std::string videoDriver() const;
     int gamepadCount() const;
+    // Runs just before the GL context goes (the renderer frees its GPU objects there).
+    void setBeforeContextLoss(std::function<void()> fn);
 
     void run(Phase phase, float dt) override;
     int order() const override { return 100; }  // after the renderer in Present

@@ -33,6 +33,8 @@ public:
     void setBackend(std::unique_ptr<RenderBackend> backend);
     // Frees the backend's GPU objects (call while its context is still current).
     void releaseBackend();
+    // Waits until the GPU has finished the frames handed to it (benchmarks time whole frames).
+    void finish();
     bool drawsPictures() const { return backend_ != nullptr; }
     const FrameStats& stats() const { return stats_; }
 
