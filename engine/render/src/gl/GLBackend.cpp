@@ -103,7 +103,7 @@ public:
 
 private:
     Program* program(const std::string& key, const char* vs, const char* fs, const std::string& defines);
-    Program* sceneProgram(int variant);
+    Program* sceneProgram(int variant, int lights);
     GLMesh* meshFor(const Mesh& m);
     GLuint textureFor(const Texture* t, GLuint& sampler);
     GLuint sampler(bool repeat, bool nearest, bool mips, int aniso);
@@ -199,7 +199,7 @@ bool GLBackend::init(std::string& error) {
     glBindVertexArray(0);
 
     // Compile what every frame needs now, so a broken driver shows at start-up.
-    if (!sceneProgram(0) || !program("post", kPostVertex, kPostFragment, "") ||
+    if (!sceneProgram(0, 1) || !program("post", kPostVertex, kPostFragment, "") ||
         !program("overlay", kOverlayVertex, kOverlayFragment, "") || !program("depth", kDepthVertex, kDepthFragment, "")) {
         error = "shaders did not build (see the log)";
         return false;
@@ -239,15 +239,16 @@ Program* GLBackend::program(const std::string& key, const char* vs, const char* 
     return &p;
 }
 
-Program* GLBackend::sceneProgram(int variant) {
+Program* GLBackend::sceneProgram(int variant, int lights) {
     if (variant & kUnlit) variant &= ~(kVertexLit | kShadows);
     if (variant & kVertexLit) variant &= ~kShadows;  // shadows need the per-pixel path
-    std::string defines;
+    lights = (variant & kUnlit) ? 0 : std::clamp(lights, 0, detail::kMaxLights);
+    std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n";
     if (variant & kVertexLit) defines += "#define VERTEX_LIT\n";
     if (variant & kUnlit) defines += "#define UNLIT\n";
     if (variant & kCutout) defines += "#define CUTOUT\n";
     if (variant & kShadows) defines += "#define SHADOWS\n";
-    return program("scene" + std::to_string(variant), kSceneVertex, kSceneFragment, defines);
+    return program("scene" + std::to_string(variant) + "-" + std::to_string(lights), kSceneVertex, kSceneFragment, defines);
 }
 
 void GLBackend::flushDeletes() {
@@ -473,7 +474,6 @@ void GLBackend::frameUniforms(Program& p, const FramePlan& plan) {
         col[std::size_t(i)] = Vec4(l.color, 1);
         spot[std::size_t(i)] = Vec4(l.cosOuter, l.cosInner, 0, 0);
     }
-    glUniform1i(p.u("uLightCount"), n);
     glUniform4fv(p.u("uLightPos"), detail::kMaxLights, glm::value_ptr(pos[0]));
     glUniform4fv(p.u("uLightDir"), detail::kMaxLights, glm::value_ptr(dir[0]));
     glUniform4fv(p.u("uLightColor"), detail::kMaxLights, glm::value_ptr(col[0]));
@@ -616,7 +616,7 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
         for (const DrawBatch& b : list) {
             int variant = (plan.perPixel ? 0 : kVertexLit) | (b.material->unlit ? kUnlit : 0) |
                           (b.material->blend == BlendMode::Cutout ? kCutout : 0) | (shadows ? kShadows : 0);
-            Program* p = sceneProgram(variant);
+            Program* p = sceneProgram(variant, int(plan.lights.size()));
             if (!p) continue;
             if (p != current) {
                 glUseProgram(p->id);

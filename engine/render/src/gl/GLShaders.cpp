@@ -8,10 +8,10 @@ const char* versionHeader(bool es) {
 }
 
 // Lighting shared by the per-vertex and per-pixel paths. Light w components: position.w is the
-// type (0 directional, 1 point, 2 spot), direction.w the range.
+// type (0 directional, 1 point, 2 spot), direction.w the range. LIGHT_COUNT is compiled in: a
+// loop of known length costs far less on simple GPUs (and on software GL) than one that breaks.
 #define ASH_LIGHTING                                                                          \
     "#define MAX_LIGHTS 8\n"                                                                  \
-    "uniform int uLightCount;\n"                                                              \
     "uniform vec4 uLightPos[MAX_LIGHTS];\n"                                                   \
     "uniform vec4 uLightDir[MAX_LIGHTS];\n"                                                   \
     "uniform vec4 uLightColor[MAX_LIGHTS];\n"                                                 \
@@ -23,8 +23,7 @@ const char* versionHeader(bool es) {
     "  diff = vec3(0.0); spec = vec3(0.0);\n"                                                 \
     "  vec3 V = normalize(uCameraPos - P);\n"                                                 \
     "  float shininess = exp2(uGloss * 10.0 + 1.0);\n"                                        \
-    "  for (int i = 0; i < MAX_LIGHTS; ++i) {\n"                                              \
-    "    if (i >= uLightCount) break;\n"                                                      \
+    "  for (int i = 0; i < LIGHT_COUNT; ++i) {\n"                                            \
     "    int type = int(uLightPos[i].w + 0.5);\n"                                             \
     "    vec3 L; float att = 1.0;\n"                                                          \
     "    if (type == 0) { L = -uLightDir[i].xyz; }\n"                                         \
