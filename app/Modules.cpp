@@ -27,7 +27,8 @@
 
 namespace ashgrove {
 
-void installModules(ash::Runtime& rt) {
+void installModules(ash::Runtime& rt, bool headless) {
+    (void)headless;
     ash::scene::install(rt);
 #ifdef ASH_HAS_PHYSICS
     ash::physics::install(rt);
@@ -39,7 +40,10 @@ void installModules(ash::Runtime& rt) {
     ash::anim::install(rt);
 #endif
 #ifdef ASH_HAS_AUDIO
-    ash::audio::install(rt);
+    if (headless)
+        ash::audio::install(rt, {ash::audio::BackendChoice::Silent, {}});
+    else
+        ash::audio::install(rt);
 #endif
 #ifdef ASH_HAS_RENDER
     ash::render::install(rt);

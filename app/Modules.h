@@ -3,5 +3,6 @@
 
 namespace ashgrove {
 // Registers every module's component kinds, asset loaders and services, and the game's components.
-void installModules(ash::Runtime& rt);
+// Headless runs get the silent audio backend: no device is opened.
+void installModules(ash::Runtime& rt, bool headless = false);
 }

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         prefs = std::make_unique<ash::Prefs>(ash::Prefs::defaultFile());
     ash::Runtime rt(std::move(prefs));
     rt.platform().touch = o.touch;
-    installModules(rt);
+    installModules(rt, o.headless);
     if (listKinds) {
         std::cout << ash::scene::describeKinds() << "\n";
         return 0;
