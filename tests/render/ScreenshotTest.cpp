@@ -70,7 +70,7 @@ struct Shot {
     Picture pic;
 };
 
-Shot render(const std::string& name, int quality) {
+Shot render(const std::string& name, int quality, const std::string& assets = ASH_ASSETS_DIR) {
     fs::path dir = fs::temp_directory_path() / ("ash-shot-" + std::to_string(::getpid()) + "-" + name);
     fs::create_directories(dir);
     fs::path png = dir / "shot.png", log = dir / "log.txt";
@@ -78,7 +78,7 @@ Shot render(const std::string& name, int quality) {
     const char* video = std::getenv("ASH_TEST_VIDEO");
     std::ostringstream cmd;
     cmd << "SDL_VIDEODRIVER=" << (video ? video : "offscreen") << " SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
-        << "ASHGROVE_ASSETS='" << ASH_ASSETS_DIR << "' '" << ASHGROVE_EXE << "' --scene RenderSample --frames 6"
+        << "ASHGROVE_ASSETS='" << assets << "' '" << ASHGROVE_EXE << "' --scene RenderSample --frames 6"
         << " --width 1280 --height 720 --quality " << quality << " --strict --data-dir '" << dir.string()
         << "' --screenshot '" << png.string() << "' > '" << log.string() << "' 2>&1";
     Shot s;
@@ -165,6 +165,64 @@ TEST(Screenshot, CheapestLevelIsChunkyButComplete) {
             same += near(a, b, 0) && near(a, c, 0);
         }
     EXPECT_GT(same, pairs * 95 / 100);
+}
+
+// The post-processing volume switched on: the 3D picture changes, the widgets drawn over it
+// do not.
+TEST(Screenshot, ImageEffectsGradeTheSceneButNotTheWidgets) {
+    fs::path root = fs::temp_directory_path() / ("ash-shot-assets-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::copy(ASH_ASSETS_DIR, root, fs::copy_options::recursive);
+    {
+        fs::path scene = root / "scenes" / "RenderSample.json";
+        std::ifstream in(scene);
+        auto j = nlohmann::json::parse(in);
+        in.close();
+        for (auto& o : j["objects"])
+            if (o["name"] == "Settings")
+                for (auto& c : o["components"])
+                    if (c["kind"] == "PostProcessVolume") c["enabled"] = true;
+        std::ofstream(scene) << j.dump(1);
+    }
+    Shot plain = render("plain", 3);
+    Shot graded = render("graded", 3, root.string());
+    fs::remove_all(root);
+    ASSERT_EQ(plain.status, 0) << plain.log;
+    ASSERT_EQ(graded.status, 0) << graded.log;
+    ASSERT_EQ(plain.pic.w, graded.pic.w);
+    auto meanDiff = [&](int x0, int y0, int x1, int y1) {
+        long sum = 0, n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x, ++n) {
+                Rgb a = plain.pic.at(x, y), b = graded.pic.at(x, y);
+                sum += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            }
+        return double(sum) / double(n);
+    };
+    EXPECT_GT(meanDiff(400, 200, 880, 700), 6.0);   // the corridor is graded, grained, dithered
+    // The label is drawn after the effects: its solid glyph pixels keep their colour.
+    Sample sample;
+    int glyph = 0, kept = 0;
+    for (int y = 24; y < 80; ++y)
+        for (int x = 24; x < 784; ++x)
+            if (near(plain.pic.at(x, y), sample.label, 2)) {
+                ++glyph;
+                kept += near(graded.pic.at(x, y), sample.label, 2);
+            }
+    EXPECT_GT(glyph, 500);
+    EXPECT_GT(kept, glyph * 95 / 100);
+    // The vignette darkens the corners more than the middle.
+    auto lum = [](const Picture& p, int x, int y) {
+        Rgb c = p.at(x, y);
+        return c.r + c.g + c.b;
+    };
+    long cornerPlain = 0, cornerGraded = 0;
+    for (int y = 150; y < 250; ++y)
+        for (int x = 1180; x < 1270; ++x) {
+            cornerPlain += lum(plain.pic, x, y);
+            cornerGraded += lum(graded.pic, x, y);
+        }
+    EXPECT_LT(cornerGraded, cornerPlain * 8 / 10);
 }
 
 }  // namespace
