@@ -1,0 +1,101 @@
+#pragma once
+// Recast/Detour side of a NavMesh. Private to the navigation module (and its benchmarks).
+#include <ash/core/Reflect.h>
+#include <ash/nav/NavMesh.h>
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace ash {
+class NavAgent;
+class NavDoor;
+}  // namespace ash
+
+namespace ash::nav {
+
+constexpr unsigned char kAreaDoor = 2;  // walkable ground is Recast's RC_WALKABLE_AREA
+constexpr unsigned short kFlagWalk = 1, kFlagDoor = 2, kFlagLocked = 4;
+
+struct DoorState {
+    NavDoor* door = nullptr;
+    std::vector<dtPolyRef> polys;
+    bool lockedApplied = false;
+    const TypeInfo* sourceType = nullptr;  // the kind the field lookups below were made for
+    const FieldInfo* lockedInfo = nullptr;
+    const FieldInfo* closedInfo = nullptr;
+    bool warned = false;
+};
+
+struct AgentState {
+    NavAgent* agent = nullptr;
+    int index = -1;          // in the crowd
+    bool hasTarget = false;  // a destination is set (kept across re-bakes)
+    Vec3 requested{0};       // the destination last sent to the crowd as a new search
+    Vec3 lastWritten{0};     // the position last written to the transform
+    float yaw = 0;
+    bool warned = false;
+};
+
+class MeshImpl {
+public:
+    explicit MeshImpl(Scene& scene);
+    ~MeshImpl();
+    MeshImpl(const MeshImpl&) = delete;
+    MeshImpl& operator=(const MeshImpl&) = delete;
+
+    bool build(const Geometry& g, const BuildSettings& s);  // NavBuild.cpp
+    void gather(Geometry& g, BuildSettings& s) const;       // from the scene
+    bool bakeScene();
+    bool ensureBaked();
+    void release();
+
+    void addAgent(NavAgent& a);
+    void removeAgent(NavAgent& a);
+    void addDoor(NavDoor& d);
+    void removeDoor(NavDoor& d);
+
+    void update(float dt);
+    bool nearest(Vec3 p, dtPolyRef& ref, Vec3& out) const;
+    bool path(Vec3 from, Vec3 to, NavPath& out) const;
+
+    bool setDestination(AgentState& a, Vec3 target);
+    bool warp(AgentState& a, Vec3 pos);
+    void resetPath(AgentState& a);
+
+    dtNavMesh* mesh() const { return mesh_; }
+    dtNavMeshQuery* query() const { return query_; }
+    dtCrowd* crowd() const { return crowd_; }
+    const dtQueryFilter& filter() const { return filter_; }
+
+    Scene& scene;
+    BuildSettings settings;
+    double bakeMs = 0;
+    int polyCount = 0;
+
+private:
+    bool ensureAgent(AgentState& a);
+    void dropAgent(AgentState& a);
+    void findDoorPolys(DoorState& d);
+    void pollDoor(DoorState& d);
+    void applyLock(DoorState& d, bool locked);
+    bool heldByDoor(const dtCrowdAgent& ag, const NavAgent& a) const;
+    void params(const NavAgent& a, dtCrowdAgentParams& p, float maxSpeed, bool hold) const;
+    void afterUpdate(AgentState& a);
+
+    dtNavMesh* mesh_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;
+    dtCrowd* crowd_ = nullptr;
+    dtQueryFilter filter_;
+    bool tried_ = false;
+    std::vector<std::unique_ptr<AgentState>> agents_;
+    std::vector<std::unique_ptr<DoorState>> doors_;
+    std::unordered_map<dtPolyRef, DoorState*> doorOfPoly_;
+};
+
+}  // namespace ash::nav

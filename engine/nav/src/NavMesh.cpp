@@ -1,0 +1,499 @@
+// The navigation service: baking from the scene, paths, doors and the crowd of agents.
+#include "MeshImpl.h"
+
+#include <ash/core/SceneObject.h>
+#include <ash/core/Transform.h>
+#include <ash/log/Log.h>
+#include <ash/nav/NavAgent.h>
+#include <ash/nav/NavDoor.h>
+#include <ash/physics/CharacterController.h>
+#include <ash/physics/Collider.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace ash {
+
+NavMesh::NavMesh(Scene& scene) : SceneService(scene), impl_(std::make_unique<nav::MeshImpl>(scene)) {}
+NavMesh::~NavMesh() = default;
+
+void NavMesh::run(Phase phase, float dt) {
+    if (phase == Phase::AfterFrame) impl_->update(dt);
+}
+
+bool NavMesh::bake() { return impl_->bakeScene(); }
+bool NavMesh::bake(const nav::Geometry& g, const nav::BuildSettings& s) { return impl_->build(g, s); }
+bool NavMesh::ensureBaked() { return impl_->ensureBaked(); }
+bool NavMesh::isBaked() const { return impl_->mesh() != nullptr; }
+int NavMesh::polygonCount() const { return impl_->mesh() ? impl_->polyCount : 0; }
+double NavMesh::lastBakeMilliseconds() const { return impl_->bakeMs; }
+const nav::BuildSettings& NavMesh::settings() const { return impl_->settings; }
+
+bool NavMesh::computePath(Vec3 from, Vec3 to, NavPath& out) {
+    out.corners.clear();
+    out.status = NavPath::Status::Invalid;
+    if (!impl_->ensureBaked()) return false;
+    return impl_->path(from, to, out);
+}
+
+std::optional<Vec3> NavMesh::nearestPoint(Vec3 p) const {
+    dtPolyRef ref = 0;
+    Vec3 out;
+    if (!impl_->query() || !impl_->nearest(p, ref, out)) return std::nullopt;
+    return out;
+}
+
+}  // namespace ash
+
+namespace ash::nav {
+
+namespace {
+constexpr float kExtents[3] = {1.5f, 2.5f, 1.5f};
+constexpr int kMaxPath = 256;
+constexpr float kSameDestination = 0.01f;
+constexpr float kReplanDistance = 0.5f;  // a destination moved further is searched anew
+constexpr float kDoorHold = 0.75f;
+constexpr int kDoorLookAhead = 8;         // polygons of the corridor checked for closed doors
+
+Vec3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
+
+bool pending(const dtCrowdAgent& ca) {
+    return ca.targetState == DT_CROWDAGENT_TARGET_REQUESTING || ca.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+           ca.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+void doorBox(const NavDoor& d, Geometry::Door& out, Vec3& lo, Vec3& hi) {
+    const Mat4 m = d.transform().localToWorld();
+    const Vec3 h = d.size * 0.5f;
+    const Vec3 c = d.center;
+    const Vec3 foot[4] = {{c.x - h.x, c.y - h.y, c.z - h.z}, {c.x + h.x, c.y - h.y, c.z - h.z},
+                          {c.x + h.x, c.y - h.y, c.z + h.z}, {c.x - h.x, c.y - h.y, c.z + h.z}};
+    lo = Vec3(1e30f);
+    hi = Vec3(-1e30f);
+    for (int i = 0; i < 4; ++i) {
+        out.corners[i] = Vec3(m * Vec4(foot[i], 1));
+        const Vec3 top = Vec3(m * Vec4(foot[i] + Vec3(0, d.size.y, 0), 1));
+        lo = glm::min(lo, glm::min(out.corners[i], top));
+        hi = glm::max(hi, glm::max(out.corners[i], top));
+    }
+    out.minY = lo.y;
+    out.maxY = hi.y;
+}
+}  // namespace
+
+MeshImpl::MeshImpl(Scene& s) : scene(s) {
+    filter_.setIncludeFlags(kFlagWalk);
+    filter_.setExcludeFlags(kFlagLocked);
+}
+
+MeshImpl::~MeshImpl() {
+    for (auto& a : agents_) {
+        a->agent->mesh_ = nullptr;
+        a->agent->state_ = nullptr;
+    }
+    for (auto& d : doors_) {
+        d->door->mesh_ = nullptr;
+        d->door->state_ = nullptr;
+    }
+    release();
+}
+
+void MeshImpl::release() {
+    dtFreeCrowd(crowd_);
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+    crowd_ = nullptr;
+    query_ = nullptr;
+    mesh_ = nullptr;
+    polyCount = 0;
+    for (auto& a : agents_) a->index = -1;
+    for (auto& d : doors_) {
+        d->polys.clear();
+        d->lockedApplied = false;
+    }
+    doorOfPoly_.clear();
+}
+
+void MeshImpl::gather(Geometry& g, BuildSettings& s) const {
+    [&] {
+        for (const auto& o : scene.objects())
+            for (const auto& c : o->components())
+                if (auto* ns = dynamic_cast<NavMeshSettings*>(c.get()); ns && ns->isLive()) {
+                    s = {ns->agentRadius, ns->agentHeight, ns->agentClimb, ns->agentSlope,
+                         ns->cellSize,    ns->cellHeight,  ns->maxEdgeLength, ns->minRegionArea, ns->layers};
+                    return;
+                }
+    }();
+    for (const auto& o : scene.objects()) {
+        if (!o->isStatic() || !o->activeInHierarchy() || !s.layers.contains(o->layer())) continue;
+        for (const auto& c : o->components()) {
+            auto* col = dynamic_cast<Collider*>(c.get());
+            if (!col || !col->isLive() || col->isTrigger || dynamic_cast<CharacterController*>(col)) continue;
+            col->appendWorldTriangles(g.vertices, g.indices);
+        }
+    }
+    for (const auto& d : doors_) {
+        Geometry::Door box;
+        Vec3 lo, hi;
+        doorBox(*d->door, box, lo, hi);
+        g.doors.push_back(box);
+    }
+}
+
+bool MeshImpl::bakeScene() {
+    Geometry g;
+    BuildSettings s;
+    gather(g, s);
+    if (!build(g, s)) return false;
+    char msg[128];
+    std::snprintf(msg, sizeof msg, "navigation mesh of '%s': %d polygons in %.1f ms", scene.name().c_str(), polyCount, bakeMs);
+    log::info(msg);
+    return true;
+}
+
+bool MeshImpl::ensureBaked() {
+    if (mesh_) return true;
+    if (tried_) return false;  // a failed bake is not retried every frame; bake() tries again
+    return bakeScene();
+}
+
+bool MeshImpl::nearest(Vec3 p, dtPolyRef& ref, Vec3& out) const {
+    ref = 0;
+    if (!query_) return false;
+    query_->findNearestPoly(&p.x, kExtents, &filter_, &ref, &out.x);
+    return ref != 0;
+}
+
+bool MeshImpl::path(Vec3 from, Vec3 to, NavPath& out) const {
+    out.corners.clear();
+    out.status = NavPath::Status::Invalid;
+    dtPolyRef s = 0, e = 0;
+    Vec3 sp, ep;
+    if (!nearest(from, s, sp) || !nearest(to, e, ep)) return false;
+    dtPolyRef polys[kMaxPath];
+    int n = 0;
+    query_->findPath(s, e, &sp.x, &ep.x, &filter_, polys, &n, kMaxPath);
+    if (n == 0) return false;
+    const bool partial = polys[n - 1] != e;
+    if (partial) query_->closestPointOnPoly(polys[n - 1], &ep.x, &ep.x, nullptr);
+    float pts[kMaxPath * 3];
+    int np = 0;
+    query_->findStraightPath(&sp.x, &ep.x, polys, n, pts, nullptr, nullptr, &np, kMaxPath, DT_STRAIGHTPATH_AREA_CROSSINGS);
+    out.corners.reserve(std::size_t(np));
+    for (int i = 0; i < np; ++i) out.corners.push_back(toVec(pts + i * 3));
+    out.status = partial ? NavPath::Status::Partial : NavPath::Status::Complete;
+    return np > 0;
+}
+
+// ---- doors -----------------------------------------------------------------------------------
+
+void MeshImpl::addDoor(NavDoor& d) {
+    if (d.state_) return;
+    auto st = std::make_unique<DoorState>();
+    st->door = &d;
+    d.mesh_ = this;
+    d.state_ = st.get();
+    doors_.push_back(std::move(st));
+    if (mesh_) findDoorPolys(*doors_.back());
+}
+
+void MeshImpl::removeDoor(NavDoor& d) {
+    auto it = std::find_if(doors_.begin(), doors_.end(), [&](auto& s) { return s->door == &d; });
+    if (it == doors_.end()) return;
+    // A door that goes away leaves its doorway open.
+    applyLock(**it, false);
+    for (dtPolyRef r : (*it)->polys) doorOfPoly_.erase(r);
+    d.mesh_ = nullptr;
+    d.state_ = nullptr;
+    doors_.erase(it);
+}
+
+void MeshImpl::findDoorPolys(DoorState& d) {
+    for (dtPolyRef r : d.polys) doorOfPoly_.erase(r);
+    d.polys.clear();
+    d.lockedApplied = false;
+    if (!query_) return;
+    Geometry::Door box;
+    Vec3 lo, hi;
+    doorBox(*d.door, box, lo, hi);
+    const Vec3 c = (lo + hi) * 0.5f;
+    const Vec3 h = (hi - lo) * 0.5f + Vec3(0.05f);
+    dtQueryFilter any;
+    dtPolyRef found[64];
+    int n = 0;
+    query_->queryPolygons(&c.x, &h.x, &any, found, &n, 64);
+    // The box query also returns neighbours; only the door's own area belongs to it.
+    for (int i = 0; i < n; ++i) {
+        unsigned char area = 0;
+        if (dtStatusSucceed(mesh_->getPolyArea(found[i], &area)) && area == kAreaDoor && !doorOfPoly_.count(found[i])) {
+            d.polys.push_back(found[i]);
+            doorOfPoly_[found[i]] = &d;
+        }
+    }
+    if (d.polys.empty() && !d.warned) {
+        d.warned = true;
+        log::error("NavDoor on '" + d.door->object().path() +
+                   "' owns no navigation polygons (is its box on the doorway, and was the mesh baked after it?)");
+    }
+    pollDoor(d);
+    applyLock(d, d.door->isLocked);
+}
+
+void MeshImpl::pollDoor(DoorState& d) {
+    NavDoor& door = *d.door;
+    Component* src = door.source.get();
+    if (!src) return;
+    const TypeInfo& t = src->type();
+    if (d.sourceType != &t) {
+        d.sourceType = &t;
+        auto boolField = [&](const std::string& name) -> const FieldInfo* {
+            if (name.empty()) return nullptr;
+            const FieldInfo* f = t.field(name);
+            if (!f || f->type->kind != FieldKind::Bool) {
+                log::error("NavDoor on '" + door.object().path() + "': " + t.name + " has no bool field '" + name + "'");
+                return nullptr;
+            }
+            return f;
+        };
+        d.lockedInfo = boolField(door.lockedField);
+        d.closedInfo = boolField(door.closedField);
+    }
+    if (d.lockedInfo) door.isLocked = *static_cast<const bool*>(d.lockedInfo->ptr(*src));
+    if (d.closedInfo) door.isClosed = *static_cast<const bool*>(d.closedInfo->ptr(*src));
+}
+
+void MeshImpl::applyLock(DoorState& d, bool locked) {
+    d.lockedApplied = locked;
+    if (!mesh_) return;
+    for (dtPolyRef r : d.polys)
+        mesh_->setPolyFlags(r, kFlagWalk | kFlagDoor | (locked ? kFlagLocked : 0));
+}
+
+bool MeshImpl::heldByDoor(const dtCrowdAgent& ca, const NavAgent&) const {
+    if (doorOfPoly_.empty()) return false;
+    const dtPolyRef* p = ca.corridor.getPath();
+    const int n = std::min(ca.corridor.getPathCount(), kDoorLookAhead);
+    // The polygon it stands on is not checked: an agent in a doorway walks out of it.
+    for (int i = 1; i < n; ++i) {
+        auto it = doorOfPoly_.find(p[i]);
+        if (it == doorOfPoly_.end()) continue;
+        const NavDoor& door = *it->second->door;
+        if (!door.isClosed || door.isLocked) continue;
+        float c[3];
+        if (dtStatusFailed(query_->closestPointOnPolyBoundary(p[i], ca.npos, c))) continue;
+        const float dx = c[0] - ca.npos[0], dz = c[2] - ca.npos[2];
+        if (dx * dx + dz * dz <= kDoorHold * kDoorHold) return true;
+    }
+    return false;
+}
+
+// ---- agents ----------------------------------------------------------------------------------
+
+void MeshImpl::addAgent(NavAgent& a) {
+    if (a.state_) return;
+    auto st = std::make_unique<AgentState>();
+    st->agent = &a;
+    a.mesh_ = this;
+    a.state_ = st.get();
+    agents_.push_back(std::move(st));
+}
+
+void MeshImpl::removeAgent(NavAgent& a) {
+    auto it = std::find_if(agents_.begin(), agents_.end(), [&](auto& s) { return s->agent == &a; });
+    if (it == agents_.end()) return;
+    dropAgent(**it);
+    a.mesh_ = nullptr;
+    a.state_ = nullptr;
+    a.velocity_ = Vec3(0);
+    agents_.erase(it);
+}
+
+void MeshImpl::dropAgent(AgentState& a) {
+    if (crowd_ && a.index >= 0) crowd_->removeAgent(a.index);
+    a.index = -1;
+}
+
+void MeshImpl::params(const NavAgent& a, dtCrowdAgentParams& p, float maxSpeed, bool hold) const {
+    p = {};
+    p.radius = std::max(0.05f, a.radius);
+    p.height = std::max(0.1f, a.height);
+    p.maxSpeed = std::max(0.0f, maxSpeed);
+    // Held agents stop at once instead of braking over a metre.
+    p.maxAcceleration = hold ? 1e4f : std::max(0.01f, a.acceleration);
+    p.collisionQueryRange = p.radius * 12;
+    p.pathOptimizationRange = p.radius * 30;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (a.avoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 3;
+    p.separationWeight = 2;
+    p.queryFilterType = 0;
+}
+
+bool MeshImpl::ensureAgent(AgentState& a) {
+    if (crowd_ && a.index >= 0 && crowd_->getAgent(a.index)->active) return true;
+    if (!ensureBaked()) return false;
+    NavAgent& ag = *a.agent;
+    const Vec3 at = ag.transform().position() - Vec3(0, ag.baseOffset, 0);
+    dtPolyRef ref = 0;
+    Vec3 p;
+    if (!nearest(at, ref, p)) {
+        if (!a.warned) {
+            a.warned = true;
+            log::error("NavAgent on '" + ag.object().path() + "' is not on the navigation mesh");
+        }
+        return false;
+    }
+    dtCrowdAgentParams prm;
+    params(ag, prm, ag.speed, false);
+    a.index = crowd_->addAgent(&p.x, &prm);
+    if (a.index < 0) return false;
+    a.lastWritten = ag.transform().position();
+    if (a.hasTarget) {
+        dtPolyRef tr = 0;
+        Vec3 tp;
+        if (nearest(ag.destination_, tr, tp)) crowd_->requestMoveTarget(a.index, tr, &tp.x);
+        a.requested = ag.destination_;
+    }
+    return true;
+}
+
+bool MeshImpl::setDestination(AgentState& a, Vec3 target) {
+    NavAgent& ag = *a.agent;
+    if (!ensureBaked()) return false;
+    dtPolyRef ref = 0;
+    Vec3 p;
+    if (!nearest(target, ref, p)) return false;
+    if (a.hasTarget && glm::length(p - ag.destination_) < kSameDestination) return true;  // nothing new
+    ag.destination_ = p;
+    if (!ensureAgent(a)) {
+        a.hasTarget = true;
+        a.requested = p;
+        return true;
+    }
+    dtCrowdAgent* ca = crowd_->getEditableAgent(a.index);
+    if (a.hasTarget && ca->targetState == DT_CROWDAGENT_TARGET_VALID && glm::length(p - a.requested) < kReplanDistance) {
+        // A small move: drag the end of the path along the surface, no new search.
+        if (ca->corridor.moveTargetPosition(&p.x, query_, &filter_) &&
+            glm::length(toVec(ca->corridor.getTarget()) - p) < 0.05f) {
+            dtVcopy(ca->targetPos, ca->corridor.getTarget());
+            ca->targetRef = ca->corridor.getLastPoly();
+            return true;
+        }
+    }
+    crowd_->requestMoveTarget(a.index, ref, &p.x);
+    a.requested = p;
+    a.hasTarget = true;
+    ag.hasPath_ = true;
+    ag.pathPending_ = true;
+    ag.remainingDistance_ = glm::length(p - toVec(ca->npos));
+    return true;
+}
+
+void MeshImpl::resetPath(AgentState& a) {
+    NavAgent& ag = *a.agent;
+    a.hasTarget = false;
+    if (crowd_ && a.index >= 0) crowd_->resetMoveTarget(a.index);
+    ag.hasPath_ = ag.pathPending_ = false;
+    ag.remainingDistance_ = 0;
+    ag.corners_.clear();
+}
+
+bool MeshImpl::warp(AgentState& a, Vec3 pos) {
+    NavAgent& ag = *a.agent;
+    if (!ensureBaked()) return false;
+    dtPolyRef ref = 0;
+    Vec3 p;
+    if (!nearest(pos, ref, p)) return false;
+    dropAgent(a);
+    resetPath(a);
+    ag.transform().setPosition(p + Vec3(0, ag.baseOffset, 0));
+    ag.velocity_ = Vec3(0);
+    return ensureAgent(a);
+}
+
+void MeshImpl::update(float dt) {
+    if (agents_.empty() && doors_.empty()) return;
+    if (!ensureBaked()) return;
+    for (auto& d : doors_) {
+        pollDoor(*d);
+        if (d->door->isLocked != d->lockedApplied) applyLock(*d, d->door->isLocked);
+    }
+    if (!(dt > 0)) return;
+    for (auto& sp : agents_) {
+        AgentState& a = *sp;
+        NavAgent& ag = *a.agent;
+        if (!ensureAgent(a)) continue;
+        // Moved by code since the last frame: follow it.
+        const Vec3 tp = ag.transform().position();
+        if (glm::length(tp - a.lastWritten) > 0.01f) {
+            const bool had = a.hasTarget;
+            const Vec3 dest = ag.destination_;
+            if (!warp(a, tp - Vec3(0, ag.baseOffset, 0))) continue;
+            if (had) setDestination(a, dest);
+        }
+        dtCrowdAgent* ca = crowd_->getEditableAgent(a.index);
+        ag.atDoor_ = heldByDoor(*ca, ag);
+        const bool arrived = ag.hasPath_ && !ag.pathPending_ && ag.stoppingDistance > 0 &&
+                             ag.remainingDistance_ <= ag.stoppingDistance;
+        const bool hold = ag.isStopped_ || ag.atDoor_ || arrived;
+        float speed = ag.speed;
+        if (ag.autoBraking && ag.hasPath_ && !ag.pathPending_)
+            speed = std::min(speed, std::sqrt(2 * ag.acceleration * std::max(0.0f, ag.remainingDistance_ - ag.stoppingDistance)) + 0.05f);
+        dtCrowdAgentParams prm;
+        params(ag, prm, hold ? 0 : speed, hold);
+        crowd_->updateAgentParameters(a.index, &prm);
+        if (hold) {
+            dtVset(ca->vel, 0, 0, 0);
+            dtVset(ca->nvel, 0, 0, 0);
+            dtVset(ca->dvel, 0, 0, 0);
+        }
+    }
+    crowd_->update(dt, nullptr);
+    for (auto& sp : agents_) {
+        AgentState& a = *sp;
+        if (a.index < 0) continue;
+        NavAgent& ag = *a.agent;
+        const dtCrowdAgent& ca = *crowd_->getAgent(a.index);
+        const Vec3 pos = toVec(ca.npos);
+        Transform& t = ag.transform();
+        t.setPosition(pos + Vec3(0, ag.baseOffset, 0));
+        a.lastWritten = t.position();
+        const bool held = ag.isStopped_ || ag.atDoor_;
+        ag.velocity_ = held ? Vec3(0) : toVec(ca.vel);
+        const Vec3 flat(ag.velocity_.x, 0, ag.velocity_.z);
+        if (ag.updateRotation && glm::length(flat) > 0.1f) {
+            const Vec3 f = t.forward();
+            const float cur = glm::degrees(std::atan2(f.x, f.z));
+            const float want = glm::degrees(std::atan2(flat.x, flat.z));
+            float diff = std::remainder(want - cur, 360.0f);
+            const float stepDeg = ag.angularSpeed * dt;
+            diff = std::clamp(diff, -stepDeg, stepDeg);
+            t.setRotation(angleAxisDegrees(cur + diff, vec::up));
+        }
+        // Path state, corners and the distance left along them.
+        ag.pathPending_ = a.hasTarget && pending(ca);
+        ag.hasPath_ = a.hasTarget && ca.targetState != DT_CROWDAGENT_TARGET_NONE && ca.targetState != DT_CROWDAGENT_TARGET_FAILED;
+        ag.corners_.clear();
+        if (!ag.hasPath_) {
+            ag.remainingDistance_ = a.hasTarget ? glm::length(ag.destination_ - pos) : 0;
+            continue;
+        }
+        float pts[kMaxPath * 3];
+        int np = 0;
+        query_->findStraightPath(ca.npos, ca.corridor.getTarget(), ca.corridor.getPath(), ca.corridor.getPathCount(), pts,
+                                 nullptr, nullptr, &np, kMaxPath, DT_STRAIGHTPATH_AREA_CROSSINGS);
+        float rem = 0;
+        Vec3 prev = pos;
+        for (int i = 0; i < np; ++i) {
+            const Vec3 c = toVec(pts + i * 3);
+            ag.corners_.push_back(c);
+            rem += glm::length(c - prev);
+            prev = c;
+        }
+        // While a search runs, the straight distance is the best guess.
+        ag.remainingDistance_ = ag.pathPending_ ? std::max(rem, glm::length(ag.destination_ - pos)) : rem;
+    }
+}
+
+}  // namespace ash::nav
