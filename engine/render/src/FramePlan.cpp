@@ -162,7 +162,8 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
         int maxLights = std::clamp(plan.quality.maxLights, 0, kMaxLights);
         for (auto& [score, entry] : candidates) {
             if (int(plan.lights.size()) >= maxLights) break;
-            if (entry.second && plan.shadowLight < 0 && plan.quality.shadowMapSize > 0 &&
+            // Shadows belong to the per-pixel path; point lights have none.
+            if (entry.second && plan.shadowLight < 0 && plan.quality.shadowMapSize > 0 && plan.perPixel &&
                 entry.first.type != int(LightType::Point))
                 plan.shadowLight = int(plan.lights.size());
             plan.lights.push_back(entry.first);

@@ -127,6 +127,9 @@ TEST(FramePlan, ShadowsOnlyAtLevelsThatHaveThem) {
     EXPECT_EQ(hi.drawCalls, lo.drawCalls + 2);  // the plane and the cube into the shadow map
     EXPECT_EQ(hi.triangles, lo.triangles + 200 + 12);
     EXPECT_LT(lo.targetWidth, hi.targetWidth);  // the cheap level renders smaller
+    // A camera held to the per-vertex path has no shadows at any level.
+    Camera::main(*w.scene)->renderingPath = RenderingPath::PerVertex;
+    EXPECT_EQ(w.run().shadowCasters, 0);
 }
 
 TEST(FramePlan, OutlinesCoverTheObjectAndItsChildrenWhileVisible) {
