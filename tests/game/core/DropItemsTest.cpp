@@ -1,0 +1,132 @@
+// Dropping and throwing the carried tool: the keys, the push strengths, the drop point and the
+// player walking through released tools.
+#include "CoreFixture.h"
+
+#include <ash/physics/BoxCollider.h>
+#include <ash/physics/CharacterController.h>
+#include <ash/physics/PhysicsWorld.h>
+#include <ash/physics/Rigidbody.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+using ashgrove::DropItems;
+using ashgrove::Inventory;
+
+namespace {
+
+struct Carry : ::testing::Test {
+    coretest::Bench b;
+    DropItems* drop{};
+    Inventory* inv{};
+    ash::SceneObject* tool{};
+    ash::Rigidbody* body{};
+    ash::Collider* toolCollider{};
+    ash::CharacterController* player{};
+    ash::Transform* point{};
+
+    void SetUp() override {
+        ash::Scene& s = b.scene();
+        auto& playerObj = s.create("Player");
+        playerObj.transform().setPosition({0, 1, 0});
+        player = &playerObj.addComponent<ash::CharacterController>();
+        auto& dp = s.create("DropSP", &playerObj);
+        dp.transform().setLocalPosition({0, 0.2f, 0.8f});
+        dp.transform().setRotation(ash::eulerDegrees({0, 90, 0}));  // facing +X
+        point = &dp.transform();
+        inv = &s.create("Inventory").addComponent<Inventory>();
+        {
+            ash::Scene::Batch batch(s);
+            drop = &s.create("GameController").addComponent<DropItems>();
+            drop->Player = player;
+            drop->DropSP = point;
+        }
+        tool = &s.create("MasterKey");
+        tool->setTag("masterkey");
+        tool->transform().setPosition({20, 0, 20});
+        toolCollider = &tool->addComponent<ash::BoxCollider>();
+        body = &tool->addComponent<ash::Rigidbody>();
+        body->useGravity = false;
+        body->isKinematic = true;
+        b.frames(1);
+        pickUp();
+    }
+    // What a pick-up does: hide the tool, set the flag, record the object.
+    void pickUp() {
+        tool->setActive(false);
+        inv->HaveMasterKey = true;
+        drop->heldObject = tool;
+        b.frames(1);  // the inventory derives isHaveSomething
+    }
+    float speed() const { return glm::length(body->velocity()); }
+};
+
+TEST_F(Carry, DropPlacesThePushedToolAtTheDropPoint) {
+    drop->Drop();
+    EXPECT_TRUE(tool->activeSelf());
+    EXPECT_NEAR(glm::distance(tool->transform().position(), point->position()), 0, 1e-5f);
+    EXPECT_NEAR(std::abs(glm::dot(tool->transform().rotation(), point->rotation())), 1, 1e-5f);
+    EXPECT_FALSE(body->isKinematic);
+    EXPECT_FALSE(inv->HaveMasterKey);
+    EXPECT_FALSE(drop->heldObject);
+    const float s = speed();
+    EXPECT_TRUE(std::abs(s - 3) < 1e-3f || std::abs(s - 4) < 1e-3f) << s;
+    EXPECT_GT(body->velocity().x, 0.99f * s) << "along the drop point's forward";
+    auto& world = b.scene().service<ash::PhysicsWorld>();
+    EXPECT_TRUE(world.isIgnoring(*player, *toolCollider));
+}
+
+TEST_F(Carry, PushStrengthsCoverTheirWholeRanges) {
+    std::set<int> drops, throws;
+    for (int i = 0; i < 40; ++i) {
+        drop->Drop();
+        EXPECT_NEAR(speed(), std::round(speed()), 1e-3f);
+        drops.insert(int(std::lround(speed())));
+        pickUp();
+        drop->Throw();
+        throws.insert(int(std::lround(speed())));
+        pickUp();
+    }
+    EXPECT_EQ(drops, (std::set<int>{3, 4}));
+    EXPECT_EQ(throws, (std::set<int>{9, 10, 11}));
+}
+
+TEST_F(Carry, SpaceDropsAndShiftSpaceThrows) {
+    b.tap(ash::Key::Space);
+    EXPECT_TRUE(tool->activeSelf());
+    EXPECT_LE(speed(), 4.01f);
+
+    pickUp();
+    b.key(ash::Key::LeftShift, true);
+    b.frames(1);
+    b.tap(ash::Key::Space);
+    EXPECT_TRUE(tool->activeSelf());
+    EXPECT_GE(speed(), 8.99f) << "a throw, and never a drop as well";
+    b.key(ash::Key::LeftShift, false);
+}
+
+TEST_F(Carry, NothingCarriedDoesNothing) {
+    inv->ResetItems();
+    b.frames(1);
+    drop->Drop();
+    EXPECT_FALSE(tool->activeSelf());
+    inv->HaveMasterKey = true;
+    b.frames(1);
+    drop->heldObject = nullptr;
+    drop->Throw();
+    EXPECT_TRUE(inv->HaveMasterKey);
+}
+
+TEST_F(Carry, AReleasedToolNeverBlocksThePlayer) {
+    drop->Drop();
+    body->setVelocity(ash::Vec3(0));
+    body->isKinematic = true;
+    tool->transform().setPosition({0, 1, 1.5f});  // right in the player's way
+    b.frames(2);
+    player->move({0, 0, 3});
+    EXPECT_GT(player->transform().position().z, 2.5f);
+}
+
+}  // namespace
