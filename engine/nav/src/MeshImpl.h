@@ -61,6 +61,8 @@ public:
     void removeDoor(NavDoor& d);
 
     void update(float dt);
+    // Reads every door's state (its source) and applies lock changes to the mesh now.
+    void syncDoors();
     bool nearest(Vec3 p, dtPolyRef& ref, Vec3& out) const;
     bool path(Vec3 from, Vec3 to, NavPath& out) const;
 

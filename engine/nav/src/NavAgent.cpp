@@ -53,6 +53,7 @@ bool NavAgent::computePath(Vec3 target, NavPath& out) const {
     out.corners.clear();
     out.status = NavPath::Status::Invalid;
     if (!mesh_ || !mesh_->ensureBaked()) return false;
+    mesh_->syncDoors();
     return mesh_->path(transform().position() - Vec3(0, baseOffset, 0), target, out);
 }
 

@@ -34,6 +34,7 @@ bool NavMesh::computePath(Vec3 from, Vec3 to, NavPath& out) {
     out.corners.clear();
     out.status = NavPath::Status::Invalid;
     if (!impl_->ensureBaked()) return false;
+    impl_->syncDoors();
     return impl_->path(from, to, out);
 }
 
@@ -361,6 +362,7 @@ bool MeshImpl::ensureAgent(AgentState& a) {
 bool MeshImpl::setDestination(AgentState& a, Vec3 target) {
     NavAgent& ag = *a.agent;
     if (!ensureBaked()) return false;
+    syncDoors();
     dtPolyRef ref = 0;
     Vec3 p;
     if (!nearest(target, ref, p)) return false;
@@ -412,13 +414,17 @@ bool MeshImpl::warp(AgentState& a, Vec3 pos) {
     return ensureAgent(a);
 }
 
-void MeshImpl::update(float dt) {
-    if (agents_.empty() && doors_.empty()) return;
-    if (!ensureBaked()) return;
+void MeshImpl::syncDoors() {
     for (auto& d : doors_) {
         pollDoor(*d);
         if (d->door->isLocked != d->lockedApplied) applyLock(*d, d->door->isLocked);
     }
+}
+
+void MeshImpl::update(float dt) {
+    if (agents_.empty() && doors_.empty()) return;
+    if (!ensureBaked()) return;
+    syncDoors();
     if (!(dt > 0)) return;
     for (auto& sp : agents_) {
         AgentState& a = *sp;
