@@ -19,7 +19,8 @@ void SimpleJoystick::placeHandle(ash::Vec2 p) {
 void SimpleJoystick::onStart() { placeHandle(ash::Vec2(0)); }
 
 void SimpleJoystick::onPointerPress(const ash::PointerInfo& e) {
-    if (activePointerId_ != -1) return;  // one finger owns the stick
+    if (held_) return;  // one finger owns the stick
+    held_ = true;
     activePointerId_ = e.pointerId;
     onPointerDrag(e);
 }
@@ -33,7 +34,7 @@ ash::Vec2 SimpleJoystick::GetAnchoredPosition(const ash::PointerInfo& e) const {
 }
 
 void SimpleJoystick::onPointerDrag(const ash::PointerInfo& e) {
-    if (e.pointerId != activePointerId_) return;
+    if (!held_ || e.pointerId != activePointerId_) return;
     auto* base = background.get();
     if (!base) {
         if (!reported_) {
@@ -66,7 +67,8 @@ void SimpleJoystick::onPointerDrag(const ash::PointerInfo& e) {
 }
 
 void SimpleJoystick::onPointerRelease(const ash::PointerInfo& e) {
-    if (e.pointerId != activePointerId_) return;
+    if (!held_ || e.pointerId != activePointerId_) return;
+    held_ = false;
     activePointerId_ = -1;
     inputDirection = ash::Vec2(0);
     placeHandle(ash::Vec2(0));

@@ -22,6 +22,7 @@ public:
 
     ash::Vec2 GetInputDirection() const { return inputDirection; }
     int activePointerId() const { return activePointerId_; }
+    bool isHeld() const { return held_; }
 
     void onPointerPress(const ash::PointerInfo& e) override;
     void onPointerDrag(const ash::PointerInfo& e) override;
@@ -35,6 +36,7 @@ private:
     void placeHandle(ash::Vec2 p);
 
     int activePointerId_ = -1;
+    bool held_ = false;  // the mouse is pointer -1 too, so -1 alone cannot mean "nobody"
     bool reported_ = false;
 };
 

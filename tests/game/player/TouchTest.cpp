@@ -182,12 +182,19 @@ TEST(TouchBuild, TheMouseDrivesTheStickAsOneFinger) {
     k.rt.input().mouseButton(0, true);
     k.frames(1);
     EXPECT_EQ(js.activePointerId(), -1);  // the mouse is pointer -1
+    EXPECT_TRUE(js.isHeld());
     EXPECT_NEAR(js.inputDirection.x, -0.5f, 1e-5f);
+    k.press(0, kStickCentre + Vec2(0, -60));  // a finger cannot take the stick from the mouse
+    k.frames(1);
+    EXPECT_EQ(js.activePointerId(), -1);
+    EXPECT_NEAR(js.inputDirection.x, -0.5f, 1e-5f);
+    k.release(0, kStickCentre + Vec2(0, -60));
     k.rt.input().mouseMove(kStickCentre + Vec2(0, 80));
     k.frames(1);
     EXPECT_NEAR(js.inputDirection.y, 0.8f, 1e-5f);
     k.rt.input().mouseButton(0, false);
     k.frames(1);
+    EXPECT_FALSE(js.isHeld());
     EXPECT_EQ(js.inputDirection, Vec2(0));
 }
 
