@@ -236,7 +236,10 @@ const char* kPostFragment =
     "void main() {\n"
     "  vec2 uv = gl_FragCoord.xy / uOutSize;\n"
     "  vec3 c = texture(uScene, uv).rgb * uExposure;\n"
-    "  if (uToneMap != 0) c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);\n"
+    "  if (uToneMap != 0) {\n"  // a filmic curve; the 0.6 keeps mid-tones where 8 bits had them
+    "    c *= 0.6;\n"
+    "    c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);\n"
+    "  }\n"
     "  c = (c - 0.5) * uContrast + 0.5;\n"
     "  float l = dot(c, vec3(0.2126, 0.7152, 0.0722));\n"
     "  c = mix(vec3(l), c, uSaturation) * uTint;\n"
