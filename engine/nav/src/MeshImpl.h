@@ -8,7 +8,10 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -50,7 +53,12 @@ public:
     MeshImpl& operator=(const MeshImpl&) = delete;
 
     bool build(const Geometry& g, const BuildSettings& s);  // NavBuild.cpp
-    void gather(Geometry& g, BuildSettings& s) const;       // from the scene
+    bool finish();                                          // Detour mesh, query and crowd from blob_
+    // A baked mesh as bytes, and back; the key ties it to the geometry it was baked from.
+    static std::uint64_t key(const Geometry& g, const BuildSettings& s);
+    std::string save() const;
+    bool load(std::string_view bytes, std::uint64_t expectedKey);
+    void gather(Geometry& g, BuildSettings& s, std::string* file = nullptr) const;  // from the scene
     bool bakeScene();
     bool ensureBaked();
     void release();
@@ -95,6 +103,8 @@ private:
     dtCrowd* crowd_ = nullptr;
     dtQueryFilter filter_;
     bool tried_ = false;
+    std::vector<unsigned char> blob_;
+    std::uint64_t key_ = 0;
     std::vector<std::unique_ptr<AgentState>> agents_;
     std::vector<std::unique_ptr<DoorState>> doors_;
     std::unordered_map<dtPolyRef, DoorState*> doorOfPoly_;

@@ -6,6 +6,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -123,8 +124,19 @@ bool MeshImpl::build(const Geometry& g, const BuildSettings& s) {
     unsigned char* data = nullptr;
     int size = 0;
     if (!dtCreateNavMeshData(&p, &data, &size)) return fail("detour data");
+    blob_.assign(data, data + size);
+    dtFree(data);
+    if (!finish()) return false;
+    bakeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return true;
+}
+
+bool MeshImpl::finish() {
+    // Detour owns (and frees) its own copy; blob_ is kept for saving.
+    auto* data = static_cast<unsigned char*>(dtAlloc(int(blob_.size()), DT_ALLOC_PERM));
+    std::copy(blob_.begin(), blob_.end(), data);
     mesh_ = dtAllocNavMesh();
-    if (!mesh_ || dtStatusFailed(mesh_->init(data, size, DT_TILE_FREE_DATA))) {
+    if (!mesh_ || dtStatusFailed(mesh_->init(data, int(blob_.size()), DT_TILE_FREE_DATA))) {
         dtFree(data);
         return fail("detour mesh");
     }
@@ -142,9 +154,9 @@ bool MeshImpl::build(const Geometry& g, const BuildSettings& s) {
     ap.adaptiveRings = 2;
     ap.adaptiveDepth = 3;
     crowd_->setObstacleAvoidanceParams(3, &ap);
-    polyCount = pmesh->npolys;
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(0);
+    polyCount = tile && tile->header ? tile->header->polyCount : 0;
     for (auto& d : doors_) findDoorPolys(*d);
-    bakeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     return true;
 }
 

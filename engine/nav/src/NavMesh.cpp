@@ -1,6 +1,7 @@
 // The navigation service: baking from the scene, paths, doors and the crowd of agents.
 #include "MeshImpl.h"
 
+#include <ash/core/Runtime.h>
 #include <ash/core/SceneObject.h>
 #include <ash/core/Transform.h>
 #include <ash/log/Log.h>
@@ -10,8 +11,10 @@
 #include <ash/physics/Collider.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace ash {
 
@@ -25,6 +28,7 @@ void NavMesh::run(Phase phase, float dt) {
 bool NavMesh::bake() { return impl_->bakeScene(); }
 bool NavMesh::bake(const nav::Geometry& g, const nav::BuildSettings& s) { return impl_->build(g, s); }
 bool NavMesh::ensureBaked() { return impl_->ensureBaked(); }
+std::string NavMesh::saveBaked() const { return impl_->save(); }
 bool NavMesh::isBaked() const { return impl_->mesh() != nullptr; }
 int NavMesh::polygonCount() const { return impl_->mesh() ? impl_->polyCount : 0; }
 double NavMesh::lastBakeMilliseconds() const { return impl_->bakeMs; }
@@ -116,13 +120,14 @@ void MeshImpl::release() {
     doorOfPoly_.clear();
 }
 
-void MeshImpl::gather(Geometry& g, BuildSettings& s) const {
+void MeshImpl::gather(Geometry& g, BuildSettings& s, std::string* file) const {
     [&] {
         for (const auto& o : scene.objects())
             for (const auto& c : o->components())
                 if (auto* ns = dynamic_cast<NavMeshSettings*>(c.get()); ns && ns->isLive()) {
                     s = {ns->agentRadius, ns->agentHeight, ns->agentClimb, ns->agentSlope,
                          ns->cellSize,    ns->cellHeight,  ns->maxEdgeLength, ns->minRegionArea, ns->layers};
+                    if (file) *file = ns->bakedFile;
                     return;
                 }
     }();
@@ -142,11 +147,81 @@ void MeshImpl::gather(Geometry& g, BuildSettings& s) const {
     }
 }
 
+std::uint64_t MeshImpl::key(const Geometry& g, const BuildSettings& s) {
+    // FNV-1a over the geometry at millimetres, the doors and the settings.
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](std::int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= std::uint64_t(v >> (i * 8)) & 0xff;
+            h *= 1099511628211ull;
+        }
+    };
+    auto mm = [&](float f) { mix(std::int64_t(std::llround(double(f) * 1000))); };
+    mix(std::int64_t(g.vertices.size()));
+    for (const Vec3& v : g.vertices) mm(v.x), mm(v.y), mm(v.z);
+    for (std::uint32_t i : g.indices) mix(i);
+    for (const Geometry::Door& d : g.doors) {
+        for (const Vec3& c : d.corners) mm(c.x), mm(c.y), mm(c.z);
+        mm(d.minY), mm(d.maxY);
+    }
+    for (float f : {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize, s.cellHeight, s.maxEdgeLength, s.minRegionArea}) mm(f);
+    mix(s.layers.bits);
+    return h;
+}
+
+namespace {
+constexpr char kMagic[8] = {'A', 'S', 'H', 'N', 'A', 'V', '0', '1'};
+}
+
+std::string MeshImpl::save() const {
+    if (blob_.empty()) return {};
+    std::string out(kMagic, 8);
+    out.append(reinterpret_cast<const char*>(&key_), sizeof key_);
+    out.append(reinterpret_cast<const char*>(blob_.data()), blob_.size());
+    return out;
+}
+
+bool MeshImpl::load(std::string_view bytes, std::uint64_t expectedKey) {
+    if (bytes.size() <= 16 || bytes.substr(0, 8) != std::string_view(kMagic, 8)) return false;
+    std::uint64_t k = 0;
+    std::memcpy(&k, bytes.data() + 8, sizeof k);
+    if (k != expectedKey) return false;
+    release();
+    tried_ = true;
+    blob_.assign(bytes.begin() + 16, bytes.end());
+    key_ = k;
+    if (!finish()) {
+        release();
+        blob_.clear();
+        return false;
+    }
+    return true;
+}
+
 bool MeshImpl::bakeScene() {
+    const auto t0 = std::chrono::steady_clock::now();
     Geometry g;
     BuildSettings s;
-    gather(g, s);
+    std::string file;
+    gather(g, s, &file);
+    const std::uint64_t k = key(g, s);
+    if (!file.empty()) {
+        // A mesh baked when the scene was authored: used while it matches the scene.
+        std::string err;
+        auto bytes = scene.runtime().assets().readFile(file, &err);
+        if (bytes && load(*bytes, k)) {
+            settings = s;
+            bakeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            char msg[160];
+            std::snprintf(msg, sizeof msg, "navigation mesh of '%s' loaded from %s: %d polygons in %.1f ms",
+                          scene.name().c_str(), file.c_str(), polyCount, bakeMs);
+            log::info(msg);
+            return true;
+        }
+        log::info("navigation mesh file " + file + (bytes ? " does not match the scene" : " is missing") + "; baking instead");
+    }
     if (!build(g, s)) return false;
+    key_ = k;
     char msg[128];
     std::snprintf(msg, sizeof msg, "navigation mesh of '%s': %d polygons in %.1f ms", scene.name().c_str(), polyCount, bakeMs);
     log::info(msg);

@@ -11,7 +11,8 @@ void NavMeshSettings::describe(TypeBuilder<NavMeshSettings>& t) {
         .field("cellHeight", &NavMeshSettings::cellHeight)
         .field("maxEdgeLength", &NavMeshSettings::maxEdgeLength)
         .field("minRegionArea", &NavMeshSettings::minRegionArea)
-        .field("layers", &NavMeshSettings::layers);
+        .field("layers", &NavMeshSettings::layers)
+        .field("bakedFile", &NavMeshSettings::bakedFile);
 }
 
 }  // namespace ash

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "HouseLevel.h"
 
@@ -268,6 +271,42 @@ TEST_F(NavTest, DoorFollowsTheFlagsOfItsSourceComponent) {
     door.source = Ref<Component>(&door.object().transform());  // a kind without those fields
     frames(2);
     EXPECT_EQ(cap.count(log::Level::Error), 2);  // once per missing field, not every frame
+}
+
+TEST_F(NavTest, MeshBakedWhenAuthoredIsLoadedWhileItMatchesTheScene) {
+    const auto dir = std::filesystem::temp_directory_path() / ("ash-nav-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    rt.assets().setRoot(dir.string());
+    twoRooms();
+    ASSERT_TRUE(nav().bake());
+    const int polys = nav().polygonCount();
+    const std::string bytes = nav().saveBaked();
+    ASSERT_FALSE(bytes.empty());
+    std::ofstream(dir / "rooms.nav", std::ios::binary) << bytes;
+
+    struct Case {
+        const char* name;
+        bool moveAWall;
+        bool loads;
+    } cases[] = {{"same scene", false, true}, {"a wall moved", true, false}};
+    for (const Case& c : cases) {
+        rt.setScene(std::make_unique<Scene>(rt, "t"));
+        NavDoor& door = twoRooms();
+        if (c.moveAWall) scene().find("Box")->transform().translate({0, -0.01f, 0});
+        scene().create("Settings").addComponent<NavMeshSettings>().bakedFile = "rooms.nav";
+        log::Capture cap;
+        ASSERT_TRUE(nav().ensureBaked()) << c.name;
+        bool loaded = false;
+        for (const auto& e : cap.entries()) loaded = loaded || e.text.find("loaded from rooms.nav") != std::string::npos;
+        EXPECT_EQ(loaded, c.loads) << c.name;
+        EXPECT_EQ(nav().polygonCount(), polys) << c.name;
+        EXPECT_GT(door.polygonCount(), 0) << c.name;  // doors find their polygons in a loaded mesh too
+        door.isLocked = true;
+        NavPath p;
+        ASSERT_TRUE(nav().computePath({-5, 0, 0}, {5, 0, 0}, p));
+        EXPECT_GT(p.length(), 13) << c.name;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(NavTest, HouseHasPathsBetweenFloorsOverTheStairs) {

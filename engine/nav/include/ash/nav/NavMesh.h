@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace ash {
@@ -53,6 +54,8 @@ public:
     int polygonCount() const;
     double lastBakeMilliseconds() const;
     const nav::BuildSettings& settings() const;
+    // The baked mesh as the bytes of a file for NavMeshSettings::bakedFile (empty if none).
+    std::string saveBaked() const;
 
     // The path between two points (each snapped to the nearest mesh point). False when either
     // end is off the mesh; a partial path ends as close to `to` as the mesh allows.

@@ -4,6 +4,8 @@
 #include <ash/core/Component.h>
 #include <ash/core/Layers.h>
 
+#include <string>
+
 namespace ash {
 
 class NavMeshSettings final : public Component {
@@ -18,6 +20,9 @@ public:
     float maxEdgeLength = 12;   // metres
     float minRegionArea = 0.1f; // square metres; smaller islands are dropped
     LayerMask layers = LayerMask::all();  // layers of the static colliders that are baked
+    // Optional: a mesh baked when the scene was authored (NavMesh::saveBaked), asset-relative.
+    // It is loaded instead of baking while it matches the scene's geometry and settings.
+    std::string bakedFile;
 };
 
 }  // namespace ash
