@@ -188,7 +188,7 @@ def tex_wallpaper(x, y):
     motif = 0.8 if dx + dy == 5 else 1.0
     stain = 1.0 - 0.35 * max(0.0, noise(x, y, 16, 7, 64) - 0.45) * 2 * (y / 63.0)
     grime = 0.85 + 0.15 * noise(x, y, 4, 2, 64)
-    return tint((0.42, 0.40, 0.30), stripe * motif * stain * grime)
+    return tint((0.33, 0.31, 0.23), stripe * motif * stain * grime)
 
 
 def tex_plaster(x, y):
@@ -648,8 +648,8 @@ class House:
                 self.cabinet("Console", (-0.98, 0, -4.2), (0.35, 0.8, 1.0), top="wood"),
                 self.shape("Vase", "cylinder", (-0.98, 0.95, -4.4), [0.12, 0.12, 0.12], "enamel"),
                 self.cabinet("ShoeRack", (0.98, 0, 4.6), (0.35, 0.5, 0.9)),
-                self.lamp("LampSouth", (0, 2.35, -3.6), [1.0, 0.78, 0.5], 1.3, 5.0),
-                self.lamp("LampNorth", (0, 2.35, 3.2), [1.0, 0.7, 0.45], 0.7, 4.0)]
+                self.lamp("LampSouth", (0, 2.35, -2.8), [1.0, 0.74, 0.45], 0.95, 4.6),
+                self.lamp("LampNorth", (0, 2.35, 3.2), [1.0, 0.7, 0.45], 0.6, 4.0)]
         # The front door at the north end: shut and solid for now.
         kids.append(obj("FrontDoor", position=(0, 0, HOUSE[3] - 0.02), static=True, children=[
             self.box("Leaf", (0, DOOR_H / 2, 0), (DOOR_W, DOOR_H, 0.06), "door", layer="Interactable",
@@ -875,10 +875,10 @@ class House:
         pause = self.button("PauseButton", "II", (1, 1), (-70, -60), (80, 80), image=disc, color=(0.25, 0.22, 0.2, 0.6),
                             click=[bind("GameController", "StopMenu", "GameController")], font=30)
         # The trap controls are always there; the traps switch their images on while they hold the player.
-        trap = self.button("RemoveTrap", "F", (0.5, 0), (0, 200), (130, 130), image=disc, color=(0.6, 0.15, 0.1, 0.7),
+        trap = self.button("RemoveTrap", None, (0.5, 0), (0, 200), (130, 130), image=disc, color=(0.6, 0.15, 0.1, 0.7),
                            press=[bind("UI/RemoveTrap", "ODown", "ButtonHoldDetector")],
                            release=[bind("UI/RemoveTrap", "OUp", "ButtonHoldDetector")],
-                           extra=[comp("ButtonHoldDetector", targetButton="UI/RemoveTrap", FPS="Player")], font=40)
+                           extra=[comp("ButtonHoldDetector", targetButton="UI/RemoveTrap", FPS="Player")])
         trap["components"][1]["enabled"] = False
         gauge = obj("BearTrapHealth", components=[
             self.rect((0.5, 0), (0, 110), (300, 18)),

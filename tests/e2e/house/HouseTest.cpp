@@ -1,0 +1,229 @@
+// The house scene as a player meets it: the real scene file through the real loader with every
+// module installed, driven frame by frame with scripted keys and mouse motion.
+#include "Modules.h"
+
+#include "Scripts/AdvancedJoystick.h"
+#include "Scripts/EnemyAI.h"
+#include "Scripts/FirstPersonController.h"
+#include "Scripts/GameController.h"
+#include "Scripts/LookThaelis.h"
+
+#include <ash/anim/AnimationPlayer.h>
+#include <ash/core/Core.h>
+#include <ash/log/Log.h>
+#include <ash/physics/CharacterController.h>
+#include <ash/render/Camera.h>
+#include <ash/render/PostProcessVolume.h>
+#include <ash/ui/Image.h>
+#include <ash/ui/Slider.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+using namespace ashgrove;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+// Mouse look turns by pixels x 0.1 (axis) x 3.5 (default sensitivity) degrees.
+constexpr float kPixelsPerDegree = 1.0f / (0.1f * 3.5f);
+
+class House : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ash::log::setEcho(false);
+        installModules(rt);
+        ASSERT_TRUE(rt.loadSceneNow("Scene")) << firstError();
+        player = rt.scene().find("Player");
+        ASSERT_NE(player, nullptr);
+        fps = player->getComponent<FirstPersonController>();
+        ASSERT_NE(fps, nullptr);
+        frames(5);
+    }
+
+    std::string firstError() const {
+        for (auto& e : log.entries())
+            if (e.level == ash::log::Level::Error) return e.text;
+        return "(no error logged)";
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) rt.frame(kDt);
+    }
+    void key(ash::Key k, bool down) { rt.input().keyEvent(k, down); }
+    void tap(ash::Key k) {
+        key(k, true);
+        frames(1);
+        key(k, false);
+        frames(1);
+    }
+    void turnRight(float degrees) {
+        rt.input().mouseMotion({degrees * kPixelsPerDegree, 0});
+        frames(1);
+    }
+    // Holds `k` until `done` or `maxFrames` frames have run; true when `done` was reached.
+    bool holdUntil(ash::Key k, const std::function<bool()>& done, int maxFrames) {
+        key(k, true);
+        bool reached = false;
+        for (int i = 0; i < maxFrames && !(reached = done()); ++i) frames(1);
+        key(k, false);
+        frames(1);
+        return reached;
+    }
+    ash::Vec3 pos() const { return player->transform().position(); }
+    ash::Vec3 facing() const { return player->transform().forward(); }
+
+    ash::log::Capture log;
+    ash::Runtime rt;
+    ash::SceneObject* player = nullptr;
+    FirstPersonController* fps = nullptr;
+};
+
+TEST_F(House, LoadsWithoutErrorsAndTheControllerHasEveryReference) {
+    frames(30);
+    EXPECT_EQ(log.count(ash::log::Level::Error), 0) << firstError();
+
+    auto* gcObject = rt.scene().find("GameController");
+    ASSERT_NE(gcObject, nullptr);
+    auto* gc = gcObject->getComponent<GameController>();
+    ASSERT_NE(gc, nullptr);
+    EXPECT_EQ(GameController::Instance.get(), gc);
+    struct Ref {
+        const char* field;
+        bool set;
+    } refs[] = {
+        {"postProcess", bool(gc->postProcess)}, {"ExtraItem", bool(gc->ExtraItem)},
+        {"Sensivity", bool(gc->Sensivity)},     {"SensMenu", bool(gc->SensMenu)},
+        {"Map", bool(gc->Map)},                 {"Vorna", bool(gc->Vorna)},
+        {"Baby", bool(gc->Baby)},               {"Mom", bool(gc->Mom)},
+        {"EnemyThaelis", bool(gc->EnemyThaelis)}, {"GameOver", bool(gc->GameOver)},
+        {"UI", bool(gc->UI)},                   {"PlayerRagdoll", bool(gc->PlayerRagdoll)},
+        {"Player", bool(gc->Player)},           {"Thaelis", bool(gc->Thaelis)},
+        {"BloodScene", bool(gc->BloodScene)},   {"Camera", bool(gc->Camera)},
+        {"OneKeyUsedText", bool(gc->OneKeyUsedText)},
+    };
+    for (auto& r : refs) EXPECT_TRUE(r.set) << "GameController." << r.field << " is not set";
+    EXPECT_NE(gc->rayLayer.bits, 0u);
+    ASSERT_EQ(gc->MobileUI.size(), 5u);
+    for (auto& m : gc->MobileUI) {
+        ASSERT_TRUE(m);
+        EXPECT_FALSE(m->activeSelf()) << m->path() << " shows on the desktop";
+    }
+    EXPECT_EQ(gc->Player.get(), player);
+    EXPECT_EQ(gc->FPS(), fps);
+    EXPECT_EQ(gc->Camera.get(), ash::render::Camera::main(rt.scene()));
+    EXPECT_FALSE(gc->PlayerRagdoll->activeSelf());
+    EXPECT_FALSE(gc->SensMenu->activeInHierarchy());
+    // The enemies the default settings switch on are there, Vorna is not.
+    EXPECT_TRUE(gc->Mom->object().activeSelf());
+    EXPECT_TRUE(gc->Baby->object().activeSelf());
+    EXPECT_TRUE(gc->EnemyThaelis->activeSelf());
+    EXPECT_FALSE(gc->Vorna->activeSelf());
+    // Full health shows no blood, and nothing drains it while the player stands at the start.
+    EXPECT_FLOAT_EQ(gc->Health, 100);
+    EXPECT_FLOAT_EQ(gc->BloodScene->color.a, 0);
+    EXPECT_FALSE(gc->Thaelis->isLooking());
+
+    // The player rig: the camera below the body, the pivot and the head-room layers.
+    EXPECT_TRUE(fps->joystick);
+    ASSERT_TRUE(fps->CameraPivot);
+    EXPECT_NE(fps->Layer.bits, 0u);
+    ASSERT_TRUE(fps->playerCamera);
+    EXPECT_EQ(fps->playerCamera.get(), gc->Camera.get());
+    bool below = false;
+    for (auto* o = fps->playerCamera->object().parent(); o; o = o->parent()) below = below || o == player;
+    EXPECT_TRUE(below);
+    EXPECT_EQ(player->tag(), "Player");
+    auto* cc = player->getComponent<ash::CharacterController>();
+    ASSERT_NE(cc, nullptr);
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_NEAR(pos().y, 0, 0.05f);
+}
+
+TEST_F(House, PausingShowsTheMenuWithTheSensitivitySlider) {
+    auto* gc = GameController::Instance.get();
+    ASSERT_NE(gc, nullptr);
+    tap(ash::Key::Escape);
+    EXPECT_TRUE(gc->SensMenu->activeInHierarchy());
+    EXPECT_FLOAT_EQ(gc->Sensivity->value(), 3.5f);
+    EXPECT_TRUE(gc->Sensivity->object().activeInHierarchy());
+    ash::Vec3 before = pos();
+    key(ash::Key::W, true);
+    frames(20);
+    key(ash::Key::W, false);
+    EXPECT_EQ(pos(), before) << "the player walked while paused";
+    tap(ash::Key::Escape);
+    frames(1);
+    EXPECT_FALSE(gc->SensMenu->activeInHierarchy());
+}
+
+TEST_F(House, WalkFromTheStartToTheLoftBedCrouchUnderItAndCrawlOut) {
+    // Up the hall to the nursery door.
+    ASSERT_GT(facing().z, 0.99f);
+    ASSERT_TRUE(holdUntil(ash::Key::W, [&] { return pos().z >= -2.55f; }, 120)) << "stuck in the hall at z " << pos().z;
+    EXPECT_NEAR(pos().x, 0, 0.05f);
+    turnRight(90);
+    ASSERT_GT(facing().x, 0.99f);
+    // Through the doorway and across the nursery to the foot of the loft bed.
+    ASSERT_TRUE(holdUntil(ash::Key::W, [&] { return pos().x >= 5.5f; }, 180)) << "stopped at x " << pos().x;
+    EXPECT_NEAR(pos().z, -2.5f, 0.1f) << "the doorway pushed the player aside";
+    turnRight(90);
+    ASSERT_LT(facing().z, -0.99f);
+
+    // Standing, the bed's deck stops the player at its edge.
+    EXPECT_FALSE(holdUntil(ash::Key::W, [&] { return pos().z <= -4.9f; }, 120));
+    EXPECT_GT(pos().z, -4.725f + 0.25f) << "walked under the bed standing up";
+    EXPECT_FALSE(fps->PlayerInHole);
+
+    // Crouched, the player fits under it and the head-room ray finds it.
+    tap(ash::Key::C);
+    frames(20);  // the clip lowers the view and the capsule
+    ASSERT_TRUE(fps->isCrouching);
+    auto* cc = player->getComponent<ash::CharacterController>();
+    EXPECT_NEAR(cc->height, 1.0f, 0.01f);
+    EXPECT_NEAR(fps->playerCamera->transform().position().y - pos().y, 0.8f, 0.05f);
+    EXPECT_TRUE(holdUntil(ash::Key::W, [&] { return fps->PlayerInHole; }, 240)) << "never got under, z " << pos().z;
+    frames(1);
+    EXPECT_FLOAT_EQ(fps->moveSpeed, 2.0f);  // under cover
+    ASSERT_TRUE(holdUntil(ash::Key::W, [&] { return pos().z <= -5.3f; }, 120)) << "stopped at z " << pos().z;
+    EXPECT_TRUE(fps->PlayerInHole);
+
+    // No room to stand up under the bed.
+    frames(15);
+    tap(ash::Key::C);
+    frames(20);
+    EXPECT_TRUE(fps->isCrouching);
+    EXPECT_NEAR(cc->height, 1.0f, 0.01f);
+
+    // Crawl back out and stand up again.
+    EXPECT_TRUE(holdUntil(ash::Key::S, [&] { return !fps->PlayerInHole; }, 240)) << "still under at z " << pos().z;
+    frames(15);
+    tap(ash::Key::C);
+    frames(20);
+    EXPECT_FALSE(fps->isCrouching);
+    EXPECT_NEAR(cc->height, 1.8f, 0.01f);
+    EXPECT_NEAR(fps->playerCamera->transform().position().y - pos().y, 1.6f, 0.05f);
+    EXPECT_EQ(log.count(ash::log::Level::Error), 0) << firstError();
+}
+
+TEST(HouseMenu, LoadsWithoutErrors) {
+    ash::log::setEcho(false);
+    ash::log::Capture log;
+    ash::Runtime rt;
+    installModules(rt);
+    ASSERT_TRUE(rt.loadSceneNow("Menu"));
+    for (int i = 0; i < 10; ++i) rt.frame(kDt);
+    EXPECT_EQ(log.count(ash::log::Level::Error), 0);
+    EXPECT_NE(rt.scene().find("StartButton"), nullptr);
+}
+
+TEST(HouseFiles, TheGeneratedFilesAreCurrent) {
+    if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+    std::string cmd = std::string("python3 ") + ASHGROVE_SOURCE_DIR + "/tools/gen_scenes.py --check";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << "run tools/gen_scenes.py and commit its output";
+}
+
+}  // namespace
