@@ -316,6 +316,7 @@ EMISSIVE = {
     "bulb-red": [0.9, 0.25, 0.2],
     "tv-glow": [0.45, 0.6, 0.9],
     "nightlight": [0.6, 0.7, 1.0],
+    "window-night": [0.1, 0.13, 0.2],
 }
 
 
@@ -640,6 +641,15 @@ class House:
         return obj(name, position=pos, rotation=(0, yaw, 0), components=comps, children=kids, active=active,
                    layer=layer, tag=tag)
 
+    def window(self, name, pos, yaw):
+        """A night window on a wall: a faintly glowing pane behind a cross of bars."""
+        kids = [self.box("Pane", (0, 0, 0), (1.0, 1.1, 0.01), "window-night", collider=False, shadows=False),
+                self.box("Sill", (0, -0.6, 0.04), (1.15, 0.06, 0.1), "darkwood", collider=False),
+                self.box("BarV", (0, 0, 0.02), (0.05, 1.1, 0.03), "darkwood", collider=False),
+                self.box("BarH", (0, 0.1, 0.02), (1.0, 0.05, 0.03), "darkwood", collider=False),
+                self.box("FrameTop", (0, 0.57, 0.02), (1.1, 0.06, 0.04), "darkwood", collider=False)]
+        return obj(name, position=pos, rotation=(0, yaw, 0), static=True, children=kids)
+
     # -- rooms ------------------------------------------------------------------------------
 
     def hall(self, room):
@@ -706,10 +716,15 @@ class House:
                 self.shape("Ball", "sphere", (3.2, 0.12, -1.2), 0.24, "toy", static=False),
                 self.box("Block1", (2.8, 0.06, -0.9), (0.12, 0.12, 0.12), "pale", collider=False),
                 self.box("Block2", (2.95, 0.06, -0.75), (0.12, 0.12, 0.12), "toy", collider=False),
-                # A night light by the wardrobe: just enough to see the bed.
-                obj("NightLight", position=(7.2, 0.35, -0.6), children=[
+                # A night light plugged in beside the bed: just enough to see under it.
+                obj("NightLight", position=(3.7, 0.3, -5.8), children=[
                     self.shape("Bulb", "sphere", (0, 0, 0), 0.08, "nightlight", shadows=False)], components=[
-                    comp("Light", lightType="Point", color=[0.55, 0.62, 1.0], intensity=1.0, range=5.5)])]
+                    comp("Light", lightType="Point", color=[0.55, 0.62, 1.0], intensity=1.1, range=3.5)]),
+                self.window("Window", (HOUSE[1] - HT - 0.01, 1.5, -3.0), -90),
+                # Moonlight falls in through the window onto the bed.
+                obj("Moonlight", position=(7.6, 2.3, -3.0), rotation=(37, -138, 0), components=[
+                    comp("Light", lightType="Spot", color=[0.5, 0.6, 0.9], intensity=1.4, range=8, spotAngle=60,
+                         shadows=True)])]
         return kids
 
     def bedroom(self, room):
