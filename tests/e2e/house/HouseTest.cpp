@@ -209,6 +209,31 @@ TEST_F(House, WalkFromTheStartToTheLoftBedCrouchUnderItAndCrawlOut) {
     EXPECT_EQ(log.count(ash::log::Level::Error), 0) << firstError();
 }
 
+TEST_F(House, DeathShowsTheRagdollWhereThePlayerStoodAndItFallsOver) {
+    ASSERT_TRUE(holdUntil(ash::Key::W, [&] { return pos().z >= -3.5f; }, 120));
+    turnRight(30);
+    ash::Vec3 at = pos();
+    auto* gc = GameController::Instance.get();
+    ASSERT_NE(gc, nullptr);
+    gc->Health = -1;
+    frames(1);
+    EXPECT_FALSE(player->activeSelf());
+    ASSERT_TRUE(gc->PlayerRagdoll->activeSelf());
+    EXPECT_NEAR(glm::distance(gc->PlayerRagdoll->transform().position(), at), 0, 0.01f);
+    EXPECT_FLOAT_EQ(gc->BloodScene->color.a, 1);  // the overlay is not part of the hidden UI
+    EXPECT_TRUE(gc->BloodScene->object().activeInHierarchy());
+    auto* cam = ash::render::Camera::main(rt.scene());
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(cam->object().name(), "RagdollCamera");
+    auto* torso = gc->PlayerRagdoll->findChild("Torso");
+    ASSERT_NE(torso, nullptr);
+    frames(120);
+    // Down on the floor, inside the hall.
+    EXPECT_LT(torso->transform().position().y, 0.45f);
+    EXPECT_LT(std::abs(torso->transform().position().x), 1.25f);
+    EXPECT_EQ(log.count(ash::log::Level::Error), 0) << firstError();
+}
+
 TEST(HouseMenu, LoadsWithoutErrors) {
     ash::log::setEcho(false);
     ash::log::Capture log;
