@@ -33,8 +33,10 @@ constexpr float kPixelsPerDegree = 1.0f / (0.1f * 3.5f);
 
 class House : public ::testing::Test {
 protected:
+    virtual bool touch() const { return false; }
     void SetUp() override {
         ash::log::setEcho(false);
+        rt.platform().touch = touch();
         installModules(rt);
         ASSERT_TRUE(rt.loadSceneNow("Scene")) << firstError();
         player = rt.scene().find("Player");
@@ -231,6 +233,49 @@ TEST_F(House, DeathShowsTheRagdollWhereThePlayerStoodAndItFallsOver) {
     // Down on the floor, inside the hall.
     EXPECT_LT(torso->transform().position().y, 0.45f);
     EXPECT_LT(std::abs(torso->transform().position().x), 1.25f);
+    EXPECT_EQ(log.count(ash::log::Level::Error), 0) << firstError();
+}
+
+// The touch build on the desktop: the widgets as laid out in the scene move and turn the player.
+class HouseTouch : public House {
+protected:
+    bool touch() const override { return true; }
+    void finger(ash::PointerEvent::Type type, int id, ash::Vec2 at) {
+        rt.input().pointer({type, id, at});
+        frames(1);
+    }
+};
+
+TEST_F(HouseTouch, TheStickWalksAndThePadTurns) {
+    auto* gc = GameController::Instance.get();
+    ASSERT_NE(gc, nullptr);
+    ASSERT_TRUE(gc->Mobile());
+    for (auto& m : gc->MobileUI) EXPECT_TRUE(m->activeSelf()) << m->path();
+    using T = ash::PointerEvent::Type;
+    // The stick's centre is 190 px from the bottom-left corner; push it fully forward.
+    const ash::Vec2 stick{190, 190};
+    ash::Vec3 start = pos();
+    finger(T::Press, 0, stick);
+    finger(T::Drag, 0, stick + ash::Vec2(0, 150));
+    frames(20);
+    EXPECT_GT(pos().z - start.z, 1.0f) << "the stick did not walk the player forward";
+    EXPECT_NEAR(pos().x, start.x, 0.05f);
+    finger(T::Release, 0, stick + ash::Vec2(0, 150));
+    ash::Vec3 stopped = pos();
+    frames(10);
+    EXPECT_NEAR(glm::distance(pos(), stopped), 0, 0.01f);
+
+    // A second finger drags right on the look pad: the body turns right.
+    const ash::Vec2 pad{900, 360};
+    finger(T::Press, 1, pad);
+    for (int i = 1; i <= 5; ++i) finger(T::Drag, 1, pad + ash::Vec2(20.0f * float(i), 0));
+    finger(T::Release, 1, pad + ash::Vec2(100, 0));
+    EXPECT_GT(facing().x, 0.05f) << "the look pad did not turn the player";
+
+    // The crouch button (bottom right) crouches.
+    finger(T::Press, 2, {1280 - 330, 150});
+    finger(T::Release, 2, {1280 - 330, 150});
+    EXPECT_TRUE(fps->isCrouching);
     EXPECT_EQ(log.count(ash::log::Level::Error), 0) << firstError();
 }
 
