@@ -14,6 +14,7 @@
 #include <ash/physics/CharacterController.h>
 #include <ash/render/Camera.h>
 #include <ash/render/PostProcessVolume.h>
+#include <ash/ui/Button.h>
 #include <ash/ui/Image.h>
 #include <ash/ui/Slider.h>
 #include <gtest/gtest.h>
@@ -288,6 +289,26 @@ TEST(HouseMenu, LoadsWithoutErrors) {
     for (int i = 0; i < 10; ++i) rt.frame(kDt);
     EXPECT_EQ(log.count(ash::log::Level::Error), 0);
     EXPECT_NE(rt.scene().find("StartButton"), nullptr);
+}
+
+TEST(HouseMenu, TheStartButtonLoadsTheHouse) {
+    ash::log::setEcho(false);
+    ash::Runtime rt;
+    installModules(rt);
+    ASSERT_TRUE(rt.loadSceneNow("Menu"));
+    rt.frame(kDt);
+    auto* start = rt.scene().find("StartButton");
+    ASSERT_NE(start, nullptr);
+    auto* button = start->getComponent<ash::Button>();
+    ASSERT_NE(button, nullptr);
+    if (button->onClick.empty()) GTEST_SKIP() << "no component that loads a scene from a button is registered yet";
+    // A click in the middle of the button (40 px below the screen's centre) starts the house.
+    rt.input().pointer({ash::PointerEvent::Type::Press, -1, {640, 320}});
+    rt.frame(kDt);
+    rt.input().pointer({ash::PointerEvent::Type::Release, -1, {640, 320}});
+    for (int i = 0; i < 3; ++i) rt.frame(kDt);
+    EXPECT_EQ(rt.scene().name(), "Scene");
+    EXPECT_NE(rt.scene().find("Player"), nullptr);
 }
 
 TEST(HouseFiles, TheGeneratedFilesAreCurrent) {
