@@ -53,8 +53,8 @@ cat > "$out/anim/crouch.json" <<'JSON'
   "wrap": "clamp",
   "length": 0.2,
   "curves": [
-    {"property": "CharacterController.height", "keys": [[0, 1.8], [0.2, 1.0]]},
-    {"property": "CharacterController.center", "keys": [[0, 0, 0.9, 0], [0.2, 0, 0.5, 0]]},
+    {"property": "CharacterMover.height", "keys": [[0, 1.8], [0.2, 1.0]]},
+    {"property": "CharacterMover.center", "keys": [[0, 0, 0.9, 0], [0.2, 0, 0.5, 0]]},
     {"path": "Camera", "property": "position", "keys": [[0, 0, 1.6, 0], [0.2, 0, 0.8, 0]]}
   ]
 }

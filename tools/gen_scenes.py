@@ -442,8 +442,8 @@ def clip(name, length, wrap, curves, events=None):
 def clips():
     h, ch = PLAYER_HEIGHT, CROUCH_HEIGHT
     posture = lambda a, b: [  # noqa: E731
-        {"property": "CharacterController.height", "keys": [[0, a[0]], [CROUCH_TIME, b[0]]]},
-        {"property": "CharacterController.center", "keys": [[0, 0, a[0] / 2, 0], [CROUCH_TIME, 0, b[0] / 2, 0]]},
+        {"property": "CharacterMover.height", "keys": [[0, a[0]], [CROUCH_TIME, b[0]]]},
+        {"property": "CharacterMover.center", "keys": [[0, 0, a[0] / 2, 0], [CROUCH_TIME, 0, b[0] / 2, 0]]},
         {"path": "Head", "property": "position", "keys": [[0, 0, a[1], 0], [CROUCH_TIME, 0, b[1], 0]]},
     ]
     out = {
@@ -490,18 +490,18 @@ class House:
         if tile is None:
             dims = sorted([sx, sy, sz], reverse=True)
             tile = (dims[0], dims[1])
-        comps = [comp("MeshFilter", mesh="primitive:cube"),
-                 comp("MeshRenderer", materials=[self.a.material(material, tile)], **({} if shadows else {"castShadows": False}))]
+        comps = [comp("MeshHolder", mesh="primitive:cube"),
+                 comp("MeshDrawer", materials=[self.a.material(material, tile)], **({} if shadows else {"castShadows": False}))]
         if collider:
-            comps.append(comp("BoxCollider"))
+            comps.append(comp("BoxShape"))
         comps += extra or []
         return obj(name, position=center, rotation=rotation, scale=[sx, sy, sz], components=comps,
                    layer=layer if collider else None, static=static, tag=tag, children=children)
 
     def shape(self, name, mesh, center, scale, material, rotation=None, collider=None, layer=None, shadows=True,
               extra=None, children=None, static=True):
-        comps = [comp("MeshFilter", mesh="primitive:" + mesh),
-                 comp("MeshRenderer", materials=[self.a.material(material)], **({} if shadows else {"castShadows": False}))]
+        comps = [comp("MeshHolder", mesh="primitive:" + mesh),
+                 comp("MeshDrawer", materials=[self.a.material(material)], **({} if shadows else {"castShadows": False}))]
         if collider:
             comps.append(collider)
         comps += extra or []
@@ -637,7 +637,7 @@ class House:
         kids = [self.shape("Body", "capsule", (0, height * 0.42, 0), [r * 2, height * 0.42, r * 2], "figure",
                            static=False),
                 self.shape("Head", "sphere", (0, height * 0.9, 0), height * 0.14, "pale", static=False)]
-        comps = [comp("CapsuleCollider", center=[0, height / 2, 0], radius=r, height=height)] + extra
+        comps = [comp("CapsuleShape", center=[0, height / 2, 0], radius=r, height=height)] + extra
         return obj(name, position=pos, rotation=(0, yaw, 0), components=comps, children=kids, active=active,
                    layer=layer, tag=tag)
 
@@ -683,7 +683,7 @@ class House:
                          static=False, tile=(1, 1)),
                 obj("FloorLamp", position=(-7.4, 0, -5.4), children=[
                     self.shape("Pole", "cylinder", (0, 0.75, 0), [0.04, 0.75, 0.04], "metal",
-                               collider=comp("BoxCollider", size=[1, 2, 1]), layer="Furniture"),
+                               collider=comp("BoxShape", size=[1, 2, 1]), layer="Furniture"),
                     self.shape("LampShade", "cylinder", (0, 1.55, 0), [0.4, 0.15, 0.4], "paper", shadows=False),
                     obj("Light", position=(0, 1.45, 0), components=[
                         comp("Light", lightType="Point", color=[1.0, 0.62, 0.32], intensity=1.2, range=4.0)])])]
@@ -761,7 +761,7 @@ class House:
                  defaultClip="HeadIdleAnimation", playAutomatically=True)], children=[camera])
         head = obj("Head", position=(0, EYE_STAND, 0), children=[pivot])
         return obj("Player", tag="Player", layer="Player", position=PLAYER_START, components=[
-            comp("CharacterController", height=PLAYER_HEIGHT, radius=PLAYER_RADIUS, center=[0, PLAYER_HEIGHT / 2, 0],
+            comp("CharacterMover", height=PLAYER_HEIGHT, radius=PLAYER_RADIUS, center=[0, PLAYER_HEIGHT / 2, 0],
                  stepOffset=0.3, slopeLimit=45),
             comp("FirstPersonController", gravity=-9.81, joystick="UI/JoystickArea/Joystick", Layer=["Furniture"],
                  CameraPivot="Player/Head/CameraPivot", minLookAngle=-90, maxLookAngle=90),
@@ -782,8 +782,8 @@ class House:
     def ragdoll(self):
         """The player's limp body, shown at the player's pose on death; its camera takes over the view."""
         torso = obj("Torso", position=(0, 1.0, 0), rotation=(5, 0, 0), layer="Ragdoll", components=[
-            comp("Rigidbody", mass=60, drag=0.2, angularDrag=0.6),
-            comp("CapsuleCollider", radius=0.25, height=1.7),
+            comp("PhysicsBody", mass=60, drag=0.2, angularDrag=0.6),
+            comp("CapsuleShape", radius=0.25, height=1.7),
             comp("AudioSource", clip="sounds/house/body-fall.wav", playOnEnable=False, spatialBlend=1),
             comp("PlayerFallerSound"),
         ], children=[
@@ -800,7 +800,7 @@ class House:
             self.figure("Vorna", (7.0, 0, 5.3), 2.0, -135, [comp("EnemyAIVorna", HearObject="Enemies/VornaHearMark")])])
         # The apparition waits out of sight, outside the house, until she is sent near the player.
         thaelis = self.figure("Thaelis", (11.0, 0, 0.0), 1.75, -90, [
-            comp("Rigidbody", isKinematic=True, useGravity=False)])
+            comp("PhysicsBody", isKinematic=True, useGravity=False)])
         return obj("Enemies", children=[mom, baby, vorna, thaelis, obj("VornaHearMark")])
 
     def controller(self):
@@ -827,7 +827,7 @@ class House:
             r["pivot"] = list(pivot)
         r["anchoredPosition"] = list(pos)
         r["sizeDelta"] = list(size)
-        return comp("RectTransform", **r)
+        return comp("RectLayout", **r)
 
     def label(self, name, text, anchor, pos, size, font=28, color=(0.85, 0.82, 0.75, 1), align="Center",
               active=None):
@@ -949,7 +949,7 @@ class House:
             obj(r[0], static=True, children=rooms[r[0]](r)) for r in ROOMS])
         env = obj("Environment", components=[
             comp("EnvironmentSettings", fog=True, ambientLight=AMBIENT, **FOG),
-            comp("PostProcessVolume", enabled=False, exposure=1.05, contrast=1.15, saturation=0.7,
+            comp("PostEffects", enabled=False, exposure=1.05, contrast=1.15, saturation=0.7,
                  tint=[0.95, 1.0, 0.9], vignette=0.55, grain=0.08, dither=True, ditherLevels=32),
             comp("AudioSource", clip="sounds/house/house-drone.wav", loop=True, volume=0.25, playOnEnable=True)])
         return {

@@ -3,8 +3,8 @@
 #include <ash/core/SceneObject.h>
 #include <ash/core/Transform.h>
 #include <ash/nav/NavDoor.h>
-#include <ash/physics/BoxCollider.h>
-#include <ash/physics/Rigidbody.h>
+#include <ash/physics/BoxShape.h>
+#include <ash/physics/PhysicsBody.h>
 
 #include <string>
 
@@ -25,7 +25,7 @@ struct Builder {
         SceneObject& o = scene.create("Box" + std::to_string(n++));
         o.setStatic(true);
         o.transform().setPosition((lo + hi) * 0.5f);
-        o.addComponent<BoxCollider>().size = hi - lo;
+        o.addComponent<BoxShape>().size = hi - lo;
         ++house.staticColliders;
     }
     // A wall from a to b (along X or Z) on a floor, with a doorway in its middle when asked.
@@ -109,8 +109,8 @@ House buildHouse(Scene& scene, int crates) {
         Vec3 p = House::room(col, row, floor) + Vec3(2.5f, 0.3f + 0.6f * float(i / 24), -2.5f);
         SceneObject& c = scene.create("Crate" + std::to_string(i));
         c.transform().setPosition(p);
-        c.addComponent<BoxCollider>().size = Vec3(0.5f);
-        c.addComponent<Rigidbody>().mass = 5;
+        c.addComponent<BoxShape>().size = Vec3(0.5f);
+        c.addComponent<PhysicsBody>().mass = 5;
         house.crates.push_back(&c);
     }
     return house;

@@ -120,7 +120,7 @@ void BM_PhysicsStep_Ours(benchmark::State& s) {
 void BM_PhysicsStep_OursCratesAwake(benchmark::State& s) {
     Fixture& f = house();
     for (auto _ : s) {
-        for (SceneObject* c : f.house.crates) c->getComponent<Rigidbody>()->wakeUp();
+        for (SceneObject* c : f.house.crates) c->getComponent<PhysicsBody>()->wakeUp();
         f.physics().step(0.02f);
     }
 }

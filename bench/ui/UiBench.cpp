@@ -15,7 +15,7 @@ using ash::Vec2;
 
 ash::SceneObject& box(ash::Scene& s, ash::SceneObject& parent, Vec2 pos, Vec2 size) {
     auto& o = s.create("w", &parent);
-    auto& r = o.addComponent<ash::RectTransform>();
+    auto& r = o.addComponent<ash::RectLayout>();
     r.anchorMin = r.anchorMax = r.pivot = Vec2(0);
     r.anchoredPosition = pos;
     r.sizeDelta = size;
@@ -25,7 +25,7 @@ ash::SceneObject& box(ash::Scene& s, ash::SceneObject& parent, Vec2 pos, Vec2 si
 
 ash::Text& label(ash::Scene& s, ash::SceneObject& parent, std::string text) {
     auto& o = s.create("label", &parent);
-    auto& r = o.addComponent<ash::RectTransform>();
+    auto& r = o.addComponent<ash::RectLayout>();
     r.anchorMin = {0, 0};
     r.anchorMax = {1, 1};
     r.sizeDelta = {0, 0};

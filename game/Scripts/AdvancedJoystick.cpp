@@ -1,6 +1,6 @@
 #include "Scripts/AdvancedJoystick.h"
 
-#include <ash/ui/RectTransform.h>
+#include <ash/ui/RectLayout.h>
 
 namespace ashgrove {
 
@@ -49,7 +49,7 @@ void SimpleJoystick::onPointerDrag(const ash::PointerInfo& e) {
     ash::Vec2 centre = base->anchoredPosition;
     if (ash::SceneObject* parent = base->object().parent()) {
         ash::UiAffine toParent;
-        const ash::UiPlacement mine = ash::RectTransform::place(ash::placementOf(*parent).rect, base, toParent);
+        const ash::UiPlacement mine = ash::RectLayout::place(ash::placementOf(*parent).rect, base, toParent);
         centre = toParent.apply(mine.rect.center());
     }
 

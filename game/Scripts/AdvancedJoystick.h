@@ -5,7 +5,7 @@
 #include <ash/ui/PointerHandler.h>
 
 namespace ash {
-class RectTransform;
+class RectLayout;
 }
 
 namespace ashgrove {
@@ -13,8 +13,8 @@ namespace ashgrove {
 class SimpleJoystick : public ash::Behaviour, public ash::PointerHandler {
     ASH_COMPONENT(SimpleJoystick)
 public:
-    ash::Ref<ash::RectTransform> background;
-    ash::Ref<ash::RectTransform> handle;  // child of the base; anchored position 0 is its centre
+    ash::Ref<ash::RectLayout> background;
+    ash::Ref<ash::RectLayout> handle;  // child of the base; anchored position 0 is its centre
     float maxOffset = 100;
     float deadZone = 0.1f;  // fraction of maxOffset, 0..0.5
 

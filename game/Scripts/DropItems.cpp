@@ -3,10 +3,10 @@
 #include "Scripts/Commands/Commands.h"
 #include "Scripts/Inventory.h"
 
-#include <ash/physics/CharacterController.h>
+#include <ash/physics/CharacterMover.h>
 #include <ash/physics/Collider.h>
 #include <ash/physics/PhysicsWorld.h>
-#include <ash/physics/Rigidbody.h>
+#include <ash/physics/PhysicsBody.h>
 
 namespace ashgrove {
 
@@ -63,7 +63,7 @@ void DropItems::release(int minPush, int maxPush) {
     Tools::Teleport(tool, point, true);
 
     const int n = random().range(minPush, maxPush + 1);
-    if (auto* rb = tool->getComponent<ash::Rigidbody>()) {
+    if (auto* rb = tool->getComponent<ash::PhysicsBody>()) {
         rb->setAngularVelocity(ash::Vec3(0));
         rb->setVelocity(ash::Vec3(0));
         rb->setKinematic(false);

@@ -4,7 +4,7 @@
 #include <ash/core/Core.h>
 
 namespace ash {
-class CharacterController;
+class CharacterMover;
 }
 
 namespace ashgrove {
@@ -16,7 +16,7 @@ public:
     static constexpr int kDropMin = 3, kDropMax = 4;
     static constexpr int kThrowMin = 9, kThrowMax = 11;
 
-    ash::Ref<ash::CharacterController> Player;  // walks through released tools from then on
+    ash::Ref<ash::CharacterMover> Player;  // walks through released tools from then on
     ash::Ref<ash::Transform> DropSP;
     ash::Ref<ash::SceneObject> heldObject;      // the carried tool's (inactive) world object
 

@@ -6,7 +6,7 @@
 
 #include <ash/anim/AnimationPlayer.h>
 #include <ash/audio/AudioSource.h>
-#include <ash/physics/CharacterController.h>
+#include <ash/physics/CharacterMover.h>
 #include <ash/physics/Contact.h>
 #include <ash/physics/PhysicsWorld.h>
 #include <ash/render/Camera.h>
@@ -60,11 +60,11 @@ void FirstPersonController::missing(const char* what) {
 void FirstPersonController::onStart() {
     input().setCursorLocked(true);
     input().setCursorVisible(false);
-    controller_ = getComponent<ash::CharacterController>();
+    controller_ = getComponent<ash::CharacterMover>();
     playerCamera = ash::render::Camera::main(scene());
     if (!controller_ && !(reported_ & kNoController)) {
         reported_ |= kNoController;
-        missing("no CharacterController on the object; the player cannot move");
+        missing("no CharacterMover on the object; the player cannot move");
     }
     if (!playerCamera && !(reported_ & kNoCamera)) {
         reported_ |= kNoCamera;

@@ -4,7 +4,7 @@
 #include <ash/core/Core.h>
 
 namespace ash {
-class CharacterController;
+class CharacterMover;
 namespace render {
 class Camera;
 }
@@ -75,7 +75,7 @@ private:
     bool isWalking_ = false;
     float walkTimer_ = 0;
     ash::Vec3 velocity_{0};
-    ash::Ref<ash::CharacterController> controller_;
+    ash::Ref<ash::CharacterMover> controller_;
     float verticalRotation_ = 0;
     unsigned reported_ = 0;  // bit per missing reference already logged
 };

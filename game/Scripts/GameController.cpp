@@ -11,7 +11,7 @@
 #include <ash/physics/PhysicsWorld.h>
 #include <ash/render/Camera.h>
 #include <ash/render/Environment.h>
-#include <ash/render/PostProcessVolume.h>
+#include <ash/render/PostEffects.h>
 #include <ash/render/Quality.h>
 #include <ash/ui/Image.h>
 #include <ash/ui/Slider.h>

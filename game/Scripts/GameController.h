@@ -14,7 +14,7 @@ class Image;
 class Slider;
 namespace render {
 class Camera;
-class PostProcessVolume;
+class PostEffects;
 }  // namespace render
 }  // namespace ash
 
@@ -38,7 +38,7 @@ public:
     static ash::Ref<GameController> Instance;
 
     // Editor-set.
-    ash::Ref<ash::render::PostProcessVolume> postProcess;
+    ash::Ref<ash::render::PostEffects> postProcess;
     ash::Ref<ash::SceneObject> ExtraItem;
     ash::Ref<ash::Slider> Sensivity;
     ash::Ref<ash::SceneObject> SensMenu;

@@ -2,7 +2,7 @@
 
 #include "Scripts/FirstPersonController.h"
 
-#include <ash/ui/RectTransform.h>
+#include <ash/ui/RectLayout.h>
 
 namespace ashgrove {
 
@@ -12,11 +12,11 @@ void ObjectTransformByMobile::describe(ash::TypeBuilder<ObjectTransformByMobile>
 
 void ObjectTransformByMobile::onStart() {
     if (!FirstPersonController::mobileMode(runtime())) return;
-    auto* own = getComponent<ash::RectTransform>();
+    auto* own = getComponent<ash::RectLayout>();
     auto* layout = rect2.get();
     if (!own || !layout) {
         ash::log::error("ObjectTransformByMobile on '" + object().path() + "': " +
-                        (own ? "no rect2 set" : "no RectTransform on the object") + "; the touch layout is not applied");
+                        (own ? "no rect2 set" : "no RectLayout on the object") + "; the touch layout is not applied");
         return;
     }
     own->scale = layout->scale;

@@ -3,7 +3,7 @@
 #include <ash/core/Core.h>
 
 namespace ash {
-class RectTransform;
+class RectLayout;
 }
 
 namespace ashgrove {
@@ -11,7 +11,7 @@ namespace ashgrove {
 class ObjectTransformByMobile : public ash::Behaviour {
     ASH_COMPONENT(ObjectTransformByMobile)
 public:
-    ash::Ref<ash::RectTransform> rect2;  // the touch-build layout
+    ash::Ref<ash::RectLayout> rect2;  // the touch-build layout
 
 protected:
     void onStart() override;

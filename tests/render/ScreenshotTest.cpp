@@ -181,7 +181,7 @@ TEST(Screenshot, ImageEffectsGradeTheSceneButNotTheWidgets) {
         for (auto& o : j["objects"])
             if (o["name"] == "Settings")
                 for (auto& c : o["components"])
-                    if (c["kind"] == "PostProcessVolume") c["enabled"] = true;
+                    if (c["kind"] == "PostEffects") c["enabled"] = true;
         std::ofstream(scene) << j.dump(1);
     }
     Shot plain = render("plain", 3);

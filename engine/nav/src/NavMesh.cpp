@@ -7,7 +7,7 @@
 #include <ash/log/Log.h>
 #include <ash/nav/NavAgent.h>
 #include <ash/nav/NavDoor.h>
-#include <ash/physics/CharacterController.h>
+#include <ash/physics/CharacterMover.h>
 #include <ash/physics/Collider.h>
 
 #include <algorithm>
@@ -135,7 +135,7 @@ void MeshImpl::gather(Geometry& g, BuildSettings& s, std::string* file) const {
         if (!o->isStatic() || !o->activeInHierarchy() || !s.layers.contains(o->layer())) continue;
         for (const auto& c : o->components()) {
             auto* col = dynamic_cast<Collider*>(c.get());
-            if (!col || !col->isLive() || col->isTrigger || dynamic_cast<CharacterController*>(col)) continue;
+            if (!col || !col->isLive() || col->isTrigger || dynamic_cast<CharacterMover*>(col)) continue;
             col->appendWorldTriangles(g.vertices, g.indices);
         }
     }

@@ -3,7 +3,7 @@
 #include <ash/core/Scene.h>
 #include <ash/core/SceneObject.h>
 #include <ash/core/Transform.h>
-#include <ash/physics/Rigidbody.h>
+#include <ash/physics/PhysicsBody.h>
 
 namespace ash {
 
@@ -23,11 +23,11 @@ void Collider::onDestroying() {
     if (world_) world_->removeCollider(*this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const {
+PhysicsBody* Collider::attachedBody() const {
     if (state_ && state_->body) return state_->body->rb;
     for (const Transform* t = &transform(); t; t = t->parent())
         for (const auto& c : t->object().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->isLive()) return rb;
+            if (auto* rb = dynamic_cast<PhysicsBody*>(c.get()); rb && rb->isLive()) return rb;
     return nullptr;
 }
 

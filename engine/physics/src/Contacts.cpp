@@ -4,8 +4,8 @@
 
 #include <ash/core/Behaviour.h>
 #include <ash/core/SceneObject.h>
-#include <ash/physics/CharacterController.h>
-#include <ash/physics/Rigidbody.h>
+#include <ash/physics/CharacterMover.h>
+#include <ash/physics/PhysicsBody.h>
 
 namespace ash::physics {
 
@@ -36,7 +36,7 @@ void fillSide(Contact& c, Collider& self, Collider& other) {
     c.thisCollider = &self;
     c.collider = &other;
     c.object = &other.object();
-    c.rigidbody = other.attachedRigidbody();
+    c.physicsBody = other.attachedBody();
 }
 }  // namespace
 
@@ -215,7 +215,7 @@ void WorldImpl::deliverTo(Collider& c, const std::function<void(Behaviour&)>& fn
             if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->isLive()) targets.emplace_back(b);
     };
     collect(c.object());
-    if (Rigidbody* rb = c.attachedRigidbody(); rb && &rb->object() != &c.object()) collect(rb->object());
+    if (PhysicsBody* rb = c.attachedBody(); rb && &rb->object() != &c.object()) collect(rb->object());
     for (const Ref<Behaviour>& t : targets)
         if (Behaviour* b = t.get(); b && b->isLive()) fn(*b);
 }

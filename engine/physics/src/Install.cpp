@@ -8,12 +8,12 @@ void install(Runtime& rt) {
     registerCoreComponents();
     Registry& r = Registry::global();
     r.add<Collider, Component>("Collider");
-    r.add<BoxCollider, Collider>("BoxCollider");
-    r.add<SphereCollider, Collider>("SphereCollider");
-    r.add<CapsuleCollider, Collider>("CapsuleCollider");
-    r.add<MeshCollider, Collider>("MeshCollider");
-    r.add<CharacterController, Collider>("CharacterController");
-    r.add<Rigidbody, Component>("Rigidbody");
+    r.add<BoxShape, Collider>("BoxShape");
+    r.add<SphereShape, Collider>("SphereShape");
+    r.add<CapsuleShape, Collider>("CapsuleShape");
+    r.add<MeshShape, Collider>("MeshShape");
+    r.add<CharacterMover, Collider>("CharacterMover");
+    r.add<PhysicsBody, Component>("PhysicsBody");
     rt.assets().setLoader(CollisionMesh::kAssetKind,
                           [](Assets& assets, const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
                               auto text = assets.readFile(path, &error);

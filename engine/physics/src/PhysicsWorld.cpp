@@ -1,6 +1,6 @@
 #include "WorldImpl.h"
 
-#include <ash/physics/CharacterController.h>
+#include <ash/physics/CharacterMover.h>
 
 namespace ash {
 

@@ -4,8 +4,8 @@
 #include <ash/core/SceneObject.h>
 #include <ash/core/Transform.h>
 #include <ash/log/Log.h>
-#include <ash/physics/CharacterController.h>
-#include <ash/physics/MeshCollider.h>
+#include <ash/physics/CharacterMover.h>
+#include <ash/physics/MeshShape.h>
 
 #include <algorithm>
 #include <cmath>
@@ -96,7 +96,7 @@ void WorldImpl::buildShape(ColliderState& s, const ShapeKey& key) {
             const MeshData* m = d.mesh ? &d.mesh->data : nullptr;
             const bool hasTriangles = m && !m->vertices.empty() && m->indices.size() >= 3;
             if (!hasTriangles) {
-                log::error("MeshCollider on '" + s.collider->object().path() + "' has no mesh; it does not collide");
+                log::error("MeshShape on '" + s.collider->object().path() + "' has no mesh; it does not collide");
                 return;
             }
             if (key.hull || d.convex) {
@@ -118,7 +118,7 @@ void WorldImpl::buildShape(ColliderState& s, const ShapeKey& key) {
             for (std::size_t i = 0; i < triCount * 3; ++i) {
                 std::uint32_t idx = m->indices[i];
                 if (idx >= m->vertices.size()) {
-                    log::error("MeshCollider on '" + s.collider->object().path() + "': index out of range; it does not collide");
+                    log::error("MeshShape on '" + s.collider->object().path() + "': index out of range; it does not collide");
                     return;
                 }
                 store->indices.push_back(int(idx));

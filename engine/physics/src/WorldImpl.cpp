@@ -6,8 +6,8 @@
 #include <ash/core/SceneObject.h>
 #include <ash/core/Transform.h>
 #include <ash/log/Log.h>
-#include <ash/physics/CharacterController.h>
-#include <ash/physics/Rigidbody.h>
+#include <ash/physics/CharacterMover.h>
+#include <ash/physics/PhysicsBody.h>
 
 #include <algorithm>
 #include <cmath>
@@ -107,7 +107,7 @@ void WorldImpl::addCollider(Collider& c) {
     auto st = std::make_unique<ColliderState>();
     ColliderState& s = *st;
     s.collider = &c;
-    s.controller = dynamic_cast<CharacterController*>(&c);
+    s.controller = dynamic_cast<CharacterMover*>(&c);
     s.index = colliders_.size();
     colliders_.push_back(&s);
     colliderStates_.emplace(&c, std::move(st));
@@ -137,7 +137,7 @@ void WorldImpl::removeCollider(Collider& c, bool silent) {
     if (!silent) flush();
 }
 
-void WorldImpl::addBody(Rigidbody& rb) {
+void WorldImpl::addBody(PhysicsBody& rb) {
     if (bodyStates_.count(&rb)) return;
     auto st = std::make_unique<BodyState>();
     BodyState& b = *st;
@@ -165,7 +165,7 @@ void WorldImpl::addBody(Rigidbody& rb) {
     reresolveSubtree(rb.transform());
 }
 
-void WorldImpl::removeBody(Rigidbody& rb) {
+void WorldImpl::removeBody(PhysicsBody& rb) {
     auto it = bodyStates_.find(&rb);
     if (it == bodyStates_.end()) return;
     BodyState& b = *it->second;
@@ -188,7 +188,7 @@ void WorldImpl::removeBody(Rigidbody& rb) {
 
 BodyState* WorldImpl::findBodyFor(const Collider& c) const {
     for (const Transform* t = &c.transform(); t; t = t->parent()) {
-        if (auto* rb = t->object().getComponent<Rigidbody>()) {
+        if (auto* rb = t->object().getComponent<PhysicsBody>()) {
             auto it = bodyStates_.find(rb);
             if (it != bodyStates_.end()) return it->second.get();
         }
@@ -340,7 +340,7 @@ void WorldImpl::rebuildBody(BodyState& b) {
 }
 
 void WorldImpl::applyBodySettings(BodyState& b) {
-    Rigidbody& rb = *b.rb;
+    PhysicsBody& rb = *b.rb;
     const bool kin = rb.isKinematic;
     if (b.applied && b.mass == rb.mass && b.drag == rb.drag && b.angularDrag == rb.angularDrag &&
         b.useGravity == rb.useGravity && b.kinematic == kin)
@@ -585,7 +585,7 @@ std::optional<RaycastHit> WorldImpl::cast(Vec3 from, Vec3 to, LayerMask mask, bo
     RaycastHit h;
     h.collider = cb.hit;
     h.object = &cb.hit->object();
-    h.rigidbody = cb.hit->attachedRigidbody();
+    h.physicsBody = cb.hit->attachedBody();
     h.distance = glm::length(to - from) * float(cb.m_closestHitFraction);
     h.point = from + (to - from) * float(cb.m_closestHitFraction);
     btVector3 n = cb.normal;

@@ -1,7 +1,7 @@
 #pragma once
 // Bullet-side bookkeeping of a PhysicsWorld. Private to the physics module (and its benchmarks).
 #include <ash/core/Object.h>
-#include <ash/physics/CharacterController.h>
+#include <ash/physics/CharacterMover.h>
 #include <ash/physics/Collider.h>
 #include <ash/physics/Contact.h>
 #include <ash/physics/PhysicsWorld.h>
@@ -17,9 +17,9 @@
 
 namespace ash {
 class Behaviour;
-class CharacterController;
+class CharacterMover;
 class Transform;
-class Rigidbody;
+class PhysicsBody;
 class Scene;
 }  // namespace ash
 
@@ -57,7 +57,7 @@ struct ShapeKey {
 
 struct ColliderState {
     Collider* collider = nullptr;
-    CharacterController* controller = nullptr;
+    CharacterMover* controller = nullptr;
     std::size_t index = 0;                       // in WorldImpl::colliders_
     std::unique_ptr<btCollisionShape> shape;     // at the object's scale, centre not applied
     std::unique_ptr<btCollisionShape> inflated;  // controller: the slightly larger world shape
@@ -76,7 +76,7 @@ struct ColliderState {
 };
 
 struct BodyState {
-    Rigidbody* rb = nullptr;
+    PhysicsBody* rb = nullptr;
     std::size_t index = 0;
     Entry entry;
     std::unique_ptr<btCompoundShape> compound;
@@ -111,8 +111,8 @@ public:
     void addCollider(Collider& c);
     // `silent`: no exit events (the collider is going away in its destructor).
     void removeCollider(Collider& c, bool silent = false);
-    void addBody(Rigidbody& rb);
-    void removeBody(Rigidbody& rb);
+    void addBody(PhysicsBody& rb);
+    void removeBody(PhysicsBody& rb);
 
     // Brings Bullet up to date: placements, shapes, settings, and (when `poses`) transforms.
     void sync(bool poses);
@@ -143,7 +143,7 @@ public:
     void refreshBody(BodyState& b);
 
     // Controllers: collide-and-slide (Controller.cpp), and re-placing the world object after it.
-    ControllerFlags moveController(CharacterController& cc, Vec3 delta);
+    ControllerFlags moveController(CharacterMover& cc, Vec3 delta);
     void placeController(ColliderState& s, Vec3 capsuleCentre);
     void setGravity(Vec3 g);
     void refreshShape(ColliderState& s);
@@ -206,7 +206,7 @@ private:
     std::vector<ColliderState*> colliders_;
     std::unordered_map<const Collider*, std::unique_ptr<ColliderState>> colliderStates_;
     std::vector<BodyState*> bodies_;
-    std::unordered_map<const Rigidbody*, std::unique_ptr<BodyState>> bodyStates_;
+    std::unordered_map<const PhysicsBody*, std::unique_ptr<BodyState>> bodyStates_;
     bool structureDirty_ = false;
 
     struct IgnorePair {

@@ -5,10 +5,10 @@
 #include <ash/render/Camera.h>
 #include <ash/render/Environment.h>
 #include <ash/render/Light.h>
-#include <ash/render/MeshRenderer.h>
+#include <ash/render/MeshDrawer.h>
 #include <ash/render/OutlineHighlight.h>
 #include <ash/render/Overlay.h>
-#include <ash/render/PostProcessVolume.h>
+#include <ash/render/PostEffects.h>
 #include <ash/render/Screen.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -85,7 +85,7 @@ void addOverlay(FramePlan& plan, const std::vector<OverlayQuad>& quads, std::vec
 
 void collectOutline(const OutlineHighlight& o, const Transform& t, FramePlan& plan) {
     if (!t.object().activeInHierarchy()) return;
-    for (auto* r : t.object().getComponents<MeshRenderer>())
+    for (auto* r : t.object().getComponents<MeshDrawer>())
         if (r->isLive())
             if (const Mesh* m = r->mesh(); m && !m->indices.empty())
                 plan.outlines.push_back({m, t.localToWorld(), o.outlineColor, o.width});
@@ -188,8 +188,8 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
             }
             shadowVolume = planesOf(plan.shadowViewProj);
         }
-        for (Component* c : scene.allComponents(typeOf<MeshRenderer>())) {
-            auto* r = static_cast<MeshRenderer*>(c);
+        for (Component* c : scene.allComponents(typeOf<MeshDrawer>())) {
+            auto* r = static_cast<MeshDrawer*>(c);
             if (!r->isLive()) continue;
             const Mesh* mesh = r->mesh();
             if (!mesh || mesh->indices.empty() || r->materials.empty()) continue;
@@ -233,7 +233,7 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
             if (o->isLive() && o->outlineColor.a > 0 && o->width > 0) collectOutline(*o, o->transform(), plan);
         }
 
-        if (PostProcessVolume* v = PostProcessVolume::active(scene)) {
+        if (PostEffects* v = PostEffects::active(scene)) {
             PostParams p;
             p.exposure = v->exposure;
             p.contrast = v->contrast;

@@ -9,10 +9,10 @@
 #include <ash/render/Light.h>
 #include <ash/render/Material.h>
 #include <ash/render/Mesh.h>
-#include <ash/render/MeshFilter.h>
-#include <ash/render/MeshRenderer.h>
+#include <ash/render/MeshHolder.h>
+#include <ash/render/MeshDrawer.h>
 #include <ash/render/OutlineHighlight.h>
-#include <ash/render/PostProcessVolume.h>
+#include <ash/render/PostEffects.h>
 #include <ash/render/Texture.h>
 
 #include <nlohmann/json.hpp>
@@ -75,11 +75,11 @@ std::shared_ptr<Asset> loadTexture(Assets& assets, const std::string& path, std:
 void install(Runtime& rt) {
     Registry& reg = Registry::global();
     reg.add<Camera, Component>("Camera");
-    reg.add<MeshFilter, Component>("MeshFilter");
-    reg.add<MeshRenderer, Component>("MeshRenderer");
+    reg.add<MeshHolder, Component>("MeshHolder");
+    reg.add<MeshDrawer, Component>("MeshDrawer");
     reg.add<Light, Component>("Light");
     reg.add<EnvironmentSettings, Component>("EnvironmentSettings");
-    reg.add<PostProcessVolume, Component>("PostProcessVolume");
+    reg.add<PostEffects, Component>("PostEffects");
     reg.add<OutlineHighlight, Component>("OutlineHighlight");
     reg.add<HeadLookAt, Behaviour>("HeadLookAt");
 

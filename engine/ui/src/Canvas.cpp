@@ -3,7 +3,7 @@
 #include <ash/render/Camera.h>
 #include <ash/render/Screen.h>
 #include <ash/ui/Canvas.h>
-#include <ash/ui/RectTransform.h>
+#include <ash/ui/RectLayout.h>
 #include <ash/ui/UiSystem.h>
 
 #include <algorithm>
@@ -52,7 +52,7 @@ UiRect Canvas::rootRect() const {
         const Vec2 size = screenSize() / scaleFactor();
         return UiRect::fromMinSize(-size * 0.5f, size);
     }
-    const auto* rt = getComponent<RectTransform>();
+    const auto* rt = getComponent<RectLayout>();
     const Vec2 size = rt ? rt->sizeDelta : Vec2(100);
     const Vec2 pivot = rt ? rt->pivot : Vec2(0.5f);
     return UiRect::fromMinSize(-pivot * size, size);

@@ -3,7 +3,7 @@
 #include <ash/ui/Button.h>
 #include <ash/ui/Canvas.h>
 #include <ash/ui/Dropdown.h>
-#include <ash/ui/RectTransform.h>
+#include <ash/ui/RectLayout.h>
 #include <ash/ui/Text.h>
 #include <ash/ui/UiSystem.h>
 

@@ -1,6 +1,6 @@
 #include <ash/core/SceneObject.h>
 #include <ash/ui/Button.h>
-#include <ash/ui/RectTransform.h>
+#include <ash/ui/RectLayout.h>
 #include <ash/ui/Slider.h>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include <ash/core/Runtime.h>
 #include <ash/core/SceneObject.h>
-#include <ash/ui/RectTransform.h>
+#include <ash/ui/RectLayout.h>
 #include <ash/ui/Text.h>
 
 namespace ash {

@@ -9,7 +9,7 @@ namespace ash::ui {
 void install(Runtime& rt) {
     registerCoreComponents();
     Registry& r = Registry::global();
-    r.add<RectTransform, Component>("RectTransform");
+    r.add<RectLayout, Component>("RectLayout");
     r.add<Canvas, Component>("Canvas");
     r.add<Visual, Component>("Visual");
     r.add<Image, Visual>("Image");

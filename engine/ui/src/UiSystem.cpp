@@ -5,7 +5,7 @@
 #include <ash/ui/Dropdown.h>
 #include <ash/ui/Font.h>
 #include <ash/ui/Image.h>
-#include <ash/ui/RectTransform.h>
+#include <ash/ui/RectLayout.h>
 #include <ash/ui/Text.h>
 #include <ash/ui/UiSystem.h>
 #include <ash/ui/Visual.h>
@@ -109,7 +109,7 @@ void UiSystem::collect(CanvasFrame& frame, SceneObject& obj, const UiPlacement& 
     for (Transform* t : obj.transform().children()) {
         SceneObject& child = t->object();
         UiAffine toParent;
-        UiPlacement p = RectTransform::place(here.rect, child.getComponent<RectTransform>(), toParent);
+        UiPlacement p = RectLayout::place(here.rect, child.getComponent<RectLayout>(), toParent);
         p.toCanvas = here.toCanvas * toParent;
         collect(frame, child, p);
     }

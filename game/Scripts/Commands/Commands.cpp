@@ -2,17 +2,17 @@
 
 #include <ash/anim/AnimationPlayer.h>
 #include <ash/audio/AudioSource.h>
-#include <ash/physics/BoxCollider.h>
+#include <ash/physics/BoxShape.h>
 #include <ash/physics/PhysicsWorld.h>
-#include <ash/physics/Rigidbody.h>
+#include <ash/physics/PhysicsBody.h>
 #include <ash/render/Material.h>
 #include <ash/render/Mesh.h>
-#include <ash/render/MeshFilter.h>
-#include <ash/render/MeshRenderer.h>
+#include <ash/render/MeshHolder.h>
+#include <ash/render/MeshDrawer.h>
 #include <ash/ui/Button.h>
 #include <ash/ui/Canvas.h>
 #include <ash/ui/Image.h>
-#include <ash/ui/RectTransform.h>
+#include <ash/ui/RectLayout.h>
 #include <ash/ui/Text.h>
 
 #include <fmt/format.h>
@@ -28,7 +28,7 @@ ash::Scene* activeScene() {
     return rt ? &rt->scene() : nullptr;
 }
 
-const char* const kNoBody = "No Rigidbody component attached to the object.";
+const char* const kNoBody = "No PhysicsBody component attached to the object.";
 
 }  // namespace
 
@@ -87,7 +87,7 @@ void Tools::PlaySound(ObjectArg audioSource, std::shared_ptr<ash::audio::AudioCl
 void Tools::Jump(ObjectArg obj, float jumpHeight) {
     ash::SceneObject* o = obj.sceneObject();
     if (!o) return;
-    auto* rb = o->getComponent<ash::Rigidbody>();
+    auto* rb = o->getComponent<ash::PhysicsBody>();
     if (!rb) {
         ash::log::error(kNoBody);
         return;
@@ -99,7 +99,7 @@ void Tools::Jump(ObjectArg obj, float jumpHeight) {
 void Tools::ThrowObject(ObjectArg obj, ash::Vec3 direction, float force) {
     ash::SceneObject* o = obj.sceneObject();
     if (!o) return;
-    auto* rb = o->getComponent<ash::Rigidbody>();
+    auto* rb = o->getComponent<ash::PhysicsBody>();
     if (!rb) {
         ash::log::error(kNoBody);
         return;
@@ -130,7 +130,7 @@ void Tools::AddUIButtonToObject(ObjectArg obj, std::string_view buttonText, std:
     canvasObj.addComponent<ash::Canvas>().mode = ash::CanvasMode::World;
 
     ash::SceneObject& buttonObj = scene.create("Button", &canvasObj);
-    auto& rect = buttonObj.addComponent<ash::RectTransform>();
+    auto& rect = buttonObj.addComponent<ash::RectLayout>();
     rect.sizeDelta = {160, 50};
     // The button's face: presses need something drawn to land on.
     buttonObj.addComponent<ash::Image>();
@@ -163,7 +163,7 @@ void Tools::ChangeColor(ObjectArg obj, ash::Color color) {
         ash::log::error("Object is null.");
         return;
     }
-    auto* r = o->getComponent<ash::render::MeshRenderer>();
+    auto* r = o->getComponent<ash::render::MeshDrawer>();
     if (!r) {
         ash::log::error("No Renderer component found on the object.");
         return;
@@ -186,9 +186,9 @@ void Tools::CreateObject(const std::string& name, float x, float y, float z) {
     if (!scene) return;
     ash::SceneObject& cube = scene->create(name);
     cube.transform().setPosition({x, y, z});
-    cube.addComponent<ash::render::MeshFilter>().mesh = ash::render::makePrimitive("cube");
-    cube.addComponent<ash::render::MeshRenderer>().setSharedMaterial(std::make_shared<ash::render::Material>());
-    cube.addComponent<ash::BoxCollider>();
+    cube.addComponent<ash::render::MeshHolder>().mesh = ash::render::makePrimitive("cube");
+    cube.addComponent<ash::render::MeshDrawer>().setSharedMaterial(std::make_shared<ash::render::Material>());
+    cube.addComponent<ash::BoxShape>();
     reg[name] = &cube;
     ash::log::info(fmt::format("Object is created: {0} at ({1}, {2}, {3})", name, x, y, z));
 }

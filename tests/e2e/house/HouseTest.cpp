@@ -11,9 +11,9 @@
 #include <ash/anim/AnimationPlayer.h>
 #include <ash/core/Core.h>
 #include <ash/log/Log.h>
-#include <ash/physics/CharacterController.h>
+#include <ash/physics/CharacterMover.h>
 #include <ash/render/Camera.h>
-#include <ash/render/PostProcessVolume.h>
+#include <ash/render/PostEffects.h>
 #include <ash/ui/Button.h>
 #include <ash/ui/Image.h>
 #include <ash/ui/Slider.h>
@@ -140,7 +140,7 @@ TEST_F(House, LoadsWithoutErrorsAndTheControllerHasEveryReference) {
     for (auto* o = fps->playerCamera->object().parent(); o; o = o->parent()) below = below || o == player;
     EXPECT_TRUE(below);
     EXPECT_EQ(player->tag(), "Player");
-    auto* cc = player->getComponent<ash::CharacterController>();
+    auto* cc = player->getComponent<ash::CharacterMover>();
     ASSERT_NE(cc, nullptr);
     EXPECT_TRUE(cc->isGrounded());
     EXPECT_NEAR(pos().y, 0, 0.05f);
@@ -185,7 +185,7 @@ TEST_F(House, WalkFromTheStartToTheLoftBedCrouchUnderItAndCrawlOut) {
     tap(ash::Key::C);
     frames(20);  // the clip lowers the view and the capsule
     ASSERT_TRUE(fps->isCrouching);
-    auto* cc = player->getComponent<ash::CharacterController>();
+    auto* cc = player->getComponent<ash::CharacterMover>();
     EXPECT_NEAR(cc->height, 1.0f, 0.01f);
     EXPECT_NEAR(fps->playerCamera->transform().position().y - pos().y, 0.8f, 0.05f);
     EXPECT_TRUE(holdUntil(ash::Key::W, [&] { return fps->PlayerInHole; }, 240)) << "never got under, z " << pos().z;

@@ -29,7 +29,7 @@ TEST(AnimClipFile, CrouchSampleNamesControllerFields) {
     auto clip = w.rt.assets().load<AnimationClip>("samples/anim/crouch.json");
     ASSERT_TRUE(clip);
     ASSERT_EQ(clip->curves.size(), 3u);
-    EXPECT_EQ(clip->curves[0].component, "CharacterController");
+    EXPECT_EQ(clip->curves[0].component, "CharacterMover");
     EXPECT_EQ(clip->curves[0].field, "height");
     EXPECT_EQ(clip->curves[1].width, 3);
     EXPECT_EQ(clip->wrap, WrapMode::Clamp);

@@ -42,7 +42,7 @@ protected:
         SceneObject& o = scene().create("Box");
         o.setStatic(isStatic);
         o.transform().setPosition((lo + hi) * 0.5f);
-        o.addComponent<BoxCollider>().size = hi - lo;
+        o.addComponent<BoxShape>().size = hi - lo;
         return o;
     }
     // Two rooms, x < 0 and x > 0, joined by a 0.9 m doorway at z = 0 and a 1 m gap at the far

@@ -6,19 +6,19 @@ namespace {
 
 class BodyTest : public PhysicsTest {
 protected:
-    Rigidbody& crate(const std::string& name, Vec3 pos, float size = 0.5f) {
+    PhysicsBody& crate(const std::string& name, Vec3 pos, float size = 0.5f) {
         SceneObject& o = object(name, pos);
-        o.addComponent<BoxCollider>().size = Vec3(size);
-        return o.addComponent<Rigidbody>();
+        o.addComponent<BoxShape>().size = Vec3(size);
+        return o.addComponent<PhysicsBody>();
     }
     void floor() { box("Floor", {0, -0.5f, 0}, {20, 1, 20}); }
 };
 
 TEST_F(BodyTest, DynamicBodiesFallAndKinematicOnesStay) {
-    Rigidbody& a = crate("A", {0, 10, 0});
-    Rigidbody& b = crate("B", {2, 10, 0});
+    PhysicsBody& a = crate("A", {0, 10, 0});
+    PhysicsBody& b = crate("B", {2, 10, 0});
     b.isKinematic = true;
-    Rigidbody& c = crate("C", {4, 10, 0});
+    PhysicsBody& c = crate("C", {4, 10, 0});
     c.useGravity = false;
     frames(50);  // one second
     EXPECT_NEAR(a.transform().position().y, 10 - 0.5f * 9.81f, 0.15f);
@@ -29,7 +29,7 @@ TEST_F(BodyTest, DynamicBodiesFallAndKinematicOnesStay) {
 
 TEST_F(BodyTest, APlankSetNonKinematicFallsUnderPhysics) {
     floor();
-    Rigidbody& plank = crate("Plank", {0, 2, 0});
+    PhysicsBody& plank = crate("Plank", {0, 2, 0});
     plank.isKinematic = true;
     frames(10);
     EXPECT_FLOAT_EQ(plank.transform().position().y, 2);
@@ -39,7 +39,7 @@ TEST_F(BodyTest, APlankSetNonKinematicFallsUnderPhysics) {
 }
 
 TEST_F(BodyTest, ImpulseVelocityAndAngularVelocity) {
-    Rigidbody& r = crate("Tool", {0, 5, 0});
+    PhysicsBody& r = crate("Tool", {0, 5, 0});
     r.mass = 2;
     r.useGravity = false;
     frames(1);
@@ -58,7 +58,7 @@ TEST_F(BodyTest, ImpulseVelocityAndAngularVelocity) {
 
 TEST_F(BodyTest, DropFromKinematicWithAnImpulseInTheSameFrame) {
     // The drop of a carried tool: activate, teleport, zero velocities, kinematic off, push.
-    Rigidbody& tool = crate("Tool", {0, 0, 0});
+    PhysicsBody& tool = crate("Tool", {0, 0, 0});
     tool.isKinematic = true;
     tool.object().setActive(false);
     frames(2);
@@ -76,9 +76,9 @@ TEST_F(BodyTest, DropFromKinematicWithAnImpulseInTheSameFrame) {
 
 TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
     floor();
-    Rigidbody& door = crate("Door", {-2, 0.5f, 0}, 1.0f);
+    PhysicsBody& door = crate("Door", {-2, 0.5f, 0}, 1.0f);
     door.isKinematic = true;
-    Rigidbody& ball = crate("Ball", {0, 0.25f, 0});
+    PhysicsBody& ball = crate("Ball", {0, 0.25f, 0});
     frames(10);
     for (int i = 0; i < 40; ++i) {
         door.transform().translate({0.05f, 0, 0});  // 2.5 m/s, moved by code
@@ -92,24 +92,24 @@ TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
 }
 
 TEST_F(BodyTest, IgnoredPairsPassThroughEachOther) {
-    BoxCollider& f = box("Floor", {0, -0.5f, 0}, {20, 1, 20});
-    Rigidbody& a = crate("A", {0, 1, 0});
-    Rigidbody& b = crate("B", {2, 1, 0});
-    world().ignoreCollision(*a.object().getComponent<BoxCollider>(), f);
-    EXPECT_TRUE(world().isIgnoring(f, *a.object().getComponent<BoxCollider>()));
-    EXPECT_FALSE(world().isIgnoring(f, *b.object().getComponent<BoxCollider>()));
+    BoxShape& f = box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    PhysicsBody& a = crate("A", {0, 1, 0});
+    PhysicsBody& b = crate("B", {2, 1, 0});
+    world().ignoreCollision(*a.object().getComponent<BoxShape>(), f);
+    EXPECT_TRUE(world().isIgnoring(f, *a.object().getComponent<BoxShape>()));
+    EXPECT_FALSE(world().isIgnoring(f, *b.object().getComponent<BoxShape>()));
     frames(50);
     EXPECT_LT(a.transform().position().y, -2);
     EXPECT_NEAR(b.transform().position().y, 0.25f, 0.03f);
     // Ignoring starts at once even for a pair already in contact.
-    world().ignoreCollision(*b.object().getComponent<BoxCollider>(), f);
+    world().ignoreCollision(*b.object().getComponent<BoxShape>(), f);
     frames(25);
     EXPECT_LT(b.transform().position().y, 0);
 }
 
 TEST_F(BodyTest, ColliderEnabledFlagTakesItOutOfTheSimulation) {
-    BoxCollider& f = box("Floor", {0, -0.5f, 0}, {20, 1, 20});
-    Rigidbody& a = crate("A", {0, 1, 0});
+    BoxShape& f = box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    PhysicsBody& a = crate("A", {0, 1, 0});
     frames(50);
     EXPECT_NEAR(a.transform().position().y, 0.25f, 0.03f);
     f.setEnabled(false);

@@ -75,7 +75,7 @@ TEST_F(CastTest, CastsIgnoreTriggersUnlessAsked) {
 
 TEST_F(CastTest, SwitchedOffCollidersAreNotHit) {
     walls();
-    BoxCollider& near = *scene().find("Near")->getComponent<BoxCollider>();
+    BoxShape& near = *scene().find("Near")->getComponent<BoxShape>();
     near.setEnabled(false);
     EXPECT_EQ(firstHit(Layers::defaultCastMask()), "Middle");
     near.setEnabled(true);
@@ -90,14 +90,14 @@ TEST_F(CastTest, SwitchedOffCollidersAreNotHit) {
 
 TEST_F(CastTest, ReportsTheChildColliderObjectNotItsRigidBody) {
     SceneObject& body = object("Body", {0, 0, 3});
-    body.addComponent<Rigidbody>().isKinematic = true;
+    body.addComponent<PhysicsBody>().isKinematic = true;
     box("Handle", {1, 0, 3}, {0.5f, 0.5f, 0.5f}, false, &body);
     box("Blade", {-1, 0, 3}, {0.5f, 0.5f, 0.5f}, false, &body).object().setLayer(4);
     sync();
     auto h = world().raycast({1, 0, 0}, vec::forward, 10);
     ASSERT_TRUE(h);
     EXPECT_EQ(h->object->name(), "Handle");
-    EXPECT_EQ(h->rigidbody, body.getComponent<Rigidbody>());
+    EXPECT_EQ(h->physicsBody, body.getComponent<PhysicsBody>());
     auto blade = world().raycast({-1, 0, 0}, vec::forward, 10, LayerMask::of(4));
     ASSERT_TRUE(blade);
     EXPECT_EQ(blade->object->name(), "Blade");
@@ -107,7 +107,7 @@ TEST_F(CastTest, ReportsTheChildColliderObjectNotItsRigidBody) {
 TEST_F(CastTest, RayFromInsideAColliderPassesOutOfIt) {
     // The interaction ray starts inside the player's own capsule.
     SceneObject& player = object("Player", {0, 0, 0});
-    auto& cc = player.addComponent<CharacterController>();
+    auto& cc = player.addComponent<CharacterMover>();
     cc.height = 1.8f;
     cc.radius = 0.3f;
     walls();
@@ -118,7 +118,7 @@ TEST_F(CastTest, RayFromInsideAColliderPassesOutOfIt) {
 }
 
 TEST_F(CastTest, CollidersMovedByCodeAreHitWhereTheyAre) {
-    BoxCollider& door = box("Door", {0, 0, 2}, {1, 2, 0.1f}, false);
+    BoxShape& door = box("Door", {0, 0, 2}, {1, 2, 0.1f}, false);
     sync();
     door.transform().setPosition({5, 0, 2});
     frames(1);

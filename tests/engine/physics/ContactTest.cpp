@@ -8,10 +8,10 @@ class ContactTest : public PhysicsTest {
 protected:
     // A trigger volume at the origin and a small solid sphere that code moves along +X.
     void setUp() {
-        BoxCollider& v = box("Volume", {0, 0, 0}, {2, 2, 2});
+        BoxShape& v = box("Volume", {0, 0, 0}, {2, 2, 2});
         v.isTrigger = true;
         volume = &v.object().addComponent<Recorder>();
-        SphereCollider& s = sphere("Ball", {-3, 0, 0}, 0.25f);
+        SphereShape& s = sphere("Ball", {-3, 0, 0}, 0.25f);
         ball = &s.object().addComponent<Recorder>();
         frames(1);
     }
@@ -58,11 +58,11 @@ TEST_F(ContactTest, SwitchingOffOrDestroyingInsideGivesAnExit) {
         const char* name;
         void (*act)(Scene&);
     } cases[] = {
-        {"collider disabled", [](Scene& s) { s.find("Ball")->getComponent<SphereCollider>()->setEnabled(false); }},
+        {"collider disabled", [](Scene& s) { s.find("Ball")->getComponent<SphereShape>()->setEnabled(false); }},
         {"object deactivated", [](Scene& s) { s.find("Ball")->setActive(false); }},
-        {"trigger disabled", [](Scene& s) { s.find("Volume")->getComponent<BoxCollider>()->setEnabled(false); }},
+        {"trigger disabled", [](Scene& s) { s.find("Volume")->getComponent<BoxShape>()->setEnabled(false); }},
         {"object destroyed", [](Scene& s) { s.destroy(*s.find("Ball")); }},
-        {"trigger flag cleared", [](Scene& s) { s.find("Volume")->getComponent<BoxCollider>()->isTrigger = false; }},
+        {"trigger flag cleared", [](Scene& s) { s.find("Volume")->getComponent<BoxShape>()->isTrigger = false; }},
     };
     for (const Case& c : cases) {
         rt.setScene(std::make_unique<Scene>(rt, "t"));
@@ -79,12 +79,12 @@ TEST_F(ContactTest, SwitchingOffOrDestroyingInsideGivesAnExit) {
 
 TEST_F(ContactTest, ChildColliderEventsReachTheRigidBodysObject) {
     SceneObject& root = object("Enemy", {-3, 0, 0});
-    root.addComponent<Rigidbody>().isKinematic = true;
+    root.addComponent<PhysicsBody>().isKinematic = true;
     auto* rootRec = &root.addComponent<Recorder>();
     SceneObject& hand = object("Hand", {-3, 1, 0}, &root);
-    hand.addComponent<SphereCollider>().isTrigger = true;
+    hand.addComponent<SphereShape>().isTrigger = true;
     auto* handRec = &hand.addComponent<Recorder>();
-    BoxCollider& wall = box("Player", {0, 1, 0}, {0.5f, 2, 0.5f}, false);
+    BoxShape& wall = box("Player", {0, 1, 0}, {0.5f, 2, 0.5f}, false);
     frames(1);
     root.transform().setPosition({0, 0, 0});
     frames(2);
@@ -94,11 +94,11 @@ TEST_F(ContactTest, ChildColliderEventsReachTheRigidBodysObject) {
 }
 
 TEST_F(ContactTest, FallingBodyTouchesTheFloorOnceThenStays) {
-    BoxCollider& floor = box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    BoxShape& floor = box("Floor", {0, -0.5f, 0}, {10, 1, 10});
     auto* floorRec = &floor.object().addComponent<Recorder>();
     SceneObject& crate = object("Crate", {0, 1, 0});
-    crate.addComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
-    crate.addComponent<Rigidbody>();
+    crate.addComponent<BoxShape>().size = {0.5f, 0.5f, 0.5f};
+    crate.addComponent<PhysicsBody>();
     auto* crateRec = &crate.addComponent<Recorder>();
     frames(60);
     EXPECT_EQ(crateRec->count("contact+", "Floor"), 1);
@@ -107,7 +107,7 @@ TEST_F(ContactTest, FallingBodyTouchesTheFloorOnceThenStays) {
     ASSERT_FALSE(crateRec->contacts.empty());
     const Contact& first = crateRec->contacts.front();
     EXPECT_EQ(first.object, &floor.object());
-    EXPECT_EQ(first.thisCollider, crate.getComponent<BoxCollider>());
+    EXPECT_EQ(first.thisCollider, crate.getComponent<BoxShape>());
     ASSERT_GT(first.pointCount, 0);
     EXPECT_NEAR(first.points[0].normal.y, 1, 1e-3f);  // from the floor towards the crate
     EXPECT_NEAR(first.points[0].point.y, 0, 0.02f);

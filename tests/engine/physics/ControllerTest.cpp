@@ -15,9 +15,9 @@ constexpr float kFall = -9.81f;
 class ControllerTest : public PhysicsTest {
 protected:
     // The player: origin at the feet, capsule centre 0.9 m up.
-    CharacterController& player(Vec3 feet) {
+    CharacterMover& player(Vec3 feet) {
         SceneObject& o = object("Player", feet);
-        auto& cc = o.addComponent<CharacterController>();
+        auto& cc = o.addComponent<CharacterMover>();
         cc.height = kHeight;
         cc.radius = kRadius;
         cc.center = {0, kHeight / 2, 0};
@@ -26,13 +26,13 @@ protected:
     }
     void floor(float y = 0) { box("Floor", {0, y - 0.5f, 0}, {60, 1, 60}); }
     // A wall whose face passes through the origin-side point `at`, facing -dir.
-    BoxCollider& wall(const std::string& name, Vec3 at, float yawDeg, float length = 20) {
-        BoxCollider& w = box(name, at, {length, 3, 0.2f});
+    BoxShape& wall(const std::string& name, Vec3 at, float yawDeg, float length = 20) {
+        BoxShape& w = box(name, at, {length, 3, 0.2f});
         w.transform().setRotation(angleAxisDegrees(yawDeg, vec::up));
         return w;
     }
     // Moves like the player does: horizontal speed plus a constant fall, frame by frame.
-    void walk(CharacterController& cc, Vec3 dir, int n, float dt) {
+    void walk(CharacterMover& cc, Vec3 dir, int n, float dt) {
         for (int i = 0; i < n; ++i) cc.move((dir * kSpeed + Vec3(0, kFall, 0)) * dt);
     }
     Recorder* rec = nullptr;
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(ControllerTest, ConstantFallKeepsItOnTheFloorWithoutJitter) {
     floor();
-    CharacterController& cc = player({0, 0.5f, 0});
+    CharacterMover& cc = player({0, 0.5f, 0});
     sync();
     walk(cc, Vec3(0), 30, 1 / 60.0f);  // falls 0.5 m onto the floor
     ASSERT_TRUE(cc.isGrounded());
@@ -66,7 +66,7 @@ TEST_F(ControllerTest, NeverPassesThroughAWallAtFullSpeed) {
         rt.setScene(std::make_unique<Scene>(rt, "t"));
         floor();
         wall("Wall", {0, 1.5f, 2}, c.yaw, 40);
-        CharacterController& cc = player({0, 0.02f, 0});
+        CharacterMover& cc = player({0, 0.02f, 0});
         sync();
         float closest = 1e9f;
         const Quat r = angleAxisDegrees(c.yaw, vec::up);
@@ -85,7 +85,7 @@ TEST_F(ControllerTest, NeverPassesThroughAWallAtFullSpeed) {
 TEST_F(ControllerTest, SlidesAlongAWallItWalksInto) {
     floor();
     wall("Wall", {0, 1.5f, 2}, 0);
-    CharacterController& cc = player({0, 0.02f, 0});
+    CharacterMover& cc = player({0, 0.02f, 0});
     sync();
     const Vec3 dir = glm::normalize(Vec3(1, 0, 1));  // 45 degrees into the wall
     walk(cc, dir, 60, 1 / 60.0f);
@@ -102,7 +102,7 @@ TEST_F(ControllerTest, AcuteCornerHoldsItStill) {
     floor();
     wall("Left", {-1.9f, 1.5f, 3.3f}, -75);
     wall("Right", {1.9f, 1.5f, 3.3f}, 75);
-    CharacterController& cc = player({0, 0.02f, 0});
+    CharacterMover& cc = player({0, 0.02f, 0});
     sync();
     walk(cc, vec::forward, 120, 1 / 60.0f);
     const Vec3 a = cc.transform().position();
@@ -125,7 +125,7 @@ TEST_F(ControllerTest, ClimbsLowStepsOnlyAndWalksUpGentleSlopes) {
         rt.setScene(std::make_unique<Scene>(rt, "t"));
         floor();
         box("Step", {0, c.step / 2, 7}, {4, c.step, 10});
-        CharacterController& cc = player({0, 0.02f, 0});
+        CharacterMover& cc = player({0, 0.02f, 0});
         cc.stepOffset = 0.3f;
         sync();
         walk(cc, vec::forward, 60, 1 / 60.0f);
@@ -141,9 +141,9 @@ TEST_F(ControllerTest, ClimbsLowStepsOnlyAndWalksUpGentleSlopes) {
     for (float deg : {30.0f, 60.0f}) {
         rt.setScene(std::make_unique<Scene>(rt, "t"));
         floor();
-        BoxCollider& ramp = box("Ramp", {0, 0, 4}, {4, 0.2f, 6});
+        BoxShape& ramp = box("Ramp", {0, 0, 4}, {4, 0.2f, 6});
         ramp.transform().setRotation(angleAxisDegrees(-deg, vec::right));  // rising towards +Z
-        CharacterController& cc = player({0, 0.02f, 0});
+        CharacterMover& cc = player({0, 0.02f, 0});
         sync();
         walk(cc, vec::forward, 60, 1 / 60.0f);
         if (deg < 45)
@@ -155,10 +155,10 @@ TEST_F(ControllerTest, ClimbsLowStepsOnlyAndWalksUpGentleSlopes) {
 
 TEST_F(ControllerTest, ReportsEveryTouchedColliderOncePerMove) {
     floor();
-    BoxCollider& w = wall("Wall", {0, 1.5f, 1}, 0);
-    BoxCollider& trap = box("Trap", {0.6f, 0.05f, 0.5f}, {0.3f, 0.1f, 0.3f});
+    BoxShape& w = wall("Wall", {0, 1.5f, 1}, 0);
+    BoxShape& trap = box("Trap", {0.6f, 0.05f, 0.5f}, {0.3f, 0.1f, 0.3f});
     trap.object().setTag("beartrap");
-    CharacterController& cc = player({0, 0.02f, 0});
+    CharacterMover& cc = player({0, 0.02f, 0});
     sync();
     cc.move(Vec3(0, kFall / 60, 0));
     EXPECT_EQ(rec->count("hit", "Floor"), 1);
@@ -182,10 +182,10 @@ TEST_F(ControllerTest, ReportsEveryTouchedColliderOncePerMove) {
 
 TEST_F(ControllerTest, TriggersSenseItAndCastsHitItButItWalksThroughThem) {
     floor();
-    BoxCollider& v = box("Volume", {0, 1, 2}, {2, 2, 1});
+    BoxShape& v = box("Volume", {0, 1, 2}, {2, 2, 1});
     v.isTrigger = true;
     auto* vol = &v.object().addComponent<Recorder>();
-    CharacterController& cc = player({0, 0.02f, 0});
+    CharacterMover& cc = player({0, 0.02f, 0});
     frames(1);
     for (int i = 0; i < 40; ++i) {
         cc.move(Vec3(0, 0, kSpeed) * 0.02f + Vec3(0, kFall * 0.02f, 0));
@@ -200,8 +200,8 @@ TEST_F(ControllerTest, TriggersSenseItAndCastsHitItButItWalksThroughThem) {
 
 TEST_F(ControllerTest, IgnoredColliderDoesNotBlockIt) {
     floor();
-    BoxCollider& tool = box("Tool", {0, 0.25f, 1.5f}, {2, 0.5f, 0.5f}, false);
-    CharacterController& cc = player({0, 0.02f, 0});
+    BoxShape& tool = box("Tool", {0, 0.25f, 1.5f}, {2, 0.5f, 0.5f}, false);
+    CharacterMover& cc = player({0, 0.02f, 0});
     cc.stepOffset = 0.1f;
     sync();
     world().ignoreCollision(cc, tool);
@@ -213,7 +213,7 @@ TEST_F(ControllerTest, IgnoredColliderDoesNotBlockIt) {
 TEST_F(ControllerTest, ShapeChangesTakeEffectOnTheNextMove) {
     floor();
     box("Shelf", {0, 1.5f, 2}, {4, 0.2f, 2});  // underside at 1.4 m
-    CharacterController& cc = player({0, 0.02f, 0});
+    CharacterMover& cc = player({0, 0.02f, 0});
     sync();
     walk(cc, vec::forward, 40, 1 / 60.0f);
     EXPECT_LT(cc.transform().position().z, 1 - kRadius + 0.05f);  // standing: blocked

@@ -38,7 +38,7 @@ TEST_F(MeshTest, RaysHitTheTrianglesAtTheObjectsScale) {
     SceneObject& o = object("Ground", {0, 0, 0});
     o.transform().setLocalScale({2, 1, 2});
     o.setStatic(true);
-    MeshCollider& mc = o.addComponent<MeshCollider>();
+    MeshShape& mc = o.addComponent<MeshShape>();
     mc.setMesh({{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}, {0, 2, 1, 0, 3, 2}});
     sync();
     auto h = world().raycast({1.5f, 5, 1.5f}, -vec::up, 10);  // inside only at the doubled scale
@@ -51,7 +51,7 @@ TEST_F(MeshTest, RaysHitTheTrianglesAtTheObjectsScale) {
 TEST_F(MeshTest, MissingMeshLogsOnceAndDoesNotCollide) {
     log::Capture cap;
     SceneObject& o = object("Broken", {0, 0, 0});
-    o.addComponent<MeshCollider>();
+    o.addComponent<MeshShape>();
     frames(5);
     EXPECT_EQ(cap.count(log::Level::Error), 1);
     EXPECT_FALSE(world().raycast({0, 5, 0}, -vec::up, 10));
@@ -60,10 +60,10 @@ TEST_F(MeshTest, MissingMeshLogsOnceAndDoesNotCollide) {
 TEST_F(MeshTest, MeshOnADynamicBodyCollidesAsItsHull) {
     box("Floor", {0, -0.5f, 0}, {10, 1, 10});
     SceneObject& rock = object("Rock", {0, 2, 0});
-    MeshCollider& mc = rock.addComponent<MeshCollider>();
+    MeshShape& mc = rock.addComponent<MeshShape>();
     // A tetrahedron, base on y = 0.
     mc.setMesh({{{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0, 0, 0.5f}, {0, 0.8f, 0}}, {0, 1, 2, 0, 3, 1, 1, 3, 2, 2, 3, 0}});
-    rock.addComponent<Rigidbody>();
+    rock.addComponent<PhysicsBody>();
     frames(100);
     EXPECT_NEAR(rock.transform().position().y, 0, 0.05f);
 }

@@ -79,15 +79,15 @@ protected:
         o.transform().setPosition(pos);
         return o;
     }
-    BoxCollider& box(const std::string& name, Vec3 pos, Vec3 size, bool isStatic = true, SceneObject* parent = nullptr) {
+    BoxShape& box(const std::string& name, Vec3 pos, Vec3 size, bool isStatic = true, SceneObject* parent = nullptr) {
         SceneObject& o = object(name, pos, parent);
         o.setStatic(isStatic);
-        auto& b = o.addComponent<BoxCollider>();
+        auto& b = o.addComponent<BoxShape>();
         b.size = size;
         return b;
     }
-    SphereCollider& sphere(const std::string& name, Vec3 pos, float r) {
-        auto& s = object(name, pos).addComponent<SphereCollider>();
+    SphereShape& sphere(const std::string& name, Vec3 pos, float r) {
+        auto& s = object(name, pos).addComponent<SphereShape>();
         s.radius = r;
         return s;
     }

@@ -105,7 +105,7 @@ TEST(CameraProjection, DrawingMatricesAgreeWithTheViewportProjection) {
     for (int i = 0; i < 200; ++i) {
         Vec3 local{u(rng) * 0.9f, u(rng) * 0.9f, 1};
         float depth = i < 100 ? d(rng) : 1.0f + float(i - 100) * 0.5f;
-        Vec3 p = cam.transform().transformPoint(local * depth);  // scale 1: local camera space
+        Vec3 p = cam.transform().pointToWorld(local * depth);  // scale 1: local camera space
         Vec4 clip = vp * Vec4(p, 1);
         Vec3 ndc = Vec3(clip) / clip.w;
         Vec3 v = cam.worldToViewport(p);

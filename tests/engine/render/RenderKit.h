@@ -3,8 +3,8 @@
 // default quality level; helpers to place cameras and meshes.
 #include <ash/core/Core.h>
 #include <ash/render/Camera.h>
-#include <ash/render/MeshFilter.h>
-#include <ash/render/MeshRenderer.h>
+#include <ash/render/MeshHolder.h>
+#include <ash/render/MeshDrawer.h>
 #include <ash/render/Quality.h>
 #include <ash/render/Render.h>
 #include <ash/render/Screen.h>
@@ -50,14 +50,14 @@ struct RenderWorld {
         return m;
     }
 
-    ash::render::MeshRenderer& mesh(const std::string& name, const std::string& primitive, ash::Vec3 pos,
+    ash::render::MeshDrawer& mesh(const std::string& name, const std::string& primitive, ash::Vec3 pos,
                                     std::shared_ptr<ash::render::Material> mat, ash::Vec3 scale = ash::Vec3(1)) {
         auto& o = scene->create(name);
         o.transform().setPosition(pos);
         o.transform().setLocalScale(scale);
         // Through the asset cache, as scene files get them: one mesh shared by every user.
-        o.addComponent<ash::render::MeshFilter>().mesh = rt.assets().load<ash::render::Mesh>("primitive:" + primitive);
-        auto& r = o.addComponent<ash::render::MeshRenderer>();
+        o.addComponent<ash::render::MeshHolder>().mesh = rt.assets().load<ash::render::Mesh>("primitive:" + primitive);
+        auto& r = o.addComponent<ash::render::MeshDrawer>();
         r.materials = {std::move(mat)};
         return r;
     }

@@ -100,7 +100,7 @@ TEST(Bounds, RenderersReportTheirMeshBoxInTheWorld) {
     // Without a mesh: an empty box where the object stands.
     auto& bare = w.scene->create("Bare");
     bare.transform().setPosition({7, 0, 0});
-    auto& r2 = bare.addComponent<MeshRenderer>();
+    auto& r2 = bare.addComponent<MeshDrawer>();
     EXPECT_EQ(r2.mesh(), nullptr);
     EXPECT_EQ(r2.worldBounds(), (Bounds{{7, 0, 0}, {7, 0, 0}}));
 }

@@ -32,7 +32,7 @@ TEST_P(Place, PutsTheChildInsideTheParentRectangle) {
     const PlaceCase& c = GetParam();
     ash::Runtime rt;
     rt.setScene(std::make_unique<ash::Scene>(rt, "t"));
-    auto& r0 = rt.scene().create("r").addComponent<ash::RectTransform>();
+    auto& r0 = rt.scene().create("r").addComponent<ash::RectLayout>();
     r0.anchorMin = c.anchorMin;
     r0.anchorMax = c.anchorMax;
     r0.pivot = c.pivot;
@@ -40,7 +40,7 @@ TEST_P(Place, PutsTheChildInsideTheParentRectangle) {
     r0.sizeDelta = c.sizeDelta;
     const UiRect parent{{-50, -50}, {50, 50}};
     ash::UiAffine toParent;
-    const ash::UiPlacement p = ash::RectTransform::place(parent, &r0, toParent);
+    const ash::UiPlacement p = ash::RectLayout::place(parent, &r0, toParent);
     const UiRect r = toParent.apply(p.rect);
     expectRect(r, c.inParent.min, c.inParent.max);
     // The pivot is the origin of the child's own space.
@@ -63,17 +63,17 @@ TEST(Layout, ChildrenFollowTheirParentsSizeAndScale) {
     uitest::Ui u;
     auto& panel = u.box("Panel", {100, 100}, {200, 100});
     auto& half = u.scene().create("Right", &panel);
-    auto& r = half.addComponent<ash::RectTransform>();
+    auto& r = half.addComponent<ash::RectLayout>();
     r.anchorMin = {0.5f, 0};
     r.anchorMax = {1, 1};
     r.sizeDelta = {0, 0};
-    expectRect(panel.getComponent<ash::RectTransform>()->screenRect(), {100, 100}, {300, 200});
+    expectRect(panel.getComponent<ash::RectLayout>()->screenRect(), {100, 100}, {300, 200});
     expectRect(r.screenRect(), {200, 100}, {300, 200});
-    // An object without a RectTransform fills its parent.
+    // An object without a RectLayout fills its parent.
     auto& plain = u.scene().create("Plain", &half);
     const ash::UiPlacement pp = ash::placementOf(plain);
     expectRect(u.canvas->canvasToScreen().apply(pp.toCanvas.apply(pp.rect)), {200, 100}, {300, 200});
-    panel.getComponent<ash::RectTransform>()->scale = {2, 2, 1};  // about its pivot, the bottom-left corner
+    panel.getComponent<ash::RectLayout>()->scale = {2, 2, 1};  // about its pivot, the bottom-left corner
     expectRect(r.screenRect(), {300, 100}, {500, 300});
     EXPECT_EQ(r.canvas(), u.canvas);
 }
@@ -110,7 +110,7 @@ TEST(Layout, AnchoredWidgetsKeepTheirCornerWhenTheScreenChanges) {
     u.canvas->referenceResolution = {1280, 720};
     u.canvas->matchWidthOrHeight = 1;  // follow the height
     auto& o = u.scene().create("TopRight", &u.root());
-    auto& r = o.addComponent<ash::RectTransform>();
+    auto& r = o.addComponent<ash::RectLayout>();
     r.anchorMin = r.anchorMax = r.pivot = {1, 1};
     r.anchoredPosition = {-10, -10};
     r.sizeDelta = {100, 50};
@@ -124,7 +124,7 @@ TEST(Layout, AnchoredWidgetsKeepTheirCornerWhenTheScreenChanges) {
 TEST(Layout, ScreenToLocalIsRelativeToThePivotAndFailsWhenItCannot) {
     uitest::Ui u;
     auto& o = u.box("Box", {100, 100}, {200, 100});
-    auto& r = *o.getComponent<ash::RectTransform>();
+    auto& r = *o.getComponent<ash::RectLayout>();
     r.pivot = {0.5f, 0.5f};  // now centred on (100, 100)
     auto p = r.screenToLocal({150, 120});
     ASSERT_TRUE(p);
@@ -139,7 +139,7 @@ TEST(Layout, ScreenToLocalIsRelativeToThePivotAndFailsWhenItCannot) {
     r.scale = {0, 1, 1};
     EXPECT_FALSE(r.screenToLocal({150, 120}));
     // Outside any canvas there is no screen.
-    auto& loose = u.scene().create("Loose").addComponent<ash::RectTransform>();
+    auto& loose = u.scene().create("Loose").addComponent<ash::RectLayout>();
     EXPECT_FALSE(loose.screenToLocal({10, 10}));
     EXPECT_EQ(loose.canvas(), nullptr);
 }
@@ -154,10 +154,10 @@ TEST(Layout, WorldCanvasConvertsThroughTheCameraRay) {
     wc.transform().setPosition({0, 0, 10});
     auto& canvas = wc.addComponent<ash::Canvas>();
     canvas.mode = ash::CanvasMode::World;
-    auto& cr = wc.addComponent<ash::RectTransform>();
+    auto& cr = wc.addComponent<ash::RectLayout>();
     cr.sizeDelta = {4, 2};
     auto& child = u.scene().create("Label", &wc);
-    auto& lr = child.addComponent<ash::RectTransform>();
+    auto& lr = child.addComponent<ash::RectLayout>();
     lr.sizeDelta = {1, 1};
     lr.anchoredPosition = {1, 0.5f};
     EXPECT_EQ(canvas.camera(), &cam);

@@ -196,9 +196,9 @@ TEST(Overlay, WorldCanvasesAreBatchesInTheirPlane) {
     sign.transform().setLocalScale(ash::Vec3(0.01f));
     auto& c = sign.addComponent<ash::Canvas>();
     c.mode = ash::CanvasMode::World;
-    sign.addComponent<ash::RectTransform>().sizeDelta = {160, 50};
+    sign.addComponent<ash::RectLayout>().sizeDelta = {160, 50};
     auto& button = u.scene().create("Button", &sign);
-    button.addComponent<ash::RectTransform>().sizeDelta = {160, 50};
+    button.addComponent<ash::RectLayout>().sizeDelta = {160, 50};
     button.addComponent<ash::Image>();
     u.frame();
     const auto& overlay = u.scene().service<ash::render::Overlay>();

@@ -15,7 +15,7 @@ namespace {
 class Stick : public ash::Behaviour, public ash::PointerHandler {
     ASH_COMPONENT(Stick)
 public:
-    ash::Ref<ash::RectTransform> background, handle;
+    ash::Ref<ash::RectLayout> background, handle;
     float maxOffset = 100, deadZone = 0.1f;
     Vec2 input{0};
     int active = -1;
@@ -26,7 +26,7 @@ public:
     }
     void onPointerDrag(const ash::PointerInfo& e) override {
         if (e.pointerId != active) return;
-        auto* parent = background->object().parent()->getComponent<ash::RectTransform>();
+        auto* parent = background->object().parent()->getComponent<ash::RectLayout>();
         const Vec2 p = parent->screenToLocal(e.position, e.camera).value_or(Vec2(0));
         Vec2 off = p - background->anchoredPosition;
         if (glm::length(off) > maxOffset) off = glm::normalize(off) * maxOffset;
@@ -247,7 +247,7 @@ TEST(Routing, TabAndArrowsMoveTheFocusReturnActivates) {
 struct StickRig {
     Ui u;
     Stick* stick;
-    ash::RectTransform* handle;
+    ash::RectLayout* handle;
     explicit StickRig(bool scaled) {
         ash::Registry::global().add<Stick, ash::Behaviour>("UiTestStick");
         if (scaled) {
@@ -256,19 +256,19 @@ struct StickRig {
             ash::render::Screen::setSize(2560, 1440);  // two pixels per canvas unit
         }
         auto& panel = u.scene().create("Controls", &u.root());
-        auto& pr = panel.addComponent<ash::RectTransform>();
+        auto& pr = panel.addComponent<ash::RectLayout>();
         pr.anchorMin = {0, 0};
         pr.anchorMax = {0.5f, 1};
         pr.pivot = {0, 0};
         pr.sizeDelta = {0, 0};
         auto& base = u.box("Base", {200, 200}, {200, 200}, &panel);
-        base.getComponent<ash::RectTransform>()->pivot = {0.5f, 0.5f};
+        base.getComponent<ash::RectLayout>()->pivot = {0.5f, 0.5f};
         auto& knob = u.box("Knob", {0, 0}, {60, 60}, &base);
-        handle = knob.getComponent<ash::RectTransform>();
+        handle = knob.getComponent<ash::RectLayout>();
         handle->anchorMin = handle->anchorMax = handle->pivot = {0.5f, 0.5f};
         stick = &base.addComponent<Stick>();
-        stick->background = ash::Ref<ash::RectTransform>(base.getComponent<ash::RectTransform>());
-        stick->handle = ash::Ref<ash::RectTransform>(handle);
+        stick->background = ash::Ref<ash::RectLayout>(base.getComponent<ash::RectLayout>());
+        stick->handle = ash::Ref<ash::RectLayout>(handle);
         u.frame();
     }
 };

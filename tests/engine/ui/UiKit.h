@@ -84,7 +84,7 @@ struct Ui {
     // told otherwise.
     ash::SceneObject& box(const std::string& name, Vec2 pos, Vec2 size, ash::SceneObject* parent = nullptr, bool image = true) {
         auto& o = scene().create(name, parent ? parent : &root());
-        auto& r = o.addComponent<ash::RectTransform>();
+        auto& r = o.addComponent<ash::RectLayout>();
         r.anchorMin = r.anchorMax = Vec2(0);
         r.pivot = Vec2(0);
         r.anchoredPosition = pos;

@@ -130,20 +130,20 @@ TEST(Slider, RangeChangesReclampAndNotify) {
 struct SliderRig {
     Ui u;
     ash::Slider* s;
-    ash::RectTransform* fill;
-    ash::RectTransform* handle;
+    ash::RectLayout* fill;
+    ash::RectLayout* handle;
     SliderRig() {
         auto& o = u.box("Slider", {100, 100}, {200, 20});
         auto& track = u.box("Track", {0, 0}, {0, 0}, &o, false);
-        auto& tr = *track.getComponent<ash::RectTransform>();
+        auto& tr = *track.getComponent<ash::RectLayout>();
         tr.anchorMin = {0, 0};
         tr.anchorMax = {1, 1};
-        fill = u.box("Fill", {0, 0}, {0, 0}, &track).getComponent<ash::RectTransform>();
-        handle = u.box("Handle", {0, 0}, {10, 20}, &track).getComponent<ash::RectTransform>();
+        fill = u.box("Fill", {0, 0}, {0, 0}, &track).getComponent<ash::RectLayout>();
+        handle = u.box("Handle", {0, 0}, {10, 20}, &track).getComponent<ash::RectLayout>();
         handle->pivot = {0.5f, 0};
         s = &o.addComponent<ash::Slider>();
-        s->fillRect = ash::Ref<ash::RectTransform>(fill);
-        s->handleRect = ash::Ref<ash::RectTransform>(handle);
+        s->fillRect = ash::Ref<ash::RectLayout>(fill);
+        s->handleRect = ash::Ref<ash::RectLayout>(handle);
         s->setRange(0, 4);
         u.frame();
     }
@@ -387,16 +387,16 @@ TEST(Widgets, BuiltFromASceneFileWithBindings) {
         {"name": "Menu", "components": [{"kind": "UiRecorder", "label": "menu"}]},
         {"name": "Canvas", "components": [{"kind": "Canvas", "scaleWithScreen": false}], "children": [
           {"name": "Start", "components": [
-            {"kind": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+            {"kind": "RectLayout", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
              "anchoredPosition": [100, 100], "sizeDelta": [200, 50]},
             {"kind": "Image", "color": "#202020"},
             {"kind": "Button", "onClick": [{"target": "Menu", "method": "Hit"}]}
           ], "children": [
-            {"name": "Label", "components": [{"kind": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            {"name": "Label", "components": [{"kind": "RectLayout", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                                              {"kind": "Text", "text": "Ba\u015fla", "alignment": "Center"}]}
           ]},
           {"name": "Nightmare", "components": [
-            {"kind": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+            {"kind": "RectLayout", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
              "anchoredPosition": [100, 200], "sizeDelta": [40, 40]},
             {"kind": "Image"},
             {"kind": "Toggle", "isOn": true, "onValueChanged": [{"target": "Menu", "method": "Hit"}]}

@@ -15,7 +15,7 @@
 #include <ash/core/Core.h>
 #include <ash/physics/Physics.h>
 #include <ash/render/Camera.h>
-#include <ash/render/PostProcessVolume.h>
+#include <ash/render/PostEffects.h>
 #include <ash/render/Render.h>
 #include <ash/ui/Image.h>
 #include <ash/ui/Slider.h>
@@ -87,7 +87,7 @@ struct House : Bench {
     ashgrove::LookThaelis* look{};
     ashgrove::Inventory* inventory{};
     ash::render::Camera* camera{};
-    ash::render::PostProcessVolume* post{};
+    ash::render::PostEffects* post{};
     ash::Slider* slider{};
     ash::Image* blood{};
 
@@ -138,12 +138,12 @@ struct House : Bench {
         baby = &babyObj->addComponent<ashgrove::EnemyAI>();
         thaelis = &s.create("Thaelis");
         thaelis->transform().setPosition({0, 1.6f, -30});  // behind the player, far away
-        thaelis->addComponent<ash::BoxCollider>().size = ash::Vec3(0.6f, 1.8f, 0.6f);
+        thaelis->addComponent<ash::BoxShape>().size = ash::Vec3(0.6f, 1.8f, 0.6f);
         look->Thaelis = thaelis;
         extraItem = &s.create("ExtraItem");
         map = &s.create("Map");
         auto& postObj = s.create("PostProcess");
-        post = &postObj.addComponent<ash::render::PostProcessVolume>();
+        post = &postObj.addComponent<ash::render::PostEffects>();
         for (int i = 0; i < 3; ++i) mobileUi.push_back(&s.create("Touch" + std::to_string(i)));
         inventoryObj = &s.create("Inventory");
         inventory = &inventoryObj->addComponent<ashgrove::Inventory>();

@@ -2,10 +2,10 @@
 // player walking through released tools.
 #include "CoreFixture.h"
 
-#include <ash/physics/BoxCollider.h>
-#include <ash/physics/CharacterController.h>
+#include <ash/physics/BoxShape.h>
+#include <ash/physics/CharacterMover.h>
 #include <ash/physics/PhysicsWorld.h>
-#include <ash/physics/Rigidbody.h>
+#include <ash/physics/PhysicsBody.h>
 
 #include <gtest/gtest.h>
 
@@ -22,16 +22,16 @@ struct Carry : ::testing::Test {
     DropItems* drop{};
     Inventory* inv{};
     ash::SceneObject* tool{};
-    ash::Rigidbody* body{};
+    ash::PhysicsBody* body{};
     ash::Collider* toolCollider{};
-    ash::CharacterController* player{};
+    ash::CharacterMover* player{};
     ash::Transform* point{};
 
     void SetUp() override {
         ash::Scene& s = b.scene();
         auto& playerObj = s.create("Player");
         playerObj.transform().setPosition({0, 1, 0});
-        player = &playerObj.addComponent<ash::CharacterController>();
+        player = &playerObj.addComponent<ash::CharacterMover>();
         auto& dp = s.create("DropSP", &playerObj);
         dp.transform().setLocalPosition({0, 0.2f, 0.8f});
         dp.transform().setRotation(ash::eulerDegrees({0, 90, 0}));  // facing +X
@@ -46,8 +46,8 @@ struct Carry : ::testing::Test {
         tool = &s.create("MasterKey");
         tool->setTag("masterkey");
         tool->transform().setPosition({20, 0, 20});
-        toolCollider = &tool->addComponent<ash::BoxCollider>();
-        body = &tool->addComponent<ash::Rigidbody>();
+        toolCollider = &tool->addComponent<ash::BoxShape>();
+        body = &tool->addComponent<ash::PhysicsBody>();
         body->useGravity = false;
         body->isKinematic = true;
         b.frames(1);

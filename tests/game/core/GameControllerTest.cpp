@@ -4,8 +4,8 @@
 
 #include "Scripts/PrefKeys.h"
 
-#include <ash/physics/BoxCollider.h>
-#include <ash/physics/Rigidbody.h>
+#include <ash/physics/BoxShape.h>
+#include <ash/physics/PhysicsBody.h>
 #include <ash/render/Environment.h>
 #include <ash/render/Quality.h>
 
@@ -328,8 +328,8 @@ TEST_F(Death, PauseStopsTheDelay) {
 TEST_F(Death, DropsTheHeldTool) {
     auto& tool = h.scene().create("Crowbar");
     tool.setTag("crowbar");
-    tool.addComponent<ash::BoxCollider>();
-    tool.addComponent<ash::Rigidbody>();
+    tool.addComponent<ash::BoxShape>();
+    tool.addComponent<ash::PhysicsBody>();
     tool.setActive(false);
     auto& dropPoint = h.scene().create("DropSP");
     dropPoint.transform().setPosition({1, 1, 1});
@@ -359,7 +359,7 @@ TEST(GameControllerMenu, MainMenuFreesTheCursorAndLoadsTheMenu) {
 struct RayWorld : ::testing::Test {
     House h;
     ash::SceneObject* box{};
-    ash::BoxCollider* collider{};
+    ash::BoxShape* collider{};
     std::vector<std::pair<bool, ash::SceneObject*>> seen;  // isHit and Obj at each interaction
     ash::SceneObject* listener{};
 
@@ -367,7 +367,7 @@ struct RayWorld : ::testing::Test {
         box = &h.scene().create("Box");
         box->transform().setPosition({0, 1.6f, 2});
         box->setLayer(5);
-        collider = &box->addComponent<ash::BoxCollider>();
+        collider = &box->addComponent<ash::BoxShape>();
         listener = &h.scene().create("Listener");
         ashgrove::EventManager::OnInteractEvent.subscribe(listener, [this] {
             auto* gc = GameController::Instance.get();
@@ -401,10 +401,10 @@ TEST_F(RayWorld, TriggersAreIgnoredByDefault) {
 }
 
 TEST_F(RayWorld, ObjIsTheColliderObjectNotTheBodyObject) {
-    box->addComponent<ash::Rigidbody>().isKinematic = true;
+    box->addComponent<ash::PhysicsBody>().isKinematic = true;
     collider->setEnabled(false);
     auto& part = h.scene().create("Handle", box);
-    part.addComponent<ash::BoxCollider>();
+    part.addComponent<ash::BoxShape>();
     h.frames(2);
     EXPECT_EQ(h.gc->Obj(), &part);
 }

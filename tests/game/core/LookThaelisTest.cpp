@@ -1,7 +1,7 @@
 // Whether the player looks at the apparition: distance, clear sight, and the view's edges.
 #include "CoreFixture.h"
 
-#include <ash/physics/BoxCollider.h>
+#include <ash/physics/BoxShape.h>
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ struct Sight : ::testing::Test {
         look = &eye->addComponent<LookThaelis>();
         look->Layer = ash::LayerMask::all();
         her = &s.create("Thaelis");
-        her->addComponent<ash::BoxCollider>().size = ash::Vec3(0.2f);
+        her->addComponent<ash::BoxShape>().size = ash::Vec3(0.2f);
         look->Thaelis = her;
     }
     bool at(ash::Vec3 p) {
@@ -63,7 +63,7 @@ TEST_F(Sight, ViewportEdges) {
 TEST_F(Sight, WallsChildrenAndLayers) {
     auto& wall = b.scene().create("Wall");
     wall.transform().setPosition({0, 1.6f, 5});
-    wall.addComponent<ash::BoxCollider>().size = ash::Vec3(4, 4, 0.2f);
+    wall.addComponent<ash::BoxShape>().size = ash::Vec3(4, 4, 0.2f);
     wall.setLayer(3);
     EXPECT_FALSE(at({0, 1.6f, 8}));
     look->Layer = ash::LayerMask::all().without(3);  // the wall is not in the mask
@@ -78,7 +78,7 @@ TEST_F(Sight, WallsChildrenAndLayers) {
     // The line hits a collider of her child first.
     auto& veil = b.scene().create("Veil", her);
     veil.transform().setLocalPosition({0, 0, -0.5f});
-    veil.addComponent<ash::BoxCollider>().size = ash::Vec3(1, 1, 0.1f);
+    veil.addComponent<ash::BoxShape>().size = ash::Vec3(1, 1, 0.1f);
     EXPECT_FALSE(at({0, 1.6f, 8}));
     veil.setActive(false);
     EXPECT_TRUE(at({0, 1.6f, 8}));

@@ -19,7 +19,7 @@ const char* kHouse = R"({
        "Distance": 2.5, "Camera": "Player/Eye", "OneKeyUsedText": "Canvas/OneKey",
        "MobileUI": ["Canvas/Stick", "Canvas/Crouch"], "mobile": false},
       {"kind": "DropItems", "Player": "Player", "DropSP": "Player/Eye/DropSP"}]},
-    {"name": "Player", "position": [0, 0, 0], "components": [{"kind": "CharacterController", "height": 1.8, "radius": 0.3}, {"kind": "FirstPersonController"}],
+    {"name": "Player", "position": [0, 0, 0], "components": [{"kind": "CharacterMover", "height": 1.8, "radius": 0.3}, {"kind": "FirstPersonController"}],
      "children": [
        {"name": "Eye", "position": [0, 1.6, 0], "components": [
          {"kind": "Camera", "isMain": true},
@@ -37,9 +37,9 @@ const char* kHouse = R"({
     {"name": "Baby", "components": [{"kind": "EnemyAI"}]},
     {"name": "Thaelis", "position": [0, 1.6, -30]},
     {"name": "ExtraItem"}, {"name": "Map"},
-    {"name": "PostProcess", "components": [{"kind": "PostProcessVolume"}]},
+    {"name": "PostProcess", "components": [{"kind": "PostEffects"}]},
     {"name": "Inventory", "components": [{"kind": "Inventory"}]},
-    {"name": "Door", "layer": "Interact", "position": [0, 1.6, 2], "components": [{"kind": "BoxCollider", "size": [1, 40, 1]}]}
+    {"name": "Door", "layer": "Interact", "position": [0, 1.6, 2], "components": [{"kind": "BoxShape", "size": [1, 40, 1]}]}
   ]
 })";
 

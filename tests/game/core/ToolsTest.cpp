@@ -5,13 +5,13 @@
 
 #include <ash/anim/AnimationPlayer.h>
 #include <ash/audio/AudioSource.h>
-#include <ash/physics/BoxCollider.h>
-#include <ash/physics/Rigidbody.h>
-#include <ash/render/MeshFilter.h>
-#include <ash/render/MeshRenderer.h>
+#include <ash/physics/BoxShape.h>
+#include <ash/physics/PhysicsBody.h>
+#include <ash/render/MeshHolder.h>
+#include <ash/render/MeshDrawer.h>
 #include <ash/ui/Button.h>
 #include <ash/ui/Canvas.h>
-#include <ash/ui/RectTransform.h>
+#include <ash/ui/RectLayout.h>
 #include <ash/ui/Text.h>
 
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ TEST_F(ToolsTest, TeleportResolvesObjectsAndComponents) {
     EXPECT_NEAR(std::abs(glm::dot(a.transform().rotation(), before)), 1, 1e-6f) << "rotation kept";
 
     p.transform().setPosition({-1, 0, 4});
-    auto& box = p.addComponent<ash::BoxCollider>();
+    auto& box = p.addComponent<ash::BoxShape>();
     Tools::Teleport(a.transform(), box, true);  // components stand for their objects
     EXPECT_EQ(a.transform().position(), ash::Vec3(-1, 0, 4));
     EXPECT_NEAR(std::abs(glm::dot(a.transform().rotation(), p.transform().rotation())), 1, 1e-6f);
@@ -89,15 +89,15 @@ TEST_F(ToolsTest, PlayAnimationAndPlaySound) {
     EXPECT_TRUE(log.entries().empty());
 
     EXPECT_EQ(Tools::GetComponent<ash::audio::AudioSource>(&door), &source);
-    EXPECT_EQ(Tools::GetComponent<ash::Rigidbody>(&door), nullptr);
-    EXPECT_EQ(Tools::GetComponent<ash::Rigidbody>(static_cast<ash::SceneObject*>(nullptr)), nullptr);
+    EXPECT_EQ(Tools::GetComponent<ash::PhysicsBody>(&door), nullptr);
+    EXPECT_EQ(Tools::GetComponent<ash::PhysicsBody>(static_cast<ash::SceneObject*>(nullptr)), nullptr);
 }
 
 TEST_F(ToolsTest, JumpAndThrowNeedARigidBodyOnASceneObject) {
     auto& crate = make("Crate");
-    auto& rb = crate.addComponent<ash::Rigidbody>();
+    auto& rb = crate.addComponent<ash::PhysicsBody>();
     rb.useGravity = false;
-    crate.addComponent<ash::BoxCollider>();
+    crate.addComponent<ash::BoxShape>();
     auto& bare = make("Bare");
 
     Tools::Jump(&crate, 2.5f);
@@ -109,7 +109,7 @@ TEST_F(ToolsTest, JumpAndThrowNeedARigidBodyOnASceneObject) {
 
     Tools::Jump(&bare, 1);
     Tools::ThrowObject(&bare, {0, 1, 0}, 1);
-    EXPECT_EQ(log.count("No Rigidbody component attached to the object."), 2);
+    EXPECT_EQ(log.count("No PhysicsBody component attached to the object."), 2);
     EXPECT_EQ(log.count(Level::Error), 2);
 
     log.clear();
@@ -121,7 +121,7 @@ TEST_F(ToolsTest, JumpAndThrowNeedARigidBodyOnASceneObject) {
 
 TEST_F(ToolsTest, TagFindAndScale) {
     auto& o = make("Lamp");
-    auto& box = o.addComponent<ash::BoxCollider>();
+    auto& box = o.addComponent<ash::BoxShape>();
     Tools::Tag(&box, "book");
     EXPECT_EQ(o.tag(), "book");
     Tools::Tag(&o, nullptr);
@@ -147,9 +147,9 @@ TEST_F(ToolsTest, ChangeColorUsesTheRenderersOwnMaterial) {
 
     auto shared = std::make_shared<ash::render::Material>();
     auto& a = make("A");
-    auto& ra = a.addComponent<ash::render::MeshRenderer>();
+    auto& ra = a.addComponent<ash::render::MeshDrawer>();
     ra.setSharedMaterial(shared);
-    auto& rb = make("B").addComponent<ash::render::MeshRenderer>();
+    auto& rb = make("B").addComponent<ash::render::MeshDrawer>();
     rb.setSharedMaterial(shared);
     Tools::ChangeColor(&ra, {0, 1, 0, 0.5f});
     EXPECT_EQ(ra.material()->color(), ash::Color(0, 1, 0, 0.5f));
@@ -167,8 +167,8 @@ TEST_F(ToolsTest, NamedCubes) {
     ash::SceneObject* cube = b.scene().find("Box");
     ASSERT_NE(cube, nullptr);
     EXPECT_EQ(cube->transform().position(), ash::Vec3(1, 2, 3));
-    EXPECT_NE(cube->getComponent<ash::render::MeshFilter>()->mesh, nullptr);
-    EXPECT_NE(cube->getComponent<ash::BoxCollider>(), nullptr);
+    EXPECT_NE(cube->getComponent<ash::render::MeshHolder>()->mesh, nullptr);
+    EXPECT_NE(cube->getComponent<ash::BoxShape>(), nullptr);
 
     Tools::CreateObject("Box", 0, 0, 0);
     EXPECT_TRUE(log.contains(Level::Error, "Object is can't created: Box"));
@@ -193,7 +193,7 @@ TEST_F(ToolsTest, NamedCubes) {
 
 TEST_F(ToolsTest, RaycastReportsTheHitOrTheMiss) {
     auto& wall = make("Wall", {0, 0, 5});
-    wall.addComponent<ash::BoxCollider>();
+    wall.addComponent<ash::BoxShape>();
     auto& eye = make("Eye");
     b.frames(1);
     ash::SceneObject* got = nullptr;
@@ -214,7 +214,7 @@ TEST_F(ToolsTest, UIButtonOnAnObject) {
     EXPECT_TRUE(log.contains(Level::Error, "Invalid object."));
 
     auto& host = make("Host");
-    auto& box = host.addComponent<ash::BoxCollider>();
+    auto& box = host.addComponent<ash::BoxShape>();
     int clicks = 0;
     Tools::AddUIButtonToObject(&box, "Open", [&] { ++clicks; });
     EXPECT_TRUE(log.contains(Level::Info, "UI Button added to object."));
@@ -223,7 +223,7 @@ TEST_F(ToolsTest, UIButtonOnAnObject) {
     EXPECT_EQ(canvas->getComponent<ash::Canvas>()->mode, ash::CanvasMode::World);
     ash::SceneObject* button = host.findChild("Canvas/Button");
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->getComponent<ash::RectTransform>()->sizeDelta, ash::Vec2(160, 50));
+    EXPECT_EQ(button->getComponent<ash::RectLayout>()->sizeDelta, ash::Vec2(160, 50));
     EXPECT_EQ(button->transform().localPosition(), ash::Vec3(0));
     ash::SceneObject* text = host.findChild("Canvas/Button/Text");
     ASSERT_NE(text, nullptr);

@@ -34,7 +34,7 @@ struct Kit {
     ash::Runtime rt{std::make_unique<ash::Prefs>()};
     ash::SceneObject* player = nullptr;
     ashgrove::FirstPersonController* fps = nullptr;
-    ash::CharacterController* cc = nullptr;
+    ash::CharacterMover* cc = nullptr;
     ash::SceneObject* camera = nullptr;
     ash::anim::AnimationPlayer* pivot = nullptr;
     ash::anim::AnimationPlayer* body = nullptr;
@@ -60,7 +60,7 @@ struct Kit {
         o.transform().setPosition(pos);
         o.setStatic(true);
         o.setTag(tag);
-        o.addComponent<ash::BoxCollider>().size = size;
+        o.addComponent<ash::BoxShape>().size = size;
         return o;
     }
 
@@ -73,10 +73,10 @@ struct Kit {
     // The capsule shrinks (or grows) from its top: the feet stay on the floor, the origin stays.
     static std::shared_ptr<ash::anim::AnimationClip> postureClip(const std::string& name, float from, float to) {
         auto c = std::make_shared<ash::anim::AnimationClip>(name, 0.2f, ash::anim::WrapMode::Once);
-        auto& h = c->field("", "CharacterController", "height");
+        auto& h = c->field("", "CharacterMover", "height");
         h.addKey(0, from);
         h.addKey(0.2f, to);
-        auto& ctr = c->field("", "CharacterController", "center", 3);
+        auto& ctr = c->field("", "CharacterMover", "center", 3);
         ctr.addKey(0, Vec3(0, (from - 1.8f) / 2, 0));
         ctr.addKey(0.2f, Vec3(0, (to - 1.8f) / 2, 0));
         return c;
@@ -89,7 +89,7 @@ struct Kit {
         p.setTag("Player");
         p.setLayer(kPlayerLayer);
         p.transform().setPosition(feet + Vec3(0, kEye + 0.02f, 0));
-        cc = &p.addComponent<ash::CharacterController>();
+        cc = &p.addComponent<ash::CharacterMover>();
         cc->height = 1.8f;
         cc->radius = 0.3f;
         body = &p.addComponent<ash::anim::AnimationPlayer>();
@@ -130,7 +130,7 @@ struct Kit {
     // A rectangle pinned by its bottom-left corner at `pos` from its parent's bottom-left.
     ash::SceneObject& rect(const std::string& name, Vec2 pos, Vec2 size, ash::SceneObject* parent = nullptr, bool image = true) {
         auto& o = scene().create(name, parent ? parent : &ui().object());
-        auto& r = o.addComponent<ash::RectTransform>();
+        auto& r = o.addComponent<ash::RectLayout>();
         r.anchorMin = r.anchorMax = Vec2(0);
         r.pivot = Vec2(0);
         r.anchoredPosition = pos;
@@ -145,11 +145,11 @@ struct Kit {
         ash::Scene::Batch batch(scene());
         auto& area = rect("JoystickArea", {0, 0}, {400, 400});
         auto& base = scene().create("Background", &area);
-        auto& br = base.addComponent<ash::RectTransform>();
+        auto& br = base.addComponent<ash::RectLayout>();
         br.sizeDelta = {200, 200};  // anchors and pivot at the centres
         base.addComponent<ash::Image>();
         auto& knob = scene().create("Handle", &base);
-        auto& kr = knob.addComponent<ash::RectTransform>();
+        auto& kr = knob.addComponent<ash::RectLayout>();
         kr.sizeDelta = {60, 60};
         kr.anchoredPosition = {30, -20};  // start moves it home
         knob.addComponent<ash::Image>().raycastTarget = false;

@@ -98,16 +98,16 @@ TEST(StickLayout, TheKnobFollowsTheFingerWhereverTheBaseIsAnchored) {
     js.background->anchoredPosition = {40, -30};
     // And a stick whose touch area is centred on its pivot, anchored at the area's corner.
     auto& area2 = k.rect("Area2", {950, 250}, {300, 300});  // 800..1100 x 100..400
-    auto& a2 = *area2.getComponent<ash::RectTransform>();
+    auto& a2 = *area2.getComponent<ash::RectLayout>();
     a2.pivot = {0.5f, 0.5f};
     auto& base2 = k.scene().create("Base2", &area2);
-    auto& b2 = base2.addComponent<ash::RectTransform>();
+    auto& b2 = base2.addComponent<ash::RectLayout>();
     b2.anchorMin = b2.anchorMax = {0, 0};
     b2.anchoredPosition = {60, 60};  // centre at screen (860, 160)
     b2.sizeDelta = {100, 100};
     base2.addComponent<ash::Image>();
     auto& knob2 = k.scene().create("Knob2", &base2);
-    auto& kn2 = knob2.addComponent<ash::RectTransform>();
+    auto& kn2 = knob2.addComponent<ash::RectLayout>();
     auto& js2 = area2.addComponent<ashgrove::SimpleJoystick>();
     js2.background = &b2;
     js2.handle = &kn2;
@@ -422,8 +422,8 @@ TEST(TouchLayout, MobileOnlyWidgetsTakeTheirTouchLayoutAndWording) {
         {
             ash::Scene::Batch batch(k.scene());
             auto& alt = k.rect("HintTouch", {300, 400}, {10, 10}, nullptr, false);
-            alt.getComponent<ash::RectTransform>()->scale = {1.5f, 1.5f, 1};
-            w.addComponent<ashgrove::ObjectTransformByMobile>().rect2 = alt.getComponent<ash::RectTransform>();
+            alt.getComponent<ash::RectLayout>()->scale = {1.5f, 1.5f, 1};
+            w.addComponent<ashgrove::ObjectTransformByMobile>().rect2 = alt.getComponent<ash::RectLayout>();
             labelPtr = &k.rect("Label", {0, 0}, {200, 50}, &w, false).addComponent<ash::Text>();
             labelPtr->text = "Press E";
             auto& pc = labelPtr->object().addComponent<ashgrove::PCTexts>();
@@ -432,7 +432,7 @@ TEST(TouchLayout, MobileOnlyWidgetsTakeTheirTouchLayoutAndWording) {
         }
         auto& label = *labelPtr;
         k.frames(1);
-        auto& r = *w.getComponent<ash::RectTransform>();
+        auto& r = *w.getComponent<ash::RectLayout>();
         EXPECT_EQ(r.anchoredPosition, touch ? Vec2(300, 400) : Vec2(10, 20));
         EXPECT_EQ(r.scale, touch ? Vec3(1.5f, 1.5f, 1) : Vec3(1));
         EXPECT_EQ(r.sizeDelta, Vec2(200, 50)) << "only scale and position move";

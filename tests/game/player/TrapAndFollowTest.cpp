@@ -234,8 +234,8 @@ Body body(Kit& k, Vec3 pos) {
     ash::Scene::Batch b(k.scene());
     auto& o = k.scene().create("PlayerRagdoll");
     o.transform().setPosition(pos);
-    o.addComponent<ash::Rigidbody>();
-    o.addComponent<ash::BoxCollider>().size = {0.4f, 0.4f, 0.4f};
+    o.addComponent<ash::PhysicsBody>();
+    o.addComponent<ash::BoxShape>().size = {0.4f, 0.4f, 0.4f};
     auto* s = &o.addComponent<ash::audio::AudioSource>();
     s->setPlayOnEnable(false);
     s->setClip(sound("thud", 0.2f));
@@ -258,8 +258,8 @@ TEST(FallerSound, TouchingTheFloorSoundsOncePerNewContact) {
     EXPECT_FALSE(b.audio->isPlaying());
     // Lifted and dropped again: a new contact.
     b.object->transform().setPosition({0, 1.2f, 0});
-    b.object->getComponent<ash::Rigidbody>()->setVelocity(Vec3(0));
-    b.object->getComponent<ash::Rigidbody>()->wakeUp();
+    b.object->getComponent<ash::PhysicsBody>()->setVelocity(Vec3(0));
+    b.object->getComponent<ash::PhysicsBody>()->wakeUp();
     played = false;
     for (int i = 0; i < 60 && !played; ++i) {
         k.frames(1, 0.02f);

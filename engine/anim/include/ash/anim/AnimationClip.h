@@ -34,7 +34,7 @@ public:
 
     std::string path;       // descendant of the player's object, "Arm/Hand"; empty: the object itself
     CurveTarget target = CurveTarget::Position;
-    std::string component;  // Field: the component kind's registry name, "CharacterController"
+    std::string component;  // Field: the component kind's registry name, "CharacterMover"
     std::string field;      // Field: the field's name in that kind's table, "height"
     int width = 3;          // floats per key: 3 for position and scale, 4 for rotations (w, x, y, z), 1..4 for fields
 

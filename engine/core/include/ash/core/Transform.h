@@ -23,7 +23,7 @@ public:
 
     Vec3 position() const;
     Quat rotation() const;
-    Vec3 lossyScale() const;
+    Vec3 worldScale() const;
     void setPosition(Vec3 world);
     void setRotation(Quat world);
     void setPositionAndRotation(Vec3 p, Quat q) { setPosition(p); setRotation(q); }
@@ -36,9 +36,9 @@ public:
     Mat4 localMatrix() const;
     Mat4 localToWorld() const;
     Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
-    Vec3 transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
-    Vec3 inverseTransformPoint(Vec3 world) const { return Vec3(worldToLocal() * Vec4(world, 1)); }
-    Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+    Vec3 pointToWorld(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
+    Vec3 pointToLocal(Vec3 world) const { return Vec3(worldToLocal() * Vec4(world, 1)); }
+    Vec3 directionToWorld(Vec3 local) const { return rotation() * local; }
 
     // Rotates about an axis given in local space (selfSpace) or world space.
     void rotate(Vec3 axis, float degrees, bool selfSpace = true);

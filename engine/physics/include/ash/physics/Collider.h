@@ -1,7 +1,7 @@
 #pragma once
 // The base of every collider component. A collider is solid unless it is a trigger; a disabled
 // collider (or one on an inactive object) neither collides, triggers nor is hit by casts.
-// Colliders on an object with a Rigidbody, or below it in the hierarchy, move with that body;
+// Colliders on an object with a PhysicsBody, or below it in the hierarchy, move with that body;
 // all others are fixed in the world but follow their transform when code or animation moves it.
 #include <ash/core/Component.h>
 #include <ash/core/Math.h>
@@ -11,7 +11,7 @@
 
 namespace ash {
 
-class Rigidbody;
+class PhysicsBody;
 struct CollisionMesh;
 
 namespace physics {
@@ -41,9 +41,9 @@ public:
     Vec3 center{0};        // offset of the shape from the object's origin, in local space
     bool isTrigger = false;
 
-    // The rigid body this collider moves with: the nearest enabled Rigidbody on its object or
+    // The rigid body this collider moves with: the nearest enabled PhysicsBody on its object or
     // an ancestor; nullptr for fixed colliders.
-    Rigidbody* attachedRigidbody() const;
+    PhysicsBody* attachedBody() const;
 
     virtual void describeShape(physics::ShapeDesc& out) const = 0;
 

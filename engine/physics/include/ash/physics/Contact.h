@@ -10,9 +10,9 @@
 namespace ash {
 
 class Collider;
-class Rigidbody;
+class PhysicsBody;
 class SceneObject;
-class CharacterController;
+class CharacterMover;
 
 struct ContactPoint {
     Vec3 point{0};      // world position, on the surface of the other collider
@@ -25,18 +25,18 @@ struct Contact {
     Collider* thisCollider = nullptr;
     Collider* collider = nullptr;       // the other collider
     SceneObject* object = nullptr;      // the other collider's object (not its rigid body's)
-    Rigidbody* rigidbody = nullptr;     // the other collider's rigid body, if any
+    PhysicsBody* physicsBody = nullptr;     // the other collider's rigid body, if any
     Vec3 relativeVelocity{0};           // this side's velocity minus the other's, at the first point
     std::array<ContactPoint, 4> points{};
     int pointCount = 0;
 };
 
-// A collider touched by CharacterController::move, reported to the controller's behaviours.
+// A collider touched by CharacterMover::move, reported to the controller's behaviours.
 struct ControllerHit {
-    CharacterController* controller = nullptr;
+    CharacterMover* controller = nullptr;
     Collider* collider = nullptr;
     SceneObject* object = nullptr;      // the touched collider's object
-    Rigidbody* rigidbody = nullptr;
+    PhysicsBody* physicsBody = nullptr;
     Vec3 point{0};
     Vec3 normal{0, 1, 0};               // surface normal at the point, towards the controller
     Vec3 moveDirection{0};              // unit direction of the part of the move that hit
@@ -50,7 +50,7 @@ struct RaycastHit {
     float distance = 0;                 // from the cast's origin
     Collider* collider = nullptr;
     SceneObject* object = nullptr;      // the hit collider's object, not its rigid body's
-    Rigidbody* rigidbody = nullptr;
+    PhysicsBody* physicsBody = nullptr;
 };
 
 // How a cast treats trigger colliders. Default follows PhysicsWorld::defaultTriggerHits(),

@@ -1,14 +1,14 @@
 #pragma once
 // Everything of the physics module in one include.
-#include <ash/physics/BoxCollider.h>
-#include <ash/physics/CapsuleCollider.h>
-#include <ash/physics/CharacterController.h>
+#include <ash/physics/BoxShape.h>
+#include <ash/physics/CapsuleShape.h>
+#include <ash/physics/CharacterMover.h>
 #include <ash/physics/Collider.h>
 #include <ash/physics/Contact.h>
-#include <ash/physics/MeshCollider.h>
+#include <ash/physics/MeshShape.h>
 #include <ash/physics/PhysicsWorld.h>
-#include <ash/physics/Rigidbody.h>
-#include <ash/physics/SphereCollider.h>
+#include <ash/physics/PhysicsBody.h>
+#include <ash/physics/SphereShape.h>
 
 namespace ash {
 class Runtime;

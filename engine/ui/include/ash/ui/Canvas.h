@@ -1,7 +1,7 @@
 #pragma once
 // The root of a widget tree. A screen canvas lies over the whole window and scales with it;
 // a world canvas is a rectangle in the 3D scene (placed by its object's Transform, one canvas
-// unit per local unit; its RectTransform's sizeDelta and pivot give its rectangle).
+// unit per local unit; its RectLayout's sizeDelta and pivot give its rectangle).
 // A canvas below another canvas is part of that one's tree (its own settings are not used).
 #include <ash/core/Component.h>
 #include <ash/ui/UiRect.h>

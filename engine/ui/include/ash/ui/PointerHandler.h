@@ -20,7 +20,7 @@ struct PointerInfo {
     Vec2 pressPosition{0};       // where this pointer went down
     Vec2 delta{0};               // since this pointer's previous event
     // The camera that belongs to the press: nullptr on overlay canvases (screen space),
-    // the world canvas's event camera otherwise. Pass it to RectTransform::screenToLocal.
+    // the world canvas's event camera otherwise. Pass it to RectLayout::screenToLocal.
     const render::Camera* camera = nullptr;
     Canvas* canvas = nullptr;    // the root canvas of the pressed widget
     SceneObject* target = nullptr;  // the object receiving the events

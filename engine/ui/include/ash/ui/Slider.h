@@ -10,7 +10,7 @@
 
 namespace ash {
 
-class RectTransform;
+class RectLayout;
 
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
@@ -18,8 +18,8 @@ class Slider final : public Widget {
     ASH_COMPONENT(Slider)
 public:
     SliderDirection direction = SliderDirection::LeftToRight;
-    Ref<RectTransform> fillRect;
-    Ref<RectTransform> handleRect;
+    Ref<RectLayout> fillRect;
+    Ref<RectLayout> handleRect;
     std::vector<MethodBinding> onValueChanged;  // called after the value changed
     Callbacks<float> changed;
 

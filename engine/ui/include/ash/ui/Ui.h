@@ -8,7 +8,7 @@
 #include <ash/ui/Font.h>
 #include <ash/ui/Image.h>
 #include <ash/ui/PointerHandler.h>
-#include <ash/ui/RectTransform.h>
+#include <ash/ui/RectLayout.h>
 #include <ash/ui/Slider.h>
 #include <ash/ui/Text.h>
 #include <ash/ui/Toggle.h>

@@ -11,7 +11,7 @@
 #include <ash/core/Runtime.h>
 #include <ash/core/SceneObject.h>
 #include <ash/core/Transform.h>
-#include <ash/physics/Rigidbody.h>
+#include <ash/physics/PhysicsBody.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,16 +19,16 @@
 
 namespace ash {
 
-void CharacterController::describe(TypeBuilder<CharacterController>& t) {
-    t.field("height", &CharacterController::height)
-        .field("radius", &CharacterController::radius)
-        .field("stepOffset", &CharacterController::stepOffset)
-        .field("slopeLimit", &CharacterController::slopeLimit)
-        .state("isGrounded", &CharacterController::isGrounded_)
-        .state("velocity", &CharacterController::velocity_);
+void CharacterMover::describe(TypeBuilder<CharacterMover>& t) {
+    t.field("height", &CharacterMover::height)
+        .field("radius", &CharacterMover::radius)
+        .field("stepOffset", &CharacterMover::stepOffset)
+        .field("slopeLimit", &CharacterMover::slopeLimit)
+        .state("isGrounded", &CharacterMover::isGrounded_)
+        .state("velocity", &CharacterMover::velocity_);
 }
 
-void CharacterController::describeShape(physics::ShapeDesc& d) const {
+void CharacterMover::describeShape(physics::ShapeDesc& d) const {
     d.kind = physics::ShapeDesc::Kind::Capsule;
     d.center = center;
     d.radius = radius;
@@ -36,7 +36,7 @@ void CharacterController::describeShape(physics::ShapeDesc& d) const {
     d.axis = 1;
 }
 
-ControllerFlags CharacterController::move(Vec3 delta) {
+ControllerFlags CharacterMover::move(Vec3 delta) {
     if (!isLive()) return {};
     return scene().service<PhysicsWorld>().impl().moveController(*this, delta);
 }
@@ -173,7 +173,7 @@ struct Mover {
         ControllerHit h;
         h.collider = s.collider;
         h.object = &s.collider->object();
-        h.rigidbody = s.collider->attachedRigidbody();
+        h.physicsBody = s.collider->attachedBody();
         h.point = s.point;
         h.normal = s.normal;
         h.moveDirection = dir;
@@ -249,7 +249,7 @@ struct Mover {
 
 }  // namespace
 
-ControllerFlags WorldImpl::moveController(CharacterController& cc, Vec3 delta) {
+ControllerFlags WorldImpl::moveController(CharacterMover& cc, Vec3 delta) {
     ensureStructure();
     if (!cc.state_) return {};
     ColliderState& s = *cc.state_;

@@ -1,19 +1,19 @@
 #include <ash/core/SceneObject.h>
 #include <ash/ui/Canvas.h>
-#include <ash/ui/RectTransform.h>
+#include <ash/ui/RectLayout.h>
 
 namespace ash {
 
-void RectTransform::describe(TypeBuilder<RectTransform>& t) {
-    t.field("anchorMin", &RectTransform::anchorMin)
-        .field("anchorMax", &RectTransform::anchorMax)
-        .field("pivot", &RectTransform::pivot)
-        .field("anchoredPosition", &RectTransform::anchoredPosition)
-        .field("sizeDelta", &RectTransform::sizeDelta)
-        .field("scale", &RectTransform::scale);
+void RectLayout::describe(TypeBuilder<RectLayout>& t) {
+    t.field("anchorMin", &RectLayout::anchorMin)
+        .field("anchorMax", &RectLayout::anchorMax)
+        .field("pivot", &RectLayout::pivot)
+        .field("anchoredPosition", &RectLayout::anchoredPosition)
+        .field("sizeDelta", &RectLayout::sizeDelta)
+        .field("scale", &RectLayout::scale);
 }
 
-UiPlacement RectTransform::place(const UiRect& parentRect, const RectTransform* c, UiAffine& childToParent) {
+UiPlacement RectLayout::place(const UiRect& parentRect, const RectLayout* c, UiAffine& childToParent) {
     const Vec2 amin = c ? c->anchorMin : Vec2(0);
     const Vec2 amax = c ? c->anchorMax : Vec2(1);
     const Vec2 delta = c ? c->sizeDelta : Vec2(0);
@@ -29,7 +29,7 @@ UiPlacement RectTransform::place(const UiRect& parentRect, const RectTransform* 
 
 UiPlacement placementOf(const SceneObject& obj) {
     if (auto* c = obj.getComponent<Canvas>(); c && c->isRoot()) return {c->rootRect(), UiAffine{}};
-    auto* rt = obj.getComponent<RectTransform>();
+    auto* rt = obj.getComponent<RectLayout>();
     SceneObject* parent = obj.parent();
     if (!parent) {
         const Vec2 size = rt ? rt->sizeDelta : Vec2(100);
@@ -38,12 +38,12 @@ UiPlacement placementOf(const SceneObject& obj) {
     }
     const UiPlacement up = placementOf(*parent);
     UiAffine toParent;
-    UiPlacement mine = RectTransform::place(up.rect, rt, toParent);
+    UiPlacement mine = RectLayout::place(up.rect, rt, toParent);
     mine.toCanvas = up.toCanvas * toParent;
     return mine;
 }
 
-UiPlacement RectTransform::placement() const { return placementOf(object()); }
+UiPlacement RectLayout::placement() const { return placementOf(object()); }
 
 Canvas* rootCanvasOf(const SceneObject& obj) {
     Canvas* top = nullptr;
@@ -62,9 +62,9 @@ std::optional<Vec2> screenToLocal(const SceneObject& obj, Vec2 screen, const ren
     return inv->apply(*q);
 }
 
-Canvas* RectTransform::canvas() const { return rootCanvasOf(object()); }
+Canvas* RectLayout::canvas() const { return rootCanvasOf(object()); }
 
-UiRect RectTransform::screenRect(const render::Camera* camera) const {
+UiRect RectLayout::screenRect(const render::Camera* camera) const {
     Canvas* cv = canvas();
     if (!cv) return {};
     const UiPlacement p = placement();
@@ -80,16 +80,16 @@ UiRect RectTransform::screenRect(const render::Camera* camera) const {
     return box;
 }
 
-std::optional<Vec2> RectTransform::screenToLocal(Vec2 screen, const render::Camera* camera) const {
+std::optional<Vec2> RectLayout::screenToLocal(Vec2 screen, const render::Camera* camera) const {
     return ash::screenToLocal(object(), screen, camera);
 }
 
-bool RectTransform::containsScreenPoint(Vec2 screen, const render::Camera* camera) const {
+bool RectLayout::containsScreenPoint(Vec2 screen, const render::Camera* camera) const {
     auto local = screenToLocal(screen, camera);
     return local && rect().contains(*local);
 }
 
-std::optional<Vec2> RectTransform::localToScreen(Vec2 local, const render::Camera* camera) const {
+std::optional<Vec2> RectLayout::localToScreen(Vec2 local, const render::Camera* camera) const {
     Canvas* cv = canvas();
     if (!cv) return std::nullopt;
     return cv->canvasToScreen(placement().toCanvas.apply(local), camera);

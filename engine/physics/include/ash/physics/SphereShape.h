@@ -3,10 +3,10 @@
 
 namespace ash {
 
-class BoxCollider final : public Collider {
-    ASH_COMPONENT(BoxCollider)
+class SphereShape final : public Collider {
+    ASH_COMPONENT(SphereShape)
 public:
-    Vec3 size{1};  // full edge lengths in local space
+    float radius = 0.5f;  // scaled by the largest axis of the object's scale
 
     void describeShape(physics::ShapeDesc& out) const override;
 };

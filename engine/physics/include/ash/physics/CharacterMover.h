@@ -14,8 +14,8 @@ struct ControllerFlags {
     bool none() const { return !sides && !above && !below; }
 };
 
-class CharacterController final : public Collider {
-    ASH_COMPONENT(CharacterController)
+class CharacterMover final : public Collider {
+    ASH_COMPONENT(CharacterMover)
 public:
     // Editor-set.
     float height = 2;        // total, caps included

@@ -1,4 +1,4 @@
-#include <ash/physics/MeshCollider.h>
+#include <ash/physics/MeshShape.h>
 
 #include <charconv>
 #include <cstdlib>
@@ -6,17 +6,17 @@
 
 namespace ash {
 
-void MeshCollider::describe(TypeBuilder<MeshCollider>& t) {
-    t.field("mesh", &MeshCollider::mesh).field("convex", &MeshCollider::convex);
+void MeshShape::describe(TypeBuilder<MeshShape>& t) {
+    t.field("mesh", &MeshShape::mesh).field("convex", &MeshShape::convex);
 }
 
-void MeshCollider::setMesh(MeshData data) {
+void MeshShape::setMesh(MeshData data) {
     auto m = std::make_shared<CollisionMesh>();
     m->data = std::move(data);
     mesh = std::move(m);
 }
 
-void MeshCollider::describeShape(physics::ShapeDesc& d) const {
+void MeshShape::describeShape(physics::ShapeDesc& d) const {
     d.kind = physics::ShapeDesc::Kind::Mesh;
     d.center = center;
     d.mesh = mesh.get();

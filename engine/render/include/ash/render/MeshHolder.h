@@ -7,8 +7,8 @@
 
 namespace ash::render {
 
-class MeshFilter : public Component {
-    ASH_COMPONENT(MeshFilter)
+class MeshHolder : public Component {
+    ASH_COMPONENT(MeshHolder)
 public:
     std::shared_ptr<Mesh> mesh;
 };

@@ -11,10 +11,10 @@ class WorldImpl;
 struct BodyState;
 }  // namespace physics
 
-class Rigidbody final : public Component {
-    ASH_COMPONENT(Rigidbody)
+class PhysicsBody final : public Component {
+    ASH_COMPONENT(PhysicsBody)
 public:
-    ~Rigidbody() override;
+    ~PhysicsBody() override;
 
     // Editor-set. Changes take effect at the next physics step, or at once when one of the
     // methods below is called.

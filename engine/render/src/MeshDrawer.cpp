@@ -1,21 +1,21 @@
-#include <ash/render/MeshRenderer.h>
+#include <ash/render/MeshDrawer.h>
 
 #include <ash/core/SceneObject.h>
 #include <ash/core/Transform.h>
-#include <ash/render/MeshFilter.h>
+#include <ash/render/MeshHolder.h>
 
 namespace ash::render {
 
-void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
-    t.field("materials", &MeshRenderer::materials).field("castShadows", &MeshRenderer::castShadows);
+void MeshDrawer::describe(TypeBuilder<MeshDrawer>& t) {
+    t.field("materials", &MeshDrawer::materials).field("castShadows", &MeshDrawer::castShadows);
 }
 
-Mesh* MeshRenderer::mesh() const {
-    auto* f = object().getComponent<MeshFilter>();
+Mesh* MeshDrawer::mesh() const {
+    auto* f = object().getComponent<MeshHolder>();
     return f ? f->mesh.get() : nullptr;
 }
 
-Bounds MeshRenderer::worldBounds() const {
+Bounds MeshDrawer::worldBounds() const {
     const Mesh* m = mesh();
     if (!m) {
         Vec3 p = transform().position();
@@ -24,17 +24,17 @@ Bounds MeshRenderer::worldBounds() const {
     return m->bounds.transformed(transform().localToWorld());
 }
 
-std::shared_ptr<Material> MeshRenderer::sharedMaterial() const {
+std::shared_ptr<Material> MeshDrawer::sharedMaterial() const {
     return materials.empty() ? nullptr : materials.front();
 }
 
-void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> m) {
+void MeshDrawer::setSharedMaterial(std::shared_ptr<Material> m) {
     if (materials.empty()) materials.push_back(std::move(m));
     else materials.front() = std::move(m);
     ownMaterial_.reset();
 }
 
-std::shared_ptr<Material> MeshRenderer::material() {
+std::shared_ptr<Material> MeshDrawer::material() {
     if (ownMaterial_ && !materials.empty() && materials.front() == ownMaterial_) return ownMaterial_;
     if (materials.empty() || !materials.front()) return nullptr;
     ownMaterial_ = materials.front()->clone();

@@ -1,5 +1,5 @@
 #pragma once
-// Draws the mesh of the MeshFilter on its object with one material per sub-mesh (the last
+// Draws the mesh of the MeshHolder on its object with one material per sub-mesh (the last
 // material serves any further sub-meshes). The enabled flag switches drawing on and off.
 #include <ash/core/Component.h>
 #include <ash/render/Geometry.h>
@@ -12,13 +12,13 @@ namespace ash::render {
 
 struct Mesh;
 
-class MeshRenderer : public Component {
-    ASH_COMPONENT(MeshRenderer)
+class MeshDrawer : public Component {
+    ASH_COMPONENT(MeshDrawer)
 public:
     std::vector<std::shared_ptr<Material>> materials;  // shared assets
     bool castShadows = true;
 
-    // The mesh of the MeshFilter beside it (nullptr without one).
+    // The mesh of the MeshHolder beside it (nullptr without one).
     Mesh* mesh() const;
     // The mesh's box in world space; an empty box at the object's position without a mesh.
     Bounds worldBounds() const;

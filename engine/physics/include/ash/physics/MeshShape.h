@@ -29,8 +29,8 @@ namespace physics {
 bool parseMeshText(std::string_view text, MeshData& out, std::string& error);
 }  // namespace physics
 
-class MeshCollider final : public Collider {
-    ASH_COMPONENT(MeshCollider)
+class MeshShape final : public Collider {
+    ASH_COMPONENT(MeshShape)
 public:
     std::shared_ptr<CollisionMesh> mesh;
     bool convex = false;  // collide with the convex hull (always so on a moving rigid body)

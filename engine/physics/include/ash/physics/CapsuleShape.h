@@ -5,8 +5,8 @@ namespace ash {
 
 enum class CapsuleAxis : int { X, Y, Z };
 
-class CapsuleCollider final : public Collider {
-    ASH_COMPONENT(CapsuleCollider)
+class CapsuleShape final : public Collider {
+    ASH_COMPONENT(CapsuleShape)
 public:
     float radius = 0.5f;
     float height = 2;  // total, both caps included; below 2 × radius it is a sphere

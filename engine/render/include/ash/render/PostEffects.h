@@ -7,8 +7,8 @@
 
 namespace ash::render {
 
-class PostProcessVolume : public Component {
-    ASH_COMPONENT(PostProcessVolume)
+class PostEffects : public Component {
+    ASH_COMPONENT(PostEffects)
 public:
     float exposure = 1;       // multiplies the picture before tone mapping
     float contrast = 1.1f;    // about mid-grey
@@ -21,7 +21,7 @@ public:
     int priority = 0;
 
     // The live volume that applies in the scene, or nullptr.
-    static PostProcessVolume* active(Scene& scene);
+    static PostEffects* active(Scene& scene);
 };
 
 }  // namespace ash::render

@@ -3,7 +3,7 @@
 // rectangle (0,0 bottom-left .. 1,1 top-right); equal anchors pin a point, apart anchors
 // stretch. The widget's size is the anchors' span plus sizeDelta; the pivot (fractions of the
 // widget) sits at the anchor point plus anchoredPosition. Units are the root canvas's units.
-// Objects under a canvas without a RectTransform fill their parent's rectangle.
+// Objects under a canvas without a RectLayout fill their parent's rectangle.
 #include <ash/core/Component.h>
 #include <ash/ui/UiRect.h>
 
@@ -25,8 +25,8 @@ struct UiPlacement {
     UiAffine toCanvas;
 };
 
-class RectTransform final : public Component {
-    ASH_COMPONENT(RectTransform)
+class RectLayout final : public Component {
+    ASH_COMPONENT(RectLayout)
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -53,15 +53,15 @@ public:
     std::optional<Vec2> localToScreen(Vec2 local, const render::Camera* camera = nullptr) const;
 
     // Layout rule: a child's placement inside a parent rectangle (child nullptr: fill it).
-    static UiPlacement place(const UiRect& parentRect, const RectTransform* child, UiAffine& childToParent);
+    static UiPlacement place(const UiRect& parentRect, const RectLayout* child, UiAffine& childToParent);
 };
 
-// The placement of any object under a canvas (with or without a RectTransform). An object
+// The placement of any object under a canvas (with or without a RectLayout). An object
 // outside every canvas gets its own sizeDelta rectangle and the identity map.
 UiPlacement placementOf(const SceneObject& obj);
 // The top-most canvas on or above an object, or nullptr.
 Canvas* rootCanvasOf(const SceneObject& obj);
-// A screen point in an object's own rectangle space (see RectTransform::screenToLocal).
+// A screen point in an object's own rectangle space (see RectLayout::screenToLocal).
 std::optional<Vec2> screenToLocal(const SceneObject& obj, Vec2 screen, const render::Camera* camera = nullptr);
 
 }  // namespace ash

@@ -3,10 +3,10 @@
 
 namespace ash {
 
-class SphereCollider final : public Collider {
-    ASH_COMPONENT(SphereCollider)
+class BoxShape final : public Collider {
+    ASH_COMPONENT(BoxShape)
 public:
-    float radius = 0.5f;  // scaled by the largest axis of the object's scale
+    Vec3 size{1};  // full edge lengths in local space
 
     void describeShape(physics::ShapeDesc& out) const override;
 };

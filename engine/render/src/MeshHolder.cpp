@@ -1,0 +1,7 @@
+#include <ash/render/MeshHolder.h>
+
+namespace ash::render {
+
+void MeshHolder::describe(TypeBuilder<MeshHolder>& t) { t.field("mesh", &MeshHolder::mesh); }
+
+}  // namespace ash::render
