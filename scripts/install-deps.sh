@@ -5,7 +5,7 @@ PKGS=(build-essential cmake pkg-config
       libsdl2-dev libepoxy-dev libbullet-dev librecast-dev libopenal-dev
       libglm-dev nlohmann-json3-dev libstb-dev libfmt-dev libcli11-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-dejavu-core
+      fonts-dejavu-core python3
       xvfb xauth libgl1-mesa-dri mesa-utils)
 missing=()
 for p in "${PKGS[@]}"; do

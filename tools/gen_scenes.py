@@ -963,7 +963,7 @@ class House:
 
 # The component whose method, bound to the menu's start button, loads the house:
 # (kind, method, fields), or None while no such kind is registered.
-MENU_LOADER = None
+MENU_LOADER = ("SceneSwitch", "Load", {"sceneName": "Scene"})
 
 
 def menu_scene(assets):

@@ -1,5 +1,6 @@
 #include <ash/log/Log.h>
 #include <ash/scene/SceneFile.h>
+#include <ash/scene/SceneSwitch.h>
 
 #include <nlohmann/json.hpp>
 
@@ -482,6 +483,7 @@ std::unique_ptr<SceneBlueprint> read(Runtime& rt, std::string_view text, const s
 }
 
 void install(Runtime& rt) {
+    Registry::global().add<SceneSwitch, Behaviour>("SceneSwitch");
     rt.setSceneFactory([](Runtime& r, const std::string& name, std::string& error) -> std::unique_ptr<SceneBlueprint> {
         if (!isValidSceneName(name)) {
             error = "\"" + name + "\" is not a scene name (letters, digits, '_' and '-')";

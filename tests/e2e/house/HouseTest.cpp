@@ -301,7 +301,7 @@ TEST(HouseMenu, TheStartButtonLoadsTheHouse) {
     ASSERT_NE(start, nullptr);
     auto* button = start->getComponent<ash::Button>();
     ASSERT_NE(button, nullptr);
-    if (button->onClick.empty()) GTEST_SKIP() << "no component that loads a scene from a button is registered yet";
+    ASSERT_FALSE(button->onClick.empty());
     // A click in the middle of the button (40 px below the screen's centre) starts the house.
     rt.input().pointer({ash::PointerEvent::Type::Press, -1, {640, 320}});
     rt.frame(kDt);

@@ -1,6 +1,7 @@
 #include "Probe.h"
 
 #include <ash/scene/SceneFile.h>
+#include <ash/scene/SceneSwitch.h>
 #include <gtest/gtest.h>
 
 using namespace ash;
@@ -136,4 +137,28 @@ TEST(SceneFile, LoaderRefusesUnsafeNamesAndMissingFiles) {
     EXPECT_FALSE(Assets::isSafePath("/etc/passwd"));
     EXPECT_FALSE(Assets::isSafePath("a/../../b"));
     EXPECT_TRUE(Assets::isSafePath("scenes/Menu.json"));
+}
+
+TEST(SceneSwitch, LoadsANamedSceneAtTheEndOfTheFrameAndRefusesOtherNames) {
+    World w;
+    scene::install(w.rt);
+    std::vector<std::string> asked;
+    w.rt.setSceneFactory([&](Runtime&, const std::string& name, std::string& err) -> std::unique_ptr<SceneBlueprint> {
+        asked.push_back(name);
+        err = "test";
+        return nullptr;
+    });
+    auto& sw = w.scene().create("Start").addComponent<SceneSwitch>();
+    log::Capture cap;
+    sw.sceneName = "../Scene";
+    sw.Load();
+    w.frames(1);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(cap.count(log::Level::Error), 1);
+    sw.sceneName = "Scene";
+    MethodBinding click{&sw, "Load"};
+    EXPECT_TRUE(click.invoke());
+    EXPECT_TRUE(asked.empty());  // not before the frame ends
+    w.frames(1);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Scene"}));
 }
