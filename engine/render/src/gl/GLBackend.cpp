@@ -317,7 +317,8 @@ GLMesh* GLBackend::meshFor(const Mesh& m) {
 }
 
 GLuint GLBackend::sampler(bool repeat, bool nearest, bool mips, int aniso) {
-    aniso = std::clamp(aniso, 1, std::max(1, int(maxAniso_)));
+    // Point-sampled textures keep their blocky look: anisotropy would blend them even when forced on.
+    aniso = nearest ? 1 : std::clamp(aniso, 1, std::max(1, int(maxAniso_)));
     int key = (repeat ? 1 : 0) | (nearest ? 2 : 0) | (mips ? 4 : 0) | (aniso << 3);
     auto it = samplers_.find(key);
     if (it != samplers_.end()) return it->second;
