@@ -19,8 +19,8 @@ const char* versionHeader(bool es) {
     "uniform int uShadowIndex;\n"                                                             \
     "uniform vec3 uCameraPos;\n"                                                              \
     "uniform float uGloss;\n"                                                                 \
-    "void lightAll(vec3 P, vec3 N, float shadow, out vec3 diff, out vec3 spec) {\n"           \
-    "  diff = vec3(0.0); spec = vec3(0.0);\n"                                                 \
+    "void lightAll(vec3 P, vec3 N, float shadow, out vec3 diff, out vec3 specular) {\n"           \
+    "  diff = vec3(0.0); specular = vec3(0.0);\n"                                                 \
     "  vec3 V = normalize(uCameraPos - P);\n"                                                 \
     "  float shininess = exp2(uGloss * 10.0 + 1.0);\n"                                        \
     "  for (int i = 0; i < LIGHT_COUNT; ++i) {\n"                                            \
@@ -40,7 +40,7 @@ const char* versionHeader(bool es) {
     "    diff += uLightColor[i].rgb * (ndl * att);\n"                                         \
     "    vec3 H = normalize(L + V);\n"                                                        \
     "    float s = ndl > 0.0 ? pow(max(dot(N, H), 0.0), shininess) : 0.0;\n"                  \
-    "    spec += uLightColor[i].rgb * (s * att * uGloss);\n"                                  \
+    "    specular += uLightColor[i].rgb * (s * att * uGloss);\n"                                  \
     "  }\n"                                                                                   \
     "}\n"
 
@@ -129,9 +129,9 @@ const char* kSceneFragment =
     "#ifdef SHADOWS\n"
     "  shadow = shadowAt();\n"
     "#endif\n"
-    "  vec3 diff, spec;\n"
-    "  lightAll(vWorld, N, shadow, diff, spec);\n"
-    "  col = albedo.rgb * (uAmbient + diff) + spec;\n"
+    "  vec3 diff, specular;\n"
+    "  lightAll(vWorld, N, shadow, diff, specular);\n"
+    "  col = albedo.rgb * (uAmbient + diff) + specular;\n"
     "#endif\n"
     "  col += uEmission;\n"
     "  float f = uFog.z * clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);\n"
