@@ -28,7 +28,7 @@ ash::Scene* activeScene() {
     return rt ? &rt->scene() : nullptr;
 }
 
-const char* const kNoBody = "No PhysicsBody component attached to the object.";
+const char* const kNoBody = "No rigid body is attached to the object.";
 
 }  // namespace
 

@@ -109,7 +109,7 @@ TEST_F(ToolsTest, JumpAndThrowNeedARigidBodyOnASceneObject) {
 
     Tools::Jump(&bare, 1);
     Tools::ThrowObject(&bare, {0, 1, 0}, 1);
-    EXPECT_EQ(log.count("No PhysicsBody component attached to the object."), 2);
+    EXPECT_EQ(log.count("No rigid body is attached to the object."), 2);
     EXPECT_EQ(log.count(Level::Error), 2);
 
     log.clear();
