@@ -112,6 +112,27 @@ TEST(GameControllerCreation, SecondControllerAppliesSettingsThenDestroysItself) 
     EXPECT_EQ(GameController::Instance.get(), h.gc);
 }
 
+// The duplicate is gone at creation: in the frame before its object is removed it must not
+// run the frame a second time (Escape would pause and resume at once, E would raise twice).
+TEST(GameControllerCreation, TheDestroyedDuplicateRunsNoFrame) {
+    House h;
+    h.frames(1);
+    int raised = 0;
+    auto& listener = h.scene().create("Listener");
+    ashgrove::EventManager::OnInteractEvent.subscribe(&listener, [&] { ++raised; });
+    {
+        ash::Scene::Batch b(h.scene());
+        h.wire(h.scene().create("GameController2").addComponent<GameController>());
+    }
+    h.gc->Health = 50;
+    h.key(ash::Key::Escape, true);
+    h.key(ash::Key::E, true);
+    h.rt.frame(0.1f);
+    EXPECT_EQ(h.rt.time().scale(), 0) << "one pause toggle";
+    EXPECT_EQ(raised, 1) << "one interaction event";
+    EXPECT_NEAR(h.blood->color.a, 1 - 50.75f / 100, 1e-4f) << "the overlay of the live controller";
+}
+
 TEST(GameControllerCreation, ANewSceneTakesOverTheInstance) {
     House first;
     first.frames(1);

@@ -75,11 +75,21 @@ TEST_F(Hands, SecondInventoryRemovesItsOwnObject) {
     inv->HaveElectricGun = true;
     ash::SceneObject* other = &b.scene().create("Inventory2");
     ash::Ref<ash::SceneObject> ref(other);
-    other->addComponent<Inventory>();
+    {
+        ash::Scene::Batch batch(b.scene());
+        auto& dup = other->addComponent<Inventory>();
+        dup.CrowbarHand = crowbar;
+        dup.MasterKeyHand = masterKey;
+        dup.ElectricGunHand = gun;
+        dup.DropText = dropText;
+    }
     EXPECT_TRUE(inv->HaveElectricGun) << "the first one's flags are untouched";
     EXPECT_EQ(Inventory::Instance.get(), inv);
     b.frames(1);
     EXPECT_FALSE(ref);
+    // The removed duplicate (holding nothing) never switched the hand models or the hint.
+    EXPECT_TRUE(gun->activeSelf());
+    EXPECT_TRUE(dropText->activeSelf());
 }
 
 TEST(InventoryMissing, ReportsEachMissingModelOnce) {
