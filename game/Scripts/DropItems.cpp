@@ -31,7 +31,9 @@ void DropItems::Drop() { release(kDropMin, kDropMax); }
 void DropItems::Throw() { release(kThrowMin, kThrowMax); }
 
 void DropItems::missing(const char* field) {
-    unsigned bit = std::string_view(field) == "DropSP" ? 1 : std::string_view(field) == "Player" ? 2 : 4;
+    // One bit per missing piece, told apart by the message's first word.
+    const std::string_view what(field);
+    const unsigned bit = what.starts_with("DropSP") ? 1 : what.starts_with("Player") ? 2 : 4;
     if (reported_ & bit) return;
     reported_ |= bit;
     ash::log::error("DropItems on '" + object().path() + "': " + field);

@@ -130,3 +130,38 @@ TEST_F(Carry, AReleasedToolNeverBlocksThePlayer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each missing piece is reported once, and one missing piece does not hide another.
+TEST(DropItemsMissing, EachMissingPieceIsReportedOnce) {
+    coretest::Bench b;
+    auto* inv = &b.scene().create("Inventory").addComponent<Inventory>();
+    DropItems* drop = &b.scene().create("GameController").addComponent<DropItems>();
+    auto& tool = b.scene().create("Crowbar");
+    tool.addComponent<ash::BoxShape>();  // and no rigid body
+    b.frames(1);
+    ash::log::Capture log;
+    auto carry = [&] {
+        tool.setActive(false);
+        inv->HaveCrowbar = true;
+        drop->heldObject = &tool;
+        b.frames(1);
+    };
+    carry();
+    drop->Drop();  // no drop point: the tool stays carried
+    EXPECT_FALSE(tool.activeSelf());
+    drop->Drop();
+    auto& dp = b.scene().create("DropSP");
+    drop->DropSP = &dp.transform();
+    for (int i = 0; i < 2; ++i) {
+        drop->Drop();  // no player and no rigid body: dropped all the same
+        EXPECT_TRUE(tool.activeSelf());
+        carry();
+    }
+    EXPECT_EQ(log.count("DropItems on 'GameController': DropSP is not set; the tool stays in the hand"), 1);
+    EXPECT_EQ(log.count("DropItems on 'GameController': Player is not set; released tools will block the player"), 1);
+    EXPECT_EQ(log.count("DropItems on 'GameController': the released tool has no rigid body"), 1);
+}
+
+}  // namespace
