@@ -506,6 +506,7 @@ void WorldImpl::syncPoses() {
         if (b.children.empty()) continue;
         const Mat4 inv = glm::inverse(glm::translate(Mat4(1), p) * glm::mat4_cast(q));
         bool changed = false;
+        std::vector<std::pair<ColliderState*, Vec3>> rescaled;
         for (ColliderState* k : b.children) {
             const Mat4 rel = inv * k->collider->transform().localToWorld();
             bool same = true;
@@ -517,15 +518,20 @@ void WorldImpl::syncPoses() {
             Quat rq;
             decompose(rel, rp, rq, rs);
             if (!(rs == k->key.scale) && glm::any(glm::greaterThan(glm::abs(rs - k->key.scale), Vec3(1e-4f)))) {
-                b.dirty = true;  // rescaled part: rebuild its shape and the compound
-                structureDirty_ = true;
-                buildShape(*k, ShapeKey{k->key.desc, rs, k->key.hull});
+                rescaled.emplace_back(k, rs);  // rescaled part: rebuild its shape and the compound
                 continue;
             }
             b.compound->updateChildTransform(k->childIndex, toBt(rp + rq * (k->key.desc.center * k->key.scale), rq), false);
             changed = true;
         }
-        if (changed) {
+        if (!rescaled.empty()) {
+            // The compound still points at the old shapes: empty it before they go.
+            if (b.entry.inWorld) removeEntry(b.entry);
+            while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+            for (auto& [k, rs] : rescaled) buildShape(*k, ShapeKey{k->key.desc, rs, k->key.hull});
+            b.dirty = true;
+            structureDirty_ = true;
+        } else if (changed) {
             b.compound->recalculateLocalAabb();
             if (b.entry.inWorld) world_->updateSingleAabb(b.body.get());
         }

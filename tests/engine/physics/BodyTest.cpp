@@ -91,6 +91,28 @@ TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
     EXPECT_EQ(h->object, &door.object());
 }
 
+TEST_F(BodyTest, PartsRescaledAndMovedInOneStepFollowTheirTransforms) {
+    // An animated figure: one part grows while another moves in the same frame.
+    SceneObject& root = object("Figure", {0, 5, 0});
+    root.addComponent<PhysicsBody>().useGravity = false;
+    SceneObject& grow = object("Grow", {0, 5, 0}, &root);
+    grow.addComponent<BoxShape>().size = Vec3(0.5f);
+    SceneObject& slide = object("Slide", {1, 5, 0}, &root);
+    slide.addComponent<BoxShape>().size = Vec3(0.5f);
+    frames(2);
+    grow.transform().setLocalScale(Vec3(2));
+    slide.transform().setLocalPosition({2.5f, 0, 0});
+    frames(1);
+    auto edge = world().raycast({0.4f, 5, -5}, vec::forward, 10);  // inside the grown box only
+    ASSERT_TRUE(edge);
+    EXPECT_EQ(edge->object, &grow);
+    EXPECT_NEAR(edge->point.z, -0.5f, 0.01f);
+    auto moved = world().raycast({2.5f, 5, -5}, vec::forward, 10);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->object, &slide);
+    EXPECT_FALSE(world().raycast({1, 5, -5}, vec::forward, 10));  // where it was
+}
+
 TEST_F(BodyTest, IgnoredPairsPassThroughEachOther) {
     BoxShape& f = box("Floor", {0, -0.5f, 0}, {20, 1, 20});
     PhysicsBody& a = crate("A", {0, 1, 0});
