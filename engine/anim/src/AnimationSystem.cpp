@@ -18,9 +18,14 @@ void AnimationSystem::run(Phase phase, float) {
 
 void AnimationSystem::advance(float dt) {
     stepping_ = true;
-    // Index loop: event handlers may enable further players, which join this step.
+    ++step_;
+    // Index loop: event handlers may enable further players, which join this step. A player
+    // switched off and on again by a handler comes back at the end: it is not stepped twice.
     for (std::size_t i = 0; i < players_.size(); ++i)
-        if (auto* p = players_[i]) p->advance(dt);
+        if (auto* p = players_[i]; p && p->steppedIn_ != step_) {
+            p->steppedIn_ = step_;
+            p->advance(dt);
+        }
     stepping_ = false;
     players_.erase(std::remove(players_.begin(), players_.end(), nullptr), players_.end());
 }

@@ -23,10 +23,16 @@ public:
     int shakes = 0;
     std::string playOnBeat;      // clip to play on this object's player when Beat arrives
     bool deactivateOnBeat = false;
+    int restartsOnBeat = 0;      // beats left that switch the object off and on again
     void Beat() {
         ++beats;
         if (!playOnBeat.empty()) getComponent<AnimationPlayer>()->play(playOnBeat);
         if (deactivateOnBeat) object().setActive(false);
+        if (restartsOnBeat > 0) {
+            --restartsOnBeat;
+            object().setActive(false);
+            object().setActive(true);
+        }
     }
     void Shake() { ++shakes; }
 };

@@ -135,6 +135,24 @@ TEST(AnimEvents, HandlerMayPlayAnotherClipOrSwitchTheObjectOff) {
     }
 }
 
+TEST(AnimEvents, PlayerSwitchedOffAndOnByItsOwnEventWaitsForTheNextStep) {
+    // A reset handler: the object goes off and on again, so the player restarts its default clip.
+    World w;
+    auto& r = w.obj->addComponent<Receiver>();
+    r.restartsOnBeat = 100;
+    auto clip = ramp("C", 1, WrapMode::Loop);
+    clip->addEvent(0, "Beat");
+    w.player->addClip(clip);
+    w.player->defaultClip = "C";
+    w.player->play("C");
+    w.frames(1);
+    EXPECT_EQ(r.beats, 1);  // not stepped again in the same frame
+    EXPECT_TRUE(w.player->isPlaying("C"));
+    EXPECT_EQ(w.player->time("C"), 0);
+    w.frames(1);
+    EXPECT_EQ(r.beats, 2);
+}
+
 // ---- the clip's length as the lock-out of a delayed call ------------------------------------
 
 // Opens on request in its frame step, as a door does on the interaction event, and becomes

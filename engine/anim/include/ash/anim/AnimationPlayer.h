@@ -5,6 +5,7 @@
 #include <ash/core/Component.h>
 #include <ash/core/Transform.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,6 +90,7 @@ private:
     mutable std::vector<std::string> reported_;  // names already logged as missing
     std::string current_;
     AnimationSystem* system_ = nullptr;
+    std::uint64_t steppedIn_ = 0;  // the system's step that last advanced it
 };
 
 }  // namespace ash::anim

@@ -3,6 +3,7 @@
 // of a frame, in scaled time (a time scale of 0 freezes them).
 #include <ash/core/Scene.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace ash::anim {
@@ -26,6 +27,7 @@ public:
 private:
     std::vector<AnimationPlayer*> players_;  // null entries are swept after a step
     bool stepping_ = false;
+    std::uint64_t step_ = 0;  // counts steps, so that no player advances twice in one
 };
 
 }  // namespace ash::anim
