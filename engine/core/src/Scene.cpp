@@ -176,7 +176,8 @@ void Scene::runServices(Phase phase, float dt) {
 // ---- destruction ---------------------------------------------------------------------------
 
 void Scene::destroy(SceneObject& obj) {
-    if (obj.pendingDestroy_) return;
+    // Marked by a parent's destroy is not enough: it may be moved out before the frame ends.
+    if (std::find(destroyQueue_.begin(), destroyQueue_.end(), &obj) != destroyQueue_.end()) return;
     std::vector<SceneObject*> stack{&obj};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
@@ -213,6 +214,9 @@ void Scene::flushDestroyed() {
         std::vector<Ref<SceneObject>> refs(objs.begin(), objs.end());
         for (auto& r : refs)
             if (SceneObject* o = r.get()) destroyNow(*o);
+        // What is left was moved out from under a destroyed parent in time: it stays.
+        if (destroyQueue_.empty())
+            for (auto& o : objects_) o->pendingDestroy_ = false;
     }
     std::erase(behaviours_, nullptr);
 }
@@ -229,64 +233,97 @@ void Scene::destroyComponentNow(Component& c) {
 }
 
 void Scene::destroyNow(SceneObject& obj) {
-    // Everything below goes with it.
-    std::vector<SceneObject*> subtree;
-    std::vector<SceneObject*> stack{&obj};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        subtree.push_back(o);
-        for (auto* c : o->children()) stack.push_back(c);
-    }
-    // Disable steps first, as for a deactivation, then the destroy steps.
-    for (SceneObject* o : subtree) o->activeInHierarchy_ = false;
-    for (SceneObject* o : subtree)
-        for (auto& c : o->components_) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_.stopRoutines(b->id());
-            if (c->live_) c->setLive(false);
+    // Everything below goes with it, and so does anything a disable or destroy step makes or
+    // parents under a going object: those get their own steps in a further round. Components
+    // are walked by index because those steps may add more.
+    std::vector<SceneObject*> doomed;
+    std::unordered_set<SceneObject*> gone;
+    std::vector<SceneObject*> fresh{&obj};
+    while (!fresh.empty()) {
+        std::vector<SceneObject*> round;
+        while (!fresh.empty()) {
+            SceneObject* o = fresh.back();
+            fresh.pop_back();
+            if (!gone.insert(o).second) continue;
+            round.push_back(o);
+            for (auto* c : o->children()) fresh.push_back(c);
         }
-    for (SceneObject* o : subtree)
+        // Disable steps first, as for a deactivation, then the destroy steps.
+        for (SceneObject* o : round) o->activeInHierarchy_ = false;
+        for (SceneObject* o : round)
+            for (std::size_t i = 0; i < o->components_.size(); ++i) {
+                Component* c = o->components_[i].get();
+                if (auto* b = dynamic_cast<Behaviour*>(c)) scheduler_.stopRoutines(b->id());
+                if (c->live_) c->setLive(false);
+            }
+        for (SceneObject* o : round)
+            for (std::size_t i = 0; i < o->components_.size(); ++i)
+                if (Component* c = o->components_[i].get(); c->created_) c->onDestroying();
+        doomed.insert(doomed.end(), round.begin(), round.end());
+        // A step may have switched a going object on again (moved it out to an active parent):
+        // nothing goes while live.
+        for (SceneObject* o : doomed) {
+            o->activeInHierarchy_ = false;
+            for (std::size_t i = 0; i < o->components_.size(); ++i)
+                if (Component* c = o->components_[i].get(); c->live_) c->setLive(false);
+        }
+        for (SceneObject* o : doomed)
+            for (auto* c : o->children())
+                if (!gone.count(c)) fresh.push_back(c);
+    }
+    for (SceneObject* o : doomed)
         for (auto& c : o->components_) {
-            if (c->created_) c->onDestroying();
             scheduler_.forget(c->id());
-            auto* b = dynamic_cast<Behaviour*>(c.get());
-            if (b) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
                 std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
                 std::replace(toStart_.begin(), toStart_.end(), b, static_cast<Behaviour*>(nullptr));
             }
         }
-    if (Transform* p = obj.transform().parent_) std::erase(p->children_, &obj.transform());
-    obj.transform().parent_ = nullptr;
-    std::unordered_set<SceneObject*> gone(subtree.begin(), subtree.end());
+    // Unlink from parents that stay: the root's, and wherever a step moved a going object.
+    for (SceneObject* o : doomed)
+        if (Transform* p = o->transform().parent_; p && !gone.count(&p->object())) {
+            std::erase(p->children_, &o->transform());
+            o->transform().parent_ = nullptr;
+        }
     // Release children before parents so no object outlives the transforms it points at.
-    std::vector<std::unique_ptr<SceneObject>> doomed;
+    std::vector<std::unique_ptr<SceneObject>> released;
     std::erase_if(objects_, [&](std::unique_ptr<SceneObject>& p) {
         if (!gone.count(p.get())) return false;
-        doomed.push_back(std::move(p));
+        released.push_back(std::move(p));
         return true;
     });
-    for (auto& d : doomed) {
+    for (auto& d : released) {
         d->transform().children_.clear();
         d->transform().parent_ = nullptr;
     }
-    doomed.clear();
+    released.clear();
 }
 
 void Scene::shutdown() {
     if (shuttingDown_) return;
     shuttingDown_ = true;
-    for (auto& o : objects_) o->pendingDestroy_ = true;
-    // Disable everything, then destroy everything.
-    for (auto& o : objects_) {
-        o->activeInHierarchy_ = false;
-        for (auto& c : o->components_) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_.stopRoutines(b->id());
-            if (c->live_) c->setLive(false);
+    // Disable everything, then destroy everything. The steps may make objects or add
+    // components (walked by index: the lists may grow); new objects go in a further round.
+    std::size_t done = 0;
+    while (done < objects_.size()) {
+        const std::size_t end = objects_.size();
+        for (std::size_t i = done; i < end; ++i) objects_[i]->pendingDestroy_ = true;
+        for (std::size_t i = done; i < end; ++i) {
+            SceneObject& o = *objects_[i];
+            o.activeInHierarchy_ = false;
+            for (std::size_t k = 0; k < o.components_.size(); ++k) {
+                Component* c = o.components_[k].get();
+                if (auto* b = dynamic_cast<Behaviour*>(c)) scheduler_.stopRoutines(b->id());
+                if (c->live_) c->setLive(false);
+            }
         }
+        for (std::size_t i = done; i < end; ++i) {
+            SceneObject& o = *objects_[i];
+            for (std::size_t k = 0; k < o.components_.size(); ++k)
+                if (Component* c = o.components_[k].get(); c->created_) c->onDestroying();
+        }
+        done = end;
     }
-    for (auto& o : objects_)
-        for (auto& c : o->components_)
-            if (c->created_) c->onDestroying();
     behaviours_.clear();
     toStart_.clear();
     for (auto& o : objects_) {
@@ -305,7 +342,12 @@ SceneObject& Scene::instantiate(const SceneObject& source) {
 SceneObject& Scene::instantiate(const SceneObject& source, Vec3 position, Quat rotation, SceneObject* parent) {
     Batch batch(*this);
     std::unordered_map<const Object*, Object*> map;
-    SceneObject& copy = cloneTree(source, parent, map);
+    // The copy joins its parent only once it is whole: the parent may be inside the source.
+    SceneObject& copy = cloneTree(source, nullptr, map);
+    if (parent) {
+        copy.transform().parent_ = &parent->transform();
+        parent->transform().children_.push_back(&copy.transform());
+    }
 
     // Point references inside the copied tree at the copies.
     auto remapRef = [&](RefBase& r) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 
 namespace ash::scene {
@@ -29,6 +30,29 @@ const char* typeName(const json& v) {
 }
 
 bool isComment(const std::string& key) { return key.rfind("//", 0) == 0; }
+
+// Deeper trees are refused: everything below walks them recursively.
+constexpr int kMaxDepth = 256;
+
+// A JSON number as a float; false when it does not fit (it would turn infinite).
+bool fitsFloat(const json& v, float& out) {
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+    out = float(d);
+    return true;
+}
+
+// A whole JSON number within [lo, hi]; false when outside (it would wrap round).
+bool fitsWhole(const json& v, long long lo, long long hi, long long& out) {
+    if (v.is_number_unsigned()) {
+        std::uint64_t u = v.get<std::uint64_t>();
+        if (u > std::uint64_t(hi)) return false;
+        out = (long long)u;
+        return out >= lo;
+    }
+    out = v.get<long long>();
+    return out >= lo && out <= hi;
+}
 
 // One pass over a scene file. The check pass (build == false) validates everything and writes
 // nothing; the build pass makes the objects and can no longer fail.
@@ -57,12 +81,12 @@ struct Pass {
         return false;
     }
 
-    void indexTree(const json& obj, const std::string& prefix) {
-        if (!obj.is_object() || !obj.contains("name") || !obj["name"].is_string()) return;
+    void indexTree(const json& obj, const std::string& prefix, int depth = 1) {
+        if (depth > kMaxDepth || !obj.is_object() || !obj.contains("name") || !obj["name"].is_string()) return;
         std::string path = prefix.empty() ? obj["name"].get<std::string>() : prefix + "/" + obj["name"].get<std::string>();
         index.emplace(path, &obj);  // the first of equal names wins
         if (obj.contains("children") && obj["children"].is_array())
-            for (auto& c : obj["children"]) indexTree(c, path);
+            for (auto& c : obj["children"]) indexTree(c, path, depth + 1);
     }
 
     // ---- values ------------------------------------------------------------------------
@@ -72,7 +96,7 @@ struct Pass {
         if (!v.is_array() || v.size() != N) return fail(std::string("expected ") + what + " (an array of " + std::to_string(N) + " numbers), got " + typeName(v));
         for (int i = 0; i < N; ++i) {
             if (!v[i].is_number()) return fail(std::string("expected ") + what + ": element " + std::to_string(i) + " is " + typeName(v[i]));
-            out[i] = v[i].get<float>();
+            if (!fitsFloat(v[i], out[i])) return fail(std::string("expected ") + what + ": element " + std::to_string(i) + " is out of range");
         }
         return true;
     }
@@ -88,7 +112,7 @@ struct Pass {
         } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
             for (std::size_t i = 0; i < v.size(); ++i) {
                 if (!v[i].is_number()) return fail("expected a colour: element " + std::to_string(i) + " is " + typeName(v[i]));
-                c[i] = v[i].get<float>();
+                if (!fitsFloat(v[i], c[i])) return fail("expected a colour: element " + std::to_string(i) + " is out of range");
             }
         } else {
             return fail(std::string("expected a colour ([r, g, b, a] or \"#rrggbb\"), got ") + typeName(v));
@@ -99,9 +123,9 @@ struct Pass {
 
     std::optional<int> layerIndex(const json& v) {
         if (v.is_number_integer()) {
-            int i = v.get<int>();
-            if (i < 0 || i >= Layers::kCount) return fail("layer " + std::to_string(i) + " is outside 0..31"), std::nullopt;
-            return i;
+            long long i = 0;
+            if (!fitsWhole(v, 0, Layers::kCount - 1, i)) return fail("layer " + v.dump() + " is outside 0..31"), std::nullopt;
+            return int(i);
         }
         if (v.is_string()) {
             auto i = rt.layers().index(v.get<std::string>());
@@ -204,14 +228,20 @@ struct Pass {
                 if (!v.is_boolean()) return fail(std::string("expected true or false, got ") + typeName(v));
                 if (build) *static_cast<bool*>(dst) = v.get<bool>();
                 return true;
-            case FieldKind::Int:
+            case FieldKind::Int: {
                 if (!v.is_number_integer()) return fail(std::string("expected a whole number, got ") + typeName(v));
-                if (build) *static_cast<int*>(dst) = v.get<int>();
+                long long i = 0;
+                if (!fitsWhole(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), i)) return fail(v.dump() + " is out of range");
+                if (build) *static_cast<int*>(dst) = int(i);
                 return true;
-            case FieldKind::Float:
+            }
+            case FieldKind::Float: {
                 if (!v.is_number()) return fail(std::string("expected a number, got ") + typeName(v));
-                if (build) *static_cast<float*>(dst) = v.get<float>();
+                float f = 0;
+                if (!fitsFloat(v, f)) return fail(v.dump() + " is out of range");
+                if (build) *static_cast<float*>(dst) = f;
                 return true;
+            }
             case FieldKind::String:
                 if (!v.is_string()) return fail(std::string("expected a string, got ") + typeName(v));
                 if (build) *static_cast<std::string*>(dst) = v.get<std::string>();
@@ -244,7 +274,9 @@ struct Pass {
             case FieldKind::LayerMask: {
                 LayerMask m;
                 if (v.is_number_unsigned() || (v.is_number_integer() && v.get<long long>() >= 0)) {
-                    m.bits = v.get<std::uint32_t>();
+                    long long bits = 0;
+                    if (!fitsWhole(v, 0, 0xFFFFFFFFll, bits)) return fail("layer mask " + v.dump() + " is out of range");
+                    m.bits = std::uint32_t(bits);
                 } else if (v.is_array()) {
                     for (auto& e : v) {
                         auto i = layerIndex(e);
@@ -328,7 +360,8 @@ struct Pass {
         return true;
     }
 
-    bool object(const json& j, SceneObject* parent, const std::string& prefix, bool templateRoot) {
+    bool object(const json& j, SceneObject* parent, const std::string& prefix, bool templateRoot, int depth = 1) {
+        if (depth > kMaxDepth) return fail("objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
         if (!j.is_object()) return fail(std::string("an object must be a JSON object, got ") + typeName(j));
         if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
             return fail("an object needs a non-empty \"name\"");
@@ -364,8 +397,10 @@ struct Pass {
         if (j.contains("position") && !numbers<3>(j["position"], p, "a position")) return false;
         if (j.contains("rotation") && !numbers<3>(j["rotation"], r, "a rotation in degrees")) return false;
         if (j.contains("scale")) {
-            if (j["scale"].is_number()) s[0] = s[1] = s[2] = j["scale"].get<float>();
-            else if (!numbers<3>(j["scale"], s, "a scale")) return false;
+            if (j["scale"].is_number()) {
+                if (!fitsFloat(j["scale"], s[0])) return fail("scale " + j["scale"].dump() + " is out of range");
+                s[1] = s[2] = s[0];
+            } else if (!numbers<3>(j["scale"], s, "a scale")) return false;
         }
         if (build) {
             o->transform().setLocalPosition({p[0], p[1], p[2]});
@@ -384,7 +419,7 @@ struct Pass {
         if (j.contains("children")) {
             if (!j["children"].is_array()) return fail("\"children\" must be a list");
             for (auto& c : j["children"])
-                if (!object(c, o, path, false)) return false;
+                if (!object(c, o, path, false, depth + 1)) return false;
         }
         objectPath = saved;
         return true;
@@ -419,7 +454,7 @@ struct Pass {
                     std::string tp = "#" + o["name"].get<std::string>();
                     index.emplace(tp, &o);
                     if (o.contains("children") && o["children"].is_array())
-                        for (auto& c : o["children"]) indexTree(c, tp);
+                        for (auto& c : o["children"]) indexTree(c, tp, 2);
                 }
         }
         if (root.contains("objects"))

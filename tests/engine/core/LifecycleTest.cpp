@@ -2,9 +2,32 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace ash;
 using test::Probe;
 using test::World;
+
+namespace lifecycle {
+
+// A behaviour whose disable and destroy steps run the test's code.
+class Hook : public Behaviour {
+    ASH_COMPONENT(Hook)
+public:
+    std::function<void(Hook&)> disabled, destroying;
+
+protected:
+    void onDisabled() override {
+        if (disabled) disabled(*this);
+    }
+    void onDestroying() override {
+        if (destroying) destroying(*this);
+    }
+};
+void Hook::describe(TypeBuilder<Hook>&) {}
+
+}  // namespace lifecycle
+using lifecycle::Hook;
 
 TEST(Lifecycle, CreationThenEnableThenStartBeforeFirstFrame) {
     World w;
@@ -179,6 +202,21 @@ TEST(Templates, InstantiateCopiesTreeAndPointsInnerReferencesAtTheCopy) {
     EXPECT_EQ(tp.other.get(), &jaw);
 }
 
+TEST(Templates, ALiveObjectCopiedIntoItsOwnTreeIsCopiedOnce) {
+    World w;
+    auto& a = w.scene().create("A");
+    auto& b = w.scene().create("B", &a);
+    w.scene().create("C", &b);
+    auto& copy = w.scene().instantiate(a, {0, 0, 0}, Quat(1, 0, 0, 0), &b);
+    EXPECT_EQ(copy.parent(), &b);
+    EXPECT_EQ(copy.path(), "A/B/A");
+    ASSERT_EQ(copy.children().size(), 1u);
+    EXPECT_EQ(copy.children()[0]->name(), "B");
+    ASSERT_EQ(copy.children()[0]->children().size(), 1u);  // C only: not the copy itself
+    EXPECT_EQ(copy.children()[0]->children()[0]->name(), "C");
+    EXPECT_EQ(w.scene().objects().size(), 6u);
+}
+
 TEST(References, EmptyAfterTheSceneIsReplaced) {
     World w;
     static Ref<Probe> singleton;  // as the game's singletons are
@@ -217,4 +255,79 @@ TEST(Lifecycle, RequestedSceneLoadHappensAtTheEndOfTheFrame) {
     w.frames(1);
     EXPECT_EQ(w.rt.scene().name(), "Next");
     EXPECT_EQ(cap.count(log::Level::Error), 1);
+}
+
+TEST(Destruction, WhatDestroyStepsMoveOrMakeLeavesNoDanglingLinks) {
+    World w;
+    auto& keeper = w.scene().create("Keeper");
+    auto& box = w.scene().create("Box");
+    auto& key = w.scene().create("Key", &box);
+    w.probe(key, "key");
+    Ref<SceneObject> keyRef(key), boxRef(box);
+    Ref<SceneObject> made;
+    auto& h = box.addComponent<Hook>();
+    h.disabled = [&](Hook& self) {
+        // Components added while the object goes (enough to move the component list).
+        for (int i = 0; i < 8; ++i) self.object().addComponent<Probe>();
+    };
+    h.destroying = [&](Hook& self) {
+        // Too late to save the key: it has had its destroy step and goes with the box.
+        self.object().findChild("Key")->transform().setParent(&keeper.transform());
+        made = &self.scene().create("Late", &self.object());
+    };
+    w.frames(1);
+    w.scene().destroy(box);
+    w.frames(1);
+    EXPECT_FALSE(boxRef);
+    EXPECT_FALSE(keyRef);
+    EXPECT_FALSE(made);  // made under the box while it went: goes with it
+    EXPECT_EQ(keeper.transform().childCount(), 0u);
+    EXPECT_EQ(w.j.count("key:destroy"), 1);
+    // The key was disabled once and never left live.
+    EXPECT_EQ(w.j.count("key:enable"), w.j.count("key:disable"));
+    EXPECT_EQ(w.scene().objects().size(), 1u);
+}
+
+TEST(Destruction, AChildMovedOutBeforeTheFrameEndsStaysAndCanBeDestroyedLater) {
+    World w;
+    auto& parent = w.scene().create("P");
+    auto& kid = w.scene().create("Kid", &parent);
+    auto& twin = w.scene().create("Twin", &parent);
+    Ref<SceneObject> kidRef(kid), twinRef(twin);
+    w.scene().destroy(parent);
+    w.scene().destroy(twin);  // asked for itself: moving it out does not save it
+    kid.transform().setParent(nullptr);
+    twin.transform().setParent(nullptr);
+    w.frames(1);
+    ASSERT_TRUE(kidRef);
+    EXPECT_FALSE(twinRef);
+    EXPECT_FALSE(kid.isPendingDestroy());
+    w.scene().destroy(kid);
+    w.frames(1);
+    EXPECT_FALSE(kidRef);
+}
+
+TEST(Shutdown, ObjectsMadeByDisableAndDestroyStepsAreShutDownToo) {
+    World w;
+    std::vector<Ref<SceneObject>> made;
+    for (int i = 0; i < 4; ++i) {
+        auto& h = w.scene().create("Spawner").addComponent<Hook>();
+        h.disabled = [&](Hook& self) { self.object().addComponent<Probe>(); };
+        h.destroying = [&](Hook& self) {
+            // Enough objects to move the scene's list while it is walked.
+            for (int k = 0; k < 16; ++k) {
+                auto& o = self.scene().create("Debris");
+                w.probe(o, "debris");
+                made.emplace_back(o);
+            }
+        };
+    }
+    w.frames(1);
+    w.rt.setScene(std::make_unique<Scene>(w.rt, "next"));
+    ASSERT_EQ(made.size(), 64u);
+    for (auto& r : made) EXPECT_FALSE(r);
+    // Made while the scene went: created and destroyed, never enabled.
+    EXPECT_EQ(w.j.count("debris:create"), 64);
+    EXPECT_EQ(w.j.count("debris:destroy"), 64);
+    EXPECT_EQ(w.j.count("debris:enable"), 0);
 }

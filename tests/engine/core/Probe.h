@@ -30,6 +30,9 @@ public:
     std::string label = "probe";
     ash::Ref<ash::SceneObject> other;
     ash::Ref<Probe> peer;
+    float speed = 1;
+    int count = 0;
+    ash::LayerMask mask;
     int hits = 0;
     void Ping() {
         ++hits;
@@ -50,7 +53,9 @@ protected:
 };
 
 inline void Probe::describe(ash::TypeBuilder<Probe>& t) {
-    t.field("label", &Probe::label).field("other", &Probe::other).field("peer", &Probe::peer).state("hits", &Probe::hits).method("Ping", &Probe::Ping);
+    t.field("label", &Probe::label).field("other", &Probe::other).field("peer", &Probe::peer)
+        .field("speed", &Probe::speed).field("count", &Probe::count).field("mask", &Probe::mask)
+        .state("hits", &Probe::hits).method("Ping", &Probe::Ping);
 }
 
 inline void registerProbe() { ash::Registry::global().add<Probe, ash::Behaviour>("Probe"); }

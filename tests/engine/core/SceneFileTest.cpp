@@ -123,8 +123,31 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"B\" has no Probe component"},
         BadCase{"BadPosition", R"({"objects": [{"name": "A", "position": [1, 2]}]})", "expected a position"},
         BadCase{"UnknownLayer", R"({"objects": [{"name": "A", "layer": "Nowhere"}]})", "unknown layer \"Nowhere\""},
-        BadCase{"BadActive", R"({"objects": [{"name": "A", "active": "yes"}]})", "\"active\" must be true or false"}),
+        BadCase{"BadActive", R"({"objects": [{"name": "A", "active": "yes"}]})", "\"active\" must be true or false"},
+        // Numbers that do not fit are refused, not made infinite or wrapped round.
+        BadCase{"HugePosition", R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})", "object \"A\": expected a position: element 0 is out of range"},
+        BadCase{"HugeScale", R"({"objects": [{"name": "A", "scale": -1e300}]})", "out of range"},
+        BadCase{"HugeFloatField", R"({"objects": [{"name": "A", "components": [{"kind": "Probe", "speed": 1e40}]}]})", "field \"speed\": 1e+40 is out of range"},
+        BadCase{"HugeIntField", R"({"objects": [{"name": "A", "components": [{"kind": "Probe", "count": 4294967297}]}]})", "field \"count\": 4294967297 is out of range"},
+        BadCase{"WrappingLayer", R"({"objects": [{"name": "A", "layer": 4294967297}]})", "layer 4294967297 is outside 0..31"},
+        BadCase{"WideLayerMask", R"({"objects": [{"name": "A", "components": [{"kind": "Probe", "mask": 4294967296}]}]})", "out of range"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SceneFile, RefusesTreesNestedTooDeeplyAndTakesDeepOnes) {
+    auto nested = [](int depth) {
+        std::string s = R"({"objects": [)";
+        for (int i = 0; i < depth - 1; ++i) s += R"({"name": "n", "children": [)";
+        s += R"({"name": "leaf"})";
+        for (int i = 0; i < depth - 1; ++i) s += "]}";
+        return s + "]}";
+    };
+    Loaded ok(nested(256));
+    ASSERT_TRUE(ok.ok) << ok.error;
+    EXPECT_EQ(ok.w.scene().find("leaf")->path().size(), 255u * 2 + 4);
+    Loaded deep(nested(100000));
+    EXPECT_FALSE(deep.ok);
+    EXPECT_NE(deep.error.find("objects nest deeper than 256 levels"), std::string::npos) << deep.error.substr(0, 300);
+}
 
 TEST(SceneFile, LoaderRefusesUnsafeNamesAndMissingFiles) {
     World w;
