@@ -227,6 +227,7 @@ void Scene::destroyComponentNow(Component& c) {
     scheduler_.forget(c.id());
     std::replace(behaviours_.begin(), behaviours_.end(), dynamic_cast<Behaviour*>(&c), static_cast<Behaviour*>(nullptr));
     std::replace(toStart_.begin(), toStart_.end(), dynamic_cast<Behaviour*>(&c), static_cast<Behaviour*>(nullptr));
+    std::erase(destroyComponents_, &c);  // asked again by its own steps
     auto& v = c.object_->components_;
     auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == &c; });
     if (it != v.end()) v.erase(it);
@@ -279,6 +280,10 @@ void Scene::destroyNow(SceneObject& obj) {
                 std::replace(toStart_.begin(), toStart_.end(), b, static_cast<Behaviour*>(nullptr));
             }
         }
+    // Requests made by the steps for what goes now would point at freed memory (or at a newcomer
+    // made at the same address) by the next round.
+    std::erase_if(destroyQueue_, [&](SceneObject* o) { return gone.count(o) > 0; });
+    std::erase_if(destroyComponents_, [&](Component* c) { return gone.count(c->object_) > 0; });
     // Unlink from parents that stay: the root's, and wherever a step moved a going object.
     for (SceneObject* o : doomed)
         if (Transform* p = o->transform().parent_; p && !gone.count(&p->object())) {

@@ -288,6 +288,29 @@ TEST(Destruction, WhatDestroyStepsMoveOrMakeLeavesNoDanglingLinks) {
     EXPECT_EQ(w.scene().objects().size(), 1u);
 }
 
+TEST(Destruction, RequestsByDestroyStepsForWhatGoesAnywayTouchNothingElse) {
+    World w;
+    auto& a = w.scene().create("A");
+    auto& kid = w.scene().create("Kid", &a);
+    auto& pa = w.probe(a, "a");
+    auto& ha = a.addComponent<Hook>();
+    ha.destroying = [&](Hook& self) {
+        self.scene().destroy(pa);
+        self.scene().destroy(kid);
+        self.scene().destroy(self.object());
+    };
+    // Made after A is released, where A's probe was: a stale request must not reach it.
+    auto& b = w.scene().create("B");
+    Ref<Probe> fresh;
+    b.addComponent<Hook>().destroying = [&](Hook& self) { fresh = &w.probe(self.scene().create("Fresh"), "fresh"); };
+    w.scene().destroy(a);
+    w.scene().destroy(b);
+    w.frames(1);
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(w.scene().objects().size(), 1u);
+    EXPECT_EQ(w.j.count("a:destroy"), 1);
+}
+
 TEST(Destruction, AChildMovedOutBeforeTheFrameEndsStaysAndCanBeDestroyedLater) {
     World w;
     auto& parent = w.scene().create("P");
