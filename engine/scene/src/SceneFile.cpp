@@ -57,9 +57,10 @@ bool fitsWhole(const json& v, long long lo, long long hi, long long& out) {
 // One pass over a scene file. The check pass (build == false) validates everything and writes
 // nothing; the build pass makes the objects and can no longer fail.
 struct Pass {
-    Pass(Runtime& r, const std::string& f) : rt(r), file(f) {}
+    Pass(Runtime& r, const std::string& f) : rt(r), file(f), layers(r.layers()) {}
     Runtime& rt;
     const std::string& file;
+    Layers layers;  // the runtime's names with the file's; they reach the runtime only when built
     bool build = false;
     Scene* scene = nullptr;
     std::string error;
@@ -128,7 +129,7 @@ struct Pass {
             return int(i);
         }
         if (v.is_string()) {
-            auto i = rt.layers().index(v.get<std::string>());
+            auto i = layers.index(v.get<std::string>());
             if (!i) return fail("unknown layer \"" + v.get<std::string>() + "\""), std::nullopt;
             return i;
         }
@@ -439,7 +440,8 @@ struct Pass {
                 } catch (...) {
                 }
                 if (i < 0 || i >= Layers::kCount || !name.is_string()) return fail("bad layer entry \"" + num + "\"");
-                rt.layers().setName(i, name.get<std::string>());
+                layers.setName(i, name.get<std::string>());
+                if (build) rt.layers().setName(i, name.get<std::string>());
             }
         }
         for (const char* section : {"objects", "templates"})

@@ -133,6 +133,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"WideLayerMask", R"({"objects": [{"name": "A", "components": [{"kind": "Probe", "mask": 4294967296}]}]})", "out of range"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(SceneFile, ARefusedFileLeavesTheLayerNamesAlone) {
+    World w;
+    std::string before = w.rt.layers().name(8), error;
+    auto bp = scene::read(w.rt, R"({"layers": {"8": "Walls"}, "objects": [{"name": "A", "layer": "Walls", "active": 1}]})", "test.json", error);
+    EXPECT_FALSE(bp);
+    EXPECT_NE(error.find("\"active\" must be true or false"), std::string::npos) << error;
+    EXPECT_EQ(w.rt.layers().name(8), before);
+}
+
 TEST(SceneFile, RefusesTreesNestedTooDeeplyAndTakesDeepOnes) {
     auto nested = [](int depth) {
         std::string s = R"({"objects": [)";
