@@ -207,7 +207,13 @@ void Scene::flushDestroyed() {
             for (auto& o : objects_)
                 for (auto& oc : o->components_)
                     if (oc.get() == c) stillThere = true;
-            if (stillThere && !c->object_->pendingDestroy_) destroyComponentNow(*c);
+            if (!stillThere) continue;
+            // Its object may go this round, or have been moved out from under a going parent:
+            // decide once the objects are done.
+            if (c->object_->pendingDestroy_)
+                destroyComponents_.push_back(c);
+            else
+                destroyComponentNow(*c);
         }
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();

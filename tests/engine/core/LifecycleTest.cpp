@@ -317,12 +317,15 @@ TEST(Destruction, AChildMovedOutBeforeTheFrameEndsStaysAndCanBeDestroyedLater) {
     auto& kid = w.scene().create("Kid", &parent);
     auto& twin = w.scene().create("Twin", &parent);
     Ref<SceneObject> kidRef(kid), twinRef(twin);
+    Ref<Probe> kidProbe(w.probe(kid, "kid"));
+    w.scene().destroy(*kidProbe);  // the component alone: it still goes
     w.scene().destroy(parent);
     w.scene().destroy(twin);  // asked for itself: moving it out does not save it
     kid.transform().setParent(nullptr);
     twin.transform().setParent(nullptr);
     w.frames(1);
     ASSERT_TRUE(kidRef);
+    EXPECT_FALSE(kidProbe);
     EXPECT_FALSE(twinRef);
     EXPECT_FALSE(kid.isPendingDestroy());
     w.scene().destroy(kid);
