@@ -53,12 +53,22 @@ void Runtime::unloadScene() {
 }
 
 void Runtime::setScene(std::unique_ptr<Scene> s) {
+    if (busy_) {
+        // Swapping the scene under running steps would free what they are using.
+        log::error("a scene cannot be replaced while a frame or a load runs; use requestSceneLoad");
+        return;
+    }
     unloadScene();
     scene_ = std::move(s);
     for (auto* svc : serviceOrder_) svc->sceneChanged(scene_.get());
 }
 
 bool Runtime::loadSceneNow(const std::string& name) {
+    if (busy_) {
+        // Called from a step: the load waits for the end of the frame, where it is safe.
+        requestSceneLoad(name);
+        return true;
+    }
     loadError_.clear();
     if (!factory_) {
         loadError_ = "no scene loader installed";
@@ -73,14 +83,17 @@ bool Runtime::loadSceneNow(const std::string& name) {
         return false;
     }
     // The old scene goes first, so the new one's creation steps find no stale singletons.
+    busy_ = true;
     unloadScene();
     scene_ = std::make_unique<Scene>(*this, name);
     bp->build(*scene_);
+    busy_ = false;
     for (auto* s : serviceOrder_) s->sceneChanged(scene_.get());
     return true;
 }
 
 void Runtime::frame(float unscaledDt) {
+    busy_ = true;
     time_.beginFrame(unscaledDt);
     const float dt = time_.delta();
     if (feeder_) feeder_(*this);
@@ -105,6 +118,7 @@ void Runtime::frame(float unscaledDt) {
     runServices(Phase::Present, dt);
     s.flushDestroyed();
     input_.endFrame();
+    busy_ = false;
     if (pendingLoad_) {
         std::string name = std::move(*pendingLoad_);
         pendingLoad_.reset();

@@ -14,9 +14,12 @@ namespace lifecycle {
 class Hook : public Behaviour {
     ASH_COMPONENT(Hook)
 public:
-    std::function<void(Hook&)> disabled, destroying;
+    std::function<void(Hook&)> disabled, destroying, frame;
 
 protected:
+    void onFrame() override {
+        if (frame) frame(*this);
+    }
     void onDisabled() override {
         if (disabled) disabled(*this);
     }
@@ -356,4 +359,34 @@ TEST(Shutdown, ObjectsMadeByDisableAndDestroyStepsAreShutDownToo) {
     EXPECT_EQ(w.j.count("debris:create"), 64);
     EXPECT_EQ(w.j.count("debris:destroy"), 64);
     EXPECT_EQ(w.j.count("debris:enable"), 0);
+}
+
+TEST(Lifecycle, LoadingOrReplacingTheSceneFromAStepWaitsOrIsRefused) {
+    World w;
+    w.rt.setSceneFactory([](Runtime&, const std::string&, std::string&) -> std::unique_ptr<SceneBlueprint> {
+        struct BP : SceneBlueprint {
+            void build(Scene& s) override { s.create("Fresh"); }
+        };
+        return std::make_unique<BP>();
+    });
+    auto& o = w.scene().create("Old");
+    auto& hook = o.addComponent<Hook>();
+    Scene* during = nullptr;
+    bool loaded = false;
+    log::Capture cap;
+    hook.frame = [&](Hook& h) {
+        loaded = h.runtime().loadSceneNow("Next");
+        h.runtime().setScene(std::make_unique<Scene>(h.runtime(), "Other"));
+        during = &h.runtime().scene();
+        // The scene that runs this step is still the one in use.
+        EXPECT_EQ(&h.scene(), during);
+        h.frame = nullptr;
+    };
+    Scene* before = &w.scene();
+    w.frames(1);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(during, before);
+    EXPECT_EQ(w.rt.scene().name(), "Next");
+    EXPECT_NE(w.rt.scene().find("Fresh"), nullptr);
+    EXPECT_EQ(cap.count(log::Level::Error), 1);  // the refused replacement
 }

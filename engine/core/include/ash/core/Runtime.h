@@ -74,8 +74,9 @@ public:
     Scene* scenePtr() { return scene_.get(); }
     void setSceneFactory(SceneFactory f) { factory_ = std::move(f); }
     // Loads a scene now (start-up, tests); false with the error in the log when it cannot.
+    // Called from a step of a frame or a load, it waits for the end of the frame instead.
     bool loadSceneNow(const std::string& name);
-    // Takes an already built scene (tests building scenes in code).
+    // Takes an already built scene (tests building scenes in code); refused during a frame.
     void setScene(std::unique_ptr<Scene> s);
     // Loads a scene at the end of this frame (the old scene is disabled and destroyed first).
     void requestSceneLoad(std::string name) { pendingLoad_ = std::move(name); }
@@ -125,6 +126,7 @@ private:
     std::vector<RuntimeService*> serviceOrder_;
     Runtime* previous_ = nullptr;
     bool quit_ = false;
+    bool busy_ = false;  // a frame or a load is running: the scene must not be swapped
 };
 
 }  // namespace ash
