@@ -6,49 +6,17 @@
 """
 import math
 import os
-import struct
 import sys
-import zlib
 
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "samples", "render")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from texgen import hash01, png_bytes  # noqa: E402
+from texgen import noise as value_noise  # noqa: E402
 
 
 def png(width, height, pixel):
-    """PNG bytes of an RGB image; pixel(x, y) gives (r, g, b) in 0..1, y = 0 at the top."""
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            r, g, b = pixel(x, y)
-            rows += bytes(max(0, min(255, int(round(c * 255)))) for c in (r, g, b))
+    return png_bytes(width, height, pixel)
 
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
-
-
-def hash01(x, y, seed=0):
-    h = (x * 374761393 + y * 668265263 + seed * 2147483647) & 0xFFFFFFFF
-    h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
-    return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0
-
-
-def value_noise(x, y, cell, seed, period):
-    """Smooth noise that tiles every `period` pixels."""
-    gx, gy = x / cell, y / cell
-    x0, y0 = int(math.floor(gx)), int(math.floor(gy))
-    fx, fy = gx - x0, gy - y0
-    n = period // cell
-
-    def v(i, j):
-        return hash01(i % n, j % n, seed)
-
-    sx, sy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
-    top = v(x0, y0) * (1 - sx) + v(x0 + 1, y0) * sx
-    bottom = v(x0, y0 + 1) * (1 - sx) + v(x0 + 1, y0 + 1) * sx
-    return top * (1 - sy) + bottom * sy
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "samples", "render")
 
 
 def floor(x, y):
