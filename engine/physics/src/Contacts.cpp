@@ -127,17 +127,20 @@ void WorldImpl::collectContacts() {
             ++it;
             continue;
         }
-        if (ps.trigger) {
-            Event ev;
-            ev.type = Event::TriggerEnd;
-            ev.a = ps.a;
-            ev.b = ps.b;
-            ev.refA = ps.refA;
-            ev.refB = ps.refB;
-            pending_.push_back(ev);
-        }
+        if (ps.trigger) queueTriggerEnd(ps, nullptr);
         it = pairs_.erase(it);
     }
+}
+
+void WorldImpl::queueTriggerEnd(const PairState& ps, const Collider* removing) {
+    Event ev;
+    ev.type = Event::TriggerEnd;
+    ev.a = ps.a;
+    ev.b = ps.b;
+    ev.refA = ps.refA;
+    ev.refB = ps.refB;
+    ev.removing = removing;
+    pending_.push_back(ev);
 }
 
 void WorldImpl::endPairsOf(const Collider& c) {
@@ -147,16 +150,7 @@ void WorldImpl::endPairsOf(const Collider& c) {
             ++it;
             continue;
         }
-        if (ps.trigger) {
-            Event ev;
-            ev.type = Event::TriggerEnd;
-            ev.a = ps.a;
-            ev.b = ps.b;
-            ev.refA = ps.refA;
-            ev.refB = ps.refB;
-            ev.removing = &c;
-            pending_.push_back(ev);
-        }
+        if (ps.trigger) queueTriggerEnd(ps, &c);
         it = pairs_.erase(it);
     }
     // Begin/stay events of this collider still waiting are void now.

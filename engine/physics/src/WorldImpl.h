@@ -189,6 +189,7 @@ private:
     void writeBack();
     void collectContacts();
     void endPairsOf(const Collider& c);
+    void queueTriggerEnd(const PairState& ps, const Collider* removing);
     void deliver(const Event& ev);
     void rebuildIgnores();
     BodyState* findBodyFor(const Collider& c) const;
