@@ -40,7 +40,11 @@ Run::Run(ash::Runtime& rt, AppOptions options) : rt_(rt), options_(std::move(opt
         rt_.setInputFeeder([this](ash::Runtime& r) {
             // Events belong to the frame that starts at this time.
             double start = r.time().unscaledNow() - r.time().unscaledDelta();
-            if (recorder_) recorder_->setTime(start);
+            if (recorder_) {
+                recorder_->setTime(start);
+                // A window's frames vary: keep each one so that a headless replay runs the same frames.
+                if (!options_.headless) recorder_->addFrame(r.time().unscaledDelta());
+            }
             if (player_) player_->feed(r.input(), start);
         });
     }
@@ -53,9 +57,13 @@ Run::Run(ash::Runtime& rt, AppOptions options) : rt_(rt), options_(std::move(opt
 Run::~Run() { rt_.setInputFeeder(nullptr); }
 
 void Run::runHeadless() {
-    int limit = options_.frames.value_or(600);
+    // A recording of a windowed run replays its own frame times, and by default all of its frames.
+    static const std::vector<float> none;
+    const std::vector<float>& recorded = player_ ? player_->script().frameTimes : none;
+    int limit = options_.frames.value_or(recorded.empty() ? 600 : int(recorded.size()));
     while (frames_ < limit && !rt_.quitRequested()) {
-        rt_.frame(options_.frameTime);
+        float dt = std::size_t(frames_) < recorded.size() ? recorded[std::size_t(frames_)] : options_.frameTime;
+        rt_.frame(dt);
         ++frames_;
     }
 }

@@ -195,6 +195,14 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
                 float dt = 0;
                 if (!parseNumber(p.at(1), dt) || dt <= 0) throw LineError{"dt must be a positive number, not " + quoted(p.at(1))};
                 script.frameTime = dt;
+            } else if (p.at(0) == "frames") {
+                if (p.count() < 2) throw LineError{"expected frames SECONDS..."};
+                for (std::size_t i = 1; i < p.count(); ++i) {
+                    float dt = 0;
+                    if (!parseNumber(p.at(i), dt) || dt <= 0)
+                        throw LineError{"frame times must be positive numbers, not " + quoted(p.at(i))};
+                    script.frameTimes.push_back(dt);
+                }
             } else {
                 std::string_view ts = p.at(0);
                 bool relative = ts.front() == '+';
@@ -222,6 +230,11 @@ std::string InputScript::format() const {
     using T = InputEvent::Type;
     std::string out = "# Ashgrove input (see docs/input-scripts.md)\n";
     if (frameTime) out += "dt " + num(*frameTime) + "\n";
+    for (std::size_t i = 0; i < frameTimes.size(); i += 10) {
+        out += "frames";
+        for (std::size_t j = i; j < frameTimes.size() && j < i + 10; ++j) out += " " + num(frameTimes[j]);
+        out += "\n";
+    }
     for (const TimedInput& ti : events) {
         const InputEvent& e = ti.event;
         std::string line = num(ti.time) + " ";

@@ -144,3 +144,37 @@ TEST(Runner, ARecordedRunReplaysToTheSameReportTwice) {
     o.seed = 8;
     EXPECT_NE(runInProcess(o), first);
 }
+
+TEST(Runner, AWindowedRecordingWithUnevenFramesReplaysExactly) {
+    fs::path d = tempDir();
+    std::ofstream(d / "script.txt") << "0 hold W 0.7\n0.3 axis Horizontal -1\n0.9 tap E\n1.1 mouse 25 0\n1.4 axis Horizontal 0\n1.6 tap E\n";
+    AppOptions o;
+    o.scene = "walk";
+    o.seed = 11;
+    o.inputFile = (d / "script.txt").string();
+    o.recordFile = (d / "window.txt").string();
+    std::string original;
+    {
+        // A window's run: real frame times that vary from frame to frame.
+        ash::Registry::global().add<Walker, ash::Behaviour>("Walker");
+        ash::log::setEcho(false);
+        ash::Runtime rt;
+        rt.setSceneFactory([](ash::Runtime& r, const std::string&, std::string& e) { return ash::scene::read(r, kScene, "walk.json", e); });
+        ashgrove::Run run(rt, o);
+        ASSERT_TRUE(run.ok()) << run.message();
+        const float uneven[] = {0.016f, 0.021f, 0.013f, 0.034f, 0.0175f, 0.009f};
+        for (int i = 0; i < 120; ++i) {
+            rt.frame(uneven[i % 6]);
+            run.countFrame();
+        }
+        ASSERT_TRUE(run.finish()) << run.message();
+        original = ash::scene::report(rt.scene());
+    }
+    EXPECT_NE(original.find("\"presses\": 2"), std::string::npos) << original;
+
+    AppOptions replay;
+    replay.scene = "walk";
+    replay.seed = 11;
+    replay.inputFile = (d / "window.txt").string();
+    EXPECT_EQ(runInProcess(replay), original);  // all 120 recorded frames, at their own times
+}

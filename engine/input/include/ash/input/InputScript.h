@@ -4,6 +4,7 @@
 // unscaled time since the run began:
 //   # comment
 //   dt 0.016666          (frame time for headless runs; recordings write it)
+//   frames 0.0171 0.0165 (a recorded run's own frame times, in order; any number of such lines)
 //   0.0  down W
 //   1.0  up W
 //   1.0  tap E           (down now, up one frame later)
@@ -30,6 +31,7 @@ struct TimedInput {
 
 struct InputScript {
     std::optional<float> frameTime;  // from a "dt" line
+    std::vector<float> frameTimes;   // from "frames" lines: the frame times of a recorded run
     std::vector<TimedInput> events;  // sorted by time, stable
 
     // Parses the text; on a bad line returns nullopt and sets `error` to "line N: ...".
@@ -68,6 +70,8 @@ public:
     void detach();
     void setTime(double now) { now_ = now; }  // call before feeding a frame's events
     void setFrameTime(float dt) { script_.frameTime = dt; }
+    // Records one frame's time, so a run with varying frame times (a window) replays exactly.
+    void addFrame(float dt) { script_.frameTimes.push_back(dt); }
     const InputScript& script() const { return script_; }
     // Writes script().format() to `file`; on failure returns false with `error` set and leaves no
     // partly written file behind.
