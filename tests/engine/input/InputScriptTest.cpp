@@ -157,6 +157,9 @@ TEST(InputScriptParse, BadLinesNameTheLine) {
         {"dt -0.1", "line 1: dt must be a positive number, not '-0.1'"},
         {"dt", "line 1: incomplete event, expected 'dt SECONDS'"},
         {"dt 0.1\n0 down W\ndt 0.2", "line 3: dt given twice"},
+        {"frames", "line 1: expected frames SECONDS..."},
+        {"frames 0.016 0 0.02", "line 1: frame times must be positive numbers, not '0'"},
+        {"frames 0.016 x", "line 1: frame times must be positive numbers, not 'x'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -423,3 +426,16 @@ TEST_F(RecorderFiles, SaveWritesTheFormatAndFailsCleanly) {
 
 }  // namespace
 }  // namespace ash
+
+TEST(InputScript, FrameTimesOfARecordingRoundTripExactlyAndInOrder) {
+    InputScript s;
+    s.frameTime = 1 / 60.0f;
+    for (int i = 0; i < 23; ++i) s.frameTimes.push_back(0.01f + 0.0007f * float(i % 7) + 1e-7f * float(i));
+    std::string error;
+    auto back = InputScript::parse(s.format(), error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->frameTimes, s.frameTimes);  // bit for bit, so replays add up the same times
+    auto joined = InputScript::parse("frames 0.01 0.02\n0 down W\nframes 0.03\n", error);
+    ASSERT_TRUE(joined) << error;
+    EXPECT_EQ(joined->frameTimes, (std::vector<float>{0.01f, 0.02f, 0.03f}));
+}
