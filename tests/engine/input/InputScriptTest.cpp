@@ -428,14 +428,14 @@ TEST_F(RecorderFiles, SaveWritesTheFormatAndFailsCleanly) {
 }  // namespace ash
 
 TEST(InputScript, FrameTimesOfARecordingRoundTripExactlyAndInOrder) {
-    InputScript s;
+    ash::InputScript s;
     s.frameTime = 1 / 60.0f;
     for (int i = 0; i < 23; ++i) s.frameTimes.push_back(0.01f + 0.0007f * float(i % 7) + 1e-7f * float(i));
     std::string error;
-    auto back = InputScript::parse(s.format(), error);
+    auto back = ash::InputScript::parse(s.format(), error);
     ASSERT_TRUE(back) << error;
     EXPECT_EQ(back->frameTimes, s.frameTimes);  // bit for bit, so replays add up the same times
-    auto joined = InputScript::parse("frames 0.01 0.02\n0 down W\nframes 0.03\n", error);
+    auto joined = ash::InputScript::parse("frames 0.01 0.02\n0 down W\nframes 0.03\n", error);
     ASSERT_TRUE(joined) << error;
     EXPECT_EQ(joined->frameTimes, (std::vector<float>{0.01f, 0.02f, 0.03f}));
 }
