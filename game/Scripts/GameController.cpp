@@ -140,8 +140,6 @@ void GameController::applySettings() {
 // ---- every frame -------------------------------------------------------------------------
 
 void GameController::onFrame() {
-    // A duplicate removed at creation lives until the frame ends: it must not run the frame too.
-    if (object().isPendingDestroy()) return;
     pauseToggle();
     regenerate();
     bloodOverlay();

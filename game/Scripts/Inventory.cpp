@@ -46,8 +46,6 @@ void Inventory::missing(const char* field) {
 }
 
 void Inventory::onFrame() {
-    // A duplicate removed at creation lives until the frame ends: it must not switch the models.
-    if (object().isPendingDestroy()) return;
     isHaveSomething = HaveElectricGun || HaveCrowbar || HaveMasterKey;
 
     if (auto* hint = DropText.get())

@@ -139,9 +139,11 @@ void Scene::componentLive(Component& c, bool live) {
 
 void Scene::runStarts() {
     // The list may grow while it runs (a start step that makes objects): those start too.
+    // An object destroyed before its first frame (a duplicate singleton removing itself at
+    // creation) never starts, so it runs no step before it goes at the end of the frame.
     for (std::size_t i = 0; i < toStart_.size(); ++i) {
         Behaviour* b = toStart_[i];
-        if (!b || b->started_ || !b->isLive()) continue;
+        if (!b || b->started_ || !b->isLive() || b->object().isPendingDestroy()) continue;
         b->started_ = true;
         b->onStart();
     }

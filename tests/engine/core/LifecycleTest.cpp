@@ -390,3 +390,22 @@ TEST(Lifecycle, LoadingOrReplacingTheSceneFromAStepWaitsOrIsRefused) {
     EXPECT_NE(w.rt.scene().find("Fresh"), nullptr);
     EXPECT_EQ(cap.count(log::Level::Error), 1);  // the refused replacement
 }
+
+TEST(Lifecycle, AnObjectDestroyedBeforeItsFirstFrameNeverStarts) {
+    World w;
+    auto& o = w.scene().create("Duplicate");
+    w.probe(o, "dup");
+    w.scene().destroy(o);  // as a second singleton does in its creation step
+    w.frames(1);
+    EXPECT_EQ(w.j.count("dup:start"), 0);
+    EXPECT_EQ(w.j.count("dup:frame"), 0);
+    EXPECT_EQ(w.j.count("dup:after"), 0);
+    EXPECT_EQ(w.j.count("dup:destroy"), 1);
+    // One that has started still runs the frame it is destroyed in, until the frame ends.
+    auto& live = w.scene().create("Live");
+    w.probe(live, "live");
+    w.frames(1);
+    w.scene().destroy(live);
+    w.frames(1);
+    EXPECT_EQ(w.j.count("live:frame"), 2);
+}
