@@ -36,6 +36,7 @@ struct Setup {
     ash::render::Renderer* renderer = nullptr;
     std::string error;
     std::string scene;
+    double firstFrameMs = 0;  // of the scene last loaded
 };
 
 // Resident and peak resident memory of this process in MB.
@@ -81,7 +82,10 @@ bool useScene(Setup& s, const std::string& name, benchmark::State& state) {
         state.SkipWithError(("no renderer: " + s.error).c_str());
         return false;
     }
-    if (s.scene == name) return true;
+    if (s.scene == name) {
+        state.counters["firstFrameMs"] = s.firstFrameMs;
+        return true;
+    }
     if (!s.rt->loadSceneNow(name)) {
         state.SkipWithError((name + " did not load").c_str());
         return false;
@@ -91,8 +95,8 @@ bool useScene(Setup& s, const std::string& name, benchmark::State& state) {
     auto t0 = std::chrono::steady_clock::now();
     s.rt->frame(1.0f / 60.0f);
     s.renderer->finish();
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    state.counters["firstFrameMs"] = ms;
+    s.firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["firstFrameMs"] = s.firstFrameMs;
     return true;
 }
 
