@@ -18,9 +18,9 @@ const char* versionHeader(bool es) {
 // ends when every pixel shaded together has run out of lights. uShadowLight is the index of the
 // one that takes the shadow map (spot lights have their own cone in uLightSpot; point lights
 // have one that never cuts).
-// SHADOW_DIR / SHADOW_SPOT: the first light of that group takes the shadow map. SPECULAR: the
-// material has a highlight at all; its falloff is Schlick's rational form of pow(n.h, shininess),
-// a division where pow costs two transcendental calls per light.
+// SHADOW_DIR / SHADOW_SPOT: the first light of that group takes the shadow map. The highlight's
+// falloff is Schlick's rational form of pow(n.h, shininess): a division where pow costs two
+// transcendental calls per light (cheap enough that matte materials need no variant of their own).
 #define ASH_LIGHTING                                                                          \
     "#define MAX_LIGHTS 8\n"                                                                  \
     "uniform vec4 uLightPos[MAX_LIGHTS];\n"                                                   \
@@ -38,11 +38,9 @@ const char* versionHeader(bool es) {
     "void addLight(vec3 N, vec3 V, vec3 L, vec3 color, float att, float shininess, inout vec3 diff, inout vec3 specular) {\n" \
     "  float ndl = max(dot(N, L), 0.0);\n"                                                    \
     "  diff += color * (ndl * att);\n"                                                        \
-    "#ifdef SPECULAR\n"                                                                       \
     "  vec3 H = normalize(L + V);\n"                                                          \
     "  float nh = max(dot(N, H), 0.0);\n"                                                     \
     "  specular += color * (nh / (shininess - shininess * nh + nh) * att * uGloss * step(1e-6, ndl));\n" \
-    "#endif\n"                                                                                \
     "}\n"                                                                                     \
     "float reach(int i, vec3 P, out vec3 L) {\n"                                              \
     "  vec3 d = uLightPos[i].xyz - P; float d2 = dot(d, d);\n"                                \
@@ -347,7 +345,7 @@ const char* kPostFragment =
     "}\n";
 
 std::string sceneDefines(int variant, int dir, int point, int spot, int shadowType, std::string& key) {
-    if (variant & kUnlit) variant &= ~(kVertexLit | kShadows | kSpecular | kLightGrid);
+    if (variant & kUnlit) variant &= ~(kVertexLit | kShadows | kLightGrid);
     if (variant & kVertexLit) variant &= ~kLightGrid;
     if (variant & kVertexLit) variant &= ~kShadows;  // shadows need the per-pixel path
     if (variant & kUnlit) dir = point = spot = 0;
@@ -363,7 +361,6 @@ std::string sceneDefines(int variant, int dir, int point, int spot, int shadowTy
     if (variant & kVertexLit) d += "#define VERTEX_LIT\n";
     if (variant & kUnlit) d += "#define UNLIT\n";
     if (variant & kCutout) d += "#define CUTOUT\n";
-    if (variant & kSpecular) d += "#define SPECULAR\n";
     if (variant & kLightGrid) d += "#define LIGHT_GRID\n";
     if (shadowType == 0) d += "#define SHADOW_DIR\n";
     if (shadowType == 2) d += "#define SHADOW_SPOT\n";
@@ -398,14 +395,14 @@ std::vector<ProgramSource> programSources(bool es) {
         int dir, point, spot;
     };
     const Lights mixes[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 2, 1}, {2, 3, 3}};
-    for (int v = 0; v < 64; ++v)
+    for (int v = 0; v < 32; ++v)
         for (const Lights& l : mixes)
             for (int shadow : {-1, 0, 2}) {
                 std::string d = sceneDefines(v, l.dir, l.point, l.spot, shadow, key);
                 add(key, d, kSceneVertex, kSceneFragment);
             }
     for (int n = 0; n <= 8; ++n) {
-        std::string d = sceneDefines(kSpecular | kShadows, 0, n - std::min(n, 1), std::min(n, 1), 2, key);
+        std::string d = sceneDefines(kShadows, 0, n - std::min(n, 1), std::min(n, 1), 2, key);
         add(key, d, kSceneVertex, kSceneFragment);
     }
     for (int v = 0; v < 128; ++v) {
