@@ -2,6 +2,8 @@
 
 #include <ash/scene/SceneFile.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <fstream>
 
@@ -36,7 +38,11 @@ Run::Run(ash::Runtime& rt, AppOptions options) : rt_(rt), options_(std::move(opt
         recorder_->setFrameTime(options_.frameTime);
         recorder_->attach(rt_.input());
     }
-    if (player_ || recorder_) {
+    if (options_.autoplay) {
+        bot_ = std::make_unique<PlayerBot>(seed);
+        bot_->maxDeaths = options_.autoplayDeaths;
+    }
+    if (player_ || recorder_ || bot_) {
         rt_.setInputFeeder([this](ash::Runtime& r) {
             // Events belong to the frame that starts at this time.
             double start = r.time().unscaledNow() - r.time().unscaledDelta();
@@ -46,6 +52,19 @@ Run::Run(ash::Runtime& rt, AppOptions options) : rt_(rt), options_(std::move(opt
                 if (!options_.headless) recorder_->addFrame(r.time().unscaledDelta());
             }
             if (player_) player_->feed(r.input(), start);
+            if (bot_) {
+                bot_->feed(r);
+                if (bot_->finished()) {
+                    // Headless: the run is over. In the window the demo starts again at the menu.
+                    if (options_.headless)
+                        r.requestQuit();
+                    else if (r.scene().name() == "Menu") {
+                        const int deaths = bot_->maxDeaths;
+                        bot_ = std::make_unique<PlayerBot>(r.random().seed() + std::uint64_t(++demoRounds_));
+                        bot_->maxDeaths = deaths;
+                    }
+                }
+            }
         });
     }
     if (!rt_.loadSceneNow(options_.scene)) {
@@ -79,6 +98,14 @@ bool Run::finish() {
     }
     if (!options_.reportFile.empty()) {
         std::string text = ash::scene::report(rt_.scene(), capture_.entries());
+        if (bot_) {
+            // The bot's summary joins the report as "autoplay".
+            auto j = nlohmann::json::parse(text, nullptr, false);
+            if (!j.is_discarded() && j.is_object()) {
+                j["autoplay"] = nlohmann::json::parse(bot_->summaryJson());
+                text = j.dump(2);
+            }
+        }
         std::ofstream out(options_.reportFile, std::ios::binary | std::ios::trunc);
         out << text << "\n";
         if (!out) {

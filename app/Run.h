@@ -3,6 +3,8 @@
 // record and report written at the end. Shared by main() and the end-to-end tests.
 #include "AppOptions.h"
 
+#include "Bot/PlayerBot.h"
+
 #include <ash/input/InputScript.h>
 #include <ash/log/Log.h>
 
@@ -38,6 +40,8 @@ private:
     ash::log::Capture capture_;
     std::unique_ptr<ash::InputScriptPlayer> player_;
     std::unique_ptr<ash::InputRecorder> recorder_;
+    std::unique_ptr<PlayerBot> bot_;
+    int demoRounds_ = 0;
     bool ok_ = true;
     std::string message_;
     int frames_ = 0;
