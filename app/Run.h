@@ -42,6 +42,11 @@ private:
     std::unique_ptr<ash::InputRecorder> recorder_;
     std::unique_ptr<PlayerBot> bot_;
     int demoRounds_ = 0;
+    std::vector<std::string> rounds_;             // summaries of the bot's finished rounds (soak)
+    std::vector<std::pair<double, long>> memory_;  // (game minutes, resident KiB), soak only
+    double clock_ = 0, nextSample_ = 0;
+    void newRound(ash::Runtime& rt);
+    void sampleMemory();
     bool ok_ = true;
     std::string message_;
     int frames_ = 0;

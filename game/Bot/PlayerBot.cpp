@@ -16,6 +16,7 @@
 #include <ash/ui/Button.h>
 #include <ash/ui/RectLayout.h>
 #include <ash/ui/Text.h>
+#include <ash/ui/Toggle.h>
 
 #include <nlohmann/json.hpp>
 
@@ -61,8 +62,8 @@ const char* const kTakeTags[] = {"doorKey", "book", "mapTable", "crowbar", "mast
 
 }  // namespace
 
-PlayerBot::PlayerBot(std::uint64_t seed)
-    : rng_(seed * 0x9E3779B97F4A7C15ull + 1), trace_(std::getenv("ASHGROVE_BOT_TRACE") != nullptr) {}
+PlayerBot::PlayerBot(std::uint64_t seed, Mode mode)
+    : rng_(seed * 0x9E3779B97F4A7C15ull + 1), mode_(mode), trace_(std::getenv("ASHGROVE_BOT_TRACE") != nullptr) {}
 
 float PlayerBot::random01() {
     // splitmix64: the bot's own source, so its choices never shift the game's random draws.
@@ -112,6 +113,7 @@ void PlayerBot::feed(ash::Runtime& rt) {
         sceneTime_ = 0;
         menuFrames_ = 0;
         mouseDownSent_ = false;
+        fiddled_ = 0;
         if (sceneName_ == "Scene") enterHouse(scene);
         if (sceneName_ == "TrappScen" && !summary_.escaped) {
             summary_.escaped = true;
@@ -123,7 +125,7 @@ void PlayerBot::feed(ash::Runtime& rt) {
     sceneTime_ += rt.time().unscaledDelta();
 
     if (sceneName_ == "Scene")
-        house(rt);
+        mode_ == Mode::Monkey ? monkey(rt) : house(rt);
     else if (sceneName_ == "IntroScene") {
         // Seen it: skip.
         if (sceneTime_ > 0.5 && menuFrames_++ % 30 == 0) tap(rt.input(), int(ash::Key::Escape));
@@ -155,16 +157,69 @@ void PlayerBot::menu(ash::Runtime& rt) {
         if (menuFrames_ % 60 == 0) tap(in, int(ash::Key::Return));
         return;
     }
+    // A soak changes a few settings first, through the menu's own toggles.
+    if (fiddleSettings && fiddled_ < 3) {
+        std::vector<ash::Toggle*> toggles;
+        for (ash::Component* c : rt.scene().allComponents(ash::typeOf<ash::Toggle>())) {
+            auto* t = static_cast<ash::Toggle*>(c);
+            if (t->isLive() && t->interactable) toggles.push_back(t);
+        }
+        if (!toggles.empty()) {
+            if (!mouseDownSent_) {
+                ash::Toggle* t = toggles[std::size_t(random01() * float(toggles.size())) % toggles.size()];
+                if (auto* rect = t->object().getComponent<ash::RectLayout>()) fiddleAt_ = rect->screenRect().center();
+            }
+            click(in, fiddleAt_);
+            if (!mouseDownSent_) ++fiddled_;
+            return;
+        }
+        fiddled_ = 3;
+    }
     auto* rect = start->object().getComponent<ash::RectLayout>();
     if (!rect) return;
-    const ash::Vec2 at = rect->screenRect().center();
+    click(in, rect->screenRect().center());
+}
+
+void PlayerBot::click(ash::Input& in, ash::Vec2 at) {
+    // Press on one frame, release on the next: the widget sees a whole click.
     in.mouseMove(at);
-    if (!mouseDownSent_) {
-        in.mouseButton(0, true);
-        mouseDownSent_ = true;
-    } else {
-        in.mouseButton(0, false);
-        mouseDownSent_ = false;
+    in.mouseButton(0, !mouseDownSent_);
+    mouseDownSent_ = !mouseDownSent_;
+}
+
+void PlayerBot::monkey(ash::Runtime& rt) {
+    ash::Input& in = rt.input();
+    houseClock_ += rt.time().unscaledDelta();
+    if (auto* gc = GameController::Instance.get(); gc && gc->Health < 0 && !dead_) {
+        dead_ = true;
+        noteDeath(rt.scene());
+    }
+    // Keys held for a while, let go, pressed: anything a restless player does.
+    static const ash::Key holds[] = {ash::Key::W, ash::Key::A, ash::Key::S, ash::Key::D, ash::Key::C,
+                                     ash::Key::F, ash::Key::E, ash::Key::LeftShift, ash::Key::X};
+    static const ash::Key taps[] = {ash::Key::E, ash::Key::R, ash::Key::Space, ash::Key::X, ash::Key::C,
+                                    ash::Key::F, ash::Key::Escape};
+    for (ash::Key k : holds)
+        if (random01() < 0.02f) hold(in, int(k), random01() < 0.5f);
+    if (random01() < 0.05f) {
+        ash::Key k = taps[std::size_t(random01() * 7) % 7];
+        // Pausing is rare, and never leaves the bot paused for long.
+        if (k != ash::Key::Escape || random01() < 0.05f || rt.time().scale() == 0) tap(in, int(k));
+    }
+    in.mouseMotion(ash::Vec2((random01() - 0.5f) * 60, (random01() - 0.5f) * 30));
+    if (random01() < 0.01f) in.mouseButton(0, true);
+    if (random01() < 0.03f) in.mouseButton(0, false);
+    // In the pause screen the main menu button leaves the house now and then.
+    if (rt.time().scale() == 0 && houseClock_ > monkeyHouseSeconds) {
+        for (ash::Component* c : rt.scene().allComponents(ash::typeOf<ash::Button>())) {
+            auto* b = static_cast<ash::Button*>(c);
+            if (!b->isLive() || !b->interactable) continue;
+            if (lower(buttonLabel(*b)).find("menu") == std::string::npos) continue;
+            if (auto* rect = b->object().getComponent<ash::RectLayout>()) click(in, rect->screenRect().center());
+            return;
+        }
+    } else if (houseClock_ > monkeyHouseSeconds && rt.time().scale() != 0 && random01() < 0.02f) {
+        tap(in, int(ash::Key::Escape));
     }
 }
 

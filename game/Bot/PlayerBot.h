@@ -39,7 +39,10 @@ public:
         int housesEntered = 0;
     };
 
-    explicit PlayerBot(std::uint64_t seed);
+    // Play: goes for the keys, books and the exit. Monkey: random keys, mouse and clicks (soaks).
+    enum class Mode { Play, Monkey };
+
+    explicit PlayerBot(std::uint64_t seed, Mode mode = Mode::Play);
 
     // Called at the start of each frame, before the frame's input is applied.
     void feed(ash::Runtime& rt);
@@ -49,7 +52,9 @@ public:
     // The summary as a JSON object (text).
     std::string summaryJson() const;
 
-    int maxDeaths = 3;  // the bot stops after this many deaths
+    int maxDeaths = 3;             // the bot stops after this many deaths
+    bool fiddleSettings = false;   // in the menu, flip a few toggles before starting (soaks)
+    double monkeyHouseSeconds = 120;  // Monkey: seconds in the house before leaving for the menu
 
 private:
     enum class Act { Walk, Use, Free, Wait };
@@ -61,6 +66,8 @@ private:
     };
 
     void menu(ash::Runtime& rt);
+    void monkey(ash::Runtime& rt);
+    void click(ash::Input& in, ash::Vec2 at);
     void house(ash::Runtime& rt);
     void enterHouse(ash::Scene& scene);
     void chooseGoal(ash::Scene& scene, ash::Vec3 feet);
@@ -74,6 +81,8 @@ private:
     void noteTaken();
 
     std::uint64_t rng_;
+    Mode mode_;
+    int fiddled_ = 0;
     bool trace_ = false;  // ASHGROVE_BOT_TRACE set: a line a second on stderr
     float random01();
 
@@ -83,6 +92,7 @@ private:
     double sceneTime_ = 0, houseStart_ = 0, houseClock_ = 0;
     int menuFrames_ = 0;
     bool mouseDownSent_ = false;
+    ash::Vec2 fiddleAt_{0};
 
     // House state.
     Goal goal_;
