@@ -63,9 +63,7 @@ bool GameController::Mobile() const { return mobile || runtime().platform().touc
 
 bool GameController::need(bool present, const char* field) {
     if (present) return true;
-    if (std::find(reported_.begin(), reported_.end(), field) != reported_.end()) return false;
-    reported_.emplace_back(field);
-    ash::log::error("GameController on '" + object().path() + "': " + field + " is not set");
+    reportMissing(field);
     return false;
 }
 

@@ -7,7 +7,7 @@
 namespace ashgrove {
 
 class EnemyAIVorna : public ash::Behaviour {
-    ASH_COMPONENT(EnemyAIVorna)
+    ASH_COMPONENT(EnemyAIVorna, ash::Behaviour)
 public:
     bool isHeared = false;
     ash::Ref<ash::Transform> HearObject;

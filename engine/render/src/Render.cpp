@@ -87,14 +87,14 @@ std::shared_ptr<Asset> loadTexture(Assets& assets, const std::string& path, std:
 
 void install(Runtime& rt) {
     Registry& reg = Registry::global();
-    reg.add<Camera, Component>("Camera");
-    reg.add<MeshHolder, Component>("MeshHolder");
-    reg.add<MeshDrawer, Component>("MeshDrawer");
-    reg.add<Light, Component>("Light");
-    reg.add<EnvironmentSettings, Component>("EnvironmentSettings");
-    reg.add<PostEffects, Component>("PostEffects");
-    reg.add<OutlineHighlight, Component>("OutlineHighlight");
-    reg.add<HeadLookAt, Behaviour>("HeadLookAt");
+    reg.add<Camera>();
+    reg.add<MeshHolder>();
+    reg.add<MeshDrawer>();
+    reg.add<Light>();
+    reg.add<EnvironmentSettings>();
+    reg.add<PostEffects>();
+    reg.add<OutlineHighlight>();
+    reg.add<HeadLookAt>();
 
     Assets& a = rt.assets();
     a.setLoader(Mesh::kAssetKind, loadMesh);

@@ -521,7 +521,7 @@ std::unique_ptr<SceneBlueprint> read(Runtime& rt, std::string_view text, const s
 }
 
 void install(Runtime& rt) {
-    Registry::global().add<SceneSwitch, Behaviour>("SceneSwitch");
+    Registry::global().add<SceneSwitch>();
     rt.setSceneFactory([](Runtime& r, const std::string& name, std::string& error) -> std::unique_ptr<SceneBlueprint> {
         if (!isValidSceneName(name)) {
             error = "\"" + name + "\" is not a scene name (letters, digits, '_' and '-')";

@@ -116,7 +116,7 @@ namespace {
 // Moves with the axes, counts E presses and draws from the random source, so any difference in
 // the input or the seed shows up in the report.
 class Walker : public ash::Behaviour {
-    ASH_COMPONENT(Walker)
+    ASH_COMPONENT(Walker, ash::Behaviour)
 public:
     int presses = 0;
     float luck = 0;
@@ -138,7 +138,7 @@ const char* kScene = R"({"objects": [{"name": "Walker", "components": [{"kind": 
 
 // Runs a scene built from kScene with the given options and returns the report.
 std::string runInProcess(AppOptions o) {
-    ash::Registry::global().add<Walker, ash::Behaviour>("Walker");
+    ash::Registry::global().add<Walker>();
     ash::log::setEcho(false);
     ash::Runtime rt;
     rt.setSceneFactory([](ash::Runtime& r, const std::string&, std::string& e) { return ash::scene::read(r, kScene, "walk.json", e); });
@@ -187,7 +187,7 @@ TEST(Runner, AWindowedRecordingWithUnevenFramesReplaysExactly) {
     std::string original;
     {
         // A window's run: real frame times that vary from frame to frame.
-        ash::Registry::global().add<Walker, ash::Behaviour>("Walker");
+        ash::Registry::global().add<Walker>();
         ash::log::setEcho(false);
         ash::Runtime rt;
         rt.setSceneFactory([](ash::Runtime& r, const std::string&, std::string& e) { return ash::scene::read(r, kScene, "walk.json", e); });

@@ -19,7 +19,7 @@ namespace {
 
 // A door component as the game might have one: the NavDoor reads its flags by name.
 class TestDoor : public Behaviour {
-    ASH_COMPONENT(TestDoor)
+    ASH_COMPONENT(TestDoor, Behaviour)
 public:
     bool isLocked = false;
     bool isClosed = true;
@@ -32,7 +32,7 @@ protected:
         log::setEcho(false);
         physics::install(rt);
         nav::install(rt);
-        Registry::global().add<TestDoor, Behaviour>("TestDoor");
+        Registry::global().add<TestDoor>();
         rt.setScene(std::make_unique<Scene>(rt, "t"));
     }
     Scene& scene() { return rt.scene(); }

@@ -285,7 +285,7 @@ TEST(GameControllerHealth, BloodOverlayFollowsHealthAndTheClamp) {
 // ---- death ---------------------------------------------------------------------------------
 
 struct GameOverCounter : ash::Behaviour {
-    ASH_COMPONENT(GameOverCounter)
+    ASH_COMPONENT(GameOverCounter, ash::Behaviour)
     int count = 0;
     void onEnabled() override { ashgrove::EventManager::OnGameOverEvent.subscribe(this, [this] { ++count; }); }
     void onDisabled() override { ashgrove::EventManager::OnGameOverEvent.unsubscribe(this); }
@@ -297,7 +297,7 @@ struct Death : ::testing::Test {
     GameOverCounter* counter{};
     bool gameOverShownAtLoad = false;
     void SetUp() override {
-        ash::Registry::global().add<GameOverCounter, ash::Behaviour>("GameOverCounter");
+        ash::Registry::global().add<GameOverCounter>();
         counter = &h.scene().create("Listener").addComponent<GameOverCounter>();
         h.onLoad = [this](const std::string&) { gameOverShownAtLoad = h.gameOver->activeSelf(); };
         h.frames(1);
