@@ -82,6 +82,7 @@ std::vector<Result> place(std::span<const Point> points, int books, int keys, co
     std::iota(available.begin(), available.end(), 0);
     std::vector<int> shownKeys;
 
+    int order = 0;
     for (int n = 0; n < total; ++n) {
         if (available.empty() || waiting.empty()) break;  // every later placement would do nothing
         const int w = rng.range(0, int(waiting.size()));
@@ -103,6 +104,7 @@ std::vector<Result> place(std::span<const Point> points, int books, int keys, co
             r.eulerDegrees = {0, rng.range(0.0f, 360.0f), 0};
         }
         r.spawn = chosen;
+        r.order = order++;
         r.position = points[std::size_t(chosen)].position + ash::Vec3(dx, 0, dz);
         if (r.key) shownKeys.push_back(obj);
         // Once the points run out the last object stays where it was put: moving it to a

@@ -35,6 +35,7 @@ struct Result {
     int spawn = -1;             // index into the points; -1: hidden for the run
     ash::Vec3 position{0};
     ash::Vec3 eulerDegrees{0};  // (x, y, z)
+    int order = -1;             // which placement put it there (0 first); -1 hidden or fall-back
     bool key = false;
     bool fallback = false;      // a book the rules left over, put on the farthest free point
 };
