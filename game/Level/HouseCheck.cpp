@@ -16,21 +16,27 @@ namespace {
 // More locked doors than this would make the table of door sets too large to be worth it; the
 // house has a handful.
 constexpr int kMaxDoors = 12;
-// A spawn point counts as reached when the walkable floor comes this close: the player's hand
-// (the interaction ray) reaches 3 m from the eyes.
-constexpr float kReachAcross = 1.5f;
+// A spawn point counts as reached when the walkable floor comes this close: the interaction ray
+// reaches 3 m from the eyes, and the floor's edge keeps the player's radius from furniture.
+constexpr float kReachAcross = 2.0f;
 constexpr float kReachUpDown = 1.8f;
 // How far in front of and behind a doorway the player stands to use a key on it.
 constexpr float kDoorStep = 0.45f;
 
 bool reachable(ash::NavMesh& nav, ash::Vec3 from, ash::Vec3 target) {
-    auto near = nav.nearestPoint(target);
-    if (!near) return false;
-    const ash::Vec3 d = *near - target;
-    if (glm::length(ash::Vec2(d.x, d.z)) > kReachAcross || std::abs(d.y) > kReachUpDown) return false;
-    ash::NavPath path;
-    if (!nav.computePath(from, *near, path) || path.status != ash::NavPath::Status::Complete) return false;
-    return glm::distance(path.corners.back(), *near) < 0.3f;
+    // The walkable floor near the target: the mesh's own search reaches 1.5 m across, so the
+    // points around the target are tried too (a book in the middle of a wide table).
+    static constexpr float kAround[][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+    for (const auto& o : kAround) {
+        auto near = nav.nearestPoint(target + ash::Vec3(o[0], 0, o[1]));
+        if (!near) continue;
+        const ash::Vec3 d = *near - target;
+        if (glm::length(ash::Vec2(d.x, d.z)) > kReachAcross || std::abs(d.y) > kReachUpDown) continue;
+        ash::NavPath path;
+        if (!nav.computePath(from, *near, path) || path.status != ash::NavPath::Status::Complete) continue;
+        if (glm::distance(path.corners.back(), *near) < 0.3f) return true;
+    }
+    return false;
 }
 
 bool isLockedAtStart(const ash::NavDoor& d) {
