@@ -6,24 +6,34 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <unistd.h>
 #include <fstream>
 
 namespace ashgrove {
 
-Run::Run(ash::Runtime& rt, AppOptions options) : rt_(rt), options_(std::move(options)) {
+Run::Run(ash::Runtime& rt, AppOptions options, std::vector<ash::log::Entry> earlier)
+    : rt_(rt), options_(std::move(options)), earlier_(std::move(earlier)) {
     std::uint64_t seed = options_.seed.value_or(
         options_.headless ? 1 : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     rt_.random().reseed(seed);
 
     if (!options_.inputFile.empty()) {
-        std::ifstream in(options_.inputFile, std::ios::binary);
-        if (!in) {
+        std::error_code ec;
+        std::ifstream in;
+        // A folder opens as a stream that reads nothing: refuse it by name.
+        if (!std::filesystem::is_directory(options_.inputFile, ec)) in.open(options_.inputFile, std::ios::binary);
+        if (!in.is_open() || !in) {
             ok_ = false;
             message_ = "cannot read input file " + options_.inputFile;
             return;
         }
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            ok_ = false;
+            message_ = "cannot read input file " + options_.inputFile;
+            return;
+        }
         std::string err;
         auto script = ash::InputScript::parse(text, err);
         if (!script) {
@@ -110,6 +120,12 @@ void Run::runHeadless() {
     }
 }
 
+int Run::errorCount() const {
+    int n = capture_.count(ash::log::Level::Error);
+    for (const auto& e : earlier_) n += e.level == ash::log::Level::Error ? 1 : 0;
+    return n;
+}
+
 bool Run::finish() {
     bool good = true;
     if (recorder_) {
@@ -120,7 +136,9 @@ bool Run::finish() {
         }
     }
     if (!options_.reportFile.empty()) {
-        std::string text = ash::scene::report(rt_.scene(), capture_.entries());
+        std::vector<ash::log::Entry> lines = earlier_;
+        lines.insert(lines.end(), capture_.entries().begin(), capture_.entries().end());
+        std::string text = ash::scene::report(rt_.scene(), lines);
         if (bot_) {
             // The bot's summary joins the report as "autoplay".
             auto j = nlohmann::json::parse(text, nullptr, false);
