@@ -34,6 +34,8 @@ public:
     int framesRun() const { return frames_; }
     int errorCount() const;
     void countFrame() { ++frames_; }
+    // The player bot of an --autoplay run (none otherwise).
+    const PlayerBot* bot() const { return bot_.get(); }
     // Writes the record and the report files asked for; false with message() set on failure.
     bool finish();
 
