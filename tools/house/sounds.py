@@ -95,8 +95,8 @@ SOUNDS = {
     "sounds/items/door-close.wav": lambda: wav_bytes(snd_creak(seconds=0.7, up=False, seed=22)
                                                      + [0.8 * v for v in snd_thud(11025)], 11025),
     "sounds/items/door-locked.wav": lambda: wav_bytes(snd_clicks(), 11025),
-    "sounds/items/pick-key.wav": lambda: wav_bytes(snd_chime(880.0, 0.4), 11025),
-    "sounds/items/pick-book.wav": lambda: wav_bytes(snd_chime(440.0, 0.6), 11025),
+    "sounds/items/pick-key.wav": lambda: wav_bytes(snd_chime(base=880.0, seconds=0.4), 11025),
+    "sounds/items/pick-book.wav": lambda: wav_bytes(snd_chime(base=440.0, seconds=0.6), 11025),
     "sounds/items/trap-snap.wav": lambda: wav_bytes(snd_clicks(times=(0.0, 0.03), seconds=0.5, seed=7, pitch=1400.0,
                                                                decay=25.0), 11025),
     "sounds/house/body-fall.wav": lambda: wav_bytes(snd_thud(), 22050),
