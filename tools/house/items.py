@@ -15,16 +15,17 @@ from .layout import DOOR_H, DOOR_W, HOUSE
 
 TOUCH = ["UI/ItemButtons"]  # shown only in the touch build (the game controller's MobileUI)
 
+# Heights are the tops they lie on (a cabinet's top board ends 0.04 above its body).
 # Door keys and books until the placement spreads them over spawn points: two keys for the two
 # locked doors, and exactly the eight books the exit wants (two behind each locked door).
-KEYS = {"Hall": [(-0.98, 0.82, -3.85)], "Nursery": [(2.0, 0.47, -5.4)]}
-BOOKS = {"Living": [(-5.9, 0.44, -2.5), (-2.0, 0.52, -3.35)],
-         "Nursery": [(2.5, 0.47, -5.35), (6.8, 0.02, -1.2)],
-         "Kitchen": [(-7.3, 0.9, 5.6), (-4.9, 0.78, 3.15)],
-         "Bedroom": [(3.3, 0.87, 5.6), (7.6, 0.57, 4.5)]}
-TOOLS = {"Living": [("MasterKey", "masterkey", (-5.9, 0.45, -3.1), (0.05, 0.02, 0.16), "brass")],
-         "Kitchen": [("Crowbar", "crowbar", (-4.2, 0.79, 2.9), (0.7, 0.04, 0.05), "metal")],
-         "Bedroom": [("ElectricGun", "electricgun", (2.6, 0.93, 5.6), (0.14, 0.14, 0.34), "figure")]}
+KEYS = {"Hall": [(-0.98, 0.85, -3.85)], "Nursery": [(2.0, 0.46, -5.4)]}
+BOOKS = {"Living": [(-5.9, 0.42, -2.5), (-2.0, 0.5, -3.35)],
+         "Nursery": [(2.5, 0.45, -5.35), (6.8, 0.0, -1.2)],
+         "Kitchen": [(-7.3, 0.92, 5.6), (-4.9, 0.76, 3.15)],
+         "Bedroom": [(3.3, 0.89, 5.6), (7.6, 0.55, 4.5)]}
+TOOLS = {"Living": [("MasterKey", "masterkey", (-5.9, 0.435, -3.1), (0.05, 0.02, 0.16), "brass")],
+         "Kitchen": [("Crowbar", "crowbar", (-4.2, 0.785, 2.9), (0.7, 0.04, 0.05), "metal")],
+         "Bedroom": [("ElectricGun", "electricgun", (2.6, 0.965, 5.6), (0.14, 0.14, 0.34), "figure")]}
 # Doorways that get a door: (room the door object sits in, name, wall axis, wall coordinate,
 # doorway centre, tag, locked, one-shot).
 DOORS = [
@@ -45,7 +46,7 @@ def pickup(h, name, tag, pos, size, material, body=False):
 
 
 def book(h, i, pos):
-    return pickup(h, "Book%d" % i, "book", (pos[0], pos[1] + 0.03, pos[2]), (0.16, 0.05, 0.22), "redfabric")
+    return pickup(h, "Book%d" % i, "book", (pos[0], pos[1] + 0.026, pos[2]), (0.16, 0.05, 0.22), "redfabric")
 
 
 def door(h, name, axis, c, d, tag, locked, once):
