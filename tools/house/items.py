@@ -15,27 +15,22 @@ from .layout import DOOR_H, DOOR_W, HOUSE
 
 TOUCH = ["UI/ItemButtons"]  # shown only in the touch build (the game controller's MobileUI)
 
+# Door keys and books are placed over the spawn points by the placement (presentation.py): two
+# keys for the two locked doors below, exactly the eight books the exit wants.
 # Heights are the tops they lie on (a cabinet's top board ends 0.04 above its body).
-# Door keys and books until the placement spreads them over spawn points: two keys for the two
-# locked doors, and exactly the eight books the exit wants (two behind each locked door).
-KEYS = {"Hall": [(-0.98, 0.85, -3.85)], "Nursery": [(2.0, 0.46, -5.4)]}
-BOOKS = {"Living": [(-5.9, 0.42, -2.5), (-2.0, 0.5, -3.35)],
-         "Nursery": [(2.5, 0.45, -5.35), (6.8, 0.0, -1.2)],
-         "Kitchen": [(-7.3, 0.92, 5.6), (-4.9, 0.76, 3.15)],
-         "Bedroom": [(3.3, 0.89, 5.6), (7.6, 0.55, 4.5)]}
-TOOLS = {"Living": [("MasterKey", "masterkey", (-5.9, 0.435, -3.1), (0.05, 0.02, 0.16), "brass")],
+TOOLS = {"Nursery": [("MasterKey", "masterkey", (7.78, 1.22, -4.0), (0.05, 0.02, 0.16), "brass")],
          "Kitchen": [("Crowbar", "crowbar", (-4.2, 0.785, 2.9), (0.7, 0.04, 0.05), "metal")],
          "Bedroom": [("ElectricGun", "electricgun", (2.6, 0.965, 5.6), (0.14, 0.14, 0.34), "figure")]}
 # Doorways that get a door: (room the door object sits in, name, wall axis, wall coordinate,
-# doorway centre, tag, locked, one-shot).
+# doorway centre, tag, locked, one-shot, standing open).
 DOORS = [
-    ("Hall", "LivingDoor", "z", -1.25, -3.0, "doorRclosed", False, False),
-    ("Hall", "KitchenDoor", "z", -1.25, 3.5, "doorLocked", True, False),
-    ("Hall", "NurseryDoor", "z", 1.25, -2.5, "doorRclosed", False, False),
-    ("Hall", "BedroomDoor", "z", 1.25, 3.0, "doorLocked", True, False),
-    ("Living", "PantryDoor", "x", 1.0, -4.5, "doorRclosed", False, True),
+    ("Hall", "LivingDoor", "z", -1.25, -3.0, "doorRclosed", False, False, False),
+    ("Hall", "KitchenDoor", "z", -1.25, 3.5, "doorLocked", True, False, False),
+    ("Hall", "NurseryDoor", "z", 1.25, -2.5, "doorRclosed", False, False, True),
+    ("Hall", "BedroomDoor", "z", 1.25, 3.0, "doorLocked", True, False, False),
+    ("Living", "PantryDoor", "x", 1.0, -4.5, "doorRclosed", False, True, False),
 ]
-POWER_POINTS = {"Living": [(-1.35, 0.9, -5.0, 90)], "Bedroom": [(1.35, 0.9, 1.2, -90)]}
+POWER_POINTS = {"Hall": [(-1.16, 0.9, 1.5, -90)], "Bedroom": [(1.35, 0.9, 1.2, -90)]}
 DOOR_CLIPS = ["anim/items/DoorOpen.json", "anim/items/DoorClose.json", "anim/items/DoorLocked.json"]
 EXIT_Z = HOUSE[3] - 0.02
 
@@ -45,11 +40,7 @@ def pickup(h, name, tag, pos, size, material, body=False):
     return h.box(name, pos, size, material, layer="Interactable", tag=tag, static=False, tile=(1, 1), extra=extra)
 
 
-def book(h, i, pos):
-    return pickup(h, "Book%d" % i, "book", (pos[0], pos[1] + 0.026, pos[2]), (0.16, 0.05, 0.22), "redfabric")
-
-
-def door(h, name, axis, c, d, tag, locked, once):
+def door(h, name, axis, c, d, tag, locked, once, opened=False):
     """A door turning on its hinge edge: the frame gives the wall's direction, the door object
     itself carries the collider, clips, sound and navigation door, so the ray's object is the door."""
     if axis == "z":
@@ -66,13 +57,14 @@ def door(h, name, axis, c, d, tag, locked, once):
         comps += [comp("NavDoor", size=[DOOR_W, 2.2, 0.6], center=[DOOR_W / 2, 1.1, 0]),
                   comp("OpenCloseDoors", Open="sounds/items/door-open.wav", Close="sounds/items/door-close.wav",
                        Locked="sounds/items/door-locked.wav", OpenName="DoorOpen", CloseName="DoorClose",
-                       LockedName="DoorLocked", isLocked=locked)]
+                       LockedName="DoorLocked", isLocked=locked, isClosed=not opened)]
     leaf = h.box("Leaf", (DOOR_W / 2, leaf_h / 2, 0), (leaf_w, leaf_h, 0.045), "door", collider=False, static=False,
                  tile=(1, 1))
     knob = h.shape("Knob", "sphere", (DOOR_W - 0.12, 1.0, -0.05), 0.07, "brass" if locked else "metal", static=False)
     plate = [h.box("Lock", (DOOR_W - 0.12, 0.9, -0.03), (0.07, 0.12, 0.02), "brass", collider=False, static=False)] \
         if locked else []
-    inner = obj("Door", tag=tag, layer="Interactable", components=comps, children=[leaf, knob] + plate)
+    inner = obj("Door", tag=tag, layer="Interactable", components=comps, children=[leaf, knob] + plate,
+                rotation=(0, -95, 0) if opened else None)
     return obj(name, position=frame_pos, rotation=(0, yaw, 0), children=[inner])
 
 
@@ -108,17 +100,16 @@ def room_objects(h, room):
         # The extra item lies on the counter; shown only with the extra-item setting.
         out.append(h.box("ExtraItem", (-6.1, 0.95, 5.55), (0.3, 0.06, 0.12), "metal", layer="Interactable",
                          static=False, tile=(1, 1)))
-    for i, p in enumerate(KEYS.get(room, [])):
-        out.append(pickup(h, "Key%d" % (i + 1), "doorKey", p, (0.05, 0.015, 0.12), "brass"))
-    for i, p in enumerate(BOOKS.get(room, [])):
-        out.append(book(h, i + 1, p))
+    if room == "Nursery":
+        # A shelf of its own for the master key, clear of the spawn points on the furniture.
+        out.append(h.box("KeyShelf", (7.8, 1.185, -4.0), (0.25, 0.03, 0.5), "darkwood", layer="Furniture"))
     for name, tag, p, size, mat in TOOLS.get(room, []):
         out.append(pickup(h, name, tag, p, size, mat, body=True))
     for i, p in enumerate(POWER_POINTS.get(room, [])):
         out.append(power_point(h, "PowerPoint%d" % (i + 1), p))
-    for where, name, axis, c, d, tag, locked, once in DOORS:
+    for where, name, axis, c, d, tag, locked, once, opened in DOORS:
         if where == room:
-            out.append(door(h, name, axis, c, d, tag, locked, once))
+            out.append(door(h, name, axis, c, d, tag, locked, once, opened))
     return out
 
 
@@ -196,8 +187,11 @@ def ui_widgets(h):
         comp("Image", enabled=False, color=[0.8, 0.15, 0.1, 0.9], fillMethod="Horizontal", fillAmount=0,
              raycastTarget=False)])
 
-    def message(name, text):
-        return h.label(name, text, (0.5, 0.5), (0, -160), (900, 50), font=30, active=False)
+    def message(name, text, pos=-160):
+        # Messages hide themselves two seconds after they are shown.
+        m = h.label(name, text, (0.5, 0.5), (0, pos), (900, 50), font=30, active=False)
+        m["components"].append(comp("deactivateTexts"))
+        return m
 
     def hint(name, text):
         return h.label(name, text, (0.5, 0.5), (0, -60), (600, 34), font=22, active=False,
@@ -235,7 +229,7 @@ def ui_widgets(h):
         children=rooms)
     gun = "Hands/ElectricGunHand"
     buttons = obj("ItemButtons", components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))], children=[
-        h.button("FireButton", "ZAP", (1, 0), (-330, 300), (120, 120), image=disc, color=(0.15, 0.25, 0.35, 0.6),
+        h.button("FireButton", "ZAP", (1, 0), (-170, 400), (120, 120), image=disc, color=(0.15, 0.25, 0.35, 0.6),
                  press=[bind(gun, "Up", "ElectricGunShoot")], release=[bind(gun, "Down", "ElectricGunShoot")],
                  font=26),
         h.button("MapOff", "MAP", (1, 1), (-170, -60), (100, 70), image=disc, color=(0.25, 0.22, 0.2, 0.6),
@@ -244,7 +238,7 @@ def ui_widgets(h):
                  click=[bind("TakeController", "UseMap", "TakeController")], font=22)])
     buttons["children"][1]["active"] = False
     buttons["children"][2]["active"] = False
-    return [h.label("OneKeyUsedText", "A key was used.", (0.5, 0.5), (0, -120), (700, 50), font=30, active=False),
+    return [message("OneKeyUsedText", "A key was used.", -120),
             h.label("DropText", "Space: drop   Shift+Space: throw", (0.5, 0), (0, 60), (700, 40), font=24,
                     active=False),
             message("BookF", "The door will not open. Eight books are still missing from the house."),

@@ -1,7 +1,7 @@
 // The items in the real house: the scene file through the real loader with every module, the
 // player standing at each thing, turning to it with the mouse and pressing the real keys. A run
 // takes a key, unlocks a door, takes the tools in turn, charges and fires the gun, works free of
-// a trap, collects the eight books and escapes to "TrappScen" (a blank stand-in here).
+// a trap, collects the eight books and escapes to "TrappScen" (a blank stand-in here). Keys and books lie where the placement put them..
 #include "Modules.h"
 
 #include "Scripts/ElectricGunShoot.h"
@@ -84,14 +84,20 @@ protected:
         }
         frames(2);
     }
-    void take(const std::string& path, ash::Vec3 feet) {
-        standAndLook(feet, find(path).transform().position());
-        auto* o = GameController::Instance->Obj();
-        ASSERT_EQ(o, &find(path)) << path << " but the crosshair is on " << (o ? o->path() : "nothing") << " from "
-                                  << camera->transform().forward().x << "," << camera->transform().forward().y << ","
-                                  << camera->transform().forward().z << " at " << player->transform().position().x
-                                  << "," << player->transform().position().y << "," << player->transform().position().z;
-        pressE();
+    // Tries spots around a placed item until the crosshair is on it, then presses E.
+    bool takeNear(const std::string& path) {
+        ash::SceneObject& o = find(path);
+        const ash::Vec3 p = o.transform().position();
+        for (float dist : {0.9f, 1.3f, 0.6f})
+            for (int k = 0; k < 8; ++k) {
+                const float a = float(k) * float(M_PI) / 4;
+                standAndLook({p.x + dist * std::sin(a), 0, p.z + dist * std::cos(a)}, p);
+                if (GameController::Instance->Obj() == &o) {
+                    pressE();
+                    return true;
+                }
+            }
+        return false;
     }
 
     ash::Runtime rt;
@@ -104,7 +110,7 @@ protected:
 TEST_F(ItemsHouse, ARunTakesAKeyUnlocksADoorUsesTheToolsWorksFreeAndEscapes) {
     Inventory& inv = *Inventory::Instance;
     // A key from the hall's console table.
-    take("House/Hall/Key1", {-0.2f, 0, -3.85f});
+    ASSERT_TRUE(takeNear("Spawner/Keys/Key1"));
     EXPECT_EQ(TakeController::KeyCount, 1);
     EXPECT_TRUE(find("UI/Counters/KeyTexture").activeSelf());
 
@@ -123,15 +129,15 @@ TEST_F(ItemsHouse, ARunTakesAKeyUnlocksADoorUsesTheToolsWorksFreeAndEscapes) {
     EXPECT_EQ(door.tag(), "doorLocked");
 
     // The tools in turn: each one taken drops the one before.
-    take("House/Living/MasterKey", {-4.9f, 0, -3.1f});
+    ASSERT_TRUE(takeNear("House/Nursery/MasterKey"));
     EXPECT_TRUE(inv.HaveMasterKey);
-    take("House/Kitchen/Crowbar", {-3.0f, 0, 1.9f});
+    ASSERT_TRUE(takeNear("House/Kitchen/Crowbar"));
     EXPECT_TRUE(inv.HaveCrowbar);
     EXPECT_FALSE(inv.HaveMasterKey);
-    EXPECT_TRUE(find("House/Living/MasterKey").activeSelf()) << "dropped where the player stands";
+    EXPECT_TRUE(find("House/Nursery/MasterKey").activeSelf()) << "dropped where the player stands";
     find("House/Hall/BedroomDoor/Door").getComponent<OpenCloseDoors>()->isLocked = false;  // a second key's work
     find("House/Hall/BedroomDoor/Door").getComponent<OpenCloseDoors>()->OpenDoor();
-    take("House/Bedroom/ElectricGun", {2.6f, 0, 4.5f});
+    ASSERT_TRUE(takeNear("House/Bedroom/ElectricGun"));
     EXPECT_TRUE(inv.HaveElectricGun);
     EXPECT_TRUE(find("House/Kitchen/Crowbar").activeSelf());
 
@@ -170,20 +176,15 @@ TEST_F(ItemsHouse, ARunTakesAKeyUnlocksADoorUsesTheToolsWorksFreeAndEscapes) {
     EXPECT_FALSE(fps->isStuck);
 
     // Seven books: the exit refuses. The eighth: it lets the player out.
-    const std::vector<std::pair<std::string, ash::Vec3>> books = {
-        {"House/Living/Book1", {-5.0f, 0, -2.3f}},   {"House/Living/Book2", {-2.9f, 0, -3.9f}},
-        {"House/Nursery/Book1", {2.6f, 0, -4.3f}},   {"House/Nursery/Book2", {5.8f, 0, -1.2f}},
-        {"House/Kitchen/Book1", {-7.0f, 0, 4.4f}},   {"House/Kitchen/Book2", {-3.0f, 0, 2.0f}},
-        {"House/Bedroom/Book1", {3.3f, 0, 4.4f}},    {"House/Bedroom/Book2", {6.5f, 0, 4.2f}}};
     ash::SceneObject& exit = find("House/Hall/FrontDoor/Leaf");
-    for (std::size_t i = 0; i < books.size(); ++i) {
+    for (int i = 0; i < 8; ++i) {
         if (i == 7) {
             standAndLook({0, 0, 4.6f}, exit.transform().position());
             pressE();
             EXPECT_TRUE(find("UI/BookF").activeSelf());
             EXPECT_TRUE(loads.empty());
         }
-        take(books[i].first, books[i].second);
+        ASSERT_TRUE(takeNear("Spawner/Books/Book" + std::to_string(i + 1))) << "book " << i + 1;
     }
     EXPECT_EQ(TakeController::BookCount, 8);
     EXPECT_TRUE(find("UI/FindExit").activeSelf());
