@@ -71,7 +71,7 @@ def door(h, name, axis, c, d, tag, locked, once, opened=False):
 def exit_door(h):
     """The front door at the north end of the hall, and the extra locks across it."""
     z = -0.08  # in front of the leaf, on the hall side
-    planks = [h.box(n, (0, y, z), (1.3, 0.14, 0.04), "wood", layer="Interactable", rotation=(0, 0, a), tag="planka",
+    planks = [h.box(n, (0, y, z), (1.3, 0.14, 0.04), "pale", layer="Interactable", rotation=(0, 0, a), tag="planka",
                     static=False, tile=(1, 1), extra=[comp("PhysicsBody", mass=3, isKinematic=True)])
               for n, y, a in (("Planka1", 1.45, 14), ("Planka", 0.75, -12))]
     chain = h.box("Bar", (0.42, 1.1, -0.05), (0.06, 0.5, 0.03), "metal", collider=False, static=False)
