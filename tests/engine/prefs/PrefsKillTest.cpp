@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 #include <set>
 
@@ -35,13 +37,17 @@ void fill(Prefs& p, int gen) {
 
 TEST_F(PrefsKillTest, FileIsWholeAfterEveryKill) {
     const std::string file = path("prefs.json");
+    // Kills are spread over a few saves' time, measured here: a sanitizer build saves far slower.
+    long saveUs = 0;
     {
         Prefs first(file);
         fill(first, 0);
-        ASSERT_TRUE(first.save());
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(first.save());
+        saveUs = long(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count() / 3);
     }
     std::mt19937 rng(12345);
-    std::uniform_int_distribution<int> delayUs(0, 12000);
+    std::uniform_int_distribution<long> delayUs(0, std::max(12000L, 6 * saveUs));
     std::set<int> seen;
     int lastGen = 0;
     for (int round = 0; round < 50; ++round) {
