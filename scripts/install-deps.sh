@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages Ashgrove needs to build, run and test. Nothing else is downloaded.
 set -euo pipefail
 PKGS=(build-essential cmake pkg-config
-      libsdl2-dev libepoxy-dev libbullet-dev librecast-dev libopenal-dev
+      libsdl2-dev libepoxy-dev libbullet-dev librecast-dev libopenal-dev libvorbis-dev
       libglm-dev nlohmann-json3-dev libstb-dev libfmt-dev libcli11-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-dejavu-core python3
