@@ -5,7 +5,9 @@
 
 namespace ash {
 
-Component::~Component() = default;
+Component::~Component() {
+    if (indexKind_) object_->scene().unindex(*this);
+}
 
 Transform& Component::transform() const { return object_->transform(); }
 Scene& Component::scene() const { return object_->scene(); }

@@ -4,6 +4,8 @@
 #include <ash/core/Object.h>
 #include <ash/core/Reflect.h>
 
+#include <cstdint>
+
 namespace ash {
 
 class SceneObject;
@@ -27,6 +29,8 @@ public:
 
     virtual const TypeInfo& type() const = 0;
     static void describe(TypeBuilder<Component>& t);
+    // A behaviour (frame steps, physics callbacks): known without a cast.
+    bool isBehaviour() const { return behaviour_; }
 
     template <class T>
     T* getComponent() const;
@@ -46,9 +50,16 @@ private:
     void setLive(bool on);
 
     SceneObject* object_ = nullptr;
+    // The scene's per-kind index: the exact kind, the place in its list and the order of joining.
+    const TypeInfo* indexKind_ = nullptr;
+    std::uint32_t indexSlot_ = 0;
+    std::uint64_t indexSeq_ = 0;
     bool enabled_ = true;
     bool created_ = false;
     bool live_ = false;
+
+protected:
+    bool behaviour_ = false;  // set by Behaviour
 };
 
 }  // namespace ash
