@@ -170,6 +170,7 @@ void Scene::deliver(std::vector<Component*>& created, std::vector<Component*>& t
 void Scene::componentLive(Component& c, bool live) {
     if (!c.behaviour_) return;
     auto* b = static_cast<Behaviour*>(&c);
+    ++liveVersion_;
     if (live) {
         addLive(*b);
         if (!b->started_) toStart_.push_back(b);

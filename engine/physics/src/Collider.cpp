@@ -26,8 +26,7 @@ void Collider::onDestroying() {
 PhysicsBody* Collider::attachedBody() const {
     if (state_ && state_->body) return state_->body->rb;
     for (const Transform* t = &transform(); t; t = t->parent())
-        for (const auto& c : t->object().components())
-            if (auto* rb = dynamic_cast<PhysicsBody*>(c.get()); rb && rb->isLive()) return rb;
+        if (auto* rb = t->object().getComponent<PhysicsBody>(); rb && rb->isLive()) return rb;
     return nullptr;
 }
 

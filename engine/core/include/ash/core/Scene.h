@@ -116,6 +116,9 @@ public:
 
     // Behaviours in the order they were enabled (physics and event callbacks use it).
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+    // Moves on whenever a behaviour goes live or stops being live: what is kept about who
+    // listens (contact receivers) is good while it stays.
+    std::uint64_t liveVersion() const { return liveVersion_; }
 
 private:
     friend class SceneObject;
@@ -156,6 +159,7 @@ private:
     std::array<std::vector<Behaviour*>, 4> lists_;
     std::vector<Behaviour*>& behaviours_ = lists_[0];
     bool listHoles_ = false;
+    std::uint64_t liveVersion_ = 1;
     std::vector<Behaviour*> toStart_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> destroyComponents_;
