@@ -47,8 +47,8 @@ void installModules(ash::Runtime& rt, bool headless) {
 #endif
 #ifdef ASH_HAS_RENDER
     ash::render::install(rt);
-    // Headless runs draw nothing but still plan frames, so quality levels and frame statistics work.
-    if (headless) ash::render::installNull(rt);
+    // Headless runs draw nothing, and plan no frames: nobody reads their statistics.
+    if (headless) ash::render::installNull(rt).setStatisticsWanted(false);
 #endif
 #ifdef ASH_HAS_UI
     ash::ui::install(rt);
