@@ -8,19 +8,20 @@
 namespace ash {
 
 Collider::~Collider() {
-    if (world_) world_->removeCollider(*this, true);
+    // Going without a disable step (its world is torn down around it): no exit events.
+    if (world_) {
+        world_->dropCollider(*this);
+        world_.release();
+    }
 }
 
 void Collider::describe(TypeBuilder<Collider>& t) {
     t.field("center", &Collider::center).field("isTrigger", &Collider::isTrigger);
 }
 
-void Collider::onEnabled() { scene().service<PhysicsWorld>().impl().addCollider(*this); }
-void Collider::onDisabled() {
-    if (world_) world_->removeCollider(*this);
-}
-void Collider::onDestroying() {
-    if (world_) world_->removeCollider(*this);
+void Collider::onEnabled() {
+    world_.join<&physics::WorldImpl::addCollider, &physics::WorldImpl::removeCollider>(
+        scene().service<PhysicsWorld>().impl(), *this);
 }
 
 PhysicsBody* Collider::attachedBody() const {

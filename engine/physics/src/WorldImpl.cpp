@@ -86,12 +86,12 @@ WorldImpl::~WorldImpl() {
     // Bullet crashes when a world dies with objects in it; detach the components too.
     for (ColliderState* s : colliders_) {
         if (s->ownEntry.inWorld) world_->removeCollisionObject(s->own.get());
-        s->collider->world_ = nullptr;
+        s->collider->world_.release();
         s->collider->state_ = nullptr;
     }
     for (BodyState* b : bodies_) {
         if (b->entry.inWorld) world_->removeRigidBody(b->body.get());
-        b->rb->world_ = nullptr;
+        b->rb->world_.release();
         b->rb->state_ = nullptr;
     }
     colliders_.clear();
@@ -111,13 +111,12 @@ void WorldImpl::addCollider(Collider& c) {
     s.index = colliders_.size();
     colliders_.push_back(&s);
     colliderStates_.emplace(&c, std::move(st));
-    c.world_ = this;
     c.state_ = &s;
     place(s);
     if (ignorePairs_.size()) ignoresDirty_ = true;
 }
 
-void WorldImpl::removeCollider(Collider& c, bool silent) {
+void WorldImpl::removeColliderImpl(Collider& c, bool silent) {
     auto it = colliderStates_.find(&c);
     if (it == colliderStates_.end()) return;
     ColliderState& s = *it->second;
@@ -130,7 +129,6 @@ void WorldImpl::removeCollider(Collider& c, bool silent) {
     colliders_[s.index] = last;
     last->index = s.index;
     colliders_.pop_back();
-    c.world_ = nullptr;
     c.state_ = nullptr;
     colliderStates_.erase(it);
     if (ignorePairs_.size()) ignoresDirty_ = true;
@@ -157,7 +155,6 @@ void WorldImpl::addBody(PhysicsBody& rb) {
     b.entry.object = b.body.get();
     bodies_.push_back(&b);
     bodyStates_.emplace(&rb, std::move(st));
-    rb.world_ = this;
     rb.state_ = &b;
     b.body->setLinearVelocity(toBt(rb.velocity_));
     b.body->setAngularVelocity(toBt(glm::radians(rb.angularVelocity_)));
@@ -178,7 +175,6 @@ void WorldImpl::removeBody(PhysicsBody& rb) {
     bodies_[b.index] = last;
     last->index = b.index;
     bodies_.pop_back();
-    rb.world_ = nullptr;
     rb.state_ = nullptr;
     bodyStates_.erase(it);
     // Its colliders become fixed ones (or join a body further up).
@@ -199,7 +195,7 @@ BodyState* WorldImpl::findBodyFor(const Collider& c) const {
 void WorldImpl::reresolveSubtree(const Transform& t) {
     for (const auto& comp : t.object().components()) {
         auto* c = dynamic_cast<Collider*>(comp.get());
-        if (!c || !c->state_ || c->world_ != this) continue;
+        if (!c || !c->state_ || c->world_.world() != this) continue;
         ColliderState& s = *c->state_;
         if (s.controller || s.trigger) continue;
         if (findBodyFor(*c) != s.body) {

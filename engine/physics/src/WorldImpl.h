@@ -116,9 +116,11 @@ public:
     btDiscreteDynamicsWorld& bullet() { return *world_; }
 
     // Registration from the components' lifecycle.
+    // Joining and leaving (through the components' memberships).
     void addCollider(Collider& c);
-    // `silent`: no exit events (the collider is going away in its destructor).
-    void removeCollider(Collider& c, bool silent = false);
+    void removeCollider(Collider& c) { removeColliderImpl(c, false); }
+    // No exit events: the collider is going away in its destructor.
+    void dropCollider(Collider& c) { removeColliderImpl(c, true); }
     void addBody(PhysicsBody& rb);
     void removeBody(PhysicsBody& rb);
 
@@ -187,6 +189,7 @@ private:
     };
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
 
+    void removeColliderImpl(Collider& c, bool silent);
     void place(ColliderState& s);              // decide standalone or body child and do it
     void unplace(ColliderState& s);
     void addEntry(Entry& e, bool force = false);

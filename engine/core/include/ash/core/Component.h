@@ -12,6 +12,7 @@ class SceneObject;
 class Transform;
 class Scene;
 class Runtime;
+class MembershipBase;
 
 class Component : public Object {
 public:
@@ -47,7 +48,9 @@ protected:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class MembershipBase;
     void setLive(bool on);
+    MembershipBase* memberships_ = nullptr;  // worlds it is in while live (ash/core/Membership.h)
 
     SceneObject* object_ = nullptr;
     // The scene's per-kind index: the exact kind, the place in its list and the order of joining.
