@@ -29,7 +29,7 @@ void BM_HouseFrame_Headless(benchmark::State& state) {
 BENCHMARK(BM_HouseFrame_Headless)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 class Turner : public ash::Behaviour {
-    ASH_COMPONENT(Turner)
+    ASH_COMPONENT(Turner, ash::Behaviour)
 public:
     float speed = 90;
 
@@ -39,7 +39,7 @@ protected:
 void Turner::describe(ash::TypeBuilder<Turner>& t) { t.field("speed", &Turner::speed); }
 
 class Watcher : public ash::Behaviour {
-    ASH_COMPONENT(Watcher)
+    ASH_COMPONENT(Watcher, ash::Behaviour)
 public:
     ash::Ref<ash::SceneObject> target;
     float seen = 0;
@@ -54,8 +54,8 @@ void Watcher::describe(ash::TypeBuilder<Watcher>& t) { t.field("target", &Watche
 // 1,000 turning roots with nine children each, one behaviour on every object: the roots turn,
 // the children read their parent's world position.
 void BM_FrameOf10000Objects(benchmark::State& state) {
-    ash::Registry::global().add<Turner, ash::Behaviour>("BenchTurner");
-    ash::Registry::global().add<Watcher, ash::Behaviour>("BenchWatcher");
+    ash::Registry::global().add<Turner>("BenchTurner");
+    ash::Registry::global().add<Watcher>("BenchWatcher");
     ash::log::setEcho(false);
     ash::Runtime rt;
     rt.setScene(std::make_unique<ash::Scene>(rt, "bench"));

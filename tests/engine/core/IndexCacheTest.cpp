@@ -14,18 +14,18 @@ using test::World;
 namespace indexcache {
 
 class Base : public Behaviour {
-    ASH_COMPONENT(Base)
+    ASH_COMPONENT(Base, Behaviour)
 };
 void Base::describe(TypeBuilder<Base>&) {}
 
 class Derived : public Base {
-    ASH_COMPONENT(Derived)
+    ASH_COMPONENT(Derived, Base)
 };
 void Derived::describe(TypeBuilder<Derived>&) {}
 
 // Runs the test's code in its frame step.
 class Stepper : public Behaviour {
-    ASH_COMPONENT(Stepper)
+    ASH_COMPONENT(Stepper, Behaviour)
 public:
     std::function<void(Stepper&)> frame;
     int frames = 0;
@@ -40,7 +40,7 @@ void Stepper::describe(TypeBuilder<Stepper>&) {}
 
 // Takes only the after-frame step, and counts it.
 class AfterOnly : public Behaviour {
-    ASH_COMPONENT(AfterOnly)
+    ASH_COMPONENT(AfterOnly, Behaviour)
 public:
     int afters = 0;
 
@@ -51,10 +51,10 @@ void AfterOnly::describe(TypeBuilder<AfterOnly>&) {}
 
 void registerKinds() {
     auto& r = Registry::global();
-    r.add<Base, Behaviour>("IndexBase");
-    r.add<Derived, Base>("IndexDerived");
-    r.add<Stepper, Behaviour>("IndexStepper");
-    r.add<AfterOnly, Behaviour>("IndexAfterOnly");
+    r.add<Base>("IndexBase");
+    r.add<Derived>("IndexDerived");
+    r.add<Stepper>("IndexStepper");
+    r.add<AfterOnly>("IndexAfterOnly");
 }
 
 // What the index must answer: every component of the kind on every object, templates' too.

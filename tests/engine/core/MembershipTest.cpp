@@ -24,7 +24,7 @@ struct Pool {
 };
 
 class Member : public Behaviour {
-    ASH_COMPONENT(Member)
+    ASH_COMPONENT(Member, Behaviour)
 public:
     Pool* pool = nullptr;
     Membership<Pool> in{*this};

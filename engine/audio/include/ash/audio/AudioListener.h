@@ -10,7 +10,7 @@ namespace ash::audio {
 class AudioSystem;
 
 class AudioListener final : public Component {
-    ASH_COMPONENT(AudioListener)
+    ASH_COMPONENT(AudioListener, Component)
 public:
     ~AudioListener() override;
 

@@ -5,6 +5,9 @@
 #include <ash/core/Reflect.h>
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace ash {
 
@@ -36,6 +39,14 @@ public:
     template <class T>
     T* getComponent() const;
 
+    // A set-up fault of this component (a reference or asset the scene did not give it), logged
+    // once per field as "<Kind> on '<object path>': <field> <what>". Each field is reported on
+    // its own, so one missing piece never hides another. True the first time for that field.
+    bool reportMissing(std::string_view field, std::string_view what = "is not set") const;
+    bool hasReported(std::string_view field) const;
+    // "<Kind> on '<object path>'": how log lines name this component.
+    std::string label() const;
+
 protected:
     Component() = default;
     // Lifecycle. Creation runs once, the first time the object is active; enable and disable
@@ -52,6 +63,7 @@ private:
     void setLive(bool on);
     MembershipBase* memberships_ = nullptr;  // worlds it is in while live (ash/core/Membership.h)
 
+    mutable std::vector<std::string> reported_;  // fields already reported by reportMissing
     SceneObject* object_ = nullptr;
     // The scene's per-kind index: the exact kind, the place in its list and the order of joining.
     const TypeInfo* indexKind_ = nullptr;
