@@ -7,15 +7,18 @@
 #include <cstdlib>
 #include <cstring>
 
-// libstb carries the decoder's code; this is the declarations only.
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
+// Ogg Vorbis through libvorbisfile: fuzzed for years, where stb_vorbis crashed on broken headers.
+#include <vorbis/vorbisfile.h>
+
+#include <cstdio>
+#include <vector>
 
 namespace ash::audio {
 
 namespace {
 
 constexpr int kMaxRate = 384000;
+
 
 std::uint32_t u32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
@@ -58,7 +61,8 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int channels
     return c;
 }
 
-std::shared_ptr<AudioClip> AudioClip::fromWav(std::span<const std::uint8_t> b, const std::string& path, std::string& error) {
+std::shared_ptr<AudioClip> AudioClip::fromWav(std::span<const std::uint8_t> b, const std::string& path, std::string& error,
+                                              double maxSeconds) {
     auto fail = [&](const std::string& why) {
         error = fmt::format("{}: {}", path, why);
         return std::shared_ptr<AudioClip>();
@@ -114,6 +118,7 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(std::span<const std::uint8_t> b, c
     if (blockAlign != frameBytes) return fail("the block size does not match the sample size");
 
     std::size_t frames = dataSize / frameBytes;
+    if (double(frames) > maxSeconds * rate) return fail(fmt::format("longer than {} s", maxSeconds));
     auto clip = std::make_shared<AudioClip>();
     clip->path = path;
     clip->name = stem(path);
@@ -124,20 +129,49 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(std::span<const std::uint8_t> b, c
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::fromOgg(std::span<const std::uint8_t> b, const std::string& path, std::string& error) {
-    if (b.size() > static_cast<std::size_t>(0x7fffffff)) {
-        error = path + ": file too large";
-        return nullptr;
-    }
-    int channels = 0, rate = 0;
-    short* out = nullptr;
-    int frames = stb_vorbis_decode_memory(b.data(), static_cast<int>(b.size()), &channels, &rate, &out);
-    if (frames < 0 || !out) {
-        std::free(out);
+namespace {
+
+// libvorbisfile reads the bytes through these callbacks.
+struct MemoryFile {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+};
+
+std::size_t readMemory(void* out, std::size_t size, std::size_t count, void* source) {
+    auto& f = *static_cast<MemoryFile*>(source);
+    if (size == 0) return 0;
+    const std::size_t n = std::min(count, (f.bytes.size() - f.at) / size);
+    std::memcpy(out, f.bytes.data() + f.at, n * size);
+    f.at += n * size;
+    return n;
+}
+
+int seekMemory(void* source, ogg_int64_t offset, int whence) {
+    auto& f = *static_cast<MemoryFile*>(source);
+    const auto size = static_cast<ogg_int64_t>(f.bytes.size());
+    ogg_int64_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? ogg_int64_t(f.at) + offset : size + offset;
+    if (to < 0 || to > size) return -1;
+    f.at = static_cast<std::size_t>(to);
+    return 0;
+}
+
+long tellMemory(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->at); }
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::fromOgg(std::span<const std::uint8_t> b, const std::string& path, std::string& error,
+                                              double maxSeconds) {
+    MemoryFile file{b, 0};
+    OggVorbis_File vf;
+    const ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
+    if (ov_open_callbacks(&file, &vf, nullptr, 0, callbacks) != 0) {
         error = path + ": not a readable Ogg Vorbis file";
         return nullptr;
     }
-    std::unique_ptr<short, decltype(&std::free)> guard(out, &std::free);
+    std::unique_ptr<OggVorbis_File, decltype(&ov_clear)> guard(&vf, &ov_clear);
+    const vorbis_info* info = ov_info(&vf, -1);
+    const int channels = info ? info->channels : 0;
+    const int rate = info ? static_cast<int>(info->rate) : 0;
     if (channels < 1 || channels > 2) {
         error = fmt::format("{}: {} channels (mono or stereo only)", path, channels);
         return nullptr;
@@ -146,12 +180,41 @@ std::shared_ptr<AudioClip> AudioClip::fromOgg(std::span<const std::uint8_t> b, c
         error = fmt::format("{}: bad sample rate {}", path, rate);
         return nullptr;
     }
+    // Decoded in blocks, so the length is checked as it grows, not after.
+    const std::size_t maxSamples = static_cast<std::size_t>(maxSeconds * rate) * static_cast<std::size_t>(channels);
+    std::vector<std::int16_t> samples;
+    std::vector<char> block(16384);
+    for (;;) {
+        int section = 0;
+        const long n = ov_read(&vf, block.data(), static_cast<int>(block.size()), 0, 2, 1, &section);
+        if (n == OV_HOLE) continue;  // a gap in the stream: decoding goes on after it
+        if (n < 0) {
+            error = path + ": the Ogg Vorbis stream is damaged";
+            return nullptr;
+        }
+        if (n == 0) break;
+        // One stream only: a chained file changing its format part way is not played.
+        const vorbis_info* now = ov_info(&vf, section);
+        if (!now || now->channels != channels || now->rate != info->rate) {
+            error = path + ": the Ogg Vorbis stream changes its format";
+            return nullptr;
+        }
+        const std::size_t count = static_cast<std::size_t>(n) / 2;
+        if (samples.size() + count > maxSamples) {
+            error = fmt::format("{}: longer than {} s", path, maxSeconds);
+            return nullptr;
+        }
+        const std::size_t old = samples.size();
+        samples.resize(old + count);
+        std::memcpy(samples.data() + old, block.data(), count * 2);
+    }
+    samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(channels));
     auto clip = std::make_shared<AudioClip>();
     clip->path = path;
     clip->name = stem(path);
     clip->channels = channels;
     clip->sampleRate = rate;
-    clip->samples.assign(out, out + static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
+    clip->samples = std::move(samples);
     return clip;
 }
 

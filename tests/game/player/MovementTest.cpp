@@ -1,5 +1,6 @@
 // Walking, crouching and looking, measured on a real character controller over a floor.
 #include "PlayerKit.h"
+#include "Scripts/PrefKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ TEST(Movement, PausedMovesNothingButStillReadsTheSensitivity) {
     auto& fps = k.makePlayer();
     k.frames(10);
     k.rt.time().setScale(0);
-    k.rt.prefs().setFloat("Sen", 1.25f);
+    ashgrove::PrefKeys::Sen.write(k.rt.prefs(), 1.25f);
     const Vec3 before = k.feet();
     k.rt.input().setAxis("Vertical", 1);
     k.rt.input().mouseMotion({500, 500});
@@ -299,6 +300,7 @@ TEST(Crouch, StandUpUnderCoverStandsAndKeepsTheFlag) {
 // Looking
 
 struct PitchCase {
+    const char* name;
     float mouseY;  // pixels; positive moves the mouse up
     float minA, maxA;
     float expected;
@@ -322,20 +324,21 @@ TEST_P(Pitch, StopsAtTheLimits) {
     // And back: the stored pitch was clamped, so the way back starts at the limit.
     k.rt.input().mouseMotion({0, -c.mouseY / 100});
     k.frames(1);
-    EXPECT_NEAR(fps.verticalRotation(), std::clamp(c.expected + c.mouseY / 100 * 0.1f * 3.5f, c.minA, c.maxA), 1e-3f);
+    EXPECT_NEAR(fps.verticalRotation(), std::clamp(c.expected + c.mouseY / 100 * 0.1f * ashgrove::PrefKeys::Sen.fallback, c.minA, c.maxA), 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Pitch,
-                         ::testing::Values(PitchCase{-1000, -90, 90, 90},   // mouse down: looks down
-                                           PitchCase{1000, -90, 90, -90},   // mouse up: looks up
-                                           PitchCase{2, -90, 90, -7},       // 10 x 2 px x 0.1 x 3.5
-                                           PitchCase{-500, -30, 45, 45},
-                                           PitchCase{500, -30, 45, -30}));
+                         ::testing::Values(PitchCase{"FarDown", -1000, -90, 90, 90},  // mouse down: looks down
+                                           PitchCase{"FarUp", 1000, -90, 90, -90},    // mouse up: looks up
+                                           PitchCase{"SmallStep", 2, -90, 90, -7},    // 10 x 2 px x 0.1 x 3.5
+                                           PitchCase{"DownToNarrowLimit", -500, -30, 45, 45},
+                                           PitchCase{"UpToNarrowLimit", 500, -30, 45, -30}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Look, YawTurnsTheBodyBySensitivityWithoutFrameTime) {
     Kit k;
     auto& fps = k.makePlayer();
-    k.rt.prefs().setFloat("Sen", 2);
+    ashgrove::PrefKeys::Sen.write(k.rt.prefs(), 2);
     k.frames(1);
     k.rt.input().mouseMotion({50, 0});  // "Mouse X" = 5
     k.frames(1, 0.1f);                  // a long frame turns no further

@@ -4,6 +4,7 @@
 #include "Scripts/CrouchButtons.h"
 #include "Scripts/ObjectTransformByMobile.h"
 #include "Scripts/PCTexts.h"
+#include "Scripts/PrefKeys.h"
 #include "Scripts/Touchpad.h"
 #include "Vorna/ButtonHoldDetector.h"
 
@@ -11,6 +12,7 @@
 
 using playertest::Kit;
 using playertest::kDt;
+constexpr float kSen = ashgrove::PrefKeys::Sen.fallback;  // no stored sensitivity
 using playertest::Vec2;
 using playertest::Vec3;
 
@@ -23,6 +25,7 @@ Vec2 knob(const ashgrove::SimpleJoystick& js) { return js.handle->anchoredPositi
 // Joystick
 
 struct StickCase {
+    const char* name;
     Vec2 offset;  // of the finger from the base's centre, in canvas units
     Vec2 input;
 };
@@ -49,13 +52,14 @@ TEST_P(Stick, DeflectionDeadZoneAndKnob) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Stick,
-                         ::testing::Values(StickCase{{50, 0}, {0.5f, 0}},      // half way
-                                           StickCase{{0, 300}, {0, 1}},        // beyond: the knob rests at 100
-                                           StickCase{{9, 0}, {0, 0}},          // inside the dead zone
-                                           StickCase{{11, 0}, {0.11f, 0}},     // just outside it
-                                           StickCase{{-30, -40}, {-0.3f, -0.4f}},
-                                           StickCase{{300, 400}, {0.6f, 0.8f}},
-                                           StickCase{{0, 0}, {0, 0}}));
+                         ::testing::Values(StickCase{"HalfWay", {50, 0}, {0.5f, 0}},
+                                           StickCase{"Beyond", {0, 300}, {0, 1}},  // the knob rests at 100
+                                           StickCase{"InsideTheDeadZone", {9, 0}, {0, 0}},
+                                           StickCase{"JustOutsideTheDeadZone", {11, 0}, {0.11f, 0}},
+                                           StickCase{"DownLeft", {-30, -40}, {-0.3f, -0.4f}},
+                                           StickCase{"BeyondDiagonally", {300, 400}, {0.6f, 0.8f}},
+                                           StickCase{"Centre", {0, 0}, {0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StickOwnership, ASecondFingerChangesNothingAndLiftingTheOwnerRecentres) {
     Kit k;
@@ -235,17 +239,17 @@ TEST(LookPad, ADragTurnsOnceByDeltaTimesSensitivityTimesFrameTime) {
     EXPECT_NEAR(k.yaw(), 0, 1e-4f);
     k.drag(1, {950, 320});
     k.frames(1);
-    EXPECT_NEAR(k.yaw(), 50 * 3.5f * kDt, 1e-3f);
-    EXPECT_NEAR(k.pitch(), -20 * 3.5f * kDt, 1e-3f);  // finger up looks up
+    EXPECT_NEAR(k.yaw(), 50 * kSen * kDt, 1e-3f);
+    EXPECT_NEAR(k.pitch(), -20 * kSen * kDt, 1e-3f);  // finger up looks up
     // The finger stays down but does not move: no further turn.
     k.frames(5);
-    EXPECT_NEAR(k.yaw(), 50 * 3.5f * kDt, 1e-3f);
-    EXPECT_NEAR(k.pitch(), -20 * 3.5f * kDt, 1e-3f);
+    EXPECT_NEAR(k.yaw(), 50 * kSen * kDt, 1e-3f);
+    EXPECT_NEAR(k.pitch(), -20 * kSen * kDt, 1e-3f);
     // Two drags in one frame: the later one replaces the first, measured from the first.
     k.drag(1, {960, 320});
     k.drag(1, {980, 320});
     k.frames(1);
-    EXPECT_NEAR(k.yaw(), (50 + 20) * 3.5f * kDt, 1e-3f);
+    EXPECT_NEAR(k.yaw(), (50 + 20) * kSen * kDt, 1e-3f);
 }
 
 TEST(LookPad, OneFingerOwnsThePad) {
@@ -271,18 +275,18 @@ TEST(LookPad, OneFingerOwnsThePad) {
 TEST(LookPad, TakesTheStoredSensitivityWhileDragging) {
     Pad p;
     Kit& k = p.k;
-    k.rt.prefs().setFloat("Sen", 2);
+    ashgrove::PrefKeys::Sen.write(k.rt.prefs(), 2);
     k.frames(1);
-    EXPECT_FLOAT_EQ(p.pad->Xsensitivity, 3.5f) << "only while dragging";
+    EXPECT_FLOAT_EQ(p.pad->Xsensitivity, kSen) << "only while dragging";
     k.press(1, {900, 300});
-    k.drag(1, {930, 300});  // measured with the old 3.5
+    k.drag(1, {930, 300});  // measured with the old default
     k.frames(1);
     EXPECT_FLOAT_EQ(p.pad->Xsensitivity, 2);
     EXPECT_FLOAT_EQ(p.pad->Ysensitivity, 2);
-    EXPECT_NEAR(k.yaw(), 30 * 3.5f * kDt, 1e-3f);
+    EXPECT_NEAR(k.yaw(), 30 * kSen * kDt, 1e-3f);
     k.drag(1, {960, 300});
     k.frames(1);
-    EXPECT_NEAR(k.yaw(), (30 * 3.5f + 30 * 2) * kDt, 1e-3f);
+    EXPECT_NEAR(k.yaw(), (30 * kSen + 30 * 2) * kDt, 1e-3f);
 }
 
 TEST(LookPad, PitchStopsAtEightyAndTheMouseLooksNoMore) {
