@@ -186,6 +186,6 @@ void SampleCorridor(benchmark::State& state) {
     if (!useScene(s, "RenderSample", state)) return;
     measure(s, state, level);
 }
-BENCHMARK(SampleCorridor)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(SampleCorridor)->Arg(0)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 }  // namespace

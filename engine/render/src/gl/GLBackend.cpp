@@ -317,7 +317,7 @@ Program* GLBackend::sceneProgram(int variant, const LightSet& lights) {
 Program* GLBackend::postProgram(const FramePlan& plan, bool edgeFilter) {
     const detail::PostParams pp = plan.post.value_or(detail::PostParams{});
     const bool grade = plan.post.has_value();
-    int v = (edgeFilter ? kEdgeFilter : 0) | (t_.w == plan.screenW && t_.h == plan.screenH ? kSameSize : 0) |
+    int v = (edgeFilter ? kEdgeFilter : 0) | (t_.nearest ? kPointSample : 0) |
             (t_.hdr ? kToneMap : 0) | (grade ? kGrade : 0) | (pp.vignette > 0 ? kVignette : 0) |
             (pp.grain > 0 ? kGrain : 0) | (pp.dither && pp.ditherLevels > 1 ? kDither : 0);
     std::string key;

@@ -256,7 +256,7 @@ const char* kPostVertex =
 
 // Every full-screen step in one pass over the scene picture, each compiled in only when it is
 // used: EDGE_FILTER (anti-aliasing by a luma edge filter; the scene is the window's size),
-// SAME_SIZE (scene and window pixels match: no filtering), TONE_MAP, GRADE (exposure, contrast,
+// POINT_SAMPLE (the scene is no larger than the window: whole texels, read without filtering), TONE_MAP, GRADE (exposure, contrast,
 // saturation, tint), VIGNETTE, GRAIN, DITHER (ordered, to uLevels levels).
 const char* kPostFragment =
     "uniform sampler2D uScene;\n"
@@ -310,8 +310,8 @@ const char* kPostFragment =
     "  vec2 uv = gl_FragCoord.xy / uOutSize;\n"
     "#ifdef EDGE_FILTER\n"
     "  vec3 c = edgeFilter(uv);\n"
-    "#elif defined(SAME_SIZE)\n"
-    "  vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;\n"
+    "#elif defined(POINT_SAMPLE)\n"
+    "  vec3 c = texelFetch(uScene, ivec2(uv * uSceneSize), 0).rgb;\n"
     "#else\n"
     "  vec3 c = texture(uScene, uv).rgb;\n"
     "#endif\n"
@@ -368,12 +368,12 @@ std::string sceneDefines(int variant, int dir, int point, int spot, int shadowTy
 }
 
 std::string postDefines(int variant, std::string& key) {
-    if (variant & kEdgeFilter) variant |= kSameSize;
+    if (variant & kEdgeFilter) variant |= kPointSample;
     if (!(variant & kGrade)) variant &= ~(kVignette | kGrain | kDither);
     key = "post" + std::to_string(variant);
     std::string d;
     if (variant & kEdgeFilter) d += "#define EDGE_FILTER\n";
-    if (variant & kSameSize) d += "#define SAME_SIZE\n";
+    if (variant & kPointSample) d += "#define POINT_SAMPLE\n";
     if (variant & kToneMap) d += "#define TONE_MAP\n";
     if (variant & kGrade) d += "#define GRADE\n";
     if (variant & kVignette) d += "#define VIGNETTE\n";
