@@ -43,8 +43,12 @@ def pickup(h, name, tag, pos, size, material, body=False):
 def door(h, name, axis, c, d, tag, locked, once, opened=False):
     """A door turning on its hinge edge: the frame gives the wall's direction, the door object
     itself carries the collider, clips, sound and navigation door, so the ray's object is the door."""
-    if axis == "z":
+    # Each door swings away from the hall (or north, into the kitchen): the hinge is on the side
+    # that makes the opening clip's turn go into the room.
+    if axis == "z" and c < 0:
         frame_pos, yaw = (c, 0, d - DOOR_W / 2), -90
+    elif axis == "z":
+        frame_pos, yaw = (c, 0, d + DOOR_W / 2), 90
     else:
         frame_pos, yaw = (d - DOOR_W / 2, 0, c), 0
     leaf_w, leaf_h = DOOR_W - 0.04, DOOR_H - 0.04
