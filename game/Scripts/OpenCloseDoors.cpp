@@ -59,7 +59,11 @@ void OpenCloseDoors::syncNavigation() {
 
 void OpenCloseDoors::Interact() {
     GameController* gc = GameController::Instance.get();
-    if (!gc || !gc->isHit() || !canInteract || gc->Obj() != &object()) return;
+    if (!gc) {
+        reportMissing("GameController", "is not in the scene; the player cannot use this");
+        return;
+    }
+    if (!gc->isHit() || !canInteract || gc->Obj() != &object()) return;
 
     canInteract = false;
     object().setStatic(false);  // about to move
