@@ -231,8 +231,13 @@ TEST_F(DoorNav, AnAgentGoesRoundALockedDoorAndWalksThroughOneThatOpens) {
     EXPECT_TRUE(a.isWaitingAtDoor());
     EXPECT_GT(a.transform().position().x, 0.3f);
     d.OpenDoor();
-    b.frames(240);
-    EXPECT_LT(glm::length(a.transform().position() - ash::Vec3(-5, 0, 0)), 0.3f) << "through the open door";
+    crossed = 0;
+    for (int i = 0; i < 240; ++i) {
+        b.rt.frame(itemstest::kDt);
+        crossed += inDoorway(a.transform().position());
+    }
+    EXPECT_GT(crossed, 0) << "through the doorway: the static leaf did not wall it up";
+    EXPECT_LT(glm::length(a.transform().position() - ash::Vec3(-5, 0, 0)), 0.3f);
 }
 
 }  // namespace
