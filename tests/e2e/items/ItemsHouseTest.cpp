@@ -126,10 +126,17 @@ TEST_F(ItemsHouse, ARunTakesAKeyUnlocksADoorUsesTheToolsWorksFreeAndEscapes) {
     EXPECT_EQ(TakeController::KeyCount, 1);
     EXPECT_TRUE(find("UI/Counters/KeyTexture").activeSelf());
 
-    // The locked kitchen door takes it and swings open after its clip.
-    ash::SceneObject& door = find("House/Hall/KitchenDoor/Door");
+    // The kitchen door opens without a key; in the kitchen, the locked pantry door takes the key
+    // and swings open after its clip.
+    auto* kitchen = find("House/Hall/KitchenDoor/Door").getComponent<OpenCloseDoors>();
+    standAndLook({-0.2f, 0, 3.5f}, find("House/Hall/KitchenDoor/Door/Leaf").transform().position());
+    ASSERT_EQ(GameController::Instance->Obj(), &kitchen->object());
+    pressE();
+    EXPECT_FALSE(kitchen->isClosed);
+    EXPECT_EQ(TakeController::KeyCount, 1) << "an unlocked door takes no key";
+    ash::SceneObject& door = find("House/Living/PantryDoor/Door");
     auto* d = door.getComponent<OpenCloseDoors>();
-    standAndLook({0.1f, 0, 3.5f}, door.transform().position() + door.transform().right() * 0.5f + ash::Vec3(0, 1, 0));
+    standAndLook({-4.5f, 0, 1.75f}, find("House/Living/PantryDoor/Door/Leaf").transform().position());
     ASSERT_EQ(GameController::Instance->Obj(), &door);
     pressE();
     EXPECT_EQ(TakeController::KeyCount, 0);
@@ -141,13 +148,12 @@ TEST_F(ItemsHouse, ARunTakesAKeyUnlocksADoorUsesTheToolsWorksFreeAndEscapes) {
     EXPECT_EQ(door.tag(), "doorLocked");
 
     // The tools in turn: each one taken drops the one before.
-    ASSERT_TRUE(takeNear("House/Nursery/MasterKey"));
+    ASSERT_TRUE(takeNear("House/Living/MasterKey"));
     EXPECT_TRUE(inv.HaveMasterKey);
     ASSERT_TRUE(takeNear("House/Kitchen/Crowbar"));
     EXPECT_TRUE(inv.HaveCrowbar);
     EXPECT_FALSE(inv.HaveMasterKey);
-    EXPECT_TRUE(find("House/Nursery/MasterKey").activeSelf()) << "dropped where the player stands";
-    find("House/Hall/BedroomDoor/Door").getComponent<OpenCloseDoors>()->isLocked = false;  // a second key's work
+    EXPECT_TRUE(find("House/Living/MasterKey").activeSelf()) << "dropped where the player stands";
     find("House/Hall/BedroomDoor/Door").getComponent<OpenCloseDoors>()->OpenDoor();
     ASSERT_TRUE(takeNear("House/Bedroom/ElectricGun"));
     EXPECT_TRUE(inv.HaveElectricGun);
@@ -236,7 +242,6 @@ TEST_F(ItemsHouseTouch, TheFireMapTrapAndInteractButtonsActAsTheirKeys) {
     EXPECT_FALSE(find("UI/MapHand").activeSelf());
 
     // The gun: looking at a power point charges it (touch needs no E); the fire button fires.
-    find("House/Hall/BedroomDoor/Door").getComponent<OpenCloseDoors>()->isLocked = false;
     ASSERT_TRUE(takeNear("House/Bedroom/ElectricGun"));
     auto* gun = find("Hands/ElectricGunHand").getComponent<ElectricGunShoot>();
     standAndLook({2.3f, 0, 1.2f}, find("House/Bedroom/PowerPoint1").transform().position());
