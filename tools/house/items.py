@@ -10,6 +10,7 @@ The scene writer calls:
   gun_components(), gun_children(h)  what the gun model in the hand carries
 `h` is a builders.House: h.box, h.shape, h.table, h.label, h.button, ... (see the package README).
 """
+from .clips import OPEN_ANGLE
 from .common import bind, comp, obj
 from .layout import DOOR_H, DOOR_W, HOUSE
 
@@ -43,8 +44,9 @@ def pickup(h, name, tag, pos, size, material, body=False):
 
 
 def door(h, name, axis, c, d, tag, locked, once, opened=False):
-    """A door turning on its hinge edge: the frame gives the wall's direction, the door object
-    itself carries the collider, clips, sound and navigation door, so the ray's object is the door."""
+    """A door turning on its hinge edge: the frame gives the wall's direction and holds the
+    navigation door; the door object itself carries the collider, clips and sound, so the ray's
+    object is the door."""
     # Each door swings away from the hall (or south, into the living room): the hinge is on the side
     # that makes the opening clip's turn go into the room.
     if axis == "z" and c < 0:
@@ -60,8 +62,7 @@ def door(h, name, axis, c, d, tag, locked, once, opened=False):
     if once:
         comps.append(comp("EnterDoor", Open="sounds/items/door-open.wav", OpenName="DoorOpen"))
     else:
-        comps += [comp("NavDoor", size=[DOOR_W, 2.2, 0.6], center=[DOOR_W / 2, 1.1, 0]),
-                  comp("OpenCloseDoors", Open="sounds/items/door-open.wav", Close="sounds/items/door-close.wav",
+        comps += [comp("OpenCloseDoors", Open="sounds/items/door-open.wav", Close="sounds/items/door-close.wav",
                        Locked="sounds/items/door-locked.wav", OpenName="DoorOpen", CloseName="DoorClose",
                        LockedName="DoorLocked", isLocked=locked, isClosed=not opened)]
     leaf = h.box("Leaf", (DOOR_W / 2, leaf_h / 2, 0), (leaf_w, leaf_h, 0.045), "door", collider=False, static=False,
@@ -70,8 +71,11 @@ def door(h, name, axis, c, d, tag, locked, once, opened=False):
     plate = [h.box("Lock", (DOOR_W - 0.12, 0.9, -0.03), (0.07, 0.12, 0.02), "brass", collider=False, static=False)] \
         if locked else []
     inner = obj("Door", tag=tag, layer="Interactable", components=comps, children=[leaf, knob] + plate,
-                rotation=(0, -95, 0) if opened else None)
-    return obj(name, position=frame_pos, rotation=(0, yaw, 0), children=[inner])
+                rotation=(0, -OPEN_ANGLE, 0) if opened else None)
+    # The navigation door sits on the frame, which never turns: its box covers the doorway however
+    # the leaf stands when the mesh is baked.
+    nav = [] if once else [comp("NavDoor", size=[DOOR_W, 2.2, 0.6], center=[DOOR_W / 2, 1.1, 0])]
+    return obj(name, position=frame_pos, rotation=(0, yaw, 0), components=nav, children=[inner])
 
 
 def cupboard_door(h):

@@ -164,7 +164,7 @@ TEST_F(Doors, ADoorMissingItsPartsStillOpensAndClosesAndLogsEachOnce) {
         EXPECT_TRUE(d.isClosed);
         h.frames(2);
     }
-    EXPECT_EQ(log.count("OpenCloseDoors on 'Door': NavDoor is not on the door; the enemies' paths ignore it"), 1);
+    EXPECT_EQ(log.count("OpenCloseDoors on 'Door': NavDoor is not on the door or its frame; the enemies' paths ignore it"), 1);
     EXPECT_EQ(log.count("OpenCloseDoors on 'Door': OpenName names no clip of the door's AnimationPlayer; it moves "
                         "without a clip"),
               0);
