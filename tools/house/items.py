@@ -74,7 +74,8 @@ def door(h, name, axis, c, d, tag, locked, once, opened=False):
                 rotation=(0, -OPEN_ANGLE, 0) if opened else None)
     # The navigation door sits on the frame, which never turns: its box covers the doorway however
     # the leaf stands when the mesh is baked.
-    nav = [] if once else [comp("NavDoor", size=[DOOR_W, 2.2, 0.6], center=[DOOR_W / 2, 1.1, 0])]
+    nav = [] if once else [comp("NavDoor", size=[DOOR_W, 2.2, 0.6], center=[DOOR_W / 2, 1.1, 0], isLocked=locked,
+                                isClosed=not opened)]
     return obj(name, position=frame_pos, rotation=(0, yaw, 0), components=nav, children=[inner])
 
 
