@@ -21,6 +21,7 @@ struct AppOptions {
     std::string screenshotFile;           // --screenshot (windowed: write the last frame as PNG)
     int width = 1280, height = 720;
     bool fullscreen = false;
+    bool gles = false;                    // --gles: an OpenGL ES 3.0 context (the phone's renderer)
     bool touch = false;                   // --touch: the mouse acts as one finger, touch widgets shown
     std::optional<int> quality;           // --quality N: overrides the stored quality level
     bool strict = false;                  // --strict: a run that logged errors exits with 3

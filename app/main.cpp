@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     cli.add_option("--width", o.width, "Window width")->check(CLI::Range(160, 8192));
     cli.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 8192));
     cli.add_flag("--fullscreen", o.fullscreen, "Fullscreen window");
+    cli.add_flag("--gles", o.gles, "Windowed: draw through an OpenGL ES 3.0 context, as phones do");
     cli.add_flag("--touch", o.touch, "Touch mode: the mouse acts as one finger");
     cli.add_option("--quality", o.quality, "Quality level for this run")->check(CLI::Range(0, 15));
     cli.add_option("--data-dir", o.dataDir, "Folder of the preference store (headless default: none, in memory)");
