@@ -309,9 +309,10 @@ MUSIC = {
 
 def calm_track(rate=11025, seconds=6.0, nightmare=False):
     """A slow dark drone: a low minor cluster that breathes once per loop. Every partial has a
-    whole number of cycles in the loop, so it joins without a click."""
+    whole number of cycles in the loop, so it joins without a click. Its root sits a minor third
+    over the house's own 55 Hz air drone (a semitone over it in nightmare mode, which grates)."""
     n = int(rate * seconds)
-    base = 49.0 if nightmare else 55.0
+    base = 58.3 if nightmare else 65.4
     ratios = [(1.0, 0.42), (1.2, 0.16), (1.5, 0.2), (2.0, 0.1), (2.4, 0.05)]
     if nightmare:
         ratios += [(1.414, 0.12), (2.83, 0.05)]  # the tritone and its octave
