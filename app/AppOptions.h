@@ -26,6 +26,10 @@ struct AppOptions {
     std::optional<int> quality;           // --quality N: overrides the stored quality level
     bool strict = false;                  // --strict: a run that logged errors exits with 3
     std::string dataDir;                  // --data-dir: folder of the preference store
+    bool autoplay = false;                // --autoplay: the player bot plays (a demo in the window)
+    int autoplayDeaths = 3;               // --autoplay-deaths: the bot gives up after this many deaths
+    bool soak = false;                    // --soak: the bot plays round after round (playing, then
+                                          // restless random input), changing settings in the menu
 };
 
 // Runs the game in a real window until it quits (or options.frames have run). Returns the exit status.
