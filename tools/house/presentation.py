@@ -23,6 +23,25 @@ import math
 from . import layout, sounds
 from .common import comp, obj
 from .layout import AMBIENT, PLAYER_START, ROOMS
+
+try:  # the house's named points, once the layout has them
+    from . import points as P
+except ImportError:
+    P = None
+SITES = P is not None and hasattr(P, "sites")
+
+
+def level_y(room):
+    """Height of a room's floor."""
+    return layout.LEVELS[room["level"]] if "level" in room and hasattr(layout, "LEVELS") else 0.0
+
+
+def to_world(room, p):
+    """A furniture position of the layout in world space (the three-level layout gives them local
+    to the room's south-west floor corner)."""
+    if not SITES:
+        return tuple(p)
+    return (room["bounds"][0] + p[0], level_y(room) + p[1], room["bounds"][2] + p[2])
 from .materials import MATERIALS
 from .textures import TEXTURES
 from texgen import hash01, noise, png_bytes
@@ -30,8 +49,14 @@ from texgen import hash01, noise, png_bytes
 # -- the placement ---------------------------------------------------------------------------
 
 BOOKS = 8
-# The spawner's editor values, chosen with the house (docs/house.md, "Random placement").
-SPAWNER = dict(neighborRadius=0.9, positionOffsetRange=0.15, keyLockedChance=0.5, bookLockedWeightBonus=1.3,
+# The spawner's editor values, chosen with the house (docs/house.md, "Random placement"). The
+# house's spawn sites are seven points 0.28 m apart, the sites 6.6 m apart: a radius under the
+# points' spacing makes each placement use up exactly its own site (itself and its six
+# next-nearest), so all 21 sites can take an item and items never share a site.
+SPAWNER_SITES = dict(neighborRadius=0.25, positionOffsetRange=0.15, keyLockedChance=0.5, bookLockedWeightBonus=1.3,
+                     minKeyDistance=4.0)
+# The stand-in grid of points below is 0.95 m apart, so its radius stays under that.
+SPAWNER_GRID = dict(neighborRadius=0.9, positionOffsetRange=0.15, keyLockedChance=0.5, bookLockedWeightBonus=1.3,
                minKeyDistance=4.0)
 GRID = 0.95          # spacing of the floor points (above the neighbour radius: see docs/house.md)
 WALL_MARGIN = 0.45   # floor points keep this far from the walls
@@ -44,14 +69,20 @@ SEALED_ROOMS = {"Living"}
 
 
 def locked_doors():
-    """The doorways that start locked, once the layout lists doors."""
-    return [d for d in getattr(layout, "DOORS", []) if (d.get("locked") if isinstance(d, dict) else False)]
+    """The doorways that start locked ("doorLocked"), once the layout lists doors."""
+    return [d for d in getattr(layout, "DOORS", []) if (d.get("tag") if isinstance(d, dict) else d[-1]) == "doorLocked"]
 
 
 def key_count():
-    # One key per locked door; two while the layout has no doors yet.
+    """One key per locked door, and one more per spawn site behind a locked door: a key may lie
+    there, and then the keys outside still open every locked door, in whatever order the player
+    spends them. Two while the layout has no doors yet."""
+    if getattr(layout, "DOORS", None) is None:
+        return 2
     n = len(locked_doors())
-    return n if getattr(layout, "DOORS", None) is not None else 2
+    if SITES:
+        n += len([1 for _, _, tag, _ in P.sites() if tag == "locked"]) // layout.SITE_POINTS
+    return n
 
 
 def footprints(room):
@@ -79,19 +110,8 @@ def footprints(room):
 
 
 def spawn_points():
-    """(name, position, tag) of every spawn point: the house's own once the layout has them,
-    else a grid over each room's free floor and the tops of its tables and cabinets."""
-    given = getattr(layout, "POINTS", {}).get("spawn") if isinstance(getattr(layout, "POINTS", None), dict) else None
-    if given:
-        out = []
-        for i, p in enumerate(given):
-            if isinstance(p, dict):
-                out.append((p.get("name", "SP%d" % (i + 1)), tuple(p.get("position", p.get("pos"))), p.get("tag")))
-            elif len(p) >= 2 and isinstance(p[0], str):
-                out.append((p[0], tuple(p[1]), p[2] if len(p) > 2 else None))
-            else:
-                out.append(("SP%d" % (i + 1), tuple(p), None))
-        return out
+    """(name, position, tag) of the stand-in spawn points, while the layout has no sites of its
+    own: a grid over each room's free floor and the tops of its tables and cabinets."""
     out = []
     for room in ROOMS:
         if room["name"] in SEALED_ROOMS:
@@ -146,16 +166,21 @@ def key(h, i):
 
 
 def spawner(h):
-    pts = spawn_points()
-    points = [obj(name, position=pos, tag=tag) for name, pos, tag in pts]
     books = [book(h, i + 1) for i in range(BOOKS)]
     keys = [key(h, i + 1) for i in range(key_count())]
-    fields = dict(SPAWNER)
-    fields["spawnPoints"] = ["Spawner/Points/" + p[0] for p in pts]
+    if SITES:
+        fields = dict(SPAWNER_SITES)
+        fields["spawnPoints"] = P.spawn_point_paths()
+        points = []
+    else:
+        pts = spawn_points()
+        points = [obj(name, position=pos, tag=tag) for name, pos, tag in pts]
+        fields = dict(SPAWNER_GRID)
+        fields["spawnPoints"] = ["Spawner/Points/" + p[0] for p in pts]
     fields["bookObjects"] = ["Spawner/Books/" + b["name"] for b in books]
     fields["keyObjects"] = ["Spawner/Keys/" + k["name"] for k in keys]
-    return obj("Spawner", components=[comp("SmartObjectSpawner", **fields)], children=[
-        obj("Points", children=points), obj("Books", children=books), obj("Keys", children=keys)])
+    return obj("Spawner", components=[comp("SmartObjectSpawner", **fields)], children=(
+        [obj("Points", children=points)] if points else []) + [obj("Books", children=books), obj("Keys", children=keys)])
 
 
 # -- nightmare textures ----------------------------------------------------------------------
@@ -237,20 +262,17 @@ def texture_changers(h):
 
 # -- props in the rooms ----------------------------------------------------------------------
 
-def wall_face(room):
-    """A point and yaw on the room's south wall, facing into the room (for scrawls and frames)."""
-    x0, x1, z0, z1 = room["bounds"]
-    return ((x0 + x1) / 2, z0 + layout.WALL_T / 2 + 0.01)
-
-
 def nightmare_props(h, room):
-    x, z = wall_face(room)
-    kids = [obj("Scrawl", position=(x, 1.45, z), scale=[1.6, 0.8, 1], static=True, components=[
-        comp("MeshHolder", mesh="primitive:quad"),
-        comp("MeshDrawer", materials=[SCRAWL_MATERIAL], castShadows=False)])]
+    """A blood scrawl high on the south wall (above any doorway); in the hall a red candle."""
+    x0, x1, z0, z1 = room["bounds"]
+    y = level_y(room)
+    kids = [obj("Scrawl", position=((x0 + x1) / 2, y + 2.45, z0 + layout.WALL_T / 2 + 0.01), scale=[1.6, 0.6, 1],
+                static=True, components=[comp("MeshHolder", mesh="primitive:quad"),
+                                         comp("MeshDrawer", materials=[SCRAWL_MATERIAL], castShadows=False)])]
     if room["name"] == "Hall":
-        kids.append(h.light("RedCandle", (0, 0.4, -0.5), [1.0, 0.2, 0.1], 1.3, 3.5))
-        kids.append(h.shape("Candle", "cylinder", (0, 0.1, -0.5), [0.06, 0.1, 0.06], "bulb-red", static=True))
+        cx, cz = (x0 + x1) / 2, z0 + 1.5
+        kids.append(h.light("RedCandle", (cx, y + 0.4, cz), [1.0, 0.2, 0.1], 1.3, 3.5))
+        kids.append(h.shape("Candle", "cylinder", (cx, y + 0.1, cz), [0.06, 0.1, 0.06], "bulb-red", static=True))
     return obj("NightmareProps", active=False, children=kids)
 
 
@@ -261,30 +283,40 @@ def wet_floor(h, room):
     gloss = MATERIALS[mat][3]
     w, d = x1 - x0, z1 - z0
     # The same tiling as the floor, so the puddle shares the floor's material file.
-    return h.box("Puddle", ((x0 + x1) / 2, 0.001, (z0 + z1) / 2), (0.9, 0.002, 0.7), mat, collider=False,
-                 shadows=False, tile=(w, d),
+    return h.box("Puddle", ((x0 + x1) / 2, level_y(room) + 0.001, (z0 + z1) / 2), (0.9, 0.002, 0.7), mat,
+                 collider=False, shadows=False, tile=(w, d),
                  extra=[comp("NightmareModeEffect", Smootness=gloss, SmootnessNM=max(gloss, 0.85))])
 
 
+def first_table(room):
+    for builder, name, a in room["furniture"]:
+        if builder == "table":
+            return to_world(room, a["center"]), a["h"]
+    return None
+
+
 def pushed_props(h, room):
+    x0, x1, z0, z1 = room["bounds"]
+    y = level_y(room)
     if room["name"] == "Kitchen":
-        # Knocked over as the run starts: a bucket shoved one way or the other, two cans nudged.
-        return [
-            h.shape("Bucket", "cylinder", (-2.4, 0.2, 1.7), [0.3, 0.2, 0.3], "metal", static=False,
-                    collider=comp("BoxShape"), layer="Furniture",
-                    extra=[comp("PhysicsBody", mass=25), comp("AddForce")]),
-            h.shape("Can1", "cylinder", (-4.6, 0.84, 2.9), [0.07, 0.06, 0.07], "enamel", static=False,
-                    collider=comp("BoxShape"), layer="Furniture",
-                    extra=[comp("PhysicsBody", mass=0.35), comp("AddForceToObject")]),
-            h.shape("Can2", "cylinder", (-4.3, 0.84, 3.1), [0.07, 0.06, 0.07], "enamel", static=False,
-                    rotation=(0, 70, 0), collider=comp("BoxShape"), layer="Furniture",
-                    extra=[comp("PhysicsBody", mass=0.35), comp("AddForceToObject")])]
+        # Knocked over as the run starts: a bucket shoved one way or the other, two cans nudged
+        # on the table.
+        out = [h.shape("Bucket", "cylinder", (x1 - 1.15, y + 0.2, z0 + 0.7), [0.3, 0.2, 0.3], "metal", static=False,
+                       collider=comp("BoxShape"), layer="Furniture",
+                       extra=[comp("PhysicsBody", mass=25), comp("AddForce")])]
+        table = first_table(room)
+        if table:
+            (tx, ty, tz), th = table
+            for i, (dx, dz, yaw) in enumerate(((0.0, -0.1, 0), (0.3, 0.1, 70))):
+                out.append(h.shape("Can%d" % (i + 1), "cylinder", (tx + dx, ty + th + 0.08, tz + dz), [0.07, 0.06, 0.07],
+                                   "enamel", static=False, rotation=(0, yaw, 0), collider=comp("BoxShape"),
+                                   layer="Furniture", extra=[comp("PhysicsBody", mass=0.35), comp("AddForceToObject")]))
+        return out
     if room["name"] == "Living":
         # One of two extra portraits hangs beside the first (RandomizedOP never draws the first).
-        x0, x1, z0, z1 = room["bounds"]
         z = z1 - layout.WALL_T / 2 - 0.03
-        frames = [h.box("Portrait%d" % i, (-6.4 + 1.1 * i, 1.6, z), (0.5, 0.65, 0.04), "darkwood", collider=False,
-                        tile=(1, 1)) for i in range(3)]
+        frames = [h.box("Portrait%d" % i, (x0 + 1.0 + 1.1 * i, y + 1.6, z), (0.5, 0.65, 0.04), "darkwood",
+                        collider=False, tile=(1, 1)) for i in range(3)]
         for f in frames[1:]:
             f["active"] = False
         return [obj("Portraits", components=[comp("RandomizedOP", Ops=["House/Living/Portraits/" + f["name"]
@@ -375,14 +407,16 @@ def music(h):
 
 # -- enhancements, ring, hint ----------------------------------------------------------------
 
-# Extra fill lights per room with graphic enhancements on (the ambient light goes black then).
-ENHANCED_LIGHTS = [
-    ("HallFill", (0, 1.2, 0.5), [0.8, 0.6, 0.45], 0.5, 5.0),
-    ("LivingFill", (-4.5, 1.0, -2.5), [0.5, 0.55, 0.8], 0.45, 5.5),
-    ("KitchenFill", (-4.5, 1.0, 3.5), [0.6, 0.8, 0.7], 0.45, 5.5),
-    ("NurseryFill", (4.5, 1.0, -3.0), [0.45, 0.5, 0.85], 0.45, 5.5),
-    ("BedroomFill", (4.5, 1.0, 3.0), [0.85, 0.4, 0.35], 0.45, 5.5),
-]
+def enhanced_lights(h):
+    """One dim fill light per room, on only with graphic enhancements (the ambient goes black)."""
+    out = []
+    for room in ROOMS:
+        x0, x1, z0, z1 = room["bounds"]
+        color = room.get("light", [0.8, 0.62, 0.48])
+        out.append(h.light(room["name"] + "Fill", ((x0 + x1) / 2, level_y(room) + 1.1, (z0 + z1) / 2), list(color),
+                           0.4, min(6.0, max(3.0, 0.6 * max(x1 - x0, z1 - z0)))))
+    return out
+
 
 RING_TAGS = ["doorKey", "book", "ExitDoor", "mapTable", "electric", "electricgun", "masterkey", "crowbar",
              "doorRclosed", "doorLocked", "planka"]
@@ -412,8 +446,8 @@ def objects(h):
         comp("ChangeActiveNightmare", Obje="House/%s/NightmareProps" % r["name"])]) for r in ROOMS]
     nightmare = obj("Nightmare", children=[obj("Textures", children=texture_changers(h)),
                                            obj("Switches", children=switches)])
-    lights = [h.light(*l) for l in ENHANCED_LIGHTS]
+    lights = enhanced_lights(h)
     enhancements = obj("Enhancements", components=[
-        comp("GraphicEnchancements", EnchancedObject=["Enhancements/" + l[0] for l in ENHANCED_LIGHTS],
+        comp("GraphicEnchancements", EnchancedObject=["Enhancements/" + l["name"] for l in lights],
              color=list(AMBIENT) + [1])], children=lights)
     return [spawner(h), music(h), nightmare, enhancements, ring_canvas(h)]
