@@ -20,7 +20,7 @@ What lives here:
 """
 import math
 
-from . import layout, sounds
+from . import items, layout, sounds
 from .common import comp, obj
 from .layout import AMBIENT, PLAYER_START, ROOMS
 
@@ -55,34 +55,56 @@ BOOKS = 8
 # next-nearest), so all 21 sites can take an item and items never share a site.
 SPAWNER_SITES = dict(neighborRadius=0.25, positionOffsetRange=0.15, keyLockedChance=0.5, bookLockedWeightBonus=1.3,
                      minKeyDistance=4.0)
-# The stand-in grid of points below is 0.95 m apart, so its radius stays under that.
-SPAWNER_GRID = dict(neighborRadius=0.9, positionOffsetRange=0.15, keyLockedChance=0.5, bookLockedWeightBonus=1.3,
-               minKeyDistance=4.0)
-GRID = 0.95          # spacing of the floor points (above the neighbour radius: see docs/house.md)
-WALL_MARGIN = 0.45   # floor points keep this far from the walls
-FURNITURE_MARGIN = 0.45
+# The stand-in sites below follow the same plan: seven points within 0.28 m, sites 1.5 m apart.
+# The one-storey house is small: four keys kept 4 m apart often find no site left, 2 m always do.
+SPAWNER_STANDIN = dict(SPAWNER_SITES, minKeyDistance=2.0)
+SITE_GRID = 1.5        # spacing of the stand-in sites
+SITE_RING = 0.28       # six points around each site's centre, as the house's own sites
+WALL_MARGIN = 0.6      # stand-in sites keep this far from the walls
+FURNITURE_MARGIN = 0.6
 
-
-# Rooms no one can walk into: the living room's doorway is closed off by the TV stand (0.45 m to
-# the wall, the player needs 0.6), so nothing is hidden there until the layout opens it.
+# Rooms no one can walk into from the hall: the living room's doorway is closed off by the TV
+# stand (0.45 m to the wall, the player needs 0.6), so nothing is hidden there until it opens.
 SEALED_ROOMS = {"Living"}
 
 
 def locked_doors():
-    """The doorways that start locked ("doorLocked"), once the layout lists doors."""
-    return [d for d in getattr(layout, "DOORS", []) if (d.get("tag") if isinstance(d, dict) else d[-1]) == "doorLocked"]
+    """The doorways that start locked ("doorLocked"): the layout's, else the items' doors."""
+    doors = getattr(layout, "DOORS", None)
+    if doors is not None:
+        return [d for d in doors if (d.get("tag") if isinstance(d, dict) else d[-1]) == "doorLocked"]
+    return [d for d in getattr(items, "DOORS", []) if "doorLocked" in d]
+
+
+def room_at(x, z):
+    for r in ROOMS:
+        x0, x1, z0, z1 = r["bounds"]
+        if x0 <= x <= x1 and z0 <= z <= z1:
+            return r["name"]
+    return None
+
+
+def locked_rooms():
+    """The rooms behind a locked door."""
+    if hasattr(layout, "LOCKED_ROOMS"):
+        return set(layout.LOCKED_ROOMS)
+    out = set()
+    for d in locked_doors():
+        # (room the door sits in, name, wall axis, wall coordinate, doorway centre, tag, ...)
+        room, _, axis, c, along = d[:5]
+        sides = [(c - 0.8, along), (c + 0.8, along)] if axis == "z" else [(along, c - 0.8), (along, c + 0.8)]
+        out |= {r for r in (room_at(x, z) for x, z in sides) if r and r != room}
+    return out
 
 
 def key_count():
     """One key per locked door, and one more per spawn site behind a locked door: a key may lie
     there, and then the keys outside still open every locked door, in whatever order the player
-    spends them. Two while the layout has no doors yet."""
-    if getattr(layout, "DOORS", None) is None:
-        return 2
+    spends them."""
     n = len(locked_doors())
     if SITES:
-        n += len([1 for _, _, tag, _ in P.sites() if tag == "locked"]) // layout.SITE_POINTS
-    return n
+        return n + len([1 for _, _, tag, _ in P.sites() if tag == "locked"]) // layout.SITE_POINTS
+    return n + len([1 for _, _, tag in spawn_points() if tag == "locked"]) // 7
 
 
 def footprints(room):
@@ -90,6 +112,8 @@ def footprints(room):
     out = []
     for builder, name, a in room["furniture"]:
         c = a.get("center") or a.get("pos")
+        if a.get("collider") is False:
+            continue  # a rug or a glow: walked over
         if builder in ("box", "cabinet") and "size" in a:
             sx, sy, sz = a["size"]
             if a.get("yaw", 0) in (90, -90, 270):
@@ -111,35 +135,39 @@ def footprints(room):
 
 def spawn_points():
     """(name, position, tag) of the stand-in spawn points, while the layout has no sites of its
-    own: a grid over each room's free floor and the tops of its tables and cabinets."""
+    own: sites of seven points on a grid over each room's free floor, one site in a room behind
+    a locked door (its points tagged "locked")."""
     out = []
+    behind = locked_rooms()
     for room in ROOMS:
         if room["name"] in SEALED_ROOMS:
             continue
         x0, x1, z0, z1 = room["bounds"]
         feet = footprints(room)
-        nx = max(1, int((x1 - x0 - 2 * WALL_MARGIN) // GRID) + 1)
-        nz = max(1, int((z1 - z0 - 2 * WALL_MARGIN) // GRID) + 1)
-        ox = (x1 - x0 - (nx - 1) * GRID) / 2
-        oz = (z1 - z0 - (nz - 1) * GRID) / 2
-        k = 0
+        nx = max(1, int((x1 - x0 - 2 * WALL_MARGIN) // SITE_GRID) + 1)
+        nz = max(1, int((z1 - z0 - 2 * WALL_MARGIN) // SITE_GRID) + 1)
+        ox = (x1 - x0 - (nx - 1) * SITE_GRID) / 2
+        oz = (z1 - z0 - (nz - 1) * SITE_GRID) / 2
+        cells = []
         for i in range(nx):
             for j in range(nz):
-                x, z = x0 + ox + i * GRID, z0 + oz + j * GRID
+                x, z = x0 + ox + i * SITE_GRID, z0 + oz + j * SITE_GRID
                 if any(f[0] - FURNITURE_MARGIN < x < f[1] + FURNITURE_MARGIN and
                        f[2] - FURNITURE_MARGIN < z < f[3] + FURNITURE_MARGIN for f in feet):
                     continue
                 if abs(x - PLAYER_START[0]) < 1.5 and abs(z - PLAYER_START[2]) < 1.5:
                     continue  # nothing at the player's feet
-                k += 1
-                out.append(("%sFloor%d" % (room["name"], k), (x, 0.0, z), None))
-        # Table and cabinet tops: books favour them ("locked"), they are the places one searches.
-        t = 0
-        for f in feet:
-            if f[4] is None or not f[5] or f[4] > 1.3:
-                continue
-            t += 1
-            out.append(("%sTop%d" % (room["name"], t), ((f[0] + f[1]) / 2, f[4], (f[2] + f[3]) / 2), "locked"))
+                cells.append((x, z))
+        tag = None
+        if room["name"] in behind:
+            tag = "locked"
+            cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+            cells = sorted(cells, key=lambda c: (c[0] - cx) ** 2 + (c[1] - cz) ** 2)[:1]
+        for k, (x, z) in enumerate(cells):
+            for p in range(7):
+                a = (p - 1) * math.pi / 3
+                px, pz = (x, z) if p == 0 else (x + SITE_RING * math.cos(a), z + SITE_RING * math.sin(a))
+                out.append(("%sSite%d_%d" % (room["name"], k + 1, p + 1), (px, 0.02, pz), tag))
     return out
 
 
@@ -175,7 +203,7 @@ def spawner(h):
     else:
         pts = spawn_points()
         points = [obj(name, position=pos, tag=tag) for name, pos, tag in pts]
-        fields = dict(SPAWNER_GRID)
+        fields = dict(SPAWNER_STANDIN)
         fields["spawnPoints"] = ["Spawner/Points/" + p[0] for p in pts]
     fields["bookObjects"] = ["Spawner/Books/" + b["name"] for b in books]
     fields["keyObjects"] = ["Spawner/Keys/" + k["name"] for k in keys]
