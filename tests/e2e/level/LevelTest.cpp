@@ -3,6 +3,7 @@
 #include "Level/HouseCheck.h"
 #include "Modules.h"
 #include "Scripts/RandomizedObjectSpawner.h"
+#include "Scripts/TakeController.h"
 
 #include <ash/audio/AudioSource.h>
 #include <ash/core/Core.h>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <stdexcept>
 
@@ -138,6 +140,34 @@ TEST(HouseEnhancements, OnTheyLightTheRoomsAndBlackenTheAmbient) {
     run.frames(2);
     EXPECT_TRUE(run.at("Enhancements/HallFill").activeSelf());
     EXPECT_EQ(run.rt.scene().service<ash::render::Environment>().ambientLight, ash::Color(0, 0, 0, 1));
+}
+
+// A book laid in front of the player at the start: looking down at it shows the ring, E takes it.
+TEST(HouseBooks, APlacedBookShowsTheRingAndIsTaken) {
+    HouseRun run;
+    ASSERT_TRUE(run.load()) << run.errors();
+    run.frames(5);
+    auto& player = run.at("Player");
+    ash::SceneObject& book = run.at("Spawner/Books/Book1");
+    ASSERT_TRUE(book.activeSelf());
+    const ash::Vec3 feet = player.transform().position();
+    book.transform().setPosition(feet + player.transform().forward() * 1.3f + ash::Vec3(0, 0.02f, 0));
+    run.frames(2);
+    EXPECT_FALSE(run.at("RingCanvas/Ring").activeSelf()) << "looking ahead, over the book";
+    // Mouse look turns 0.35 degrees per pixel at the default sensitivity; pitch down onto the book.
+    const float down = glm::degrees(std::atan2(1.58f, 1.3f));
+    run.rt.input().mouseMotion({0, -down / 0.35f});
+    run.frames(3);
+    EXPECT_TRUE(run.at("RingCanvas/Ring").activeSelf());
+    EXPECT_FALSE(run.at("RingCanvas/MobileRing").activeSelf());
+    const int before = ashgrove::TakeController::BookCount;
+    run.rt.input().keyEvent(ash::Key::E, true);
+    run.frames(1);
+    run.rt.input().keyEvent(ash::Key::E, false);
+    run.frames(2);
+    EXPECT_EQ(ashgrove::TakeController::BookCount, before + 1);
+    EXPECT_EQ(run.rt.scene().find("Book1"), nullptr);
+    EXPECT_FALSE(run.at("RingCanvas/Ring").activeSelf()) << "nothing usable left in the ray";
 }
 
 }  // namespace
