@@ -6,7 +6,8 @@ The scene writer calls:
   objects(h)             top-level objects of the scene (`Spawner`, `Music`, ...)
 
 What lives here:
-  Spawner            SmartObjectSpawner, its spawn points (`Spawner/Points`), the eight books
+  Spawner            SmartObjectSpawner over the house's spawn sites (its own `Spawner/Points`
+                     while the layout has none), the eight books
                      (`Spawner/Books/Book1..8`) and the door keys (`Spawner/Keys/Key1..`), each
                      outlined (OutlineHighlight + OutlineFade)
   Music              FadeMusics: the calm track (`Music/Calm/HouseMusic`, its own nightmare
@@ -23,6 +24,9 @@ import math
 from . import items, layout, sounds
 from .common import comp, obj
 from .layout import AMBIENT, PLAYER_START, ROOMS
+from .materials import MATERIALS
+from .textures import TEXTURES
+from texgen import hash01, noise, png_bytes
 
 try:  # the house's named points, once the layout has them
     from . import points as P
@@ -42,9 +46,7 @@ def to_world(room, p):
     if not SITES:
         return tuple(p)
     return (room["bounds"][0] + p[0], level_y(room) + p[1], room["bounds"][2] + p[2])
-from .materials import MATERIALS
-from .textures import TEXTURES
-from texgen import hash01, noise, png_bytes
+
 
 # -- the placement ---------------------------------------------------------------------------
 
@@ -63,8 +65,8 @@ SITE_RING = 0.28       # six points around each site's centre, as the house's ow
 WALL_MARGIN = 0.6      # stand-in sites keep this far from the walls
 FURNITURE_MARGIN = 0.6
 
-# Rooms no one can walk into from the hall: the living room's doorway is closed off by the TV
-# stand (0.45 m to the wall, the player needs 0.6), so nothing is hidden there until it opens.
+# Rooms left without sites: the living room's doorway from the hall is closed off by the TV stand
+# (0.45 m to the wall, the player needs 0.6); it opens only from the locked kitchen.
 SEALED_ROOMS = {"Living"}
 
 
