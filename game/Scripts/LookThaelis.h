@@ -1,6 +1,8 @@
 #pragma once
 // On the player's viewpoint: whether the player is looking at the apparition. Its own position
-// is where the sight line starts and the distance is measured from.
+// is where the sight line starts and the distance is measured from. While the player looks at
+// her, health drains, her sound fades in and an object is shown; looking away after that sends
+// her home.
 #include <ash/core/Core.h>
 
 namespace ash::audio {
@@ -25,6 +27,12 @@ public:
     // object, and her pivot is inside the main camera's view (0..1 both ways, not behind).
     // A pure query: asked afresh by every caller.
     bool isLooking() const;
+
+    float currentVolumeNow() const { return currentVolume; }
+
+protected:
+    void onStart() override;
+    void onFrame() override;
 
 private:
     float targetVolume = 0;
