@@ -246,7 +246,11 @@ void EnemyAI::Kill() {
     else if (!RagdollSP)
         reportMissing("RagdollSP", "is not set; no limp body is left");
     else
+    {
+        // Templates are kept inactive in the scene: the copy is switched on where it falls.
         RagdollTemp_ = &scene().instantiate(*Ragdoll, RagdollSP->position(), RagdollSP->rotation());
+        RagdollTemp_->setActive(true);
+    }
     if (ash::SceneObject* t = text()) t->setActive(true);
     if (AnimHolder) AnimHolder->object().setActive(false);
     SeePlayer = false;

@@ -325,7 +325,7 @@ void EnemyAIVorna::Trap() {
         reportMissing("BearTrapSP", "is not set; no trap is laid");
         return;
     }
-    scene().instantiate(*tmpl, BearTrapSP->position(), BearTrapSP->rotation());
+    scene().instantiate(*tmpl, BearTrapSP->position(), BearTrapSP->rotation()).setActive(true);
     ++trapsLaid_;
 }
 
@@ -358,7 +358,10 @@ void EnemyAIVorna::KillMy() {
     else if (!RagdollSP)
         reportMissing("RagdollSP", "is not set; no limp body is left");
     else
+    {
         RagdollTemp_ = &scene().instantiate(*Ragdoll, RagdollSP->position(), RagdollSP->rotation());
+        RagdollTemp_->setActive(true);  // templates wait inactive in the scene
+    }
     callLater("SpawnEnemy", byDifficulty<float>(difficulty_, {120, 60, 30, 15}));
     callLater("DeactText", kTextTime);
 }
