@@ -75,7 +75,9 @@ void EnemyAI::GameIsOver() { gameIsOver_ = true; }
 
 void EnemyAI::onTriggerStay(ash::Collider& other) {
     // Beam exposures add up and never decay.
-    if (other.object().hasTag("electricshoot") && !isKilled_) Shock_ += time().delta();
+    if (!other.object().hasTag("electricshoot") || isKilled_ || shockedThisStep_) return;
+    shockedThisStep_ = true;
+    Shock_ += time().delta();
 }
 
 void EnemyAI::NewNav() {

@@ -77,6 +77,7 @@ protected:
     void onDisabled() override;
     void onFrame() override;
     void onTriggerStay(ash::Collider& other) override;
+    void onFixedStep() override { shockedThisStep_ = false; }
 
 private:
     void WaitNav();
@@ -108,7 +109,8 @@ private:
     float Timer_ = 1;
     int difficulty_ = 2;
     int doorLogState_ = 0;
-    bool nullLogged_ = false;  // "Target veya Agent NULL!" logged since they went missing  // the door check's last logged answer: 0 none, 1 no path, 2 path
+    bool nullLogged_ = false;
+    bool shockedThisStep_ = false;  // the beam counts once a step, however many of its colliders it touches  // "Target veya Agent NULL!" logged since they went missing  // the door check's last logged answer: 0 none, 1 no path, 2 path
 };
 
 }  // namespace ashgrove

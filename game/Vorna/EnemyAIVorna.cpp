@@ -97,7 +97,10 @@ ash::SceneObject* EnemyAIVorna::text() const {
 
 void EnemyAIVorna::onTriggerStay(ash::Collider& other) {
     const ash::SceneObject& o = other.object();
-    if (o.hasTag("electric") && !isKilled) Shock += time().delta();
+    if (o.hasTag("electric") && !isKilled && !shockedThisStep_) {
+        shockedThisStep_ = true;
+        Shock += time().delta();
+    }
     if (o.hasTag("Player") && FPS && FPS->canControl && isLookingPlayer && !isStop && !isKilled) catchPlayer(true);
     if (o.hasTag("beartrap")) isBearTrapNear = true;
 }
@@ -180,6 +183,10 @@ void EnemyAIVorna::onFrame() {
         SeePlayer = false;
     }
     if (isKilled) SeePlayer = false;
+    // A search that begins (her own, or a trap's alarm) waits its full 4.5 s once she stands
+    // still: a patrol wait left pending from before would cut it short.
+    if (isHeared && !wasHeared_) cancelCall("NewNav");
+    wasHeared_ = isHeared;
 
     if (!Agent) {
         reportMissing("Agent", "is not set; she does not move");

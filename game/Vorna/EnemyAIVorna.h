@@ -97,6 +97,7 @@ protected:
     void onTriggerStay(ash::Collider& other) override;
     void onTriggerEnd(ash::Collider& other) override;
     void onContactStay(const ash::Contact& contact) override;
+    void onFixedStep() override { shockedThisStep_ = false; }
 
 private:
     void WaitNav();
@@ -124,6 +125,8 @@ private:
     int difficulty_ = 2;
     int trapsLaid_ = 0;
     ash::Ref<ash::Collider> Col_;
+    bool shockedThisStep_ = false;  // a live collider counts once a step
+    bool wasHeared_ = false;
 };
 
 }  // namespace ashgrove

@@ -13,7 +13,9 @@ void hitElectric::onTriggerStay(ash::Collider& other) {
         reportMissing("vorna", "is not set; the beam on this volume does nothing");
         return;
     }
-    if (!vorna->isKilled) vorna->Shock += time().delta();
+    if (vorna->isKilled || counted_) return;
+    counted_ = true;
+    vorna->Shock += time().delta();
 }
 
 }  // namespace ashgrove

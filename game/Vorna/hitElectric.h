@@ -13,6 +13,10 @@ public:
 
 protected:
     void onTriggerStay(ash::Collider& other) override;
+    void onFixedStep() override { counted_ = false; }
+
+private:
+    bool counted_ = false;  // once a step
 };
 
 }  // namespace ashgrove
