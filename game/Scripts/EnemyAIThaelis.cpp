@@ -12,7 +12,7 @@
 namespace ashgrove {
 
 namespace {
-constexpr float kDefaultHover = 0.2f;  // off the mesh at home: a little above the floor
+constexpr float kDefaultHover = 1.0f;  // home off the mesh: her pivot chest high above the floor
 constexpr float kFloorBand = 1.5f;     // a spot on another floor than the target's is refused
 }  // namespace
 

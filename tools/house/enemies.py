@@ -29,7 +29,8 @@ RESPAWN = {
     "Vorna": [(6.8, 0, 5.3), (2.5, 0, -1.0), (-2.6, 0, 5.0)],
 }
 START = {"Mom": ((-6.4, 0, 4.2), 120), "Baby": ((-6.0, 0, -5.0), 45), "Vorna": ((7.0, 0, 5.3), -135)}
-THAELIS_HOME = (11.0, 0.0, 0.0)  # out of sight, outside the house, until she is sent near the player
+THAELIS_HOME = (11.0, 1.0, 0.0)  # out of sight, outside the house, until she is sent near the player
+THAELIS_PIVOT = 1.0              # her pivot (the one point that counts as seen) is chest high
 
 # Proportions: height, shoulder width, limb thickness, head size, arm length, materials.
 FIGURES = {
@@ -242,10 +243,10 @@ TRAP_NM = None
 def thaelis(h):
     f = dims("Thaelis")
     return obj("Thaelis", position=THAELIS_HOME, rotation=(0, -90, 0), layer="Enemy", components=[
-        comp("CapsuleShape", center=[0, f["h"] / 2 + f["hover"], 0], radius=0.28, height=f["h"]),
+        comp("CapsuleShape", center=[0, f["h"] / 2 + f["hover"] - THAELIS_PIVOT, 0], radius=0.28, height=f["h"]),
         comp("PhysicsBody", isKinematic=True, useGravity=False),
         comp("EnemyAIThaelis", targetObject="Player", minDistance=2.5, maxDistance=7),
-    ], children=[obj("Body", components=[
+    ], children=[obj("Body", position=(0, -THAELIS_PIVOT, 0), components=[
         comp("AnimationPlayer", clips=["anim/enemies/Float.json"], defaultClip="Float", playAutomatically=True)],
         children=[rig(h, "Thaelis")])])
 
