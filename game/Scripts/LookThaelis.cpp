@@ -38,7 +38,11 @@ bool LookThaelis::isLooking() const {
     if (!hit || hit->object != her) return false;
 
     // Only her pivot counts, inside the main camera's view and not behind it.
-    ash::render::Camera* cam = ash::render::Camera::main(scene());
+    ash::render::Camera* cam = mainCamera_.get();
+    if (!cam || !cam->isLive() || !cam->isMain) {
+        cam = ash::render::Camera::main(scene());
+        mainCamera_ = cam;
+    }
     if (!cam) return false;
     const ash::Vec3 vp = cam->worldToViewport(to);
     return vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1 && vp.z >= 0;

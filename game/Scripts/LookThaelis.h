@@ -8,6 +8,9 @@
 namespace ash::audio {
 class AudioSource;
 }
+namespace ash::render {
+class Camera;
+}
 
 namespace ashgrove {
 
@@ -38,6 +41,9 @@ private:
     float targetVolume = 0;
     float currentVolume = 0;
     float rayDistance = kRayDistance;
+    // The main camera, found again only when it stops being the live main one (asked up to three
+    // times a frame; a search goes through every component of the scene).
+    mutable ash::Ref<ash::render::Camera> mainCamera_;
 };
 
 }  // namespace ashgrove
