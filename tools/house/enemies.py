@@ -207,7 +207,9 @@ def vorna(h):
     return obj("VornaParent", active=False, position=pos, rotation=(0, yaw, 0), layer="Enemy", components=[
         comp("CapsuleShape", center=[0, f["h"] / 2, 0], radius=0.3, height=f["h"]),
         comp("CapsuleShape", center=[0, f["h"] / 2, 0], radius=0.62, height=f["h"] + 0.1, isTrigger=True),
-        comp("NavAgent", speed=2.2, acceleration=10, angularSpeed=300, stoppingDistance=0.6, radius=0.3, height=f["h"]),
+        # She never opens a door that started locked: her paths go round those.
+        comp("NavAgent", speed=2.2, acceleration=10, angularSpeed=300, stoppingDistance=0.6, radius=0.3, height=f["h"],
+             avoidDoorTag="doorLocked"),
         comp("AudioSource", volume=1, spatialBlend=0),  # the sting and the blow, right in the ear
         comp("HeadLookAt", head=head, target="Player/Head", maxYaw=75, maxPitch=40, turnRate=7),
         comp("EnemyAIVorna", Text=["UI/KnockedOut/%d" % i for i in range(1, 5)], arrowHitName="Shock",
