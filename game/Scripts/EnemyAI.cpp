@@ -220,10 +220,7 @@ void EnemyAI::CheckDoorInFront() {
         return;
     }
     door_ = EnemyDoor::on(*hit->object);
-    if (!door_) {
-        reportMissing("myLayer", "hits a door-tagged collider without a door component; it is ignored");
-        return;
-    }
+    if (!door_) return;  // a door it cannot open (a one-way door the player opens): walked by
     if (!IsPathNearDoor(door_.object()->transform().position(), kDoorNearPath) || door_.isLocked()) {
         doorLog(1);
         isOpeningDoor_ = false;

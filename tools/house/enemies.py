@@ -17,18 +17,20 @@ from . import output
 from .common import comp, obj
 from .sounds import Lcg, wav_bytes
 
-# Points on the one floor of the house (feet height 0), clear of furniture.
+# Points on the one floor of the house (feet height 0), clear of furniture, all where an agent
+# can walk from the hall: the living room's doorways are too narrow beside its furniture, and
+# the kitchen and bedroom doors start locked.
 PATROL = {
-    "Mom": [(-6.8, 0, 3.0), (-2.6, 0, 2.0), (0, 0, 4.5), (-3.3, 0, -4.6), (0, 0, -1.0)],
-    "Baby": [(-6.3, 0, -1.0), (-3.3, 0, -4.6), (3.0, 0, -3.5), (3.5, 0, -1.2), (0, 0, -3.5)],
-    "Vorna": [(4.2, 0, 1.5), (4.5, 0, 4.3), (3.5, 0, -2.0), (0, 0, 1.0), (-6.8, 0, 3.0), (-3.3, 0, -4.6)],
+    "Mom": [(0, 0, 4.5), (0, 0, -1.0), (3.5, 0, -1.2), (3.0, 0, -4.0), (0, 0, -3.5), (6.0, 0, -1.0)],
+    "Baby": [(3.5, 0, -1.2), (6.0, 0, -1.0), (0, 0, -3.5), (0, 0, 1.0), (3.0, 0, -4.0)],
+    "Vorna": [(3.5, 0, -2.0), (6.0, 0, -1.0), (0, 0, 1.0), (0, 0, -3.5), (0, 0, 4.5), (3.0, 0, -4.0)],
 }
 RESPAWN = {
-    "Mom": [(-7.0, 0, 1.8), (0.6, 0, 5.2)],
-    "Baby": [(-2.6, 0, -5.2), (2.6, 0, -1.0)],
-    "Vorna": [(6.8, 0, 5.3), (2.5, 0, -1.0), (-2.6, 0, 5.0)],
+    "Mom": [(0.6, 0, 5.2), (6.0, 0, -1.0)],
+    "Baby": [(2.6, 0, -1.0), (0.5, 0, 2.0)],
+    "Vorna": [(6.0, 0, -1.0), (0.6, 0, 5.2), (2.6, 0, -1.0)],
 }
-START = {"Mom": ((-6.4, 0, 4.2), 120), "Baby": ((-6.0, 0, -5.0), 45), "Vorna": ((7.0, 0, 5.3), -135)}
+START = {"Mom": ((0.4, 0, 5.0), 180), "Baby": ((3.0, 0, -3.5), 0), "Vorna": ((3.5, 0, -1.2), -90)}
 THAELIS_HOME = (11.0, 1.0, 0.0)  # out of sight, outside the house, until she is sent near the player
 THAELIS_PIVOT = 1.0              # her pivot (the one point that counts as seen) is chest high
 
@@ -237,9 +239,9 @@ def vorna(h):
     ])
 
 
-# Vorna lays the items area's bear traps; until their templates exist in the house she has none.
-TRAP = None
-TRAP_NM = None
+# Vorna lays the items area's bear traps (their templates).
+TRAP = "Templates/BearTrap"
+TRAP_NM = "Templates/BearTrapNM"
 
 
 def thaelis(h):
@@ -254,9 +256,6 @@ def thaelis(h):
 
 
 def objects(h):
-    global TRAP, TRAP_NM
-    TRAP = getattr(h, "bear_trap_template", None)
-    TRAP_NM = getattr(h, "bear_trap_nm_template", None)
     templates = obj("Templates", children=[ragdoll_template(h, n) for n in ("Mom", "Baby", "Vorna")])
     pts = [points(n, k, (PATROL if k == "Patrol" else RESPAWN)[n]) for n in ("Mom", "Baby", "Vorna")
            for k in ("Patrol", "Respawn")]

@@ -63,12 +63,14 @@ TEST(EnemiesInTheHouse, MomChasesAndKillsAPlayerWhoStandsInViewAndTheMenuFollows
     EXPECT_EQ(h.find("Baby"), nullptr) << "switched off by the stored setting";
     bool chased = false;
     std::vector<float> blows;
+    ash::SceneObject* player = h.find("Player");
     float last = h.gc()->Health;
+    // The controller clamps health and deactivates the player when it falls below 0.
     const bool died = h.until([&] {
         chased = chased || mom->SeePlayer;
         if (h.gc()->Health < last - 1) blows.push_back(last - h.gc()->Health);
         last = h.gc()->Health;
-        return h.gc()->Health < 0;
+        return !player->activeSelf();
     }, 120);
     ASSERT_TRUE(died) << "Mom at " << mom->transform().position().x << ", " << mom->transform().position().z;
     EXPECT_TRUE(chased);
@@ -98,7 +100,8 @@ TEST(EnemiesInTheHouse, VornaOnHerParentFindsThePlayerAndCatchesThemInAJumpscare
     ASSERT_TRUE(h.until([&] { return vorna->isStop; }, 60)) << "caught";
     EXPECT_FALSE(fps->canControl);
     EXPECT_TRUE(vorna->isJumpscareActive());
-    ASSERT_TRUE(h.until([&] { return h.gc()->Health < 0; }, 1.0f));
+    ash::SceneObject* player = h.find("Player");
+    ASSERT_TRUE(h.until([&] { return !player->activeSelf(); }, 1.0f)) << "dead 0.8 s after the catch";
     EXPECT_EQ(h.log.count(ash::log::Level::Error), 0) << h.firstError();
 }
 
