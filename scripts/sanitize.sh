@@ -22,4 +22,6 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 if [[ "$runs" != 0 ]]; then
     scripts/fuzz.sh --build build-asan --runs "$runs"
 fi
-ctest --test-dir build-asan --output-on-failure -j"${JOBS:-$(nproc)}"
+# Mesa's software GL driver is unloaded at exit with allocations it never freed: kept loaded, they
+# stay its own (and scripts/lsan.supp names it), so only our leaks are reported.
+LD_PRELOAD="$PWD/build-asan/libash_keep_loaded.so" ctest --test-dir build-asan --output-on-failure -j"${JOBS:-$(nproc)}"
