@@ -19,8 +19,4 @@ if(ASH_SANITIZE)
   set(ASH_SANITIZERS address,undefined,float-cast-overflow)
   add_compile_options(-fsanitize=${ASH_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${ASH_SANITIZERS})
-  # Preloaded by scripts/sanitize.sh into the tests (ctest too), so built plain.
-  add_library(ash_keep_loaded SHARED ${PROJECT_SOURCE_DIR}/tests/kit/KeepModulesLoaded.c)
-  set_target_properties(ash_keep_loaded PROPERTIES COMPILE_OPTIONS "" LINK_OPTIONS ""
-    LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
 endif()
