@@ -5,6 +5,11 @@ function(ash_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(ASH_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # GCC 12 at -O3 reports false -Wrestrict / -Wstringop-overflow inside std::string's own
+    # concatenation (a known compiler bug): still shown, never fatal.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=stringop-overflow)
+    endif()
   endif()
 endfunction()
 
