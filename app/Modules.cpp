@@ -45,8 +45,8 @@ void installModules(ash::Runtime& rt, bool headless) {
     else
         ash::audio::install(rt);
     ash::render::install(rt);
-    // Headless runs draw nothing but still plan frames, so quality levels and frame statistics work.
-    if (headless) ash::render::installNull(rt);
+    // Headless runs draw nothing, and plan no frames: nobody reads their statistics.
+    if (headless) ash::render::installNull(rt).setStatisticsWanted(false);
     ash::ui::install(rt);
     ashgrove::installGame(rt);
     ash::scene::setReportSection("environment", environmentSection);

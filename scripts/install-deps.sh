@@ -6,7 +6,7 @@ PKGS=(build-essential cmake pkg-config
       libglm-dev nlohmann-json3-dev libstb-dev libfmt-dev libcli11-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-dejavu-core python3
-      xvfb xauth libgl1-mesa-dri mesa-utils
+      xvfb xauth libgl1-mesa-dri mesa-utils glslang-tools
       clang-14 libclang-rt-14-dev llvm-14 dpkg-dev)  # the sanitizer, fuzz and clang builds; cpack
 missing=()
 for p in "${PKGS[@]}"; do

@@ -2,6 +2,7 @@
 
 #include "Scripts/AdvancedJoystick.h"
 #include "Scripts/GameController.h"
+#include "Scripts/PrefKeys.h"
 #include "Vorna/EnemyAIVorna.h"
 
 #include <ash/anim/AnimationPlayer.h>
@@ -21,6 +22,7 @@ void FirstPersonController::describe(ash::TypeBuilder<FirstPersonController>& t)
     t.state("canControl", &FirstPersonController::canControl)
         .state("isTryFree", &FirstPersonController::isTryFree)
         .state("isStuck", &FirstPersonController::isStuck)
+        .state("stuckTrap", &FirstPersonController::stuckTrap)
         .state("moveSpeed", &FirstPersonController::moveSpeed)
         .state("lookSpeed", &FirstPersonController::lookSpeed)
         .field("gravity", &FirstPersonController::gravity)
@@ -53,7 +55,7 @@ void FirstPersonController::onStart() {
 }
 
 void FirstPersonController::onFrame() {
-    lookSpeed = prefs().getFloat("Sen", kDefaultSensitivity);
+    lookSpeed = PrefKeys::Sen.read(prefs());
 
     if (mobileMode(runtime())) {
         input().setCursorLocked(false);
@@ -196,6 +198,7 @@ void FirstPersonController::onControllerHit(const ash::ControllerHit& hit) {
     }
 
     isStuck = true;
+    stuckTrap = trap;
 
     if (auto* a = trap->getComponent<ash::anim::AnimationPlayer>()) a->play("Beartrap");
     if (auto* s = trap->getComponent<ash::audio::AudioSource>()) s->play();

@@ -25,11 +25,12 @@ public:
     static constexpr float kCoverSpeed = 2.0f;  // crouched with something overhead
     static constexpr float kHeadRoom = 1.75f;
     static constexpr float kCrouchLockout = 0.2f;
-    static constexpr float kDefaultSensitivity = 3.5f;
 
     bool canControl = true;
     bool isTryFree = false;
     bool isStuck = false;
+    // The trap that caught the player (while isStuck): only that one may let go.
+    ash::Ref<ash::SceneObject> stuckTrap;
     float moveSpeed = 5;
     float lookSpeed = 2;
     float gravity = -9.81f;
