@@ -11,11 +11,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 
 using namespace ashgrove;
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     CLI::App cli{"Ashgrove: a first-person horror escape game."};
     AppOptions o;
     std::uint64_t seed = 0;
@@ -97,3 +100,18 @@ int main(int argc, char** argv) {
     if (status == 0 && o.strict && run.errorCount() > 0) status = 3;
     return status;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Nothing is meant to escape; if something does, say what instead of aborting (exit 5).
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ashgrove: internal error: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "ashgrove: internal error\n");
+    }
+    return 5;
+}
+
