@@ -44,9 +44,12 @@ private:
     Runtime& runtime_;
 };
 
-// Facts about the device the game runs on, set by the executable at start-up.
+// Facts about the device the game runs on, from the platform layer (ash::platform::hostInfo),
+// set by the executable at start-up. The drawable size is the window's (render::Screen).
 struct PlatformInfo {
-    bool touch = false;  // a touch screen (a phone, or the desktop's --touch mode)
+    bool touch = false;      // a touch screen (a phone, or the desktop's --touch mode)
+    std::string assetRoot;   // where the game's files are read from
+    std::string dataFolder;  // where the player's settings are kept
 };
 
 class Runtime {
