@@ -58,6 +58,7 @@ struct ShapeKey {
 
 struct ColliderState {
     Collider* collider = nullptr;
+    const Transform* xf = nullptr;               // the collider's transform (kept: read every step)
     CharacterMover* controller = nullptr;
     std::size_t index = 0;                       // in WorldImpl::colliders_
     std::unique_ptr<btCollisionShape> shape;     // at the object's scale, centre not applied
