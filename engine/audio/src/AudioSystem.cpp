@@ -13,7 +13,7 @@
 
 namespace ash::audio {
 
-AudioSystem::AudioSystem(Runtime& rt, AudioOptions options) : RuntimeService(rt) {
+AudioSystem::AudioSystem(Runtime& rt, const AudioOptions& options) : RuntimeService(rt) {
     if (options.backend != BackendChoice::Silent) {
         std::string error;
         backend_ = makeOpenALBackend(options.device, error);
