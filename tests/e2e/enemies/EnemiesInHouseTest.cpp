@@ -14,6 +14,8 @@
 #include <ash/nav/NavMesh.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -140,6 +142,74 @@ TEST(EnemiesInTheHouse, ThaelisAppearsInsideTheHouseNearThePlayerAndDrainsWhileL
     }
     EXPECT_GE(looks, 1) << "at least one of her spots is in plain view of the player";
     EXPECT_EQ(h.log.count(ash::log::Level::Error), 0) << h.firstError();
+}
+
+}  // namespace
+
+namespace {
+
+// A long run with random player input (walking, turning) and every enemy on; the player is
+// kept alive and Vorna let go after each catch, so all of them go on hunting. No enemy may
+// stand at one spot for more than 20 s unless it is knocked out or holding the player.
+// Long: run by hand with --gtest_also_run_disabled_tests (ASH_STUCK_MINUTES, default 30).
+TEST(EnemiesInTheHouse, DISABLED_NoEnemyStandsStuckInALongRunOfRandomPlay) {
+    HouseRun h({{"Mom", 1}, {"Baby", 1}, {"Thael", 1}, {"Vorna", 1}});
+    ASSERT_TRUE(h.loaded()) << h.firstError();
+    const char* env = std::getenv("ASH_STUCK_MINUTES");
+    const float minutes = env ? std::strtof(env, nullptr) : 30;
+    struct Watch {
+        const char* name;
+        ash::SceneObject* obj;
+        ash::Vec3 at{0};
+        float still = 0, worst = 0;
+    };
+    std::vector<Watch> watch = {{"Mom", h.find("Mom")}, {"Baby", h.find("Baby")}, {"Vorna", h.find("VornaParent")}};
+    auto* vorna = watch[2].obj->getComponent<EnemyAIVorna>();
+    auto* fps = h.find("Player")->getComponent<FirstPersonController>();
+    ash::Random rnd(7);
+    float nextChange = 0, t = 0;
+    int catches = 0;
+    while (t < minutes * 60) {
+        if (t >= nextChange) {
+            nextChange = t + rnd.range(0.5f, 3.0f);
+            h.rt.input().setAxis("Vertical", rnd.range(-1.0f, 1.0f));
+            h.rt.input().setAxis("Horizontal", rnd.range(-1.0f, 1.0f));
+        }
+        h.rt.input().mouseMotion({rnd.range(-40.0f, 40.0f), rnd.range(-6.0f, 6.0f)});
+        if (h.gc()) h.gc()->Health = 100;
+        fps->isStuck = false;  // random input never holds F to work free of a trap
+        if (vorna->isStop) {
+            // Let her go and put the player somewhere else in the house, as a new run would.
+            static const ash::Vec3 spots[] = {{0, 0, 3}, {0, 0, -5}, {5.5f, 0, -2}, {0, 0, 0}};
+            h.find("Player")->transform().setPosition(spots[catches % 4]);
+            ++catches;
+            vorna->isStop = false;
+            fps->canControl = true;
+        }
+        h.rt.frame(kDt);
+        t += kDt;
+        for (Watch& w : watch) {
+            auto* ai = w.obj->getComponent<EnemyAI>();
+            const ash::Vec3 p = w.obj->transform().position();
+            // Facing the player from as near as the floor lets it come is no stuck patrol.
+            const bool seesNear = (ai ? ai->SeePlayer : vorna->SeePlayer) &&
+                                  glm::distance(p, h.find("Player")->transform().position()) < 2.5f;
+            const bool excused = seesNear || (ai && (ai->isKilled() || ai->isAttacking())) ||
+                                 (w.obj == watch[2].obj && vorna->isKilled);
+            if (excused || glm::distance(p, w.at) > 0.5f) {
+                w.at = p;
+                w.still = 0;
+            } else {
+                w.still += kDt;
+                w.worst = std::max(w.worst, w.still);
+            }
+        }
+    }
+    for (const Watch& w : watch) {
+        std::printf("%s: longest stand %.1f s\n", w.name, w.worst);
+        EXPECT_LE(w.worst, 20) << w.name << " stood stuck at " << w.at.x << ", " << w.at.z;
+    }
+    std::printf("Vorna caught the player %d times\n", catches);
 }
 
 }  // namespace
