@@ -12,6 +12,7 @@
 #include <ash/core/Core.h>
 #include <ash/log/Log.h>
 #include <ash/nav/NavMesh.h>
+#include <ash/physics/Joint.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -84,6 +85,37 @@ TEST(EnemiesInTheHouse, MomChasesAndKillsAPlayerWhoStandsInViewAndTheMenuFollows
     EXPECT_EQ(h.log.count(ash::log::Level::Error), 0) << h.firstError();
     // The death, then the menu 8 s later; the chaser stops for good meanwhile.
     EXPECT_TRUE(h.until([&] { return h.rt.scene().name() == "Menu"; }, 8.5f));
+}
+
+TEST(EnemiesInTheHouse, EachLimpBodyFallsAndSettlesOnTheFloorInOnePiece) {
+    HouseRun h({{"Mom", 0}, {"Baby", 0}, {"Thael", 0}, {"Vorna", 0}});
+    ASSERT_TRUE(h.loaded()) << h.firstError();
+    ash::SceneObject* templates = h.find("Enemies")->findChild("Templates");
+    ASSERT_NE(templates, nullptr);
+    std::vector<ash::SceneObject*> bodies;
+    float x = -0.4f;
+    for (const char* name : {"MomRagdoll", "BabyRagdoll", "VornaRagdoll"}) {
+        ash::SceneObject* t = templates->findChild(name);
+        ASSERT_NE(t, nullptr) << name;
+        ash::SceneObject& copy = h.rt.scene().instantiate(*t, {x, 0, 1.5f}, ash::eulerDegrees({0, 180, 0}));
+        copy.setActive(true);
+        bodies.push_back(&copy);
+        x += 0.4f;
+    }
+    h.until([] { return false; }, 4);
+    for (ash::SceneObject* b : bodies) {
+        for (ash::Transform* part : b->transform().children()) {
+            const ash::Vec3 p = part->position();
+            EXPECT_LT(p.y, 0.6f) << b->name() << "/" << part->object().name() << " lies on the floor";
+            EXPECT_GT(p.y, -0.05f) << b->name() << "/" << part->object().name();
+            EXPECT_LT(std::abs(p.x), 1.25f) << "inside the hall";
+            if (auto* j = part->object().getComponent<ash::Joint>()) {
+                EXPECT_TRUE(j->isHolding());
+                EXPECT_LT(j->anchorGap(), 0.06f) << b->name() << "/" << part->object().name();
+            }
+        }
+    }
+    EXPECT_EQ(h.log.count(ash::log::Level::Error), 0) << h.firstError();
 }
 
 TEST(EnemiesInTheHouse, VornaOnHerParentFindsThePlayerAndCatchesThemInAJumpscare) {
