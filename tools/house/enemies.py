@@ -21,8 +21,9 @@ from .sounds import Lcg, wav_bytes
 # can walk from the hall: the living room's doorways are too narrow beside its furniture, and
 # the kitchen and bedroom doors start locked.
 PATROL = {
-    "Mom": [(0, 0, 4.5), (0, 0, -1.0), (3.5, 0, -1.2), (3.0, 0, -4.0), (0, 0, -3.5), (6.0, 0, -1.0)],
-    "Baby": [(3.5, 0, -1.2), (6.0, 0, -1.0), (0, 0, -3.5), (0, 0, 1.0), (3.0, 0, -4.0)],
+    # The first point is where each starts: it waits there 4 to 7 s before its first round.
+    "Mom": [(0.5, 0, 5.0), (0, 0, -1.0), (3.5, 0, -1.2), (3.0, 0, -4.0), (0, 0, -3.5), (6.0, 0, -1.0)],
+    "Baby": [(-0.5, 0, 4.4), (3.5, 0, -1.2), (6.0, 0, -1.0), (0, 0, -3.5), (0, 0, 1.0), (3.0, 0, -4.0)],
     "Vorna": [(3.5, 0, -2.0), (6.0, 0, -1.0), (0, 0, 1.0), (0, 0, -3.5), (0, 0, 4.5), (3.0, 0, -4.0)],
 }
 RESPAWN = {
@@ -30,7 +31,8 @@ RESPAWN = {
     "Baby": [(2.6, 0, -1.0), (0.5, 0, 2.0)],
     "Vorna": [(6.0, 0, -1.0), (0.6, 0, 5.2), (2.6, 0, -1.0)],
 }
-START = {"Mom": ((0.4, 0, 5.0), 180), "Baby": ((3.0, 0, -3.5), 0), "Vorna": ((3.5, 0, -1.2), -90)}
+# Both chasers start at the hall's far end with their backs to the player: the run starts calm.
+START = {"Mom": ((0.5, 0, 5.0), 0), "Baby": ((-0.5, 0, 4.4), 10), "Vorna": ((3.5, 0, -1.2), -90)}
 THAELIS_HOME = (11.0, 1.0, 0.0)  # out of sight, outside the house, until she is sent near the player
 THAELIS_PIVOT = 1.0              # her pivot (the one point that counts as seen) is chest high
 
