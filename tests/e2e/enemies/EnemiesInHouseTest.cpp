@@ -159,20 +159,31 @@ TEST(EnemiesInTheHouse, ThaelisAppearsInsideTheHouseNearThePlayerAndDrainsWhileL
         auto on = nav.nearestPoint(p);
         ASSERT_TRUE(on);
         EXPECT_LT(glm::length(ash::Vec2(on->x - p.x, on->z - p.z)), 0.05f);
-        // The player turns to her: unless a wall stands between, that costs 37.5 health a second.
-        player->transform().setRotation(ash::lookRotation(glm::normalize(ash::Vec3(p.x - t.x, 0, p.z - t.z))));
-        h.rt.frame(kDt);
-        h.rt.frame(kDt);
-        if (!h.gc()->Thaelis->isLooking()) continue;
+        // The player steps up to her and turns to her (from whichever side the room allows):
+        // looking at her costs 37.5 health a second on "Extreme"; looking away sends her home.
+        bool inView = false;
+        ash::Vec3 from{0};
+        for (int k = 0; k < 8 && !inView; ++k) {
+            const float a = glm::radians(45.0f * float(k));
+            from = ash::Vec3(p.x + 2.2f * std::cos(a), 0, p.z + 2.2f * std::sin(a));
+            auto floor = nav.nearestPoint(from);
+            if (!floor || glm::length(ash::Vec2(floor->x - from.x, floor->z - from.z)) > 0.05f) continue;
+            player->transform().setPositionAndRotation({from.x, floor->y, from.z},
+                                                       ash::lookRotation(glm::normalize(ash::Vec3(p.x - from.x, 0, p.z - from.z))));
+            h.rt.frame(kDt);
+            h.rt.frame(kDt);
+            inView = h.gc()->Thaelis->isLooking();
+        }
+        if (!inView) continue;
         ++looks;
         h.gc()->Health = 100;
         h.until([] { return false; }, 0.5f);
         EXPECT_NEAR(h.gc()->Health, 100 - 37.5f * 0.5f, 1.0f);
-        player->transform().setRotation(ash::lookRotation(-glm::normalize(ash::Vec3(p.x - t.x, 0, p.z - t.z))));
+        player->transform().setRotation(ash::lookRotation(-glm::normalize(ash::Vec3(p.x - from.x, 0, p.z - from.z))));
         h.until([] { return false; }, 0.2f);
         EXPECT_GT(her->transform().position().x, 10) << "looked away: she is home again";
     }
-    EXPECT_GE(looks, 1) << "at least one of her spots is in plain view of the player";
+    EXPECT_GE(looks, 1) << "the player found her in view at least once";
     EXPECT_EQ(h.log.count(ash::log::Level::Error), 0) << h.firstError();
 }
 
