@@ -68,18 +68,25 @@ def hands(h):
 
 
 def ragdoll(h):
-    """The player's limp body, shown at the player's pose on death; its camera takes over the view."""
-    torso = obj("Torso", position=(0, 1.0, 0), rotation=(5, 0, 0), layer="Ragdoll", components=[
-        comp("PhysicsBody", mass=60, drag=0.2, angularDrag=0.6),
-        comp("CapsuleShape", radius=0.25, height=1.7),
+    """The player's limp body, shown at the player's pose on death; its camera takes over the view.
+    Upper body and legs are two bodies jointed at the hip, so it folds as it falls."""
+    torso = obj("Torso", position=(0, 1.3, 0.1), rotation=(12, 0, 0), layer="Ragdoll", components=[
+        comp("PhysicsBody", mass=40, drag=0.2, angularDrag=0.6),
+        comp("CapsuleShape", radius=0.25, height=0.95),
         comp("AudioSource", clip="sounds/house/body-fall.wav", playOnEnable=False, spatialBlend=1),
         comp("PlayerFallerSound"),
     ], children=[
-        h.shape("Body", "capsule", (0, 0, 0), [0.5, 0.85, 0.5], "figure", static=False),
-        obj("Head", position=(0, 0.62, 0.05), children=[
+        h.shape("Body", "capsule", (0, 0, 0), [0.5, 0.475, 0.5], "figure", static=False),
+        obj("Head", position=(0, 0.32, 0.05), children=[
             obj("RagdollCamera", components=[comp("Camera", isMain=True, fieldOfView=68, nearClip=0.05, farClip=60)])]),
     ])
-    return obj("PlayerRagdoll", active=False, children=[torso])
+    legs = obj("Legs", position=(0, 0.42, 0), rotation=(6, 0, 0), layer="Ragdoll", components=[
+        comp("PhysicsBody", mass=25, drag=0.2, angularDrag=0.6),
+        comp("CapsuleShape", radius=0.17, height=0.84),
+        comp("HingeJoint", connectedBody="PlayerRagdoll/Torso", anchor=[0, 0.42, 0], axis=[1, 0, 0],
+             lowerLimit=-15, upperLimit=100),
+    ], children=[h.shape("Mesh", "capsule", (0, 0, 0), [0.34, 0.42, 0.34], "figure", static=False)])
+    return obj("PlayerRagdoll", active=False, children=[torso, legs])
 
 
 def controller(h):
