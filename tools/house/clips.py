@@ -31,13 +31,13 @@ def clips():
             {"property": "position", "keys": [[0, 0, 0, 0], [1.8, 0, 0.012, 0], [4.0, 0, 0, 0]]},
             {"property": "rotation", "keys": [[0, 0, 0, 0], [1.8, -0.4, 0.3, 0], [4.0, 0, 0, 0]]},
         ]),
-        # Doors swing on their hinge child: open inwards by 95 degrees, close back.
+        # A door swings its own object (placed at the hinge): open by 95 degrees, close back.
         "anim/doors/DoorOpen.json": clip("DoorOpen", 1.0, "once", [
-            {"path": "Hinge", "property": "rotation", "keys": [[0, 0, 0, 0], [0.15, 0, 8, 0], [1.0, 0, 95, 0]]}]),
+            {"property": "rotation", "keys": [[0, 0, 0, 0], [0.15, 0, 8, 0], [1.0, 0, 95, 0]]}]),
         "anim/doors/DoorClose.json": clip("DoorClose", 0.9, "once", [
-            {"path": "Hinge", "property": "rotation", "keys": [[0, 0, 95, 0], [0.8, 0, 2, 0], [0.9, 0, 0, 0]]}]),
+            {"property": "rotation", "keys": [[0, 0, 95, 0], [0.8, 0, 2, 0], [0.9, 0, 0, 0]]}]),
         "anim/doors/DoorLocked.json": clip("DoorLocked", 0.4, "once", [
-            {"path": "Hinge", "property": "rotation", "keys": [[0, 0, 0, 0], [0.1, 0, 1.5, 0], [0.2, 0, 0, 0],
-                                                               [0.3, 0, 1.0, 0], [0.4, 0, 0, 0]]}]),
+            {"property": "rotation", "keys": [[0, 0, 0, 0], [0.1, 0, 1.5, 0], [0.2, 0, 0, 0],
+                                              [0.3, 0, 1.0, 0], [0.4, 0, 0, 0]]}]),
     }
     return out

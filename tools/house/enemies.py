@@ -3,18 +3,23 @@ developer owns this file.
 
 The scene writer calls:
   objects(h)     the `Enemies` root and everything under it (`Enemies/<name>`)
+Their points are in the scene under `Points/Patrol/<who>/...` and `Points/Respawn/<who>/...`
+(layout.PATROL, layout.RESPAWN; paths from points.patrol_paths(who), points.respawn_paths(who)).
   ui_widgets(h)  widgets on the `UI` canvas (the apparition's stare overlay)
 """
+from . import points as P
 from .common import comp, obj
 
 
 def objects(h):
-    mom = h.figure("Mom", (-6.4, 0, 4.2), 1.85, 120, [comp("EnemyAI")])
-    baby = h.figure("Baby", (-6.0, 0, -5.0), 1.1, 45, [comp("EnemyAI")])
+    # Each starts at its first patrol point (points.patrol(); paths: points.patrol_paths("Mom"), ...).
+    start = {who: pts[0][1] for who, pts in P.patrol().items()}
+    mom = h.figure("Mom", start["Mom"], 1.85, 120, [comp("EnemyAI")])
+    baby = h.figure("Baby", start["Baby"], 1.1, 45, [comp("EnemyAI")])
     vorna = obj("VornaParent", active=False, children=[
-        h.figure("Vorna", (7.0, 0, 5.3), 2.0, -135, [comp("EnemyAIVorna", HearObject="Enemies/VornaHearMark")])])
+        h.figure("Vorna", start["Vorna"], 2.0, -135, [comp("EnemyAIVorna", HearObject="Enemies/VornaHearMark")])])
     # The apparition waits out of sight, outside the house, until she is sent near the player.
-    thaelis = h.figure("Thaelis", (11.0, 0, 0.0), 1.75, -90, [
+    thaelis = h.figure("Thaelis", (17.0, 0, 0.0), 1.75, -90, [
         comp("PhysicsBody", isKinematic=True, useGravity=False)])
     return obj("Enemies", children=[mom, baby, vorna, thaelis, obj("VornaHearMark")])
 

@@ -11,7 +11,7 @@ import os
 import sys
 
 from . import clips as clip_writer
-from . import output, scene, scenes_menu, sounds
+from . import check, output, scene, scenes_menu, sounds
 from .builders import House
 from .materials import Assets
 
@@ -27,7 +27,12 @@ def generate():
     for path, c in clip_writer.clips().items():
         a.add(path, output.clip_text(c))
     h = House(a)
-    a.add("scenes/Scene.json", output.scene_text(scene.scene(h)))
+    house = scene.scene(h)
+    # Refuse a layout the game cannot use before anything is written.
+    by_name = {o["name"]: o for o in house["objects"]}["House"]["children"]
+    check.check([o for o in by_name if o["name"] not in ("Shell", "Stairs")],
+                next(o for o in by_name if o["name"] == "Stairs"))
+    a.add("scenes/Scene.json", output.scene_text(house))
     for path, write in scenes_menu.SCENES.items():
         a.add(path, output.scene_text(write(h)))
     return a.files
@@ -49,7 +54,12 @@ def main():
         with open(args.known, encoding="utf-8") as f:
             text = f.read()
         output.KNOWN.update(k["kind"] for k in json.loads(text[text.index("["):]))
-    files = generate()
+    try:
+        files = generate()
+    except check.LayoutError as e:
+        for line in str(e).splitlines():
+            print("gen_scenes: layout refused: " + line, file=sys.stderr)
+        return 2
     if args.check:
         bad = []
         for path, data in sorted(files.items()):

@@ -10,25 +10,26 @@ The scene writer calls:
 `h` is a builders.House: h.box, h.shape, h.table, h.label, h.button, ... (see the package README).
 """
 from .common import bind, comp, obj
-from .layout import DOOR_H, DOOR_W, HOUSE
 
 
 def room_objects(h, room):
-    if room == "Hall":
-        # The front door at the north end: shut and solid for now.
-        return [obj("FrontDoor", position=(0, 0, HOUSE[3] - 0.02), static=True, children=[
-            h.box("Leaf", (0, DOOR_H / 2, 0), (DOOR_W, DOOR_H, 0.06), "door", layer="Interactable",
-                  tile=(1, 1), tag="ExitDoor"),
-            h.shape("Knob", "sphere", (0.38, 1.0, -0.06), 0.07, "metal")])]
+    """Positions are local to the room's south-west floor corner (see layout.py)."""
     if room == "Living":
-        # The map on its small table (House/Living/MapTable).
-        return [h.box("Map", (-7.5, 0.71, 0.2), (0.42, 0.01, 0.3), "paper", layer="Interactable", tag="mapTable",
+        # The map on its small table (House/Living/MapTable, local (4.0, 4.4), 0.7 m high).
+        return [h.box("Map", (4.0, 0.71, 4.4), (0.42, 0.01, 0.3), "paper", layer="Interactable", tag="mapTable",
                       static=False, tile=(1, 1))]
     if room == "Kitchen":
         # The extra item lies on the counter; shown only with the extra-item setting.
-        return [h.box("ExtraItem", (-6.1, 0.95, 5.55), (0.3, 0.06, 0.12), "metal", layer="Interactable",
+        return [h.box("ExtraItem", (2.6, 0.95, 0.3), (0.3, 0.06, 0.12), "metal", layer="Interactable",
                       static=False, tile=(1, 1))]
     return []
+
+
+def exit_door(h, door):
+    """Components and children for the exit door's object (`Doors/ExitDoor/Door`, tag "ExitDoor",
+    layer Interactable, its hinge at the doorway's west edge, local +x along the leaf, -z inside
+    the house). The two planks go across its inner face: layout.EXIT_PLANKS gives their heights."""
+    return {"components": [], "children": []}
 
 
 def objects(h):
@@ -37,9 +38,12 @@ def objects(h):
 
 def door_components(h, door):
     # DOOR HOOK: return the door component for `door` here (OpenCloseDoors with its fields).
-    # `door` is the layout entry of the doorway (name, tag, locked, ...); the object it goes on
-    # already holds the leaf's collider, the AnimationPlayer with "DoorOpen"/"DoorClose", the
-    # AudioSource and the NavDoor.
+    # `door` is a points.doorways() entry (name, tag, rooms, level, ...); the object it goes on
+    # (`Doors/<name>/Door`, tag "doorRclosed" or "doorLocked", layer Door) already holds the
+    # leaf's BoxShape, the AnimationPlayer with "DoorOpen", "DoorClose" and "DoorLocked", the
+    # AudioSource and the NavDoor (locked doors: isLocked true). When an OpenCloseDoors is
+    # returned, the NavDoor follows its isLocked/isClosed by itself. Sounds for the three clip
+    # fields: sounds/house/door-open.wav, door-close.wav, door-locked.wav.
     return []
 
 
