@@ -3,6 +3,7 @@
 #include "Scripts/CrouchButtons.h"
 #include "Scripts/FirstPersonController.h"
 #include "Scripts/FollowTransform.h"
+#include "Scripts/Footsteps.h"
 #include "Scripts/ObjectTransformByMobile.h"
 #include "Scripts/PCTexts.h"
 #include "Scripts/PlayerFallerSound.h"
@@ -25,6 +26,7 @@ void installPlayer(ash::Runtime& rt) {
     reg.add<PCTexts, ash::Behaviour>("PCTexts");
     reg.add<FollowTransform, ash::Behaviour>("FollowTransform");
     reg.add<PlayerFallerSound, ash::Behaviour>("PlayerFallerSound");
+    reg.add<Footsteps, ash::Behaviour>("Footsteps");
 }
 
 }  // namespace ashgrove

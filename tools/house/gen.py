@@ -11,7 +11,7 @@ import os
 import sys
 
 from . import clips as clip_writer
-from . import check, output, scene, scenes_menu, sounds
+from . import check, output, scene, scenes_menu, sounds, tour
 from .builders import House
 from .materials import Assets
 
@@ -33,6 +33,9 @@ def generate():
     check.check([o for o in by_name if o["name"] not in ("Shell", "Stairs")],
                 next(o for o in by_name if o["name"] == "Stairs"))
     a.add("scenes/Scene.json", output.scene_text(house))
+    # The tour's viewpoints, for tools/house_tour.py and the house benchmark.
+    views = [{"room": r, "at": [round(v, 3) for v in p], "yaw": round(y, 2)} for r, p, y in tour.viewpoints()]
+    a.add("house-tour.json", json.dumps(views, indent=0) + "\n")
     for path, write in scenes_menu.SCENES.items():
         a.add(path, output.scene_text(write(h)))
     return a.files

@@ -49,7 +49,7 @@ DOOR_CLEAR = 1.0    # furniture keeps this far from a doorway on both sides (the
 
 # The house's settings at start. The game controller sets the fog colour and distances from the
 # stored settings when the scene is created; these are what a bare load shows.
-AMBIENT = [0.11, 0.1, 0.115]
+AMBIENT = [0.13, 0.12, 0.135]
 FOG = {"fogColor": [0, 0, 0], "fogStart": 15, "fogEnd": 90}
 
 # Room light colours: warm hall, cold kitchen, moonlit nursery, ...
@@ -96,7 +96,7 @@ ROOMS = [
         ("table", "MapTable", dict(center=(4.0, 0, 4.4), w=0.6, d=0.6, h=0.7)),
         ("floor_lamp", "FloorLamp", dict(pos=(0.45, 0, 4.5))),
     ]),
-    room("Library", "Ground", (-14.0, -7.5, -8.0, -3.0), "planks", AMBER, intensity=0.9, furniture=[
+    room("Library", "Ground", (-14.0, -7.5, -8.0, -3.0), "planks", AMBER, intensity=1.2, furniture=[
         ("cabinet", "ShelfWest", dict(center=(0.2, 0, 2.5), size=(0.35, 2.2, 3.0), top="darkwood")),
         ("cabinet", "ShelfSouth", dict(center=(3.0, 0, 0.2), size=(3.0, 2.2, 0.35), top="darkwood")),
         ("sofa", "ReadingChair", dict(center=(4.8, 0, 3.6), yaw=-90)),
@@ -112,7 +112,7 @@ ROOMS = [
         ("chair", "Chair4", dict(center=(2.9, 0, 4.45), yaw=180)),
         ("cabinet", "Sideboard", dict(center=(1.2, 0, 0.3), size=(1.6, 0.9, 0.45), top="wood")),
     ]),
-    room("BackStairs", "Ground", (-14.0, -7.5, -3.0, 2.0), "planks", DIM, intensity=0.8, lamp_at=(3.2, 1.2), furniture=[
+    room("BackStairs", "Ground", (-14.0, -7.5, -3.0, 2.0), "planks", DIM, intensity=1.3, lamp_at=(3.2, 1.2), furniture=[
         ("cabinet", "Crates", dict(center=(0.5, 0, 0.5), size=(0.7, 0.6, 0.7), material="wood")),
     ]),
     room("Kitchen", "Ground", (-14.0, -1.5, 2.0, 8.0), "tiles", COLD, intensity=1.2, rng=7.5, lamp_at=(7.0, 2.8),
@@ -155,18 +155,18 @@ ROOMS = [
         ("cabinet", "Piano", dict(center=(5.7, 0, 1.2), size=(0.6, 1.2, 1.5), material="darkwood")),
         ("cabinet", "Cabinet", dict(center=(0.3, 0, 2.0), size=(0.45, 1.5, 1.0))),
     ]),
-    room("GuestBedroom", "Ground", (7.5, 14.0, 2.0, 8.0), "planks", RED, intensity=0.85, furniture=[
+    room("GuestBedroom", "Ground", (7.5, 14.0, 2.0, 8.0), "planks", RED, intensity=1.25, furniture=[
         ("loft_bed", "HighBed", dict(spec={"x0": 4.0, "x1": 6.2, "z0": 4.2, "z1": 5.4, "under": 1.25, "deck": 0.12})),
         ("cabinet", "Wardrobe", dict(center=(0.45, 0, 4.5), size=(0.6, 2.0, 1.2))),
         ("cabinet", "Nightstand", dict(center=(3.6, 0, 5.6), size=(0.45, 0.55, 0.45))),
         ("shaded_lamp", "BedsideLamp", dict(pos=(3.6, 0.75, 5.6), color=RED, intensity=0.9, rng=3.0)),
     ]),
     # ------------------------------------------------------------------ upper floor (y = 3.1)
-    room("Landing", "Upper", (-1.5, 1.5, -8.0, 8.0), "planks", WARM, lamp_at=(0.8, 8.0), furniture=[
+    room("Landing", "Upper", (-1.5, 1.5, -8.0, 8.0), "planks", WARM, intensity=1.15, lamp_at=(0.8, 8.0), furniture=[
         ("box", "Runner", dict(center=(0.8, 0.005, 3.0), size=(0.9, 0.01, 5.0), material="carpet", collider=False,
                                tile=(0.9, 5.0))),
         ("cabinet", "Chest", dict(center=(0.25, 0, 12.0), size=(0.4, 0.6, 1.0), material="darkwood")),
-        ("lamp", "LampSouth", dict(pos=(1.5, 2.35, 2.0), color=WARM, intensity=0.8, rng=5.0)),
+        ("lamp", "LampSouth", dict(pos=(1.5, 2.35, 2.0), color=WARM, intensity=1.1, rng=5.5)),
     ]),
     room("Nursery", "Upper", (-7.5, -1.5, -8.0, -3.0), "planks", MOON, intensity=0.6, lamp_at=None, furniture=[
         ("loft_bed", "LoftBed", dict(spec={"x0": 2.0, "x1": 4.2, "z0": 1.6, "z1": 2.8, "under": 1.25, "deck": 0.12})),
@@ -177,21 +177,21 @@ ROOMS = [
         ("night_light", "NightLight", dict(pos=(0.2, 0.3, 3.2))),
         ("window", "Window", dict(pos=(3.0, 1.5, HT + 0.01), yaw=0)),
         # Moonlight falls in through the window onto the bed.
-        ("spot", "Moonlight", dict(pos=(3.0, 2.5, 0.4), rotation=(40, -30, 0), color=MOON, intensity=1.6, rng=8,
+        ("spot", "Moonlight", dict(pos=(3.0, 2.5, 0.4), rotation=(40, -30, 0), color=MOON, intensity=2.0, rng=8,
                                    angle=70, shadows=True)),
-        ("light", "MoonFill", dict(pos=(3.0, 2.4, 2.5), color=MOON, intensity=0.5, rng=5.0)),
+        ("light", "MoonFill", dict(pos=(3.5, 2.4, 3.0), color=MOON, intensity=1.3, rng=6.5)),
     ]),
     room("SewingRoom", "Upper", (-14.0, -7.5, -8.0, -3.0), "carpet", DIM, intensity=0.85, furniture=[
         ("table", "SewingTable", dict(center=(3.0, 0, 3.5), w=1.2, d=0.6, h=0.76)),
         ("cabinet", "DressForm", dict(center=(5.6, 0, 4.3), size=(0.4, 1.5, 0.4), material="pale")),
         ("cabinet", "Drawers", dict(center=(0.3, 0, 3.0), size=(0.45, 1.0, 1.2))),
     ]),
-    room("Linen", "Upper", (-7.5, -1.5, -3.0, 2.0), "planks", DIM, intensity=0.8, furniture=[
+    room("Linen", "Upper", (-7.5, -1.5, -3.0, 2.0), "planks", DIM, intensity=1.15, furniture=[
         ("nook", "Cupboard", dict(center=(3.0, 0, 4.45), w=1.6, d=1.0, under=1.25, yaw=180)),
         ("cabinet", "ShelvesEast", dict(center=(5.75, 0, 1.0), size=(0.35, 1.9, 1.4), material="pale")),
     ]),
-    room("BackLanding", "Upper", (-14.0, -7.5, -3.0, 2.0), "planks", DIM, intensity=0.8, lamp_at=(3.5, 1.2)),
-    room("MasterBedroom", "Upper", (-7.5, -1.5, 2.0, 8.0), "carpet", RED, intensity=0.9, furniture=[
+    room("BackLanding", "Upper", (-14.0, -7.5, -3.0, 2.0), "planks", DIM, intensity=1.7, lamp_at=(3.5, 1.2)),
+    room("MasterBedroom", "Upper", (-7.5, -1.5, 2.0, 8.0), "carpet", RED, intensity=1.35, furniture=[
         ("bed", "Bed", dict(center=(3.0, 0, 4.9), yaw=180)),
         ("cabinet", "NightstandWest", dict(center=(1.8, 0, 5.6), size=(0.45, 0.55, 0.45))),
         ("cabinet", "NightstandEast", dict(center=(4.2, 0, 5.6), size=(0.45, 0.55, 0.45))),
@@ -228,7 +228,7 @@ ROOMS = [
         ("bed", "Bed", dict(center=(3.0, 0, 4.9), yaw=180, w=1.4)),
         ("cabinet", "Wardrobe", dict(center=(5.7, 0, 1.5), size=(0.6, 2.0, 1.2))),
     ]),
-    room("Office", "Upper", (7.5, 14.0, 2.0, 8.0), "planks", AMBER, intensity=0.85, furniture=[
+    room("Office", "Upper", (7.5, 14.0, 2.0, 8.0), "planks", AMBER, intensity=1.2, furniture=[
         ("table", "Desk", dict(center=(3.0, 0, 2.8), w=1.5, d=0.7, h=0.76, material="darkwood")),
         ("chair", "DeskChair", dict(center=(3.0, 0, 2.1), yaw=0)),
         ("cabinet", "Files", dict(center=(6.1, 0, 1.5), size=(0.5, 1.3, 1.2), material="metal")),
@@ -329,16 +329,16 @@ SITE_POINTS = 7          # one in the middle, six around it
 SITE_RADIUS = 0.28
 LOCKED_ROOMS = {"Study", "SpareRoom", "Workshop"}   # behind "doorLocked" doors: their points are "locked"
 
-# Patrol and respawn points per enemy: (room, local x, local z).
+# Patrol and respawn points per enemy: (room, local x, local z). Each starts at its first.
 PATROL = {
-    "Mom": [("Hall", 0.8, 2.0), ("Kitchen", 9.0, 3.8), ("Dining", 4.0, 1.5), ("Living", 0.7, 1.5),
+    "Mom": [("Kitchen", 9.0, 3.8), ("Hall", 0.8, 2.0), ("Dining", 4.0, 1.5), ("Living", 0.7, 1.5),
             ("Library", 4.5, 1.5), ("BackStairs", 3.0, 1.5), ("Parlour", 1.5, 4.0), ("Laundry", 3.0, 2.0),
             ("Conservatory", 3.0, 3.0), ("GuestBedroom", 2.0, 2.0), ("Hall", 0.8, 13.0)],
     "Baby": [("Landing", 0.8, 1.0), ("Landing", 0.8, 13.5), ("Nursery", 5.0, 3.5), ("SewingRoom", 2.0, 1.5),
              ("Linen", 3.0, 2.0), ("BackLanding", 3.5, 1.5), ("MasterBedroom", 3.0, 2.5), ("Storeroom", 3.0, 3.0),
              ("ChildRoom", 2.0, 1.5), ("UpperBath", 3.0, 2.5), ("Playroom", 4.5, 3.0), ("GuestRoom", 2.0, 2.5),
              ("Office", 4.5, 4.5)],
-    "Vorna": [("Hall", 0.8, 10.0), ("Kitchen", 11.0, 2.0), ("Living", 5.0, 2.2), ("Cellar", 10.0, 2.0),
+    "Vorna": [("Cellar", 10.0, 2.0), ("Kitchen", 11.0, 2.0), ("Living", 5.0, 2.2), ("Hall", 0.8, 10.0),
               ("Cellar", 2.0, 3.0), ("Boiler", 4.5, 3.5), ("Storage", 6.0, 2.5), ("ColdRoom", 2.0, 4.0),
               ("Landing", 0.8, 6.0), ("MasterBedroom", 1.5, 3.5), ("Playroom", 2.0, 3.5), ("Parlour", 4.0, 2.0)],
 }
@@ -358,5 +358,9 @@ TABLES = {"Map": ("Living", "MapTable"), "Crowbar": ("ColdRoom", "CrowbarTable")
           "MasterKey": ("Study", "MasterKeyTable"), "ElectricGun": ("Workshop", "ElectricGunTable")}
 # The exit: two planks fit across its inner face (items.py puts them there).
 EXIT_PLANKS = [(0, 0.9), (0, 1.5)]   # local x, height on the exit door's inner face
+# The low drone of each level: two looping sources per level, heard within a few rooms.
+DRONES = {"Basement": ("sounds/house/drone-basement.wav", [(-10.0, 0.0), (-3.0, 4.0)]),
+          "Ground": ("sounds/house/drone-ground.wav", [(-7.0, 0.0), (7.0, 0.0)]),
+          "Upper": ("sounds/house/drone-upper.wav", [(-7.0, 0.0), (7.0, 0.0)])}
 # Hiding places a crouched player fits under: (room, furniture name).
 HIDING_PLACES = [("Nursery", "LoftBed"), ("ChildRoom", "BunkBed"), ("GuestBedroom", "HighBed"), ("Linen", "Cupboard")]

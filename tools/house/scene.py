@@ -26,9 +26,14 @@ def player(h):
             comp("Light", lightType="Point", color=[0.85, 0.8, 0.7], intensity=0.55, range=3.2)]),
         obj("DropPoint", position=(0, -0.25, 0.6)),
     ])
+    steps = {s.capitalize() if s != "tile" else "Tile": ["sounds/house/step-%s-%d.wav" % (s, i + 1) for i in range(3)]
+             for s in ("wood", "carpet", "tile")}
     pivot = obj("CameraPivot", components=[
         comp("AnimationPlayer", clips=["anim/player/HeadBobAnim2.json", "anim/player/HeadIdleAnimation.json"],
-             defaultClip="HeadIdleAnimation", playAutomatically=True)], children=[camera])
+             defaultClip="HeadIdleAnimation", playAutomatically=True),
+        # The head-bob clip's footfalls play the floor's step sounds here.
+        comp("Footsteps", Player="Player", Floor=["Default"], volume=0.35, **steps),
+        comp("AudioSource", spatialBlend=0, playOnEnable=False, volume=0.35)], children=[camera])
     head = obj("Head", position=(0, EYE_STAND, 0), children=[pivot])
     return obj("Player", tag="Player", layer="Player", position=PLAYER_START, components=[
         comp("CharacterMover", height=PLAYER_HEIGHT, radius=PLAYER_RADIUS, center=[0, PLAYER_HEIGHT / 2, 0],
@@ -189,6 +194,28 @@ def fmt(v):
     return ("%g" % v).replace("-", "m").replace(".", "_")
 
 
+def wall_pieces(spans, cuts, y, top):
+    """(from, to, bottom, top) of the boxes along one wall line: the rooms' edges merged, reaching
+    half a thickness past the ends, split at every room corner (so each piece faces the same rooms
+    from end to end and a room's lights stay on its side, lit per vertex too), with a lintel over
+    each doorway."""
+    breaks = sorted({round(v, 4) for span in spans for v in span})
+    out = []
+    for ma, mb in merge(spans):
+        for a, b in zip(breaks, breaks[1:]):
+            if a < ma - 1e-6 or b > mb + 1e-6:
+                continue
+            a = a - L.HT if abs(a - ma) < 1e-6 else a
+            b = b + L.HT if abs(b - mb) < 1e-6 else b
+            start = a
+            for d in sorted(x for x in cuts if a < x < b):
+                lo, hi = d - L.DOOR_W / 2, d + L.DOOR_W / 2
+                out += [(start, lo, y, top), (lo, hi, y + L.DOOR_H, top)]
+                start = hi
+            out.append((start, b, y, top))
+    return [p for p in out if p[1] - p[0] > 1e-6]
+
+
 def level_walls(h, level):
     """The walls of one level: every room edge once, cut at the doorways, with lintels."""
     lines = {}
@@ -204,28 +231,16 @@ def level_walls(h, level):
     walls = []
     for (axis, c), spans in sorted(lines.items()):
         cuts = [d["along"] for d in P.doorways() if d["level"] == level and d["axis"] == axis and abs(d["at"] - c) < 1e-4]
-        parts, i = [], 0
-        for a, b in merge(spans):
-            a, b = a - L.HT, b + L.HT
-            start = a
-            pieces = []
-            for d in sorted(x for x in cuts if a < x < b):
-                lo, hi = d - L.DOOR_W / 2, d + L.DOOR_W / 2
-                pieces.append((start, lo, y, top))
-                pieces.append((lo, hi, y + L.DOOR_H, top))
-                start = hi
-            pieces.append((start, b, y, top))
-            for lo, hi, y0, y1 in pieces:
-                if hi - lo < 1e-6:
-                    continue
-                i += 1
-                length, height = hi - lo, y1 - y0
-                kind = "Lintel" if y0 > y + 1e-6 else "Segment"
-                if axis == "x":
-                    center, size = ((lo + hi) / 2, (y0 + y1) / 2, c), (length, height, L.WALL_T)
-                else:
-                    center, size = (c, (y0 + y1) / 2, (lo + hi) / 2), (L.WALL_T, height, length)
-                parts.append(h.box("%s%d" % (kind, i), center, size, material, tile=(length, min(height, L.WALL_H))))
+        parts = []
+        for lo, hi, y0, y1 in wall_pieces(spans, cuts, y, top):
+            length, height = hi - lo, y1 - y0
+            kind = "Lintel" if y0 > y + 1e-6 else "Segment"
+            if axis == "x":
+                center, size = ((lo + hi) / 2, (y0 + y1) / 2, c), (length, height, L.WALL_T)
+            else:
+                center, size = (c, (y0 + y1) / 2, (lo + hi) / 2), (L.WALL_T, height, length)
+            parts.append(h.box("%s%d" % (kind, len(parts) + 1), center, size, material,
+                               tile=(length, min(height, L.WALL_H))))
         walls.append(obj("Wall%s%s" % (axis.upper(), fmt(c)), static=True, children=parts))
     return obj(level, static=True, children=walls)
 
@@ -273,7 +288,26 @@ def room(h, entry):
         kids.append(getattr(h, builder)(name, **args))
     kids += items.room_objects(h, entry["name"])
     kids += presentation.room_objects(h, entry["name"])
+    keep_lights_inside(kids, entry)
     return obj(entry["name"], position=(x0, L.LEVELS[entry["level"]], z0), static=True, children=kids)
+
+
+def light_box(entry):
+    """The room's box for its lights: its own wall faces inside, the next room's outside."""
+    x0, x1, z0, z1 = entry["bounds"]
+    y = L.LEVELS[entry["level"]]
+    m = L.HT / 2
+    top = y + L.WALL_H + L.SLAB - 0.05
+    return [x0 - m, y - 0.1, z0 - m], [x1 + m, top, z1 + m]
+
+
+def keep_lights_inside(objects, entry):
+    lo, hi = light_box(entry)
+    for o in objects:
+        for c in o.get("components", []):
+            if c["kind"] == "Light":
+                c.update(limitToBox=True, boxMin=lo, boxMax=hi)
+        keep_lights_inside(o.get("children", []), entry)
 
 
 def stairs(h):
@@ -337,6 +371,18 @@ def point_groups(h):
         obj("PowerPoints", children=power), obj("TrapSpots", children=traps)])
 
 
+def drones():
+    """Each level hums in its own low key: looping sources that fade out within a few rooms."""
+    kids = []
+    for level, (clip, spots) in L.DRONES.items():
+        y = L.LEVELS[level] + 1.5
+        for i, (x, z) in enumerate(spots):
+            kids.append(obj("%s%d" % (level, i + 1), position=(x, y, z), components=[
+                comp("AudioSource", clip=clip, loop=True, volume=0.3, playOnEnable=True, spatialBlend=1,
+                     minDistance=3, maxDistance=11, rollOff="Linear")]))
+    return obj("Drones", children=kids)
+
+
 def scene(h):
     house = obj("House", static=True, children=[shell(h), stairs(h)] + [room(h, r) for r in ROOMS])
     env = obj("Environment", components=[
@@ -344,7 +390,8 @@ def scene(h):
         comp("PostEffects", enabled=False, exposure=1.05, contrast=1.15, saturation=0.7,
              tint=[0.95, 1.0, 0.9], vignette=0.55, grain=0.08, dither=True, ditherLevels=32),
         comp("NavMeshSettings", layers=L.NAV_LAYERS, bakedFile="nav/Scene.nav"),
-        comp("AudioSource", clip="sounds/house/house-drone.wav", loop=True, volume=0.25, playOnEnable=True)])
+        comp("AudioSource", clip="sounds/house/house-drone.wav", loop=True, volume=0.12, playOnEnable=True)],
+        children=[drones()])
     return {
         "// about": "The house: three levels (basement, ground floor, upper floor) of rooms joined by two "
                     "staircases and the cellar stairs, lit by a few weak lamps. Written by tools/gen_scenes.py "

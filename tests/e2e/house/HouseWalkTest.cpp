@@ -5,8 +5,10 @@
 #include "Modules.h"
 
 #include "Scripts/FirstPersonController.h"
+#include "Scripts/Footsteps.h"
 
 #include <ash/anim/AnimationPlayer.h>
+#include <ash/audio/AudioSource.h>
 #include <ash/core/Core.h>
 #include <ash/log/Log.h>
 #include <ash/nav/NavDoor.h>
@@ -174,6 +176,49 @@ INSTANTIATE_TEST_SUITE_P(House, HidingPlace,
                              std::string n = i.param.path;
                              return n.substr(n.find('/') + 1);
                          });
+
+// The player's steps follow the head-bob and sound like the floor under the feet.
+struct Floor {
+    const char* name;
+    ash::Vec3 at;         // feet, world
+    const char* surface;  // what Footsteps hears
+};
+class Footfall : public ::testing::TestWithParam<Floor> {};
+
+TEST_P(Footfall, WalkingPlaysTheFloorsStepSounds) {
+    HouseWorld w;
+    ASSERT_TRUE(w.ok);
+    auto* pivot = w.rt.scene().find("Player")->findChild("Head/CameraPivot");
+    ASSERT_NE(pivot, nullptr);
+    auto* steps = pivot->getComponent<Footsteps>();
+    auto* source = pivot->getComponent<ash::audio::AudioSource>();
+    ASSERT_NE(steps, nullptr);
+    ASSERT_NE(source, nullptr);
+    w.place(GetParam().at, 0);
+    EXPECT_EQ(steps->surface(), GetParam().surface);
+    EXPECT_FALSE(source->isPlaying()) << "a step sounded while standing still";
+    // Walk north for a second: the head bobs, and each dip is a footfall of that floor.
+    w.rt.input().keyEvent(ash::Key::W, true);
+    bool stepped = false;
+    for (int i = 0; i < 60 && !stepped; ++i) {
+        w.frames(1);
+        stepped = source->isPlaying();
+    }
+    w.rt.input().keyEvent(ash::Key::W, false);
+    ASSERT_TRUE(stepped) << "no footstep in a second of walking";
+    ASSERT_TRUE(source->clip());
+    EXPECT_NE(source->clip()->path.find(std::string("step-") + (std::string(GetParam().surface) == "tile" ? "tile"
+                                                                 : GetParam().surface)),
+              std::string::npos)
+        << source->clip()->path;
+}
+
+INSTANTIATE_TEST_SUITE_P(House, Footfall,
+                         ::testing::Values(Floor{"HallBoards", {-0.6f, 0, -6}, "wood"},
+                                           Floor{"LivingCarpet", {-6.5f, 0, -6.5f}, "carpet"},
+                                           Floor{"KitchenTiles", {-6, 0, 3}, "tile"},
+                                           Floor{"CellarConcrete", {-12, -3.1f, 4}, "tile"}),
+                         [](const ::testing::TestParamInfo<Floor>& i) { return std::string(i.param.name); });
 
 TEST(HouseNav, TheShippedMeshMatchesTheSceneAndLoadsWithoutBaking) {
     HouseWorld w;

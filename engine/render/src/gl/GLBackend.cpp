@@ -466,7 +466,7 @@ void GLBackend::frameUniforms(Program& p, const FramePlan& plan) {
     p.frameStamp = frame_;
     p.material = nullptr;
     glUniformMatrix4fv(p.u("uViewProj"), 1, GL_FALSE, glm::value_ptr(plan.proj * plan.view));
-    std::array<Vec4, detail::kMaxLights> pos{}, dir{}, col{}, spot{};
+    std::array<Vec4, detail::kMaxLights> pos{}, dir{}, col{}, spot{}, boxMin{}, boxMax{};
     int n = int(std::min<std::size_t>(plan.lights.size(), detail::kMaxLights));
     for (int i = 0; i < n; ++i) {
         const auto& l = plan.lights[std::size_t(i)];
@@ -474,11 +474,15 @@ void GLBackend::frameUniforms(Program& p, const FramePlan& plan) {
         dir[std::size_t(i)] = Vec4(glm::normalize(l.direction), l.range);
         col[std::size_t(i)] = Vec4(l.color, 1);
         spot[std::size_t(i)] = Vec4(l.cosOuter, l.cosInner, 0, 0);
+        boxMin[std::size_t(i)] = Vec4(l.boxMin, l.limited ? 1.0f : 0.0f);
+        boxMax[std::size_t(i)] = Vec4(l.boxMax, 0);
     }
     glUniform4fv(p.u("uLightPos"), detail::kMaxLights, glm::value_ptr(pos[0]));
     glUniform4fv(p.u("uLightDir"), detail::kMaxLights, glm::value_ptr(dir[0]));
     glUniform4fv(p.u("uLightColor"), detail::kMaxLights, glm::value_ptr(col[0]));
     glUniform4fv(p.u("uLightSpot"), detail::kMaxLights, glm::value_ptr(spot[0]));
+    glUniform4fv(p.u("uLightBoxMin"), detail::kMaxLights, glm::value_ptr(boxMin[0]));
+    glUniform4fv(p.u("uLightBoxMax"), detail::kMaxLights, glm::value_ptr(boxMax[0]));
     glUniform1i(p.u("uShadowIndex"), plan.shadowLight);
     glUniform3fv(p.u("uCameraPos"), 1, glm::value_ptr(plan.cameraPos));
     glUniform3fv(p.u("uEye"), 1, glm::value_ptr(plan.cameraPos));

@@ -8,7 +8,8 @@ const char* versionHeader(bool es) {
 }
 
 // Lighting shared by the per-vertex and per-pixel paths. Light w components: position.w is the
-// type (0 directional, 1 point, 2 spot), direction.w the range. LIGHT_COUNT is compiled in: a
+// type (0 directional, 1 point, 2 spot), direction.w the range; a light whose boxMin.w is 1 lights
+// only inside boxMin..boxMax (a room's lamp stays in its room). LIGHT_COUNT is compiled in: a
 // loop of known length costs far less on simple GPUs (and on software GL) than one that breaks.
 #define ASH_LIGHTING                                                                          \
     "#define MAX_LIGHTS 8\n"                                                                  \
@@ -16,6 +17,8 @@ const char* versionHeader(bool es) {
     "uniform vec4 uLightDir[MAX_LIGHTS];\n"                                                   \
     "uniform vec4 uLightColor[MAX_LIGHTS];\n"                                                 \
     "uniform vec4 uLightSpot[MAX_LIGHTS];\n"                                                  \
+    "uniform vec4 uLightBoxMin[MAX_LIGHTS];\n"                                                \
+    "uniform vec4 uLightBoxMax[MAX_LIGHTS];\n"                                                \
     "uniform int uShadowIndex;\n"                                                             \
     "uniform vec3 uCameraPos;\n"                                                              \
     "uniform float uGloss;\n"                                                                 \
@@ -34,6 +37,10 @@ const char* versionHeader(bool es) {
     "      float x = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);\n"                       \
     "      att = x * x;\n"                                                                    \
     "      if (type == 2) att *= smoothstep(uLightSpot[i].x, uLightSpot[i].y, dot(-L, uLightDir[i].xyz));\n" \
+    "    }\n"                                                                                 \
+    "    if (uLightBoxMin[i].w > 0.5) {\n"                                                     \
+    "      vec3 inside = step(uLightBoxMin[i].xyz, P) * step(P, uLightBoxMax[i].xyz);\n"       \
+    "      att *= inside.x * inside.y * inside.z;\n"                                          \
     "    }\n"                                                                                 \
     "    if (i == uShadowIndex) att *= shadow;\n"                                             \
     "    float ndl = max(dot(N, L), 0.0);\n"                                                  \
