@@ -29,9 +29,11 @@ void Scene::addService(std::type_index t, std::unique_ptr<SceneService> s) {
 
 SceneObject& Scene::create(std::string name, SceneObject* parent) {
     objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name))));
+    ++structure_;
     SceneObject& o = *objects_.back();
     if (parent) {
         o.transform().parent_ = &parent->transform();
+        Transform::changed();
         parent->transform().children_.push_back(&o.transform());
     }
     std::vector<Component*> created, toggled;
@@ -42,6 +44,7 @@ SceneObject& Scene::create(std::string name, SceneObject* parent) {
 
 SceneObject& Scene::createTemplate(std::string name) {
     objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name))));
+    ++structure_;
     SceneObject& o = *objects_.back();
     o.template_ = true;
     return o;
@@ -81,11 +84,15 @@ std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
 }
 
 std::vector<Component*> Scene::allComponents(const TypeInfo& kind) const {
-    std::vector<Component*> out;
-    for (auto& o : objects_)
-        for (auto& c : o->components_)
-            if (c->type().isA(kind)) out.push_back(c.get());
-    return out;
+    auto& [version, list] = byKind_[&kind];
+    if (version != structure_ + 1) {  // +1: a fresh entry (version 0) never passes for current
+        list.clear();
+        for (auto& o : objects_)
+            for (auto& c : o->components_)
+                if (c->type().isA(kind)) list.push_back(c.get());
+        version = structure_ + 1;
+    }
+    return list;
 }
 
 // ---- activation ----------------------------------------------------------------------------
@@ -239,6 +246,7 @@ void Scene::destroyComponentNow(Component& c) {
     auto& v = c.object_->components_;
     auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == &c; });
     if (it != v.end()) v.erase(it);
+    ++structure_;
 }
 
 void Scene::destroyNow(SceneObject& obj) {
@@ -297,6 +305,7 @@ void Scene::destroyNow(SceneObject& obj) {
         if (Transform* p = o->transform().parent_; p && !gone.count(&p->object())) {
             std::erase(p->children_, &o->transform());
             o->transform().parent_ = nullptr;
+            Transform::changed();
         }
     // Release children before parents so no object outlives the transforms it points at.
     std::vector<std::unique_ptr<SceneObject>> released;
@@ -305,9 +314,11 @@ void Scene::destroyNow(SceneObject& obj) {
         released.push_back(std::move(p));
         return true;
     });
+    ++structure_;
     for (auto& d : released) {
         d->transform().children_.clear();
         d->transform().parent_ = nullptr;
+        Transform::changed();
     }
     released.clear();
 }
@@ -342,8 +353,10 @@ void Scene::shutdown() {
     for (auto& o : objects_) {
         o->transform().children_.clear();
         o->transform().parent_ = nullptr;
+        Transform::changed();
     }
     objects_.clear();
+    ++structure_;
 }
 
 // ---- copies --------------------------------------------------------------------------------
@@ -359,6 +372,7 @@ SceneObject& Scene::instantiate(const SceneObject& source, Vec3 position, Quat r
     SceneObject& copy = cloneTree(source, nullptr, map);
     if (parent) {
         copy.transform().parent_ = &parent->transform();
+        Transform::changed();
         parent->transform().children_.push_back(&copy.transform());
     }
 
@@ -398,6 +412,7 @@ SceneObject& Scene::instantiate(const SceneObject& source, Vec3 position, Quat r
 SceneObject& Scene::cloneTree(const SceneObject& src, SceneObject* parent,
                               std::unordered_map<const Object*, Object*>& map) {
     objects_.push_back(std::unique_ptr<SceneObject>(new SceneObject(*this, src.name_)));
+    ++structure_;
     SceneObject& o = *objects_.back();
     o.tag_ = src.tag_;
     o.layer_ = src.layer_;
@@ -405,12 +420,14 @@ SceneObject& Scene::cloneTree(const SceneObject& src, SceneObject* parent,
     o.activeSelf_ = src.activeSelf_;
     if (parent) {
         o.transform().parent_ = &parent->transform();
+        Transform::changed();
         parent->transform().children_.push_back(&o.transform());
     }
     Transform& st = src.transform();
     o.transform().localPosition_ = st.localPosition_;
     o.transform().localRotation_ = st.localRotation_;
     o.transform().localScale_ = st.localScale_;
+    Transform::changed();
     map[&src] = &o;
     map[&st] = &o.transform();
     for (std::size_t i = 1; i < src.components_.size(); ++i) {
@@ -426,6 +443,7 @@ SceneObject& Scene::cloneTree(const SceneObject& src, SceneObject* parent,
             if (f->editor) f->type->copy(f->ptr(*dc), f->ptr(sc));
         map[&sc] = dc.get();
         o.components_.push_back(std::move(dc));
+        ++structure_;
     }
     for (auto* child : src.children()) cloneTree(*child, &o, map);
     return o;

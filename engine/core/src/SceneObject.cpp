@@ -63,6 +63,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     c->object_ = this;
     components_.push_back(std::move(c));
+    ++scene_->structure_;
     if (activeInHierarchy_) {
         std::vector<Component*> created{&ref}, toggled{&ref};
         scene_->deliver(created, toggled);

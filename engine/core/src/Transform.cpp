@@ -14,7 +14,10 @@ void Transform::describe(TypeBuilder<Transform>& t) {
 }
 
 Vec3 Transform::localEulerDegrees() const { return toEulerDegrees(localRotation_); }
-void Transform::setLocalEulerDegrees(Vec3 deg) { localRotation_ = ash::eulerDegrees(deg); }
+void Transform::setLocalEulerDegrees(Vec3 deg) {
+    localRotation_ = ash::eulerDegrees(deg);
+    changed();
+}
 
 Mat4 Transform::localMatrix() const {
     Mat4 m = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_);
@@ -22,7 +25,11 @@ Mat4 Transform::localMatrix() const {
 }
 
 Mat4 Transform::localToWorld() const {
-    return parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+    if (worldAt_ != changes_) {
+        world_ = parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
+        worldAt_ = changes_;
+    }
+    return world_;
 }
 
 Vec3 Transform::position() const { return parent_ ? parent_->pointToWorld(localPosition_) : localPosition_; }
@@ -32,18 +39,22 @@ Vec3 Transform::eulerDegrees() const { return toEulerDegrees(rotation()); }
 
 void Transform::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->pointToLocal(world) : world;
+    changed();
 }
 
 void Transform::setRotation(Quat world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    changed();
 }
 
 void Transform::rotate(Vec3 axis, float degrees, bool selfSpace) {
     Quat q = angleAxisDegrees(degrees, axis);
-    if (selfSpace)
+    if (selfSpace) {
         localRotation_ = glm::normalize(localRotation_ * q);
-    else
+        changed();
+    } else {
         setRotation(q * rotation());
+    }
 }
 
 bool Transform::isChildOf(const Transform& other) const {
@@ -73,6 +84,7 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     Vec3 ws = worldScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
+    changed();
     if (parent_) parent_->children_.push_back(this);
     if (keepWorld) {
         setPosition(wp);

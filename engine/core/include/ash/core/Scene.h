@@ -5,11 +5,13 @@
 #include <ash/core/SceneObject.h>
 #include <ash/sched/Scheduler.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ash {
@@ -137,6 +139,10 @@ private:
     std::vector<Component*> pendingCreated_, pendingToggled_;
     int batchDepth_ = 0;
     bool shuttingDown_ = false;
+    // allComponents by kind, kept until an object or component is added or removed: the
+    // renderer and other services ask for the same kinds every frame of a large scene.
+    std::uint64_t structure_ = 0;
+    mutable std::unordered_map<const TypeInfo*, std::pair<std::uint64_t, std::vector<Component*>>> byKind_;
 };
 
 }  // namespace ash

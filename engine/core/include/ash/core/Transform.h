@@ -4,6 +4,7 @@
 #include <ash/core/Component.h>
 #include <ash/core/Math.h>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -15,9 +16,9 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; changed(); }
+    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); changed(); }
+    void setLocalScale(Vec3 s) { localScale_ = s; changed(); }
     Vec3 localEulerDegrees() const;
     void setLocalEulerDegrees(Vec3 deg);
 
@@ -57,6 +58,12 @@ public:
 
 private:
     friend class Scene;
+    // World matrices are kept until any transform anywhere changes: between changes (a frame's
+    // planning, the physics sync) every transform's matrix is made once, parents shared.
+    static inline std::uint64_t changes_ = 1;
+    static void changed() { ++changes_; }
+    mutable Mat4 world_{1};
+    mutable std::uint64_t worldAt_ = 0;
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
