@@ -332,8 +332,9 @@ def door(h, d):
         hinge, yaw = (d["at"], y, d["along"] + L.DOOR_W / 2), 90  # +90: the leaf's +x runs to -z
     w, hh, t = L.DOOR_W - 0.04, L.DOOR_H - 0.02, 0.05
     leaf = [h.box("Leaf", (w / 2 + 0.02, hh / 2, 0), (w, hh, t), "door", collider=False, static=False, tile=(1, 1)),
-            h.shape("Knob", "sphere", (w - 0.1, 1.0, -0.05), 0.07, "metal", static=False),
-            h.shape("Knob2", "sphere", (w - 0.1, 1.0, 0.05), 0.07, "metal", static=False)]
+            # Knobs are little blocks: a sphere's hundreds of triangles per door add up in 36 doors.
+            h.box("Knob", (w - 0.1, 1.0, -0.045), (0.06, 0.06, 0.04), "metal", collider=False, static=False),
+            h.box("Knob2", (w - 0.1, 1.0, 0.045), (0.06, 0.06, 0.04), "metal", collider=False, static=False)]
     if d["tag"] == "ExitDoor":
         extra = items.exit_door(h, d)
         swing = obj("Door", tag="ExitDoor", layer="Interactable", static=True, components=[
