@@ -15,13 +15,13 @@ namespace ashgrove {
 void installCore(ash::Runtime& rt) {
     (void)rt;
     auto& reg = ash::Registry::global();
-    reg.add<EventManager, ash::Behaviour>("EventManager");
-    reg.add<EnemyAI, ash::Behaviour>("EnemyAI");
-    reg.add<EnemyAIVorna, ash::Behaviour>("EnemyAIVorna");
-    reg.add<LookThaelis, ash::Behaviour>("LookThaelis");
-    reg.add<Inventory, ash::Behaviour>("Inventory");
-    reg.add<DropItems, ash::Behaviour>("DropItems");
-    reg.add<GameController, ash::Behaviour>("GameController");
+    reg.add<EventManager>();
+    reg.add<EnemyAI>();
+    reg.add<EnemyAIVorna>();
+    reg.add<LookThaelis>();
+    reg.add<Inventory>();
+    reg.add<DropItems>();
+    reg.add<GameController>();
 }
 
 }  // namespace ashgrove

@@ -17,16 +17,16 @@ namespace ashgrove {
 void installPlayer(ash::Runtime& rt) {
     (void)rt;
     auto& reg = ash::Registry::global();
-    reg.add<SimpleJoystick, ash::Behaviour>("SimpleJoystick");
-    reg.add<FirstPersonController, ash::Behaviour>("FirstPersonController");
-    reg.add<SimpleTouchPad, ash::Behaviour>("SimpleTouchPad");
-    reg.add<ButtonHoldDetector, ash::Behaviour>("ButtonHoldDetector");
-    reg.add<CrouchButtons, ash::Behaviour>("CrouchButtons");
-    reg.add<ObjectTransformByMobile, ash::Behaviour>("ObjectTransformByMobile");
-    reg.add<PCTexts, ash::Behaviour>("PCTexts");
-    reg.add<FollowTransform, ash::Behaviour>("FollowTransform");
-    reg.add<PlayerFallerSound, ash::Behaviour>("PlayerFallerSound");
-    reg.add<Footsteps, ash::Behaviour>("Footsteps");
+    reg.add<SimpleJoystick>();
+    reg.add<FirstPersonController>();
+    reg.add<SimpleTouchPad>();
+    reg.add<ButtonHoldDetector>();
+    reg.add<CrouchButtons>();
+    reg.add<ObjectTransformByMobile>();
+    reg.add<PCTexts>();
+    reg.add<FollowTransform>();
+    reg.add<PlayerFallerSound>();
+    reg.add<Footsteps>();
 }
 
 }  // namespace ashgrove

@@ -38,7 +38,7 @@ std::shared_ptr<AnimationClip> limbClip(const char* name, float length, float sw
 
 // Receives the step events, as a footstep behaviour would.
 class Steps : public Behaviour {
-    ASH_COMPONENT(Steps)
+    ASH_COMPONENT(Steps, Behaviour)
 public:
     int steps = 0;
     void Step() { ++steps; }
@@ -57,7 +57,7 @@ struct Scenario {
         log::setEcho(false);
         anim::install(rt);
         audio::install(rt, {backend, {}});
-        Registry::global().add<Steps, Behaviour>("BenchSteps");
+        Registry::global().add<Steps>("BenchSteps");
         rt.setScene(std::make_unique<Scene>(rt, "bench"));
         Scene& s = rt.scene();
         auto walk = limbClip("Walk", 1.0f, 35);

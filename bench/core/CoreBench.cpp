@@ -5,7 +5,7 @@
 namespace {
 
 class Spinner : public ash::Behaviour {
-    ASH_COMPONENT(Spinner)
+    ASH_COMPONENT(Spinner, ash::Behaviour)
 public:
     float angle = 0;
 
@@ -15,7 +15,7 @@ protected:
 void Spinner::describe(ash::TypeBuilder<Spinner>& t) { t.field("angle", &Spinner::angle); }
 
 class Follower : public ash::Behaviour {
-    ASH_COMPONENT(Follower)
+    ASH_COMPONENT(Follower, ash::Behaviour)
 public:
     ash::Ref<Spinner> spinner;
     float value = 0;
@@ -28,8 +28,8 @@ protected:
 void Follower::describe(ash::TypeBuilder<Follower>& t) { t.field("value", &Follower::value); }
 
 void BM_FrameOf1000Objects(benchmark::State& state) {
-    ash::Registry::global().add<Spinner, ash::Behaviour>("BenchSpinner");
-    ash::Registry::global().add<Follower, ash::Behaviour>("BenchFollower");
+    ash::Registry::global().add<Spinner>("BenchSpinner");
+    ash::Registry::global().add<Follower>("BenchFollower");
     ash::log::setEcho(false);
     ash::Runtime rt;
     rt.setScene(std::make_unique<ash::Scene>(rt, "bench"));

@@ -37,10 +37,7 @@ void SimpleJoystick::onPointerDrag(const ash::PointerInfo& e) {
     if (!held_ || e.pointerId != activePointerId_) return;
     auto* base = background.get();
     if (!base) {
-        if (!reported_) {
-            reported_ = true;
-            ash::log::error("SimpleJoystick on '" + object().path() + "': no background set; the stick gives no input");
-        }
+        reportMissing("background", "is not set; the stick gives no input");
         return;
     }
 

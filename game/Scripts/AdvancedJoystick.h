@@ -11,7 +11,7 @@ class RectLayout;
 namespace ashgrove {
 
 class SimpleJoystick : public ash::Behaviour, public ash::PointerHandler {
-    ASH_COMPONENT(SimpleJoystick)
+    ASH_COMPONENT(SimpleJoystick, ash::Behaviour)
 public:
     ash::Ref<ash::RectLayout> background;
     ash::Ref<ash::RectLayout> handle;  // child of the base; anchored position 0 is its centre
@@ -37,7 +37,6 @@ private:
 
     int activePointerId_ = -1;
     bool held_ = false;  // the mouse is pointer -1 too, so -1 alone cannot mean "nobody"
-    bool reported_ = false;
 };
 
 }  // namespace ashgrove

@@ -17,10 +17,7 @@ void CrouchButtons::describe(ash::TypeBuilder<CrouchButtons>& t) {
 void CrouchButtons::onAfterFrame() {
     auto* player = Player.get();
     if (!player) {
-        if (!(reported_ & 1u)) {
-            reported_ |= 1u;
-            ash::log::error("CrouchButtons on '" + object().path() + "': no Player set");
-        }
+        reportMissing("Player");
         return;
     }
     if (auto* o = Stand.get()) o->setActive(!player->isCrouching);

@@ -11,7 +11,7 @@ namespace ashgrove {
 class FirstPersonController;
 
 class CrouchButtons : public ash::Behaviour {
-    ASH_COMPONENT(CrouchButtons)
+    ASH_COMPONENT(CrouchButtons, ash::Behaviour)
 public:
     ash::Ref<ash::SceneObject> Stand;   // icon while standing
     ash::Ref<ash::Button> CrouchButton;
@@ -23,7 +23,6 @@ protected:
     void onAfterFrame() override;
 
 private:
-    unsigned reported_ = 0;
 };
 
 }  // namespace ashgrove

@@ -30,24 +30,17 @@ void DropItems::onAfterFrame() {
 void DropItems::Drop() { release(kDropMin, kDropMax); }
 void DropItems::Throw() { release(kThrowMin, kThrowMax); }
 
-void DropItems::missing(const char* field) {
-    // One bit per missing piece, told apart by the message's first word.
-    const std::string_view what(field);
-    const unsigned bit = what.starts_with("DropSP") ? 1 : what.starts_with("Player") ? 2 : 4;
-    if (reported_ & bit) return;
-    reported_ |= bit;
-    ash::log::error("DropItems on '" + object().path() + "': " + field);
-}
-
 void DropItems::release(int minPush, int maxPush) {
     Inventory* inv = Inventory::Instance.get();
-    if (!inv || !inv->isHaveSomething) return;
+    // The flags, not isHaveSomething: that lags a pick-up by a frame, and a release (or a death)
+    // in that frame would leave the tool hidden for good.
+    if (!inv || !inv->holdsTool()) return;
     ash::SceneObject* tool = heldObject.get();
     if (!tool) return;
     // Without a drop point the tool would reappear wherever it was taken: keep it carried.
     ash::Transform* point = DropSP.get();
     if (!point) {
-        missing("DropSP is not set; the tool stays in the hand");
+        reportMissing("DropSP", "is not set; the tool stays in the hand");
         return;
     }
 
@@ -58,7 +51,7 @@ void DropItems::release(int minPush, int maxPush) {
     if (auto* body = Player.get()) {
         if (toolCollider) scene().service<ash::PhysicsWorld>().ignoreCollision(*body, *toolCollider);
     } else {
-        missing("Player is not set; released tools will block the player");
+        reportMissing("Player", "is not set; released tools will block the player");
     }
 
     tool->setActive(true);
@@ -71,7 +64,7 @@ void DropItems::release(int minPush, int maxPush) {
         rb->setKinematic(false);
         rb->addImpulse(point->forward() * float(n));
     } else {
-        missing("the released tool has no rigid body");
+        reportMissing("heldObject", "has no rigid body; it is dropped without a push");
     }
     heldObject = nullptr;
 }

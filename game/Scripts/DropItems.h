@@ -10,7 +10,7 @@ class CharacterMover;
 namespace ashgrove {
 
 class DropItems : public ash::Behaviour {
-    ASH_COMPONENT(DropItems)
+    ASH_COMPONENT(DropItems, ash::Behaviour)
 public:
     // Whole-number impulse strengths along the drop point's forward, both ends included.
     static constexpr int kDropMin = 3, kDropMax = 4;
@@ -28,8 +28,6 @@ protected:
 
 private:
     void release(int minPush, int maxPush);
-    void missing(const char* field);
-    unsigned reported_ = 0;
 };
 
 }  // namespace ashgrove

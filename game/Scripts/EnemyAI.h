@@ -6,7 +6,7 @@
 namespace ashgrove {
 
 class EnemyAI : public ash::Behaviour {
-    ASH_COMPONENT(EnemyAI)
+    ASH_COMPONENT(EnemyAI, ash::Behaviour)
 public:
     bool SeePlayer = false;        // chasing
     bool isLookingPlayer = false;  // the vision's raw answer this frame

@@ -39,7 +39,7 @@ private:
 };
 
 class EventManager : public ash::Behaviour {
-    ASH_COMPONENT(EventManager)
+    ASH_COMPONENT(EventManager, ash::Behaviour)
 public:
     static GameEvent OnInteractEvent;
     static GameEvent OnGameOverEvent;

@@ -16,21 +16,12 @@
 
 namespace ashgrove {
 
-namespace {
-enum Missing : unsigned {
-    kNoController = 1u << 0,
-    kNoCamera = 1u << 1,
-    kNoPivot = 1u << 2,
-    kNoJoystick = 1u << 3,
-    kNoBodyAnimation = 1u << 4,
-    kNoVornaBrain = 1u << 5,
-};
-}  // namespace
 
 void FirstPersonController::describe(ash::TypeBuilder<FirstPersonController>& t) {
     t.state("canControl", &FirstPersonController::canControl)
         .state("isTryFree", &FirstPersonController::isTryFree)
         .state("isStuck", &FirstPersonController::isStuck)
+        .state("stuckTrap", &FirstPersonController::stuckTrap)
         .state("moveSpeed", &FirstPersonController::moveSpeed)
         .state("lookSpeed", &FirstPersonController::lookSpeed)
         .field("gravity", &FirstPersonController::gravity)
@@ -53,23 +44,13 @@ bool FirstPersonController::mobileMode(ash::Runtime& rt) {
     return rt.platform().touch;
 }
 
-void FirstPersonController::missing(const char* what) {
-    ash::log::error("FirstPersonController on '" + object().path() + "': " + what);
-}
-
 void FirstPersonController::onStart() {
     input().setCursorLocked(true);
     input().setCursorVisible(false);
     controller_ = getComponent<ash::CharacterMover>();
     playerCamera = ash::render::Camera::main(scene());
-    if (!controller_ && !(reported_ & kNoController)) {
-        reported_ |= kNoController;
-        missing("no CharacterMover on the object; the player cannot move");
-    }
-    if (!playerCamera && !(reported_ & kNoCamera)) {
-        reported_ |= kNoCamera;
-        missing("no main camera in the scene; the view does not pitch");
-    }
+    if (!controller_) reportMissing("CharacterMover", "is not on the object; the player cannot move");
+    if (!playerCamera) reportMissing("playerCamera", "is not set (no main camera in the scene); the view does not pitch");
 }
 
 void FirstPersonController::onFrame() {
@@ -108,10 +89,7 @@ void FirstPersonController::HandleMovement() {
             moveDirectionX_ = stick->inputDirection.x;
             moveDirectionZ_ = stick->inputDirection.y;
         } else {
-            if (!(reported_ & kNoJoystick)) {
-                reported_ |= kNoJoystick;
-                missing("no joystick set; touch movement is off");
-            }
+            reportMissing("joystick", "is not set; touch movement is off");
             moveDirectionX_ = moveDirectionZ_ = 0;
         }
     } else {
@@ -154,10 +132,7 @@ void FirstPersonController::HandleLook() {
 void FirstPersonController::HandleShake() {
     const float dt = time().delta();
     auto* pivot = CameraPivot.get();
-    if (!pivot && !(reported_ & kNoPivot)) {
-        reported_ |= kNoPivot;
-        missing("no CameraPivot set; the head does not bob");
-    }
+    if (!pivot) reportMissing("CameraPivot", "is not set; the head does not bob");
 
     if (isWalking_) {
         if (walkTimer_ < 12.5f) walkTimer_ += dt;
@@ -182,10 +157,7 @@ void FirstPersonController::HandleShake() {
 
 ash::anim::AnimationPlayer* FirstPersonController::bodyAnimation() {
     auto* a = getComponent<ash::anim::AnimationPlayer>();
-    if (!a && !(reported_ & kNoBodyAnimation)) {
-        reported_ |= kNoBodyAnimation;
-        missing("no AnimationPlayer with \"Crouch\" and \"Stand\" on the object; the view does not lower");
-    }
+    if (!a) reportMissing("AnimationPlayer", "with \"Crouch\" and \"Stand\" is not on the object; the view does not lower");
     return a;
 }
 
@@ -219,13 +191,13 @@ void FirstPersonController::onControllerHit(const ash::ControllerHit& hit) {
         if (auto* brain = vorna->getComponent<EnemyAIVorna>()) {
             brain->isHeared = true;
             if (auto* mark = brain->HearObject.get()) mark->setPosition(transform().position());
-        } else if (!(reported_ & kNoVornaBrain)) {
-            reported_ |= kNoVornaBrain;
-            missing("\"VornaParent\" has no EnemyAIVorna; the trap alerts nobody");
+        } else {
+            reportMissing("VornaParent", "has no EnemyAIVorna; the trap alerts nobody");
         }
     }
 
     isStuck = true;
+    stuckTrap = trap;
 
     if (auto* a = trap->getComponent<ash::anim::AnimationPlayer>()) a->play("Beartrap");
     if (auto* s = trap->getComponent<ash::audio::AudioSource>()) s->play();

@@ -18,7 +18,7 @@ namespace ashgrove {
 class SimpleJoystick;
 
 class FirstPersonController : public ash::Behaviour {
-    ASH_COMPONENT(FirstPersonController)
+    ASH_COMPONENT(FirstPersonController, ash::Behaviour)
 public:
     static constexpr float kStandSpeed = 5.25f;
     static constexpr float kCrouchSpeed = 1.0f;
@@ -30,6 +30,8 @@ public:
     bool canControl = true;
     bool isTryFree = false;
     bool isStuck = false;
+    // The trap that caught the player (while isStuck): only that one may let go.
+    ash::Ref<ash::SceneObject> stuckTrap;
     float moveSpeed = 5;
     float lookSpeed = 2;
     float gravity = -9.81f;
@@ -66,7 +68,6 @@ private:
     void HandleLook();
     void HandleShake();
     ash::anim::AnimationPlayer* bodyAnimation();
-    void missing(const char* what);
 
     float moveDirectionX_ = 0;
     float moveDirectionZ_ = 0;
@@ -77,7 +78,6 @@ private:
     ash::Vec3 velocity_{0};
     ash::Ref<ash::CharacterMover> controller_;
     float verticalRotation_ = 0;
-    unsigned reported_ = 0;  // bit per missing reference already logged
 };
 
 }  // namespace ashgrove

@@ -8,18 +8,12 @@ void FollowTransform::describe(ash::TypeBuilder<FollowTransform>& t) {
 
 void FollowTransform::onAfterFrame() {
     auto* player = Player.get();
-    if (!player && !(reported_ & 1u)) {
-        reported_ |= 1u;
-        ash::log::error("FollowTransform on '" + object().path() + "': no Player set; following without the player check");
-    }
+    if (!player) reportMissing("Player", "is not set; following without the player check");
     if (player && !player->activeInHierarchy()) return;  // the player died: stay put
 
     auto* target = goFollow.get();
     if (!target) {
-        if (!(reported_ & 2u)) {
-            reported_ |= 2u;
-            ash::log::error("FollowTransform on '" + object().path() + "': no goFollow set");
-        }
+        reportMissing("goFollow");
         return;
     }
 

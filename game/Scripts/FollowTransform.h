@@ -5,7 +5,7 @@
 namespace ashgrove {
 
 class FollowTransform : public ash::Behaviour {
-    ASH_COMPONENT(FollowTransform)
+    ASH_COMPONENT(FollowTransform, ash::Behaviour)
 public:
     ash::Ref<ash::SceneObject> goFollow;
     ash::Ref<ash::SceneObject> Player;
@@ -15,7 +15,6 @@ protected:
     void onAfterFrame() override;
 
 private:
-    unsigned reported_ = 0;
 };
 
 }  // namespace ashgrove

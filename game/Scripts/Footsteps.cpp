@@ -1,7 +1,6 @@
 #include "Scripts/Footsteps.h"
 
 #include <ash/audio/AudioSource.h>
-#include <ash/log/Log.h>
 #include <ash/physics/PhysicsWorld.h>
 #include <ash/render/Material.h>
 #include <ash/render/MeshDrawer.h>
@@ -20,16 +19,16 @@ void Footsteps::describe(ash::TypeBuilder<Footsteps>& t) {
 
 ash::audio::AudioSource* Footsteps::source() {
     auto* s = getComponent<ash::audio::AudioSource>();
-    if (!s && !reported_) {
-        reported_ = true;
-        ash::log::error("Footsteps on '" + object().path() + "': no AudioSource on the object; the steps are silent");
-    }
+    if (!s) reportMissing("AudioSource", "is not on the object; the steps are silent");
     return s;
 }
 
 std::string Footsteps::surface() {
     ash::SceneObject* feet = Player.get();
-    if (!feet) return "";
+    if (!feet) {
+        reportMissing("Player", "is not set; no steps are heard");
+        return "";
+    }
     const ash::Vec3 from = feet->transform().position() + ash::Vec3(0, 0.3f, 0);
     auto& world = scene().service<ash::PhysicsWorld>();
     // The player's own capsule is on its own layer, never part of the floor mask.

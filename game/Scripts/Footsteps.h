@@ -16,7 +16,7 @@ class AudioSource;
 namespace ashgrove {
 
 class Footsteps : public ash::Behaviour {
-    ASH_COMPONENT(Footsteps)
+    ASH_COMPONENT(Footsteps, ash::Behaviour)
 public:
     ash::Ref<ash::SceneObject> Player;  // whose feet; the floor is found below it
     std::vector<std::shared_ptr<ash::audio::AudioClip>> Wood, Carpet, Tile;
@@ -29,7 +29,6 @@ public:
 
 private:
     ash::audio::AudioSource* source();
-    bool reported_ = false;
 };
 
 }  // namespace ashgrove

@@ -63,9 +63,7 @@ bool GameController::Mobile() const { return mobile || runtime().platform().touc
 
 bool GameController::need(bool present, const char* field) {
     if (present) return true;
-    if (std::find(reported_.begin(), reported_.end(), field) != reported_.end()) return false;
-    reported_.emplace_back(field);
-    ash::log::error("GameController on '" + object().path() + "': " + field + " is not set");
+    reportMissing(field);
     return false;
 }
 
@@ -247,7 +245,11 @@ void GameController::MainMenu() {
     runtime().requestSceneLoad("Menu");
 }
 
-void GameController::StopMenu() { time().setScale(0); }
+void GameController::StopMenu() {
+    // Load the slider as Escape does: else its scene value is written over the stored "Sen".
+    if (time().scale() != 0 && need(bool(Sensivity), "Sensivity")) Sensivity->setValue(PrefKeys::Sen.read(prefs()));
+    time().setScale(0);
+}
 
 void GameController::Resume() {
     input().setCursorLocked(true);

@@ -25,7 +25,7 @@ class FirstPersonController;
 class LookThaelis;
 
 class GameController : public ash::Behaviour {
-    ASH_COMPONENT(GameController)
+    ASH_COMPONENT(GameController, ash::Behaviour)
 public:
     static constexpr float kMaxHealth = 100;
     static constexpr float kRegenUnseen = 7.5f;  // health per second while no one sees the player
@@ -102,7 +102,6 @@ private:
     bool isHit_ = false;
     std::optional<ash::RaycastHit> hit;
     ash::Color whit{1, 1, 1, 0};
-    std::vector<std::string> reported_;
 };
 
 }  // namespace ashgrove

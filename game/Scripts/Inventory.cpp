@@ -34,24 +34,13 @@ void Inventory::ResetItems() {
     HaveCrowbar = false;
 }
 
-void Inventory::missing(const char* field) {
-    unsigned bit = 0;
-    for (const char* f : {"DropText", "ElectricGunHand", "CrowbarHand", "MasterKeyHand"}) {
-        if (std::string_view(f) == field) break;
-        ++bit;
-    }
-    if (reported_ & (1u << bit)) return;
-    reported_ |= 1u << bit;
-    ash::log::error("Inventory on '" + object().path() + "': " + field + " is not set");
-}
-
 void Inventory::onFrame() {
     isHaveSomething = HaveElectricGun || HaveCrowbar || HaveMasterKey;
 
     if (auto* hint = DropText.get())
         hint->setActive(isHaveSomething);
     else
-        missing("DropText");
+        reportMissing("DropText");
 
     // The hand models are switched only on a change, so activation work is not repeated.
     struct Hand {
@@ -63,7 +52,7 @@ void Inventory::onFrame() {
                           Hand{CrowbarHand.get(), HaveCrowbar, "CrowbarHand"},
                           Hand{MasterKeyHand.get(), HaveMasterKey, "MasterKeyHand"}}) {
         if (!h.model) {
-            missing(h.field);
+            reportMissing(h.field);
             continue;
         }
         if (h.model->activeSelf() != h.held) h.model->setActive(h.held);

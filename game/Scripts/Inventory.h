@@ -6,7 +6,7 @@
 namespace ashgrove {
 
 class Inventory : public ash::Behaviour {
-    ASH_COMPONENT(Inventory)
+    ASH_COMPONENT(Inventory, ash::Behaviour)
 public:
     // The live inventory of the scene; empty once its object is destroyed.
     static ash::Ref<Inventory> Instance;
@@ -23,14 +23,14 @@ public:
     bool isHaveSomething = false;
 
     void ResetItems();
+    // The flags themselves, not the lagging isHaveSomething: true from the moment a tool is taken.
+    bool holdsTool() const { return HaveElectricGun || HaveCrowbar || HaveMasterKey; }
 
 protected:
     void onCreate() override;
     void onFrame() override;
 
 private:
-    void missing(const char* field);
-    unsigned reported_ = 0;  // one bit per missing reference already logged
 };
 
 }  // namespace ashgrove

@@ -10,7 +10,7 @@ class AudioSource;
 namespace ashgrove {
 
 class LookThaelis : public ash::Behaviour {
-    ASH_COMPONENT(LookThaelis)
+    ASH_COMPONENT(LookThaelis, ash::Behaviour)
 public:
     static constexpr float kRayDistance = 20;
 

@@ -15,8 +15,10 @@ void ObjectTransformByMobile::onStart() {
     auto* own = getComponent<ash::RectLayout>();
     auto* layout = rect2.get();
     if (!own || !layout) {
-        ash::log::error("ObjectTransformByMobile on '" + object().path() + "': " +
-                        (own ? "no rect2 set" : "no RectLayout on the object") + "; the touch layout is not applied");
+        if (!own)
+            reportMissing("RectLayout", "is not on the object; the touch layout is not applied");
+        else
+            reportMissing("rect2", "is not set; the touch layout is not applied");
         return;
     }
     own->scale = layout->scale;

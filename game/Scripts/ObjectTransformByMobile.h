@@ -9,7 +9,7 @@ class RectLayout;
 namespace ashgrove {
 
 class ObjectTransformByMobile : public ash::Behaviour {
-    ASH_COMPONENT(ObjectTransformByMobile)
+    ASH_COMPONENT(ObjectTransformByMobile, ash::Behaviour)
 public:
     ash::Ref<ash::RectLayout> rect2;  // the touch-build layout
 

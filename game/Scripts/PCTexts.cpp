@@ -18,7 +18,7 @@ void PCTexts::Mobile() {
     if (auto* label = text.get())
         label->text = textMobile;
     else
-        ash::log::error("PCTexts on '" + object().path() + "': no text set");
+        reportMissing("text");
 }
 
 }  // namespace ashgrove

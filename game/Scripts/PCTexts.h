@@ -11,7 +11,7 @@ class Text;
 namespace ashgrove {
 
 class PCTexts : public ash::Behaviour {
-    ASH_COMPONENT(PCTexts)
+    ASH_COMPONENT(PCTexts, ash::Behaviour)
 public:
     ash::Ref<ash::Text> text;
     std::string textMobile;

@@ -5,7 +5,7 @@
 namespace ashgrove {
 
 class PlayerFallerSound : public ash::Behaviour {
-    ASH_COMPONENT(PlayerFallerSound)
+    ASH_COMPONENT(PlayerFallerSound, ash::Behaviour)
 protected:
     void onContactBegin(const ash::Contact& contact) override;
 };

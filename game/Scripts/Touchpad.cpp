@@ -41,10 +41,8 @@ void SimpleTouchPad::onFrame() {
     const float dt = time().delta();
     if (auto* body = playerTransform.get())
         body->rotate(ash::vec::up, touchDelta_.x * dt, true);
-    else if (!(reported_ & 1u)) {
-        reported_ |= 1u;
-        ash::log::error("SimpleTouchPad on '" + object().path() + "': no playerTransform set; the body does not turn");
-    }
+    else
+        reportMissing("playerTransform", "is not set; the body does not turn");
 
     cameraRotationX_ -= touchDelta_.y * dt;
     if (cameraRotationX_ < -kPitchLimit)
@@ -53,10 +51,8 @@ void SimpleTouchPad::onFrame() {
         cameraRotationX_ = kPitchLimit;
     if (auto* cam = cameraTransform.get())
         cam->setLocalRotation(ash::angleAxisDegrees(cameraRotationX_, ash::vec::right));
-    else if (!(reported_ & 2u)) {
-        reported_ |= 2u;
-        ash::log::error("SimpleTouchPad on '" + object().path() + "': no cameraTransform set; the view does not pitch");
-    }
+    else
+        reportMissing("cameraTransform", "is not set; the view does not pitch");
 
     touchDelta_ = ash::Vec2(0);  // a delta turns the view once
 }

@@ -6,7 +6,7 @@
 namespace ashgrove {
 
 class SimpleTouchPad : public ash::Behaviour, public ash::PointerHandler {
-    ASH_COMPONENT(SimpleTouchPad)
+    ASH_COMPONENT(SimpleTouchPad, ash::Behaviour)
 public:
     static constexpr float kPitchLimit = 80;
 
@@ -32,7 +32,6 @@ private:
     bool isDragging_ = false;
     int touchId_ = -1;
     float cameraRotationX_ = 0;
-    unsigned reported_ = 0;
 };
 
 }  // namespace ashgrove

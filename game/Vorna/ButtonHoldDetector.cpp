@@ -16,10 +16,7 @@ void ButtonHoldDetector::describe(ash::TypeBuilder<ButtonHoldDetector>& t) {
 
 void ButtonHoldDetector::onFrame() {
     auto* player = FPS.get();
-    if (!player && !(reported_ & 1u)) {
-        reported_ |= 1u;
-        ash::log::error("ButtonHoldDetector on '" + object().path() + "': no FPS set; holding frees nobody");
-    }
+    if (!player) reportMissing("FPS", "is not set; holding frees nobody");
     if (!isHolding) {
         if (player) player->isTryFree = false;
         return;
@@ -27,10 +24,8 @@ void ButtonHoldDetector::onFrame() {
     if (player) player->isTryFree = true;
     if (auto* button = targetButton.get())
         ash::log::info(button->object().name() + " butonuna basılı tutuluyor...");
-    else if (!(reported_ & 2u)) {
-        reported_ |= 2u;
-        ash::log::error("ButtonHoldDetector on '" + object().path() + "': no targetButton set");
-    }
+    else
+        reportMissing("targetButton");
 }
 
 }  // namespace ashgrove

@@ -11,7 +11,7 @@ namespace ashgrove {
 class FirstPersonController;
 
 class ButtonHoldDetector : public ash::Behaviour {
-    ASH_COMPONENT(ButtonHoldDetector)
+    ASH_COMPONENT(ButtonHoldDetector, ash::Behaviour)
 public:
     ash::Ref<ash::Button> targetButton;  // only its name is used
     bool isHolding = false;
@@ -24,7 +24,6 @@ protected:
     void onFrame() override;
 
 private:
-    unsigned reported_ = 0;
 };
 
 }  // namespace ashgrove

@@ -7,8 +7,9 @@
 namespace ashgrove {
 
 class EnemyAIVorna : public ash::Behaviour {
-    ASH_COMPONENT(EnemyAIVorna)
+    ASH_COMPONENT(EnemyAIVorna, ash::Behaviour)
 public:
+    bool SeePlayer = false;  // chasing; the chase music reads it
     bool isHeared = false;
     ash::Ref<ash::Transform> HearObject;
 };

@@ -1,50 +1,144 @@
-"""Items, doors and their screens: keys, books, the map, the tools on their tables, the door
-components on the door objects, the exit and its planks, power points, bear-trap templates, and
-the counters and messages on screen. The items developer owns this file.
+"""Items, doors and their screens: keys, books, the map, the tools on their tables, the doors, the
+exit and its planks, the power point, bear-trap templates, the gun's parts, and the counters and
+messages on screen. The items developer owns this file.
 
 The scene writer calls:
   room_objects(h, room)  objects inside a room (`House/<room>/...`), after its furniture
-  objects(h)             top-level objects of the scene (templates, spawned-item pools, ...)
+  objects(h)             top-level objects of the scene (templates, controllers, ...)
   ui_widgets(h)          widgets on the `UI` canvas (`UI/<name>`)
   door_components(h, door)  the door component(s) for one door object (see DOOR HOOK below)
+  exit_door(h, door)     components and children for the exit's door object
+  gun_components(), gun_children(h)  what the gun model in the hand carries
 `h` is a builders.House: h.box, h.shape, h.table, h.label, h.button, ... (see the package README).
 """
+from . import layout as L
+from . import points as P
 from .common import bind, comp, obj
+from .layout import DOOR_W
+
+TOUCH = ["UI/ItemButtons"]  # shown only in the touch build (the game controller's MobileUI)
+
+# Door keys and books are placed over the spawn points by the placement (presentation.py): one
+# key for each locked door of the house (layout.DOORS), exactly the eight books the exit wants.
+# The tools lie on their tables (layout.TABLES): (name, tag, size, material).
+TOOLS = {"MasterKey": ("MasterKey", "masterkey", (0.05, 0.02, 0.16), "brass"),
+         "Crowbar": ("Crowbar", "crowbar", (0.7, 0.04, 0.05), "metal"),
+         "ElectricGun": ("ElectricGun", "electricgun", (0.14, 0.14, 0.34), "figure")}
+# Doors that open once and stay open (EnterDoor) instead of the ordinary door: a dead end no
+# enemy patrols, so its navigation door is left out (it would hold the enemies back for good).
+ONE_SHOT = {"BathroomConservatory"}
+
+
+def table_top(room, table):
+    """The local centre of a table's top in its room (layout.ROOMS)."""
+    for builder, name, args in P.ROOM[room]["furniture"]:
+        if name == table:
+            c = args["center"]
+            return (c[0], args["h"], c[2])
+    raise KeyError("%s has no table %s" % (room, table))
+
+
+def pickup(h, name, tag, pos, size, material, body=False):
+    extra = [comp("PhysicsBody", mass=1, isKinematic=True)] if body else []
+    return h.box(name, pos, size, material, layer="Interactable", tag=tag, static=False, tile=(1, 1), extra=extra)
+
+
+def exit_door(h, door):
+    """Children for the exit's door object (`Doors/ExitDoor/Door`, its hinge at the doorway's west
+    edge, local +x along the leaf, -z inside the house): the extra locks across its inner face."""
+    z = -0.08  # in front of the leaf, on the hall side
+    planks = [h.box(n, (DOOR_W / 2, y, z), (1.3, 0.14, 0.04), "pale", layer="Interactable", rotation=(0, 0, a),
+                    tag="planka", static=False, tile=(1, 1), extra=[comp("PhysicsBody", mass=3, isKinematic=True)])
+              for n, y, a in (("Planka1", 1.45, 14), ("Planka", 0.75, -12))]
+    chain = h.box("Bar", (DOOR_W / 2 + 0.42, 1.1, -0.05), (0.06, 0.5, 0.03), "metal", collider=False, static=False)
+    return {"components": [], "children": [obj("ExtraLocks", children=planks + [chain])]}
 
 
 def room_objects(h, room):
     """Positions are local to the room's south-west floor corner (see layout.py)."""
+    out = []
     if room == "Living":
-        # The map on its small table (House/Living/MapTable, local (4.0, 4.4), 0.7 m high).
-        return [h.box("Map", (4.0, 0.71, 4.4), (0.42, 0.01, 0.3), "paper", layer="Interactable", tag="mapTable",
-                      static=False, tile=(1, 1))]
+        # The map on its small table (House/Living/MapTable).
+        x, y, z = table_top("Living", "MapTable")
+        out.append(h.box("Map", (x, y + 0.01, z), (0.42, 0.01, 0.3), "paper", layer="Interactable", tag="mapTable",
+                         static=False, tile=(1, 1)))
     if room == "Kitchen":
         # The extra item lies on the counter; shown only with the extra-item setting.
-        return [h.box("ExtraItem", (2.6, 0.95, 0.3), (0.3, 0.06, 0.12), "metal", layer="Interactable",
-                      static=False, tile=(1, 1))]
-    return []
+        out.append(h.box("ExtraItem", (2.6, 0.95, 0.3), (0.3, 0.06, 0.12), "metal", layer="Interactable",
+                         static=False, tile=(1, 1)))
+    for kind, (table_room, table) in L.TABLES.items():
+        if kind in TOOLS and table_room == room:
+            name, tag, size, mat = TOOLS[kind]
+            x, y, z = table_top(room, table)
+            out.append(pickup(h, name, tag, (x, y + size[1] / 2 + 0.005, z), size, mat, body=True))
+    return out
 
 
-def exit_door(h, door):
-    """Components and children for the exit door's object (`Doors/ExitDoor/Door`, tag "ExitDoor",
-    layer Interactable, its hinge at the doorway's west edge, local +x along the leaf, -z inside
-    the house). The two planks go across its inner face: layout.EXIT_PLANKS gives their heights."""
-    return {"components": [], "children": []}
+def trap_template(h, name, material):
+    """A bear trap Vorna lays (copied from this inactive template): jaws open until it snaps."""
+    jaws = [h.box(n, (0, 0.03, 0), (0.42, 0.02, 0.16), material, collider=False, static=False,
+                  rotation=(a, 0, 0), children=[]) for n, a in (("JawA", -80), ("JawB", 80))]
+    base = h.shape("Base", "cylinder", (0, 0.02, 0), [0.46, 0.02, 0.46], "metal", static=False)
+    return obj(name, active=False, tag="beartrap", layer="Interactable", components=[
+        comp("BoxShape", size=[0.5, 0.14, 0.5], center=[0, 0.07, 0]),
+        comp("PhysicsBody", mass=4, isKinematic=True),
+        comp("AnimationPlayer", clips=["anim/items/Beartrap.json"], playAutomatically=False),
+        comp("AudioSource", clip="sounds/items/trap-snap.wav", spatialBlend=1, playOnEnable=False),
+        comp("Beartrap")], children=[base] + jaws)
 
 
 def objects(h):
-    return []
+    take = obj("TakeController", components=[
+        comp("TakeController", NeedMasterKey="UI/NeedMasterKey", Gun="Hands/ElectricGunHand",
+             TakeBook="TakeController/BookSound", TakeKey="TakeController/KeySound", KeyText="UI/Counters/KeyCount",
+             BookText="UI/Counters/BookCount", MapOff="UI/ItemButtons/MapOff", MapOn="UI/ItemButtons/MapOn",
+             MapHand="UI/MapHand", BookF="UI/BookF", FindExit="UI/FindExit", KeyTexture="UI/Counters/KeyTexture",
+             BookTexture="UI/Counters/BookTexture"),
+        comp("TakeItems", Drop="GameController", BookText="UI/Hints/BookText", KeyText="UI/Hints/KeyText",
+             ElectricGunText="UI/Hints/ElectricGunText", MasterKeyText="UI/Hints/MasterKeyText",
+             CrowbarText="UI/Hints/CrowbarText")], children=[
+        obj("KeySound", components=[comp("AudioSource", clip="sounds/items/pick-key.wav", playOnEnable=False,
+                                         volume=0.6)]),
+        obj("BookSound", components=[comp("AudioSource", clip="sounds/items/pick-book.wav", playOnEnable=False,
+                                          volume=0.6)])])
+    locks = obj("ExtraLocksController", components=[
+        comp("ExtraLocksController", NeedCrowbar="UI/NeedCrowbar", Planka1="Doors/ExitDoor/Door/ExtraLocks/Planka1",
+             Planka="Doors/ExitDoor/Door/ExtraLocks/Planka", ExtraLocksObjects=["Doors/ExitDoor/Door/ExtraLocks"])])
+    traps = obj("Templates", children=[trap_template(h, "BearTrap", "metal"), trap_template(h, "BearTrapNM", "toy")])
+    return [take, locks, traps]
 
 
 def door_components(h, door):
-    # DOOR HOOK: return the door component for `door` here (OpenCloseDoors with its fields).
-    # `door` is a points.doorways() entry (name, tag, rooms, level, ...); the object it goes on
-    # (`Doors/<name>/Door`, tag "doorRclosed" or "doorLocked", layer Door) already holds the
-    # leaf's BoxShape, the AnimationPlayer with "DoorOpen", "DoorClose" and "DoorLocked", the
-    # AudioSource and the NavDoor (locked doors: isLocked true). When an OpenCloseDoors is
-    # returned, the NavDoor follows its isLocked/isClosed by itself. Sounds for the three clip
-    # fields: sounds/house/door-open.wav, door-close.wav, door-locked.wav.
-    return []
+    # DOOR HOOK: the door component of one doorway of the house (points.doorways() entry). The
+    # door object already has its collider, clips, sound source and navigation door.
+    if door["name"] in ONE_SHOT:
+        return [comp("EnterDoor", Open="sounds/items/door-open.wav", OpenName="DoorOpen")]
+    locked = door["tag"] == "doorLocked"
+    return [comp("OpenCloseDoors", Open="sounds/items/door-open.wav", Close="sounds/items/door-close.wav",
+                 Locked="sounds/items/door-locked.wav", OpenName="DoorOpen", CloseName="DoorClose",
+                 LockedName="DoorLocked", isLocked=locked, isClosed=True)]
+
+
+def gun_components():
+    return [comp("ElectricGunShoot", ElectricGunPart="Hands/ElectricGunHand/Barrel",
+                 Electric="Hands/ElectricGunHand/Electric", ElectricShoot="Hands/ElectricGunHand/ElectricShoot",
+                 ShootText="UI/ShootText", Ammo="UI/EnergyGauge/Fill")]
+
+
+def gun_children(h):
+    """The barrel that spins, the charge glow and the beam (a trigger the enemies' volumes sense)."""
+    barrel = obj("Barrel", position=(0.25, -0.2, 0.72), components=[
+        comp("AnimationPlayer", clips=["anim/items/GunSpin.json"], playAutomatically=False)], children=[
+        h.shape("Coil", "cylinder", (0, 0, 0), [0.07, 0.09, 0.07], "brass", rotation=(90, 0, 0), shadows=False,
+                static=False)])
+    glow = h.box("Electric", (0.25, -0.2, 0.8), (0.05, 0.05, 0.05), "beam", collider=False, static=False,
+                 shadows=False)
+    glow["active"] = False
+    beam = h.box("ElectricShoot", (0.25, -0.2, 2.2), (0.05, 0.05, 2.8), "beam", layer="Interactable",
+                 tag="electricshoot", static=False, shadows=False, tile=(1, 1))
+    beam["active"] = False
+    beam["components"][2]["isTrigger"] = True
+    return [barrel, glow, beam]
 
 
 def ui_widgets(h):
@@ -59,7 +153,75 @@ def ui_widgets(h):
         h.rect((0.5, 0), (0, 110), (300, 18)),
         comp("Image", enabled=False, color=[0.8, 0.15, 0.1, 0.9], fillMethod="Horizontal", fillAmount=0,
              raycastTarget=False)])
-    return [h.label("OneKeyUsedText", "A key was used.", (0.5, 0.5), (0, -120), (700, 50), font=30, active=False),
+
+    def message(name, text, pos=-160):
+        # Messages hide themselves two seconds after they are shown.
+        m = h.label(name, text, (0.5, 0.5), (0, pos), (900, 50), font=30, active=False)
+        m["components"].append(comp("deactivateTexts"))
+        return m
+
+    def hint(name, text):
+        return h.label(name, text, (0.5, 0.5), (0, -60), (600, 34), font=22, active=False,
+                       color=(0.8, 0.78, 0.7, 0.9))
+
+    def icon(name, color, pos):
+        return obj(name, active=False, components=[h.rect((0, 1), pos, (34, 34)),
+                                                   comp("Image", texture=disc, color=list(color), raycastTarget=False)])
+
+    counters = obj("Counters", components=[h.rect((0, 1), (0, 0), (0, 0))], children=[
+        icon("KeyTexture", (0.85, 0.66, 0.25, 0.9), (40, -40)),
+        h.label("KeyCount", "0", (0, 1), (85, -40), (60, 40), font=28, align="Left"),
+        icon("BookTexture", (0.65, 0.16, 0.12, 0.9), (40, -85)),
+        h.label("BookCount", "0", (0, 1), (85, -85), (60, 40), font=28, align="Left")])
+    hints = obj("Hints", components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))], children=[
+        hint("BookText", "E: take the book"), hint("KeyText", "E: take the key"),
+        hint("ElectricGunText", "E: take the electric gun"), hint("MasterKeyText", "E: take the master key"),
+        hint("CrowbarText", "E: take the crowbar")])
+    energy = obj("EnergyGauge", components=[h.rect((1, 0), (-120, 40), (180, 14)),
+                                            comp("Image", color=[0.1, 0.1, 0.12, 0.7], raycastTarget=False)],
+                 children=[obj("Fill", components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
+                                                   comp("Image", color=[0.5, 0.8, 1.0, 0.9], fillMethod="Horizontal",
+                                                        fillAmount=0, raycastTarget=False)])])
+    # The map in the hand: each level's rooms seen from above, basement, ground and upper floor
+    # side by side.
+    scale, gap = 12, 20
+    fx0, fx1, fz0, fz1 = L.FOOTPRINT
+    width = (fx1 - fx0) * scale
+    rooms = []
+    for i, level in enumerate(L.LEVELS):
+        cx = (i - 1) * (width + gap)
+        rooms.append(h.label("Level" + level, level, (0.5, 0.5), (cx, (fz1 - fz0) * scale / 2 + 14), (200, 26),
+                             font=18, color=(0.2, 0.16, 0.12, 1)))
+        for r in L.ROOMS:
+            if r["level"] != level:
+                continue
+            x0, x1, z0, z1 = r["bounds"]
+            rooms.append(obj(r["name"], components=[
+                h.rect((0.5, 0.5), (cx + (x0 + x1) / 2 * scale, (z0 + z1) / 2 * scale),
+                       ((x1 - x0) * scale - 4, (z1 - z0) * scale - 4)),
+                comp("Image", color=[0.36, 0.3, 0.22, 0.9], raycastTarget=False)], children=[
+                h.label("Name", r["name"], (0.5, 0.5), (0, 0), (120, 20), font=11, color=(0.12, 0.1, 0.08, 1))]))
+    map_hand = obj("MapHand", active=False, components=[
+        h.rect((0.5, 0.5), (0, 0), (3 * width + 2 * gap + 30, (fz1 - fz0) * scale + 70)),
+        comp("Image", color=[0.78, 0.72, 0.56, 0.95], raycastTarget=False)],
+        children=rooms)
+    gun = "Hands/ElectricGunHand"
+    buttons = obj("ItemButtons", components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))], children=[
+        h.button("FireButton", "ZAP", (1, 0), (-170, 400), (120, 120), image=disc, color=(0.15, 0.25, 0.35, 0.6),
+                 press=[bind(gun, "Up", "ElectricGunShoot")], release=[bind(gun, "Down", "ElectricGunShoot")],
+                 font=26),
+        h.button("MapOff", "MAP", (1, 1), (-170, -60), (100, 70), image=disc, color=(0.25, 0.22, 0.2, 0.6),
+                 click=[bind("TakeController", "UseMap", "TakeController")], font=22),
+        h.button("MapOn", "MAP", (1, 1), (-170, -60), (100, 70), image=disc, color=(0.45, 0.35, 0.2, 0.7),
+                 click=[bind("TakeController", "UseMap", "TakeController")], font=22)])
+    buttons["children"][1]["active"] = False
+    buttons["children"][2]["active"] = False
+    return [message("OneKeyUsedText", "A key was used.", -120),
             h.label("DropText", "Space: drop   Shift+Space: throw", (0.5, 0), (0, 60), (700, 40), font=24,
                     active=False),
-            gauge, trap]
+            message("BookF", "The door will not open. Eight books are still missing from the house."),
+            message("FindExit", "All eight books. Now get out."),
+            message("NeedMasterKey", "The planks are off, but the lock wants the master key."),
+            message("NeedCrowbar", "Nailed shut. Something could pry these planks off."),
+            h.label("ShootText", "Left button: fire   X: spin", (0.5, 0), (0, 95), (700, 34), font=22, active=False),
+            counters, hints, energy, map_hand, gauge, trap, buttons]

@@ -51,11 +51,16 @@ def doorways():
 
 
 def sites():
-    """The spawn points of every site: (path name, world position, tag or None, room)."""
+    """The spawn points of every site: (unique name, world position, tag or None, room)."""
     out = []
+    per_room = {}
     for level, x, z in L.SITES:
         room = room_at(level, x, z)
         base = room or "Nowhere"
+        # A room with more than one site names them A, B, ...: every point's name is unique.
+        n = per_room[base] = per_room.get(base, 0) + 1
+        if n > 1 or sum(1 for lv, sx, sz in L.SITES if room_at(lv, sx, sz) == room) > 1:
+            base += chr(ord("A") + n - 1)
         tag = "locked" if room in L.LOCKED_ROOMS else None
         y = level_y(level) + 0.02
         for k in range(L.SITE_POINTS):

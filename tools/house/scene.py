@@ -51,7 +51,8 @@ def hands(h):
                                                     static=False)
     kids = [obj("CrowbarHand", active=False, children=[hand("Model", (0.28, -0.3, 0.5), [0.04, 0.04, 0.6], "metal")]),
             obj("MasterKeyHand", active=False, children=[hand("Model", (0.25, -0.25, 0.45), [0.03, 0.1, 0.02], "metal")]),
-            obj("ElectricGunHand", active=False, children=[hand("Model", (0.25, -0.27, 0.5), [0.1, 0.12, 0.35], "figure")])]
+            obj("ElectricGunHand", active=False, components=items.gun_components(),
+                children=[hand("Model", (0.25, -0.27, 0.5), [0.1, 0.12, 0.35], "figure")] + items.gun_children(h))]
     return obj("Hands", position=(PLAYER_START[0], EYE_STAND, PLAYER_START[2]), components=[
         comp("FollowTransform", goFollow="Player/Head/CameraPivot/Camera", Player="Player", speed=14)], children=kids)
 
@@ -72,7 +73,7 @@ def ragdoll(h):
 
 
 def controller(h):
-    mobile = ["UI/LookPad", "UI/JoystickArea", "UI/CrouchControls", "UI/InteractButton", "UI/PauseButton"]
+    mobile = ["UI/LookPad", "UI/JoystickArea", "UI/CrouchControls", "UI/InteractButton", "UI/PauseButton"] + items.TOUCH
     return obj("GameController", components=[
         comp("GameController", postProcess="Environment", ExtraItem="House/Kitchen/ExtraItem",
              Sensivity="UI/SensMenu/Sensivity", SensMenu="UI/SensMenu", Map="House/Living/Map",
@@ -345,12 +346,14 @@ def door(h, d):
     comps = [comp("BoxShape", center=[w / 2 + 0.02, hh / 2, 0], size=[w, hh, t]),
              comp("AnimationPlayer", clips=["anim/doors/DoorOpen.json", "anim/doors/DoorClose.json",
                                             "anim/doors/DoorLocked.json"], playAutomatically=False),
-             comp("AudioSource", clip="sounds/house/door-open.wav", spatialBlend=1, playOnEnable=False, volume=0.8),
+             comp("AudioSource", clip="sounds/items/door-open.wav", spatialBlend=1, playOnEnable=False, volume=0.8),
              comp("NavDoor", center=[L.DOOR_W / 2, 1.1, 0], size=[L.DOOR_W + 0.2, 2.2, 0.6], isLocked=locked,
                   isClosed=True)]
     comps += items.door_components(h, d)
     if any(c["kind"] == "OpenCloseDoors" for c in comps):
         comps[3]["source"] = {"object": "Doors/%s/Door" % d["name"], "kind": "OpenCloseDoors"}
+    if any(c["kind"] == "EnterDoor" for c in comps):
+        del comps[3]  # a door that never closes again holds no one back: no navigation door
     swing = obj("Door", tag=d["tag"], layer="Door", components=comps, children=leaf)
     return obj(d["name"], position=hinge, rotation=(0, yaw, 0), static=True, children=[swing])
 

@@ -57,7 +57,48 @@ def snd_drone(rate=11025, seconds=3.0, base=55.0, seed=9, whisper=0.0):
     return out
 
 
+def snd_creak(rate=11025, seconds=0.9, up=True, seed=21):
+    """A door's hinge: a rough tone sliding in pitch over filtered noise."""
+    n = int(rate * seconds)
+    rnd, lp, ph, out = Lcg(seed), 0.0, 0.0, []
+    for i in range(n):
+        t = i / seconds / rate
+        f = (180 + 260 * t) if up else (420 - 240 * t)
+        ph += 2 * math.pi * f / rate
+        lp += (rnd.next() - lp) * 0.12
+        env = math.sin(math.pi * t) ** 0.6
+        out.append(env * (0.35 * math.copysign(abs(math.sin(ph)) ** 0.5, math.sin(ph)) + 0.25 * lp))
+    return out
+
+
+def snd_clicks(rate=11025, times=(0.0, 0.1, 0.2, 0.3), seconds=0.45, seed=33, pitch=900.0, decay=60.0):
+    """Short metallic clicks: a locked door's rattle, a trap's jaws."""
+    n = int(rate * seconds)
+    rnd, out = Lcg(seed), [0.0] * n
+    for k, t0 in enumerate(times):
+        s0 = int(t0 * rate)
+        for i in range(s0, min(n, s0 + int(rate * 0.08))):
+            t = (i - s0) / rate
+            out[i] += (0.6 * math.sin(2 * math.pi * pitch * (1 + 0.1 * k) * t) + 0.4 * rnd.next()) * math.exp(-t * decay)
+    return [max(-0.95, min(0.95, v)) for v in out]
+
+
+def snd_chime(rate=11025, base=660.0, seconds=0.5):
+    """Picking something up: two soft bell partials."""
+    n = int(rate * seconds)
+    return [(0.35 * math.sin(2 * math.pi * base * i / rate) + 0.2 * math.sin(2 * math.pi * base * 1.5 * i / rate))
+            * math.exp(-i / rate * 7) for i in range(n)]
+
+
 SOUNDS = {
+    "sounds/items/door-open.wav": lambda: wav_bytes(snd_creak(), 11025),
+    "sounds/items/door-close.wav": lambda: wav_bytes(snd_creak(seconds=0.7, up=False, seed=22)
+                                                     + [0.8 * v for v in snd_thud(11025)], 11025),
+    "sounds/items/door-locked.wav": lambda: wav_bytes(snd_clicks(), 11025),
+    "sounds/items/pick-key.wav": lambda: wav_bytes(snd_chime(base=880.0, seconds=0.4), 11025),
+    "sounds/items/pick-book.wav": lambda: wav_bytes(snd_chime(base=440.0, seconds=0.6), 11025),
+    "sounds/items/trap-snap.wav": lambda: wav_bytes(snd_clicks(times=(0.0, 0.03), seconds=0.5, seed=7, pitch=1400.0,
+                                                               decay=25.0), 11025),
     "sounds/house/body-fall.wav": lambda: wav_bytes(snd_thud(), 22050),
     "sounds/house/house-drone.wav": lambda: wav_bytes(snd_drone(), 11025),
     "sounds/house/apparition.wav": lambda: wav_bytes(snd_drone(seconds=2.0, base=110.0, seed=3, whisper=0.5), 11025),
@@ -85,8 +126,8 @@ def normalise(samples, peak=0.8):
     return [s * peak / m for s in samples]
 
 
-def snd_creak(rate=22050, seconds=0.9, f0=180.0, f1=120.0, seed=21):
-    """A hinge or floorboard creak: a rough tone whose pitch wanders, pulsed like stick-slip."""
+def snd_groan(rate=22050, seconds=0.9, f0=180.0, f1=120.0, seed=21):
+    """A floorboard or beam groaning: a rough tone whose pitch wanders, pulsed like stick-slip."""
     n = int(rate * seconds)
     rnd, out, phase = Lcg(seed), [], 0.0
     for i in range(n):
@@ -98,22 +139,6 @@ def snd_creak(rate=22050, seconds=0.9, f0=180.0, f1=120.0, seed=21):
         env = math.sin(math.pi * t / seconds) ** 0.7
         out.append(env * (0.6 * tone * pulse + 0.15 * rnd.next()))
     return normalise(out, 0.6)
-
-
-def snd_door_close(rate=22050):
-    rnd = Lcg(31)
-    n = int(rate * 0.5)
-    body = [math.sin(2 * math.pi * 85 * i / rate) * math.exp(-i / rate * 14) for i in range(n)]
-    return normalise(mix(body, env_noise(rnd, n, rate, 1800, 30, 1.2), snd_creak(rate, 0.25, 220, 200, 33)), 0.75)
-
-
-def snd_door_locked(rate=22050):
-    """The handle rattles twice against the lock."""
-    rnd = Lcg(41)
-    n = int(rate * 0.4)
-    hits = [env_noise(rnd, n, rate, 4000, 60, 1.0, t0) for t0 in (0.0, 0.09, 0.2, 0.27)]
-    ring = [0.3 * math.sin(2 * math.pi * 1250 * i / rate) * math.exp(-i / rate * 20) for i in range(n)]
-    return normalise(mix(ring, *hits), 0.7)
 
 
 def snd_step(surface, variant, rate=22050):
@@ -141,7 +166,7 @@ def snd_settle(variant, rate=22050):
         knock = [math.sin(2 * math.pi * 60 * i / rate) * math.exp(-i / rate * 6) for i in range(n)]
         return normalise(mix(knock, env_noise(rnd, n, rate, 400, 5, 0.5)), 0.5)
     if variant == 1:
-        return normalise(snd_creak(rate, 1.6, 140, 95, 301), 0.45)
+        return normalise(snd_groan(rate, 1.6, 140, 95, 301), 0.45)
     n = int(rate * 1.4)
     ticks = [env_noise(rnd, n, rate, 3000, 80, 1.0, t0) for t0 in (0.0, 0.31, 0.58, 0.8, 1.1)]
     return normalise(mix(*ticks), 0.35)
@@ -149,10 +174,7 @@ def snd_settle(variant, rate=22050):
 
 STEP_SURFACES = ["wood", "carpet", "tile"]
 SOUNDS.update({
-    "sounds/house/door-open.wav": lambda: wav_bytes(snd_creak(), 22050),
-    "sounds/house/door-close.wav": lambda: wav_bytes(snd_door_close(), 22050),
-    "sounds/house/door-locked.wav": lambda: wav_bytes(snd_door_locked(), 22050),
-    "sounds/house/creak.wav": lambda: wav_bytes(snd_creak(seconds=1.3, f0=150, f1=105, seed=27), 22050),
+    "sounds/house/creak.wav": lambda: wav_bytes(snd_groan(seconds=1.3, f0=150, f1=105, seed=27), 22050),
     "sounds/house/drone-basement.wav": lambda: wav_bytes(snd_drone(seconds=4.0, base=41.0, seed=12, whisper=0.15), 11025),
     "sounds/house/drone-ground.wav": lambda: wav_bytes(snd_drone(seconds=4.0, base=55.0, seed=13, whisper=0.05), 11025),
     "sounds/house/drone-upper.wav": lambda: wav_bytes(snd_drone(seconds=4.0, base=73.0, seed=14, whisper=0.1), 11025),

@@ -5,7 +5,7 @@ namespace ash::anim {
 
 void install(Runtime& rt) {
     registerCoreComponents();
-    Registry::global().add<AnimationPlayer, Component>("AnimationPlayer");
+    Registry::global().add<AnimationPlayer>();
     rt.assets().setLoader(AnimationClip::kAssetKind,
                           [](Assets& assets, const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
                               auto text = assets.readFile(path, &error);

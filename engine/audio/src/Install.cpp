@@ -18,8 +18,8 @@ void install(Runtime& rt) {
 
 void install(Runtime& rt, const AudioOptions& options) {
     registerCoreComponents();
-    Registry::global().add<AudioSource, Component>("AudioSource");
-    Registry::global().add<AudioListener, Component>("AudioListener");
+    Registry::global().add<AudioSource>();
+    Registry::global().add<AudioListener>();
     rt.assets().setLoader(AudioClip::kAssetKind,
                           [](Assets& assets, const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
                               auto bytes = assets.readFile(path, &error);

@@ -2,6 +2,7 @@
 #include <ash/core/Runtime.h>
 #include <ash/core/Scene.h>
 #include <ash/core/SceneObject.h>
+#include <ash/log/Log.h>
 
 namespace ash {
 
@@ -18,6 +19,23 @@ void Component::setEnabled(bool on) {
     enabled_ = on;
     std::vector<Component*> created, toggled{this};
     object_->scene().deliver(created, toggled);
+}
+
+std::string Component::label() const { return type().name + " on '" + object_->path() + "'"; }
+
+bool Component::hasReported(std::string_view field) const {
+    for (const auto& f : reported_)
+        if (f == field) return true;
+    return false;
+}
+
+bool Component::reportMissing(std::string_view field, std::string_view what) const {
+    if (hasReported(field)) return false;
+    reported_.emplace_back(field);
+    std::string msg = label() + ": " + std::string(field);
+    if (!what.empty()) msg += " " + std::string(what);
+    log::error(msg);
+    return true;
 }
 
 void Component::setLive(bool on) {

@@ -128,9 +128,9 @@ void Runtime::frame(float unscaledDt) {
 
 void registerCoreComponents() {
     Registry& r = Registry::global();
-    r.add<Component>("Component");
-    r.add<Transform, Component>("Transform");
-    r.add<Behaviour, Component>("Behaviour");
+    r.addAs<Component>("Component");
+    r.add<Transform>();
+    r.addAs<Behaviour, Component>("Behaviour");
 }
 
 }  // namespace ash

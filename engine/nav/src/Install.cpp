@@ -6,9 +6,9 @@ namespace ash::nav {
 void install(Runtime&) {
     registerCoreComponents();
     Registry& r = Registry::global();
-    r.add<NavMeshSettings, Component>("NavMeshSettings");
-    r.add<NavAgent, Component>("NavAgent");
-    r.add<NavDoor, Component>("NavDoor");
+    r.add<NavMeshSettings>();
+    r.add<NavAgent>();
+    r.add<NavDoor>();
 }
 
 }  // namespace ash::nav

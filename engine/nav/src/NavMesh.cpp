@@ -133,6 +133,8 @@ void MeshImpl::gather(Geometry& g, BuildSettings& s, std::string* file) const {
     }();
     for (const auto& o : scene.objects()) {
         if (!o->isStatic() || !o->activeInHierarchy() || !s.layers.contains(o->layer())) continue;
+        // A door leaf is a doorway with a state, never a wall (it may be marked static at rest).
+        if (o->getComponentInParent<NavDoor>()) continue;
         for (const auto& c : o->components()) {
             auto* col = dynamic_cast<Collider*>(c.get());
             if (!col || !col->isLive() || col->isTrigger || dynamic_cast<CharacterMover*>(col)) continue;
@@ -309,8 +311,8 @@ void MeshImpl::findDoorPolys(DoorState& d) {
     }
     if (d.polys.empty() && !d.warned) {
         d.warned = true;
-        log::error("NavDoor on '" + d.door->object().path() +
-                   "' owns no navigation polygons (is its box on the doorway, and was the mesh baked after it?)");
+        log::error(d.door->label() +
+                   " owns no navigation polygons (is its box on the doorway, and was the mesh baked after it?)");
     }
     pollDoor(d);
     applyLock(d, d.door->isLocked);
@@ -327,7 +329,7 @@ void MeshImpl::pollDoor(DoorState& d) {
             if (name.empty()) return nullptr;
             const FieldInfo* f = t.field(name);
             if (!f || f->type->kind != FieldKind::Bool) {
-                log::error("NavDoor on '" + door.object().path() + "': " + t.name + " has no bool field '" + name + "'");
+                log::error(door.label() + ": " + t.name + " has no bool field '" + name + "'");
                 return nullptr;
             }
             return f;
@@ -416,7 +418,7 @@ bool MeshImpl::ensureAgent(AgentState& a) {
     if (!nearest(at, ref, p)) {
         if (!a.warned) {
             a.warned = true;
-            log::error("NavAgent on '" + ag.object().path() + "' is not on the navigation mesh");
+            log::error(ag.label() + " is not on the navigation mesh");
         }
         return false;
     }

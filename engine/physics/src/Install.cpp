@@ -7,13 +7,13 @@ namespace ash::physics {
 void install(Runtime& rt) {
     registerCoreComponents();
     Registry& r = Registry::global();
-    r.add<Collider, Component>("Collider");
-    r.add<BoxShape, Collider>("BoxShape");
-    r.add<SphereShape, Collider>("SphereShape");
-    r.add<CapsuleShape, Collider>("CapsuleShape");
-    r.add<MeshShape, Collider>("MeshShape");
-    r.add<CharacterMover, Collider>("CharacterMover");
-    r.add<PhysicsBody, Component>("PhysicsBody");
+    r.add<Collider>();
+    r.add<BoxShape>();
+    r.add<SphereShape>();
+    r.add<CapsuleShape>();
+    r.add<MeshShape>();
+    r.add<CharacterMover>();
+    r.add<PhysicsBody>();
     rt.assets().setLoader(CollisionMesh::kAssetKind,
                           [](Assets& assets, const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
                               auto text = assets.readFile(path, &error);

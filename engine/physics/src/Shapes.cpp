@@ -96,7 +96,7 @@ void WorldImpl::buildShape(ColliderState& s, const ShapeKey& key) {
             const MeshData* m = d.mesh ? &d.mesh->data : nullptr;
             const bool hasTriangles = m && !m->vertices.empty() && m->indices.size() >= 3;
             if (!hasTriangles) {
-                log::error("MeshShape on '" + s.collider->object().path() + "' has no mesh; it does not collide");
+                log::error(s.collider->label() + " has no mesh; it does not collide");
                 return;
             }
             if (key.hull || d.convex) {
@@ -118,7 +118,7 @@ void WorldImpl::buildShape(ColliderState& s, const ShapeKey& key) {
             for (std::size_t i = 0; i < triCount * 3; ++i) {
                 std::uint32_t idx = m->indices[i];
                 if (idx >= m->vertices.size()) {
-                    log::error("MeshShape on '" + s.collider->object().path() + "': index out of range; it does not collide");
+                    log::error(s.collider->label() + ": index out of range; it does not collide");
                     return;
                 }
                 store->indices.push_back(int(idx));

@@ -27,7 +27,26 @@ struct Item {
     int submesh;
     Mat4 world;
     float distance;
+    std::uint32_t lightMask = ~0u;
 };
+
+// The lights of the plan that reach a box: a point or spot light reaches as far as its range, a
+// light kept to a box only what touches it.
+std::uint32_t lightsReaching(const std::vector<LightData>& lights, const Bounds& box) {
+    std::uint32_t mask = 0;
+    for (std::size_t i = 0; i < lights.size(); ++i) {
+        const LightData& l = lights[i];
+        if (l.limited && (glm::any(glm::greaterThan(box.min, l.boxMax)) || glm::any(glm::lessThan(box.max, l.boxMin))))
+            continue;  // kept to a box this object is outside of
+        if (l.type != int(LightType::Directional)) {
+            Vec3 nearest = glm::clamp(l.position, box.min, box.max);
+            Vec3 d = nearest - l.position;
+            if (glm::dot(d, d) > l.range * l.range) continue;
+        }
+        mask |= 1u << i;
+    }
+    return mask;
+}
 
 // Plane extraction from a combined matrix (GL clip space), normals inward.
 ViewVolume planesOf(const Mat4& m) {
@@ -48,12 +67,13 @@ Vec3 upFor(Vec3 dir) { return std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 
 // Groups items by material, mesh and sub-mesh into instanced batches.
 void batchSorted(std::vector<Item>& items, std::vector<Mat4>& instances, std::vector<DrawBatch>& out) {
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return std::tie(a.material, a.mesh, a.submesh) < std::tie(b.material, b.mesh, b.submesh);
+        return std::tie(a.material, a.mesh, a.submesh, a.lightMask) < std::tie(b.material, b.mesh, b.submesh, b.lightMask);
     });
     for (std::size_t i = 0; i < items.size();) {
-        DrawBatch b{items[i].mesh, items[i].material, items[i].submesh, std::uint32_t(instances.size()), 0};
+        DrawBatch b{items[i].mesh, items[i].material, items[i].submesh, std::uint32_t(instances.size()), 0,
+                    items[i].lightMask};
         while (i < items.size() && items[i].mesh == b.mesh && items[i].material == b.material &&
-               items[i].submesh == b.submesh) {
+               items[i].submesh == b.submesh && items[i].lightMask == b.lightMask) {
             instances.push_back(items[i].world);
             ++b.instanceCount;
             ++i;
@@ -212,15 +232,32 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
             if (seen) ++plan.visible;
             if (casts) ++plan.shadowRenderers;
             float dist = glm::dot(box.center() - plan.cameraPos, camFwd);
+            const std::uint32_t mask = seen ? lightsReaching(plan.lights, box) : 0;
             for (int s = 0; s < mesh->submeshCount(); ++s) {
                 const Material* m = r->materials[std::min(std::size_t(s), r->materials.size() - 1)].get();
                 if (!m || mesh->submesh(s).indexCount == 0) continue;
-                Item it{mesh, m, s, world, dist};
+                Item it{mesh, m, s, world, dist, m->unlit ? 0u : mask};
                 if (seen) (m->blend == BlendMode::Transparent ? transparent : opaque).push_back(it);
-                if (casts && m->blend != BlendMode::Transparent) shadow.push_back({mesh, nullptr, s, world, 0});
+                if (casts && m->blend != BlendMode::Transparent) shadow.push_back({mesh, nullptr, s, world, 0, 0});
             }
         }
         batchSorted(opaque, plan.instances, plan.opaque);
+        // Nearest batches first: what they hide fails the depth test before it is shaded.
+        {
+            std::vector<std::pair<float, DrawBatch>> order;
+            order.reserve(plan.opaque.size());
+            for (const DrawBatch& b : plan.opaque) {
+                float nearest = 1e30f;
+                for (std::uint32_t i = 0; i < b.instanceCount; ++i) {
+                    Bounds box = b.mesh->bounds.transformed(plan.instances[b.firstInstance + i]);
+                    Vec3 p = glm::clamp(plan.cameraPos, box.min, box.max);
+                    nearest = std::min(nearest, glm::distance(p, plan.cameraPos));
+                }
+                order.push_back({nearest, b});
+            }
+            std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (std::size_t i = 0; i < order.size(); ++i) plan.opaque[i] = order[i].second;
+        }
         batchSorted(shadow, plan.instances, plan.shadowCasters);
         // Transparent: back to front, merged only where neighbours share everything.
         std::stable_sort(transparent.begin(), transparent.end(),
@@ -228,13 +265,14 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
         for (const Item& it : transparent) {
             if (!plan.transparent.empty()) {
                 DrawBatch& last = plan.transparent.back();
-                if (last.mesh == it.mesh && last.material == it.material && last.submesh == it.submesh) {
+                if (last.mesh == it.mesh && last.material == it.material && last.submesh == it.submesh &&
+                    last.lightMask == it.lightMask) {
                     plan.instances.push_back(it.world);
                     ++last.instanceCount;
                     continue;
                 }
             }
-            plan.transparent.push_back({it.mesh, it.material, it.submesh, std::uint32_t(plan.instances.size()), 1});
+            plan.transparent.push_back({it.mesh, it.material, it.submesh, std::uint32_t(plan.instances.size()), 1, it.lightMask});
             plan.instances.push_back(it.world);
         }
 

@@ -504,7 +504,8 @@ std::unique_ptr<SceneBlueprint> read(Runtime& rt, std::string_view text, const s
         try {
             json again = json::parse(text, nullptr, true, true);
             (void)again;
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {
+            // A parse error or a number too large for a double (out_of_range).
             error = file + ": malformed JSON: " + e.what();
             return nullptr;
         }
@@ -520,7 +521,7 @@ std::unique_ptr<SceneBlueprint> read(Runtime& rt, std::string_view text, const s
 }
 
 void install(Runtime& rt) {
-    Registry::global().add<SceneSwitch, Behaviour>("SceneSwitch");
+    Registry::global().add<SceneSwitch>();
     rt.setSceneFactory([](Runtime& r, const std::string& name, std::string& error) -> std::unique_ptr<SceneBlueprint> {
         if (!isValidSceneName(name)) {
             error = "\"" + name + "\" is not a scene name (letters, digits, '_' and '-')";

@@ -9,7 +9,7 @@ void SceneSwitch::describe(TypeBuilder<SceneSwitch>& t) { t.field("sceneName", &
 
 void SceneSwitch::Load() {
     if (!scene::isValidSceneName(sceneName)) {
-        log::error("SceneSwitch on '" + object().path() + "': \"" + sceneName + "\" is not a scene name");
+        log::error(label() + ": \"" + sceneName + "\" is not a scene name");
         return;
     }
     runtime().requestSceneLoad(sceneName);

@@ -9,16 +9,16 @@ namespace ash::ui {
 void install(Runtime& rt) {
     registerCoreComponents();
     Registry& r = Registry::global();
-    r.add<RectLayout, Component>("RectLayout");
-    r.add<Canvas, Component>("Canvas");
-    r.add<Visual, Component>("Visual");
-    r.add<Image, Visual>("Image");
-    r.add<Text, Visual>("Text");
-    r.add<Widget, Component>("Widget");
-    r.add<Button, Widget>("Button");
-    r.add<Toggle, Widget>("Toggle");
-    r.add<Slider, Widget>("Slider");
-    r.add<Dropdown, Widget>("Dropdown");
+    r.add<RectLayout>();
+    r.add<Canvas>();
+    r.addAs<Visual, Component>("Visual");
+    r.add<Image>();
+    r.add<Text>();
+    r.addAs<Widget, Component>("Widget");
+    r.add<Button>();
+    r.add<Toggle>();
+    r.add<Slider>();
+    r.add<Dropdown>();
     rt.assets().setLoader(Font::kAssetKind, &Font::load);
 }
 

@@ -6,6 +6,7 @@
 
 #include "Scripts/FirstPersonController.h"
 #include "Scripts/Footsteps.h"
+#include "Scripts/OpenCloseDoors.h"
 
 #include <ash/anim/AnimationPlayer.h>
 #include <ash/audio/AudioSource.h>
@@ -277,8 +278,12 @@ TEST(HouseNav, EveryPointIsOnTheMeshAndReachableFromTheStart) {
         }
     }
     EXPECT_GT(locked, 0);
-    for (auto* c : w.rt.scene().allComponents(ash::typeOf<ash::NavDoor>()))
-        static_cast<ash::NavDoor*>(c)->isLocked = false;
+    // Unlock every door the way a key does: the navigation doors follow their door components.
+    for (auto* c : w.rt.scene().allComponents(ash::typeOf<OpenCloseDoors>())) static_cast<OpenCloseDoors*>(c)->isLocked = false;
+    for (auto* c : w.rt.scene().allComponents(ash::typeOf<ash::NavDoor>())) {
+        auto* d = static_cast<ash::NavDoor*>(c);
+        if (!d->source) d->isLocked = false;
+    }
     for (auto& p : points) {
         if (p.locked) {
             EXPECT_TRUE(reach(p)) << p.path << " cannot be reached with every door unlocked";

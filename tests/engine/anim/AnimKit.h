@@ -17,7 +17,7 @@ using ash::anim::WrapMode;
 
 // Counts the clip events it receives; can react by playing a clip or switching off its object.
 class Receiver : public ash::Behaviour {
-    ASH_COMPONENT(Receiver)
+    ASH_COMPONENT(Receiver, ash::Behaviour)
 public:
     int beats = 0;
     int shakes = 0;
@@ -42,7 +42,7 @@ inline void Receiver::describe(ash::TypeBuilder<Receiver>& t) {
 
 // Number fields for property curves, like a character controller's height and centre.
 class Body : public ash::Component {
-    ASH_COMPONENT(Body)
+    ASH_COMPONENT(Body, ash::Component)
 public:
     float height = 1.8f;
     Vec3 center{0, 0.9f, 0};
@@ -62,8 +62,8 @@ struct World {
     World() {
         ash::log::setEcho(false);
         ash::anim::install(rt);
-        ash::Registry::global().add<Receiver, ash::Behaviour>("AnimTestReceiver");
-        ash::Registry::global().add<Body, ash::Component>("AnimTestBody");
+        ash::Registry::global().add<Receiver>("AnimTestReceiver");
+        ash::Registry::global().add<Body>("AnimTestBody");
         rt.setScene(std::make_unique<ash::Scene>(rt, "t"));
         obj = &rt.scene().create("Rig");
         player = &obj->addComponent<AnimationPlayer>();

@@ -158,7 +158,7 @@ TEST(AnimEvents, PlayerSwitchedOffAndOnByItsOwnEventWaitsForTheNextStep) {
 // Opens on request in its frame step, as a door does on the interaction event, and becomes
 // usable again after the clip's length.
 class Door : public ash::Behaviour {
-    ASH_COMPONENT(Door)
+    ASH_COMPONENT(Door, ash::Behaviour)
 public:
     bool pressed = false;
     bool canInteract = true;
@@ -189,7 +189,7 @@ void Door::describe(ash::TypeBuilder<Door>& t) { t.method("ResetInteract", &Door
 
 TEST(AnimDoor, ClipLengthSetsTheLockOutAndTheMovementHasEndedWhenItRuns) {
     World w;
-    ash::Registry::global().add<Door, ash::Behaviour>("AnimTestDoor");
+    ash::Registry::global().add<Door>("AnimTestDoor");
     w.rt.scene().create("Hinge", w.obj);
     std::string error;
     auto clip = w.rt.assets().load<AnimationClip>("samples/anim/door-open.json", &error);

@@ -16,7 +16,7 @@ using namespace ash;
 
 // Plays the door's creak on each "Creak" event of its clip.
 class Creaker : public Behaviour {
-    ASH_COMPONENT(Creaker)
+    ASH_COMPONENT(Creaker, Behaviour)
 public:
     int creaks = 0;
     void Creak() {
@@ -31,7 +31,7 @@ TEST(AudioSampleScene, SwingingDoorAndLoopingHumRunFromTheSceneFile) {
     Runtime rt;
     anim::install(rt);
     audio::install(rt, {audio::BackendChoice::Silent, {}});
-    Registry::global().add<Creaker, Behaviour>("SampleCreaker");
+    Registry::global().add<Creaker>("SampleCreaker");
     auto text = rt.assets().readFile("samples/scenes/swinging-door.json");
     ASSERT_TRUE(text);
     std::string error;

@@ -12,7 +12,7 @@ namespace lifecycle {
 
 // A behaviour whose disable and destroy steps run the test's code.
 class Hook : public Behaviour {
-    ASH_COMPONENT(Hook)
+    ASH_COMPONENT(Hook, Behaviour)
 public:
     std::function<void(Hook&)> disabled, destroying, frame;
 

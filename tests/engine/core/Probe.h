@@ -25,7 +25,7 @@ struct Journal {
 inline Journal* journal = nullptr;
 
 class Probe : public ash::Behaviour {
-    ASH_COMPONENT(Probe)
+    ASH_COMPONENT(Probe, ash::Behaviour)
 public:
     std::string label = "probe";
     ash::Ref<ash::SceneObject> other;
@@ -58,7 +58,7 @@ inline void Probe::describe(ash::TypeBuilder<Probe>& t) {
         .state("hits", &Probe::hits).method("Ping", &Probe::Ping);
 }
 
-inline void registerProbe() { ash::Registry::global().add<Probe, ash::Behaviour>("Probe"); }
+inline void registerProbe() { ash::Registry::global().add<Probe>("Probe"); }
 
 // A runtime with an empty scene named "t", stepping 1/60 s frames.
 struct World {

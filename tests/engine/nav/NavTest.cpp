@@ -19,7 +19,7 @@ namespace {
 
 // A door component as the game might have one: the NavDoor reads its flags by name.
 class TestDoor : public Behaviour {
-    ASH_COMPONENT(TestDoor)
+    ASH_COMPONENT(TestDoor, Behaviour)
 public:
     bool isLocked = false;
     bool isClosed = true;
@@ -32,7 +32,7 @@ protected:
         log::setEcho(false);
         physics::install(rt);
         nav::install(rt);
-        Registry::global().add<TestDoor, Behaviour>("TestDoor");
+        Registry::global().add<TestDoor>();
         rt.setScene(std::make_unique<Scene>(rt, "t"));
     }
     Scene& scene() { return rt.scene(); }
@@ -94,6 +94,18 @@ TEST_F(NavTest, BakesStaticCollidersOnlyAndPathsGoThroughTheDoorway) {
     EXPECT_NEAR(p.length(), 1.5f, 0.1f);  // straight through the non-static box
     EXPECT_FALSE(nav().computePath({-5, 0, 0}, {50, 0, 0}, p));  // off the mesh
     EXPECT_FALSE(p.valid());
+}
+
+// A cell size far too small for the level is refused with a message before Recast allocates.
+TEST_F(NavTest, ABakeGridBeyondTheLimitIsRefused) {
+    box({-50, -0.5f, -50}, {50, 0, 50});
+    scene().create("Settings").addComponent<NavMeshSettings>().cellSize = 0.01f;  // 10,000 x 10,000 cells
+    log::Capture cap;
+    EXPECT_FALSE(nav().bake());
+    EXPECT_EQ(nav().polygonCount(), 0);
+    ASSERT_EQ(cap.count(log::Level::Error), 1);
+    EXPECT_NE(cap.entries()[0].text.find("cells is more than 4194304 (use a larger cell size)"), std::string::npos)
+        << cap.entries()[0].text;
 }
 
 TEST_F(NavTest, PathCornersGoRoundAnObstacle) {

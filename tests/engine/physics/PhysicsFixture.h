@@ -14,7 +14,7 @@ namespace ash::test {
 
 // Records every physics callback its object receives.
 class Recorder : public Behaviour {
-    ASH_COMPONENT(Recorder)
+    ASH_COMPONENT(Recorder, Behaviour)
 public:
     struct Entry {
         std::string what;   // "trigger+", "trigger=", "trigger-", "contact+", "contact=", "hit"
@@ -67,7 +67,7 @@ protected:
     PhysicsTest() {
         log::setEcho(false);
         physics::install(rt);
-        Registry::global().add<Recorder, Behaviour>("TestRecorder");
+        Registry::global().add<Recorder>("TestRecorder");
         rt.setScene(std::make_unique<Scene>(rt, "t"));
     }
 

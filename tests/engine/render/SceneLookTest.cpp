@@ -34,7 +34,7 @@ TEST(Fog, LinearBetweenStartAndEnd) {
 
 // Sets the fog in its creation step, as the game's controller does.
 class FogSetter : public Behaviour {
-    ASH_COMPONENT(FogSetter)
+    ASH_COMPONENT(FogSetter, Behaviour)
 protected:
     void onCreate() override {
         auto& env = scene().service<Environment>();
@@ -45,7 +45,7 @@ protected:
 void FogSetter::describe(TypeBuilder<FogSetter>&) {}
 
 TEST(Fog, SceneSettingsAreTheStartAndGameCodeWinsWhateverTheOrder) {
-    Registry::global().add<FogSetter, Behaviour>("FogSetter");
+    Registry::global().add<FogSetter>();
     for (bool setterFirst : {true, false}) {
         rtest::RenderWorld w;
         {

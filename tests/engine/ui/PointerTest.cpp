@@ -13,7 +13,7 @@ namespace {
 // An on-screen stick as the game makes one: the owning finger's offset from the base's centre,
 // in the units of the base's parent rectangle, with a dead zone.
 class Stick : public ash::Behaviour, public ash::PointerHandler {
-    ASH_COMPONENT(Stick)
+    ASH_COMPONENT(Stick, ash::Behaviour)
 public:
     ash::Ref<ash::RectLayout> background, handle;
     float maxOffset = 100, deadZone = 0.1f;
@@ -249,7 +249,7 @@ struct StickRig {
     Stick* stick;
     ash::RectLayout* handle;
     explicit StickRig(bool scaled) {
-        ash::Registry::global().add<Stick, ash::Behaviour>("UiTestStick");
+        ash::Registry::global().add<Stick>("UiTestStick");
         if (scaled) {
             u.canvas->scaleWithScreen = true;
             u.canvas->referenceResolution = {1280, 720};

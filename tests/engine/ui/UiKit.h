@@ -27,7 +27,7 @@ inline Journal* journal = nullptr;
 // Writes every pointer event it gets ("press 0", "drag 0", "release 0 over") and offers
 // a method for bindings.
 class Recorder : public ash::Behaviour, public ash::PointerHandler {
-    ASH_COMPONENT(Recorder)
+    ASH_COMPONENT(Recorder, ash::Behaviour)
 public:
     std::string label = "rec";
     std::vector<ash::PointerInfo> events;
@@ -63,7 +63,7 @@ struct Ui {
     Ui() {
         ash::log::setEcho(false);
         ash::ui::install(rt);
-        ash::Registry::global().add<Recorder, ash::Behaviour>("UiRecorder");
+        ash::Registry::global().add<Recorder>("UiRecorder");
         journal = &j;
         ash::render::Screen::setSize(1280, 720);
         rt.setScene(std::make_unique<ash::Scene>(rt, "t"));

@@ -161,7 +161,7 @@ TEST(DropItemsMissing, EachMissingPieceIsReportedOnce) {
     }
     EXPECT_EQ(log.count("DropItems on 'GameController': DropSP is not set; the tool stays in the hand"), 1);
     EXPECT_EQ(log.count("DropItems on 'GameController': Player is not set; released tools will block the player"), 1);
-    EXPECT_EQ(log.count("DropItems on 'GameController': the released tool has no rigid body"), 1);
+    EXPECT_EQ(log.count("DropItems on 'GameController': heldObject has no rigid body; it is dropped without a push"), 1);
 }
 
 }  // namespace

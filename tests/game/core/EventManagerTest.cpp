@@ -67,7 +67,7 @@ TEST(GameEvent, OneEntryPerKeyAndNoneForTheDestroyed) {
 
 // An interactable: subscribes when enabled, unsubscribes when disabled.
 struct Listener : ash::Behaviour {
-    ASH_COMPONENT(Listener)
+    ASH_COMPONENT(Listener, ash::Behaviour)
     int calls = 0;
     void onEnabled() override { EventManager::OnInteractEvent.subscribe(this, [this] { ++calls; }); }
     void onDisabled() override { EventManager::OnInteractEvent.unsubscribe(this); }
@@ -76,7 +76,7 @@ void Listener::describe(ash::TypeBuilder<Listener>&) {}
 
 TEST(EventManager, BehavioursFollowTheirEnabledStateAndTheirScene) {
     coretest::Bench b;
-    ash::Registry::global().add<Listener, ash::Behaviour>("Listener");
+    ash::Registry::global().add<Listener>();
     auto& obj = b.scene().create("Door");
     auto& l = obj.addComponent<Listener>();
     EventManager::TriggerInteractEvent();

@@ -16,7 +16,7 @@ namespace ash::anim {
 class AnimationSystem;
 
 class AnimationPlayer final : public Component {
-    ASH_COMPONENT(AnimationPlayer)
+    ASH_COMPONENT(AnimationPlayer, Component)
 public:
     static constexpr float kDefaultFade = 0.25f;  // seconds, the cross-fade length when none is given
     static constexpr int kMaxPassesPerStep = 64;   // loop passes whose events one step may fire

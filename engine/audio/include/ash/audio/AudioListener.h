@@ -9,7 +9,7 @@ namespace ash::audio {
 class AudioSystem;
 
 class AudioListener final : public Component {
-    ASH_COMPONENT(AudioListener)
+    ASH_COMPONENT(AudioListener, Component)
 public:
     ~AudioListener() override;
 

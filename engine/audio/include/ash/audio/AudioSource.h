@@ -16,7 +16,7 @@ class AudioSystem;
 enum class RollOff { Inverse, Linear };
 
 class AudioSource final : public Component {
-    ASH_COMPONENT(AudioSource)
+    ASH_COMPONENT(AudioSource, Component)
 public:
     AudioSource();
     ~AudioSource() override;

@@ -4,6 +4,10 @@
 #include <ash/core/Object.h>
 #include <ash/core/Reflect.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace ash {
 
 class SceneObject;
@@ -31,6 +35,14 @@ public:
     template <class T>
     T* getComponent() const;
 
+    // A set-up fault of this component (a reference or asset the scene did not give it), logged
+    // once per field as "<Kind> on '<object path>': <field> <what>". Each field is reported on
+    // its own, so one missing piece never hides another. True the first time for that field.
+    bool reportMissing(std::string_view field, std::string_view what = "is not set") const;
+    bool hasReported(std::string_view field) const;
+    // "<Kind> on '<object path>'": how log lines name this component.
+    std::string label() const;
+
 protected:
     Component() = default;
     // Lifecycle. Creation runs once, the first time the object is active; enable and disable
@@ -45,6 +57,7 @@ private:
     friend class Scene;
     void setLive(bool on);
 
+    mutable std::vector<std::string> reported_;  // fields already reported by reportMissing
     SceneObject* object_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;

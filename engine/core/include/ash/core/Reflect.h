@@ -252,12 +252,22 @@ class Registry {
 public:
     static Registry& global();
 
+    // A kind declared with ASH_COMPONENT(T, Base): its name and base come from the declaration.
+    // A name may be given to register a test's local kind under a name of its own.
+    template <class T>
+    TypeInfo& add(const char* name = T::kKindName) {
+        return addAs<T, typename T::KindBase>(name);
+    }
+    // The root of the hierarchy and kinds declared without the macro.
     template <class T, class Base = void>
-    TypeInfo& add(const char* name) {
+    TypeInfo& addAs(const char* name) {
         TypeInfo& t = typeOf<T>();
         if (t.described) return t;
         t.name = name;
-        if constexpr (!std::is_void_v<Base>) t.base = &typeOf<Base>();
+        if constexpr (!std::is_void_v<Base>) {
+            static_assert(std::is_base_of_v<Base, T>);
+            t.base = &typeOf<Base>();
+        }
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             t.create = [] { return std::unique_ptr<Component>(new T()); };
         TypeBuilder<T> b(t);
@@ -274,10 +284,13 @@ private:
     std::vector<TypeInfo*> kinds_;
 };
 
-// In a component class:  ASH_COMPONENT(GameController)
+// In a component class:  ASH_COMPONENT(GameController, ash::Behaviour)
 // and in its .cpp:        void GameController::describe(ash::TypeBuilder<GameController>& t) { ... }
-#define ASH_COMPONENT(T)                                                   \
+// The install function then registers it with Registry::global().add<GameController>().
+#define ASH_COMPONENT(T, Base)                                             \
 public:                                                                    \
+    using KindBase = Base;                                                 \
+    static constexpr const char* kKindName = #T;                           \
     const ::ash::TypeInfo& type() const override { return ::ash::typeOf<T>(); } \
     static void describe(::ash::TypeBuilder<T>& t);
 

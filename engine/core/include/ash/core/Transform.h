@@ -11,7 +11,7 @@
 namespace ash {
 
 class Transform final : public Component {
-    ASH_COMPONENT(Transform)
+    ASH_COMPONENT(Transform, Component)
 public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }

@@ -16,7 +16,7 @@ struct AgentState;
 }  // namespace nav
 
 class NavAgent final : public Component {
-    ASH_COMPONENT(NavAgent)
+    ASH_COMPONENT(NavAgent, Component)
 public:
     ~NavAgent() override;
 

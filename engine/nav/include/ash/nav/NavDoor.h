@@ -20,7 +20,7 @@ struct DoorState;
 }  // namespace nav
 
 class NavDoor final : public Component {
-    ASH_COMPONENT(NavDoor)
+    ASH_COMPONENT(NavDoor, Component)
 public:
     ~NavDoor() override;
 

@@ -9,7 +9,7 @@
 namespace ash {
 
 class NavMeshSettings final : public Component {
-    ASH_COMPONENT(NavMeshSettings)
+    ASH_COMPONENT(NavMeshSettings, Component)
 public:
     float agentRadius = 0.3f;   // metres kept clear of walls
     float agentHeight = 1.8f;   // head room needed

@@ -4,7 +4,7 @@
 namespace ash {
 
 class BoxShape final : public Collider {
-    ASH_COMPONENT(BoxShape)
+    ASH_COMPONENT(BoxShape, Collider)
 public:
     Vec3 size{1};  // full edge lengths in local space
 

@@ -6,7 +6,7 @@ namespace ash {
 enum class CapsuleAxis : int { X, Y, Z };
 
 class CapsuleShape final : public Collider {
-    ASH_COMPONENT(CapsuleShape)
+    ASH_COMPONENT(CapsuleShape, Collider)
 public:
     float radius = 0.5f;
     float height = 2;  // total, both caps included; below 2 × radius it is a sphere

@@ -15,7 +15,7 @@ struct ControllerFlags {
 };
 
 class CharacterMover final : public Collider {
-    ASH_COMPONENT(CharacterMover)
+    ASH_COMPONENT(CharacterMover, Collider)
 public:
     // Editor-set.
     float height = 2;        // total, caps included

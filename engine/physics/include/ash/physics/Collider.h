@@ -33,7 +33,7 @@ struct ShapeDesc {
 }  // namespace physics
 
 class Collider : public Component {
-    ASH_COMPONENT(Collider)
+    ASH_COMPONENT(Collider, Component)
 public:
     ~Collider() override;
 

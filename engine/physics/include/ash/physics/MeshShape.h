@@ -30,7 +30,7 @@ bool parseMeshText(std::string_view text, MeshData& out, std::string& error);
 }  // namespace physics
 
 class MeshShape final : public Collider {
-    ASH_COMPONENT(MeshShape)
+    ASH_COMPONENT(MeshShape, Collider)
 public:
     std::shared_ptr<CollisionMesh> mesh;
     bool convex = false;  // collide with the convex hull (always so on a moving rigid body)

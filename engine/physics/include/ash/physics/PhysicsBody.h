@@ -12,7 +12,7 @@ struct BodyState;
 }  // namespace physics
 
 class PhysicsBody final : public Component {
-    ASH_COMPONENT(PhysicsBody)
+    ASH_COMPONENT(PhysicsBody, Component)
 public:
     ~PhysicsBody() override;
 

@@ -4,7 +4,7 @@
 namespace ash {
 
 class SphereShape final : public Collider {
-    ASH_COMPONENT(SphereShape)
+    ASH_COMPONENT(SphereShape, Collider)
 public:
     float radius = 0.5f;  // scaled by the largest axis of the object's scale
 

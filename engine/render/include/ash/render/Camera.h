@@ -23,7 +23,7 @@ struct Ray {
 };
 
 class Camera : public Component {
-    ASH_COMPONENT(Camera)
+    ASH_COMPONENT(Camera, Component)
 public:
     float fieldOfView = 60;   // vertical, degrees
     float nearClip = 0.3f;

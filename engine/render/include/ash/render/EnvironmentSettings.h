@@ -7,7 +7,7 @@
 namespace ash::render {
 
 class EnvironmentSettings : public Component {
-    ASH_COMPONENT(EnvironmentSettings)
+    ASH_COMPONENT(EnvironmentSettings, Component)
 public:
     bool fog = true;
     Color fogColor{0, 0, 0, 1};

@@ -8,7 +8,7 @@
 namespace ash::render {
 
 class HeadLookAt : public Behaviour {
-    ASH_COMPONENT(HeadLookAt)
+    ASH_COMPONENT(HeadLookAt, Behaviour)
 public:
     Ref<Transform> head;     // the transform turned; its +Z is the face
     Ref<Transform> target;   // what it looks at

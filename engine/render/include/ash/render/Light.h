@@ -11,7 +11,7 @@ namespace ash::render {
 enum class LightType { Directional, Point, Spot };
 
 class Light : public Component {
-    ASH_COMPONENT(Light)
+    ASH_COMPONENT(Light, Component)
 public:
     LightType lightType = LightType::Point;
     Color color{1, 1, 1, 1};

@@ -13,7 +13,7 @@ namespace ash::render {
 struct Mesh;
 
 class MeshDrawer : public Component {
-    ASH_COMPONENT(MeshDrawer)
+    ASH_COMPONENT(MeshDrawer, Component)
 public:
     std::vector<std::shared_ptr<Material>> materials;  // shared assets
     bool castShadows = true;

@@ -8,7 +8,7 @@
 namespace ash::render {
 
 class MeshHolder : public Component {
-    ASH_COMPONENT(MeshHolder)
+    ASH_COMPONENT(MeshHolder, Component)
 public:
     std::shared_ptr<Mesh> mesh;
 };

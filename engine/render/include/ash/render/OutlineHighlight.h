@@ -7,7 +7,7 @@
 namespace ash::render {
 
 class OutlineHighlight : public Component {
-    ASH_COMPONENT(OutlineHighlight)
+    ASH_COMPONENT(OutlineHighlight, Component)
 public:
     Color outlineColor{1, 0.85f, 0.3f, 1};
     float width = 3;  // pixels of the window

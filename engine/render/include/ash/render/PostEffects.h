@@ -8,7 +8,7 @@
 namespace ash::render {
 
 class PostEffects : public Component {
-    ASH_COMPONENT(PostEffects)
+    ASH_COMPONENT(PostEffects, Component)
 public:
     float exposure = 1;       // multiplies the picture before tone mapping
     float contrast = 1.1f;    // about mid-grey

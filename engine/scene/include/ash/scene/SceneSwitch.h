@@ -8,7 +8,7 @@
 namespace ash {
 
 class SceneSwitch : public Behaviour {
-    ASH_COMPONENT(SceneSwitch)
+    ASH_COMPONENT(SceneSwitch, Behaviour)
 public:
     std::string sceneName;
     void Load();

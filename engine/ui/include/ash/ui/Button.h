@@ -10,7 +10,7 @@
 namespace ash {
 
 class Button final : public Widget {
-    ASH_COMPONENT(Button)
+    ASH_COMPONENT(Button, Widget)
 public:
     std::vector<MethodBinding> onClick;
     std::vector<MethodBinding> onPress;

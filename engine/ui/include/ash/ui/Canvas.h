@@ -17,7 +17,7 @@ namespace ash {
 enum class CanvasMode { Screen, World };
 
 class Canvas final : public Component {
-    ASH_COMPONENT(Canvas)
+    ASH_COMPONENT(Canvas, Component)
 public:
     CanvasMode mode = CanvasMode::Screen;
     int sortOrder = 0;  // higher draws later (on top) and is hit first

@@ -16,7 +16,7 @@ namespace ash {
 class Text;
 
 class Dropdown final : public Widget {
-    ASH_COMPONENT(Dropdown)
+    ASH_COMPONENT(Dropdown, Widget)
 public:
     std::vector<std::string> options;
     Ref<Text> captionText;  // shows the selected option

@@ -13,7 +13,7 @@ namespace ash {
 enum class FillMethod { Horizontal, Vertical, Radial };
 
 class Image final : public Visual {
-    ASH_COMPONENT(Image)
+    ASH_COMPONENT(Image, Visual)
 public:
     std::shared_ptr<render::Texture> texture;  // none: plain colour
     FillMethod fillMethod = FillMethod::Horizontal;

@@ -26,7 +26,7 @@ struct UiPlacement {
 };
 
 class RectLayout final : public Component {
-    ASH_COMPONENT(RectLayout)
+    ASH_COMPONENT(RectLayout, Component)
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};

@@ -15,7 +15,7 @@ class RectLayout;
 enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Slider final : public Widget {
-    ASH_COMPONENT(Slider)
+    ASH_COMPONENT(Slider, Widget)
 public:
     SliderDirection direction = SliderDirection::LeftToRight;
     Ref<RectLayout> fillRect;

@@ -11,7 +11,7 @@
 namespace ash {
 
 class Text final : public Visual {
-    ASH_COMPONENT(Text)
+    ASH_COMPONENT(Text, Visual)
 public:
     Text() { raycastTarget = false; }
 

@@ -10,7 +10,7 @@
 namespace ash {
 
 class Toggle final : public Widget {
-    ASH_COMPONENT(Toggle)
+    ASH_COMPONENT(Toggle, Widget)
 public:
     Ref<Image> checkmark;
     std::vector<MethodBinding> onValueChanged;  // called after the state changed
