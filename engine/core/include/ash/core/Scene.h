@@ -71,6 +71,9 @@ public:
     std::vector<SceneObject*> roots() const;
     std::vector<SceneObject*> templates() const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    // Changes whenever an object or a component is added or removed (never 0): what is looked
+    // up by kind may be kept while it stays the same.
+    std::uint64_t structureVersion() const { return structure_ + 1; }
     std::vector<Component*> allComponents(const TypeInfo& kind) const;
 
     // While a Batch lives, creation and enable callbacks wait; when it ends, creation runs for

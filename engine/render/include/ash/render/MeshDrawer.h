@@ -5,12 +5,15 @@
 #include <ash/render/Geometry.h>
 #include <ash/render/Material.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace ash::render {
 
 struct Mesh;
+
+class MeshHolder;
 
 class MeshDrawer : public Component {
     ASH_COMPONENT(MeshDrawer, Component)
@@ -33,6 +36,9 @@ public:
 
 private:
     std::shared_ptr<Material> ownMaterial_;
+    // The MeshHolder found last, kept while the scene's objects and components stay as they were.
+    mutable const MeshHolder* holder_ = nullptr;
+    mutable std::uint64_t holderAt_ = 0;
 };
 
 }  // namespace ash::render
