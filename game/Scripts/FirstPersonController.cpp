@@ -2,6 +2,7 @@
 
 #include "Scripts/AdvancedJoystick.h"
 #include "Scripts/GameController.h"
+#include "Scripts/PrefKeys.h"
 #include "Vorna/EnemyAIVorna.h"
 
 #include <ash/anim/AnimationPlayer.h>
@@ -54,7 +55,7 @@ void FirstPersonController::onStart() {
 }
 
 void FirstPersonController::onFrame() {
-    lookSpeed = prefs().getFloat("Sen", kDefaultSensitivity);
+    lookSpeed = PrefKeys::Sen.read(prefs());
 
     if (mobileMode(runtime())) {
         input().setCursorLocked(false);

@@ -1,6 +1,7 @@
 #include "Scripts/Touchpad.h"
 
 #include "Scripts/FirstPersonController.h"
+#include "Scripts/PrefKeys.h"
 
 namespace ashgrove {
 
@@ -36,7 +37,7 @@ void SimpleTouchPad::onPointerRelease(const ash::PointerInfo& e) {
 
 void SimpleTouchPad::onFrame() {
     if (!isDragging_) return;
-    Xsensitivity = Ysensitivity = prefs().getFloat("Sen", FirstPersonController::kDefaultSensitivity);
+    Xsensitivity = Ysensitivity = PrefKeys::Sen.read(prefs());
 
     const float dt = time().delta();
     if (auto* body = playerTransform.get())

@@ -11,7 +11,7 @@ import os
 import sys
 
 from . import clips as clip_writer
-from . import check, output, scene, scenes_menu, sounds, tour
+from . import check, enemies, output, scene, scenes_menu, sounds, tour
 from .builders import House
 from .materials import Assets
 
@@ -26,6 +26,8 @@ def generate():
         a.add(path, make())
     for path, c in clip_writer.clips().items():
         a.add(path, output.clip_text(c))
+    for path, data in enemies.assets().items():
+        a.add(path, data)
     h = House(a)
     house = scene.scene(h)
     # Refuse a layout the game cannot use before anything is written.
@@ -42,7 +44,7 @@ def generate():
 
 
 # Folders whose generated files this tool owns: stale files there are removed on a rewrite.
-OWNED = ["textures/house", "sounds/house", "anim/player", "anim/doors"]
+OWNED = ["textures/house", "sounds/house", "anim/player", "anim/doors", "anim/enemies"]
 
 
 def main():

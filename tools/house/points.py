@@ -118,11 +118,11 @@ def spawn_point_paths():
 
 
 def patrol_paths(who):
-    return [path("Patrol", n, who) for n, _, _ in patrol()[who]]
+    return [path("Patrol", n, who + "Patrol") for n, _, _ in patrol()[who]]
 
 
 def respawn_paths(who):
-    return [path("Respawn", n, who) for n, _, _ in respawn()[who]]
+    return [path("Respawn", n, who + "Respawn") for n, _, _ in respawn()[who]]
 
 
 def table_path(kind):

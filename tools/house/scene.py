@@ -29,7 +29,8 @@ def player(h):
     steps = {s.capitalize() if s != "tile" else "Tile": ["sounds/house/step-%s-%d.wav" % (s, i + 1) for i in range(3)]
              for s in ("wood", "carpet", "tile")}
     pivot = obj("CameraPivot", components=[
-        comp("AnimationPlayer", clips=["anim/player/HeadBobAnim2.json", "anim/player/HeadIdleAnimation.json"],
+        comp("AnimationPlayer", clips=["anim/player/HeadBobAnim2.json", "anim/player/HeadIdleAnimation.json",
+                                       "anim/player/Shake.json"],
              defaultClip="HeadIdleAnimation", playAutomatically=True),
         # The head-bob clip's footfalls play the floor's step sounds here.
         comp("Footsteps", Player="Player", Floor=["Default"], volume=0.35, **steps),
@@ -288,7 +289,12 @@ def room(h, entry):
     for builder, name, args in entry["furniture"]:
         kids.append(getattr(h, builder)(name, **args))
     kids += items.room_objects(h, entry["name"])
-    kids += presentation.room_objects(h, entry["name"])
+    # The presentation's room objects are placed in world coordinates: moved into the room's frame.
+    corner = (x0, L.LEVELS[entry["level"]], z0)
+    for o in presentation.room_objects(h, entry["name"]):
+        p = o.get("position", [0, 0, 0])
+        o["position"] = [p[i] - corner[i] for i in range(3)]
+        kids.append(o)
     keep_lights_inside(kids, entry)
     return obj(entry["name"], position=(x0, L.LEVELS[entry["level"]], z0), static=True, children=kids)
 
@@ -366,8 +372,10 @@ def point_groups(h):
     """Every named place of the house, grouped: spawn sites, patrol and respawn points, power
     points, bear-trap spots."""
     spawns = [obj(n, position=p, tag=t) for n, p, t, _ in P.sites()]
-    patrol = [obj(who, children=[obj(n, position=p) for n, p, _ in pts]) for who, pts in P.patrol().items()]
-    respawn = [obj(who, children=[obj(n, position=p) for n, p, _ in pts]) for who, pts in P.respawn().items()]
+    # Groups named "MomPatrol", not "Mom": the enemies' own objects are found by name.
+    patrol = [obj(who + "Patrol", children=[obj(n, position=p) for n, p, _ in pts]) for who, pts in P.patrol().items()]
+    respawn = [obj(who + "Respawn", children=[obj(n, position=p) for n, p, _ in pts])
+               for who, pts in P.respawn().items()]
     power = [h.socket(n, p, yaw) for n, p, yaw, _ in P.power_points()]
     traps = [obj(n, position=p) for n, p, _ in P.trap_spots()]
     return obj(P.POINTS_ROOT, children=[

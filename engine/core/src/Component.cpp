@@ -1,4 +1,5 @@
 #include <ash/core/Component.h>
+#include <ash/core/Membership.h>
 #include <ash/core/Runtime.h>
 #include <ash/core/Scene.h>
 #include <ash/core/SceneObject.h>
@@ -6,7 +7,9 @@
 
 namespace ash {
 
-Component::~Component() = default;
+Component::~Component() {
+    if (indexKind_) object_->scene().unindex(*this);
+}
 
 Transform& Component::transform() const { return object_->transform(); }
 Scene& Component::scene() const { return object_->scene(); }
@@ -32,8 +35,10 @@ bool Component::hasReported(std::string_view field) const {
 bool Component::reportMissing(std::string_view field, std::string_view what) const {
     if (hasReported(field)) return false;
     reported_.emplace_back(field);
-    std::string msg = label() + ": " + std::string(field);
-    if (!what.empty()) msg += " " + std::string(what);
+    // Appended piece by piece: `" " + std::string` trips a false -Wrestrict in GCC 12 at -O3.
+    std::string msg = label();
+    msg.append(": ").append(field);
+    if (!what.empty()) msg.append(" ").append(what);
     log::error(msg);
     return true;
 }
@@ -42,10 +47,13 @@ void Component::setLive(bool on) {
     if (live_ == on) return;
     live_ = on;
     object_->scene().componentLive(*this, on);
-    if (on)
+    if (on) {
         onEnabled();
-    else
+    } else {
         onDisabled();
+        // Leaving the worlds: a leave may run callbacks that end this component's other memberships.
+        for (MembershipBase* m = memberships_; m; m = m->next_) m->leave();
+    }
 }
 
 }  // namespace ash

@@ -6,9 +6,7 @@
 
 namespace ash {
 
-NavAgent::~NavAgent() {
-    if (mesh_) mesh_->removeAgent(*this);
-}
+NavAgent::~NavAgent() { mesh_.leave(); }
 
 void NavAgent::describe(TypeBuilder<NavAgent>& t) {
     t.field("speed", &NavAgent::speed)
@@ -21,6 +19,7 @@ void NavAgent::describe(TypeBuilder<NavAgent>& t) {
         .field("autoBraking", &NavAgent::autoBraking)
         .field("updateRotation", &NavAgent::updateRotation)
         .field("avoidance", &NavAgent::avoidance)
+        .field("avoidDoorTag", &NavAgent::avoidDoorTag)
         .state("destination", &NavAgent::destination_)
         .state("velocity", &NavAgent::velocity_)
         .state("remainingDistance", &NavAgent::remainingDistance_)
@@ -33,12 +32,8 @@ void NavAgent::describe(TypeBuilder<NavAgent>& t) {
         .method("resetPath", &NavAgent::resetPath);
 }
 
-void NavAgent::onEnabled() { scene().service<NavMesh>().impl().addAgent(*this); }
-void NavAgent::onDisabled() {
-    if (mesh_) mesh_->removeAgent(*this);
-}
-void NavAgent::onDestroying() {
-    if (mesh_) mesh_->removeAgent(*this);
+void NavAgent::onEnabled() {
+    mesh_.join<&nav::MeshImpl::addAgent, &nav::MeshImpl::removeAgent>(scene().service<NavMesh>().impl(), *this);
 }
 
 bool NavAgent::setDestination(Vec3 target) { return state_ && mesh_->setDestination(*state_, target); }
@@ -54,7 +49,7 @@ bool NavAgent::computePath(Vec3 target, NavPath& out) const {
     out.status = NavPath::Status::Invalid;
     if (!mesh_ || !mesh_->ensureBaked()) return false;
     mesh_->syncDoors();
-    return mesh_->path(transform().position() - Vec3(0, baseOffset, 0), target, out);
+    return mesh_->path(transform().position() - Vec3(0, baseOffset, 0), target, out, mesh_->filterTypeFor(*this));
 }
 
 }  // namespace ash

@@ -1,6 +1,5 @@
 #include <ash/render/MeshDrawer.h>
 
-#include <ash/core/Scene.h>
 #include <ash/core/SceneObject.h>
 #include <ash/core/Transform.h>
 #include <ash/render/MeshHolder.h>
@@ -12,13 +11,8 @@ void MeshDrawer::describe(TypeBuilder<MeshDrawer>& t) {
 }
 
 Mesh* MeshDrawer::mesh() const {
-    // Asked for every renderer every frame: the holder is looked up again only after a change.
-    const std::uint64_t now = object().scene().structureVersion();
-    if (holderAt_ != now) {
-        holder_ = object().getComponent<MeshHolder>();
-        holderAt_ = now;
-    }
-    return holder_ ? holder_->mesh.get() : nullptr;
+    auto* f = object().getComponent<MeshHolder>();
+    return f ? f->mesh.get() : nullptr;
 }
 
 Bounds MeshDrawer::worldBounds() const {

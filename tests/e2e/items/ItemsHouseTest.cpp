@@ -35,9 +35,13 @@ struct Blank : ash::SceneBlueprint {
 
 class ItemsHouse : public ::testing::Test {
 protected:
+    virtual bool touch() const { return false; }
     void SetUp() override {
         ash::log::setEcho(false);
+        rt.platform().touch = touch();
         installModules(rt, true);
+        // The enemies would end the run early; they have tests of their own.
+        for (const char* enemy : {"Mom", "Baby", "Vorna", "Thael"}) rt.prefs().setInt(enemy, 0);
         auto files = rt.sceneFactory();
         rt.setSceneFactory([this, files](ash::Runtime& r, const std::string& name, std::string& error) {
             loads.push_back(name);
@@ -73,6 +77,14 @@ protected:
     void standAndLook(ash::Vec3 feet, ash::Vec3 target) {
         player->transform().setPosition(feet);
         frames(2);
+        if (touch()) {
+            // Touch looks with the pad, not the mouse: turn the body and pitch the camera as it does.
+            const ash::Vec3 d = glm::normalize(target - camera->transform().position());
+            player->transform().setRotation(ash::angleAxisDegrees(glm::degrees(std::atan2(d.x, d.z)), ash::vec::up));
+            camera->transform().setLocalRotation(ash::angleAxisDegrees(-glm::degrees(std::asin(d.y)), ash::vec::right));
+            frames(4);
+            return;
+        }
         for (int i = 0; i < 4; ++i) {
             const ash::Vec3 eye = camera->transform().position();
             const ash::Vec3 d = glm::normalize(target - eye), f = camera->transform().forward();
@@ -84,8 +96,8 @@ protected:
         }
         frames(2);
     }
-    // Tries spots around a placed item until the crosshair is on it, then presses E.
-    bool takeNear(const std::string& path) {
+    // Tries spots around a placed item until the crosshair is on it.
+    bool aimNear(const std::string& path) {
         ash::SceneObject& o = find(path);
         const ash::Vec3 p = o.transform().position();
         // On the floor of the item's level (basement -3.1, ground 0, upper 3.1).
@@ -94,12 +106,14 @@ protected:
             for (int k = 0; k < 8; ++k) {
                 const float a = float(k) * float(M_PI) / 4;
                 standAndLook({p.x + dist * std::sin(a), floor, p.z + dist * std::cos(a)}, p);
-                if (GameController::Instance->Obj() == &o) {
-                    pressE();
-                    return true;
-                }
+                if (GameController::Instance->Obj() == &o) return true;
             }
         return false;
+    }
+    bool takeNear(const std::string& path) {
+        if (!aimNear(path)) return false;
+        pressE();
+        return true;
     }
 
     ash::Runtime rt;
@@ -111,15 +125,22 @@ protected:
 
 TEST_F(ItemsHouse, ARunTakesAKeyUnlocksADoorUsesTheToolsWorksFreeAndEscapes) {
     Inventory& inv = *Inventory::Instance;
-    // The first key, wherever the placement put it.
+    // A key from the hall's console table.
     ASSERT_TRUE(takeNear("Spawner/Keys/Key1"));
     EXPECT_EQ(TakeController::KeyCount, 1);
     EXPECT_TRUE(find("UI/Counters/KeyTexture").activeSelf());
 
-    // The locked study door takes it and swings open after its clip.
+    // The living room's door opens without a key; across the hall, the locked study door takes the
+    // key and swings open after its clip.
+    auto* kitchen = find("Doors/LivingHall/Door").getComponent<OpenCloseDoors>();
+    standAndLook({-0.3f, 0, -5.5f}, find("Doors/LivingHall/Door/Leaf").transform().position());
+    ASSERT_EQ(GameController::Instance->Obj(), &kitchen->object());
+    pressE();
+    EXPECT_FALSE(kitchen->isClosed);
+    EXPECT_EQ(TakeController::KeyCount, 1) << "an unlocked door takes no key";
     ash::SceneObject& door = find("Doors/HallStudy/Door");
     auto* d = door.getComponent<OpenCloseDoors>();
-    standAndLook({0, 0, -5.5f}, door.transform().position() + door.transform().right() * 0.5f + ash::Vec3(0, 1, 0));
+    standAndLook({0.3f, 0, -5.5f}, find("Doors/HallStudy/Door/Leaf").transform().position());
     ASSERT_EQ(GameController::Instance->Obj(), &door);
     pressE();
     EXPECT_EQ(TakeController::KeyCount, 0);
@@ -178,11 +199,10 @@ TEST_F(ItemsHouse, ARunTakesAKeyUnlocksADoorUsesTheToolsWorksFreeAndEscapes) {
     EXPECT_FALSE(fps->isStuck);
 
     // Seven books: the exit refuses. The eighth: it lets the player out.
-    ash::SceneObject& exitDoor = find("Doors/ExitDoor/Door");
-    const ash::Vec3 exitAt = exitDoor.transform().position() + exitDoor.transform().right() * 0.5f + ash::Vec3(0, 1.05f, 0);
+    ash::SceneObject& exit = find("Doors/ExitDoor/Door/Leaf");
     for (int i = 0; i < 8; ++i) {
         if (i == 7) {
-            standAndLook({0, 0, 6.6f}, exitAt);
+            standAndLook({0, 0, 6.6f}, exit.transform().position());
             pressE();
             EXPECT_TRUE(find("UI/BookF").activeSelf());
             EXPECT_TRUE(loads.empty());
@@ -191,10 +211,67 @@ TEST_F(ItemsHouse, ARunTakesAKeyUnlocksADoorUsesTheToolsWorksFreeAndEscapes) {
     }
     EXPECT_EQ(TakeController::BookCount, 8);
     EXPECT_TRUE(find("UI/FindExit").activeSelf());
-    standAndLook({0, 0, 6.6f}, exitAt);
+    standAndLook({0, 0, 6.6f}, exit.transform().position());
     pressE();
     ASSERT_EQ(loads, std::vector<std::string>{"TrappScen"});
     for (auto& e : log.entries()) EXPECT_NE(e.level, ash::log::Level::Error) << e.text;
+}
+
+// Touch: the fire, map, trap and interact buttons act as their keys do.
+class ItemsHouseTouch : public ItemsHouse {
+protected:
+    bool touch() const override { return true; }
+    void finger(ash::PointerEvent::Type type, ash::Vec2 at) {
+        rt.input().pointer({type, 3, at});
+        frames(1);
+    }
+    void press(ash::Vec2 at) {
+        finger(ash::PointerEvent::Type::Press, at);
+        finger(ash::PointerEvent::Type::Release, at);
+        frames(1);
+    }
+};
+
+TEST_F(ItemsHouseTouch, TheFireMapTrapAndInteractButtonsActAsTheirKeys) {
+    using T = ash::PointerEvent::Type;
+    const ash::Vec2 interact{1110, 260}, fire{1110, 400}, map{1110, 660}, trapButton{640, 200};
+    ASSERT_TRUE(find("UI/ItemButtons").activeSelf());
+
+    // Interact takes the map; the map button then shows and hides it.
+    ASSERT_TRUE(aimNear("House/Living/Map"));
+    press(interact);
+    EXPECT_TRUE(find("UI/ItemButtons/MapOff").activeSelf());
+    press(map);
+    EXPECT_TRUE(find("UI/MapHand").activeSelf());
+    press(map);
+    EXPECT_FALSE(find("UI/MapHand").activeSelf());
+
+    // The gun: looking at a power point charges it (touch needs no E); the fire button fires.
+    ASSERT_TRUE(takeNear("House/Workshop/ElectricGun"));
+    auto* gun = find("Hands/ElectricGunHand").getComponent<ElectricGunShoot>();
+    standAndLook({3.0f, 0, -0.5f}, find("Points/PowerPoints/PowerPoint1").transform().position());
+    frames(160);
+    EXPECT_FLOAT_EQ(gun->EnergyAmount, 1);
+    finger(T::Press, fire);
+    frames(30);
+    EXPECT_TRUE(find("Hands/ElectricGunHand/ElectricShoot").activeSelf());
+    finger(T::Release, fire);
+    frames(2);
+    EXPECT_FALSE(find("Hands/ElectricGunHand/ElectricShoot").activeSelf());
+
+    // Held, the trap button works a trapped player free like F.
+    ash::SceneObject& trap = rt.scene().instantiate(find("Templates/BearTrap"), {0, 0, -1.0f}, ash::Quat(1, 0, 0, 0));
+    trap.setActive(true);
+    frames(3);
+    fps->isStuck = true;
+    fps->stuckTrap = &trap;
+    standAndLook({0, 0, -2.0f}, trap.transform().position() + ash::Vec3(0, 0.07f, 0));
+    ASSERT_EQ(GameController::Instance->Obj(), &trap);
+    EXPECT_TRUE(find("UI/RemoveTrap").getComponent<ash::Image>()->enabled());
+    finger(T::Press, trapButton);
+    frames(280);
+    finger(T::Release, trapButton);
+    EXPECT_FALSE(fps->isStuck);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "Scripts/CrouchButtons.h"
 #include "Scripts/ObjectTransformByMobile.h"
 #include "Scripts/PCTexts.h"
+#include "Scripts/PrefKeys.h"
 #include "Scripts/Touchpad.h"
 #include "Vorna/ButtonHoldDetector.h"
 
@@ -11,6 +12,7 @@
 
 using playertest::Kit;
 using playertest::kDt;
+constexpr float kSen = ashgrove::PrefKeys::Sen.fallback;  // no stored sensitivity
 using playertest::Vec2;
 using playertest::Vec3;
 
@@ -237,17 +239,17 @@ TEST(LookPad, ADragTurnsOnceByDeltaTimesSensitivityTimesFrameTime) {
     EXPECT_NEAR(k.yaw(), 0, 1e-4f);
     k.drag(1, {950, 320});
     k.frames(1);
-    EXPECT_NEAR(k.yaw(), 50 * 3.5f * kDt, 1e-3f);
-    EXPECT_NEAR(k.pitch(), -20 * 3.5f * kDt, 1e-3f);  // finger up looks up
+    EXPECT_NEAR(k.yaw(), 50 * kSen * kDt, 1e-3f);
+    EXPECT_NEAR(k.pitch(), -20 * kSen * kDt, 1e-3f);  // finger up looks up
     // The finger stays down but does not move: no further turn.
     k.frames(5);
-    EXPECT_NEAR(k.yaw(), 50 * 3.5f * kDt, 1e-3f);
-    EXPECT_NEAR(k.pitch(), -20 * 3.5f * kDt, 1e-3f);
+    EXPECT_NEAR(k.yaw(), 50 * kSen * kDt, 1e-3f);
+    EXPECT_NEAR(k.pitch(), -20 * kSen * kDt, 1e-3f);
     // Two drags in one frame: the later one replaces the first, measured from the first.
     k.drag(1, {960, 320});
     k.drag(1, {980, 320});
     k.frames(1);
-    EXPECT_NEAR(k.yaw(), (50 + 20) * 3.5f * kDt, 1e-3f);
+    EXPECT_NEAR(k.yaw(), (50 + 20) * kSen * kDt, 1e-3f);
 }
 
 TEST(LookPad, OneFingerOwnsThePad) {
@@ -273,18 +275,18 @@ TEST(LookPad, OneFingerOwnsThePad) {
 TEST(LookPad, TakesTheStoredSensitivityWhileDragging) {
     Pad p;
     Kit& k = p.k;
-    k.rt.prefs().setFloat("Sen", 2);
+    ashgrove::PrefKeys::Sen.write(k.rt.prefs(), 2);
     k.frames(1);
-    EXPECT_FLOAT_EQ(p.pad->Xsensitivity, 3.5f) << "only while dragging";
+    EXPECT_FLOAT_EQ(p.pad->Xsensitivity, kSen) << "only while dragging";
     k.press(1, {900, 300});
-    k.drag(1, {930, 300});  // measured with the old 3.5
+    k.drag(1, {930, 300});  // measured with the old default
     k.frames(1);
     EXPECT_FLOAT_EQ(p.pad->Xsensitivity, 2);
     EXPECT_FLOAT_EQ(p.pad->Ysensitivity, 2);
-    EXPECT_NEAR(k.yaw(), 30 * 3.5f * kDt, 1e-3f);
+    EXPECT_NEAR(k.yaw(), 30 * kSen * kDt, 1e-3f);
     k.drag(1, {960, 300});
     k.frames(1);
-    EXPECT_NEAR(k.yaw(), (30 * 3.5f + 30 * 2) * kDt, 1e-3f);
+    EXPECT_NEAR(k.yaw(), (30 * kSen + 30 * 2) * kDt, 1e-3f);
 }
 
 TEST(LookPad, PitchStopsAtEightyAndTheMouseLooksNoMore) {

@@ -4,6 +4,7 @@
 // sound device exists, and sounds go on while the game is paused with a time scale of 0.
 #include <ash/audio/AudioClip.h>
 #include <ash/core/Component.h>
+#include <ash/core/Membership.h>
 
 #include <memory>
 
@@ -58,11 +59,9 @@ public:
 protected:
     void onEnabled() override;
     void onDisabled() override;
-    void onDestroying() override;
 
 private:
     friend class AudioSystem;
-    void detach();
 
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1;
@@ -80,7 +79,7 @@ private:
     bool fresh_ = false;  // started since the last update: its clock starts with the next one
     bool warned_ = false;
     int voice_ = -1;
-    AudioSystem* system_ = nullptr;
+    Membership<AudioSystem> system_{*this};
 };
 
 }  // namespace ash::audio

@@ -3,9 +3,11 @@
 // Setting the same (or a nearly same) destination every frame is cheap: the path is only
 // searched again when the destination has moved noticeably.
 #include <ash/core/Component.h>
+#include <ash/core/Membership.h>
 #include <ash/core/Math.h>
 #include <ash/nav/NavPath.h>
 
+#include <string>
 #include <vector>
 
 namespace ash {
@@ -31,6 +33,9 @@ public:
     bool autoBraking = true;      // slow down to stop at the destination
     bool updateRotation = true;
     bool avoidance = true;
+    // Doors whose object carries this tag are never walked through by this agent: it plans
+    // round them as round a locked door (an enemy that will not open that kind of door).
+    std::string avoidDoorTag;
 
     // False (and nothing changes) when the point is nowhere near the mesh.
     bool setDestination(Vec3 target);
@@ -57,12 +62,10 @@ public:
 
 protected:
     void onEnabled() override;
-    void onDisabled() override;
-    void onDestroying() override;
 
 private:
     friend class nav::MeshImpl;
-    nav::MeshImpl* mesh_ = nullptr;
+    Membership<nav::MeshImpl> mesh_{*this};
     nav::AgentState* state_ = nullptr;
     Vec3 destination_{0};
     Vec3 velocity_{0};

@@ -5,15 +5,12 @@
 #include <ash/render/Geometry.h>
 #include <ash/render/Material.h>
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
 namespace ash::render {
 
 struct Mesh;
-
-class MeshHolder;
 
 class MeshDrawer : public Component {
     ASH_COMPONENT(MeshDrawer, Component)
@@ -36,9 +33,6 @@ public:
 
 private:
     std::shared_ptr<Material> ownMaterial_;
-    // The MeshHolder found last, kept while the scene's objects and components stay as they were.
-    mutable const MeshHolder* holder_ = nullptr;
-    mutable std::uint64_t holderAt_ = 0;
 };
 
 }  // namespace ash::render
