@@ -158,12 +158,23 @@ def check(rooms, stairs, max_runs=400):
     for name, pos, room in P.trap_spots():
         place_ok("trap spot", name, pos, room, 0.35)
 
-    # Placement: every run must place the eight books and every key.
+    # Placement: every run must place the eight books and every key, with the spawner's own
+    # settings where the presentation gives them (else the defaults: 6 m, a key per locked door).
     pts = [(p, t) for _, p, t, _ in P.sites()]
     keys = sum(1 for d in ways if d["tag"] == "doorLocked")
+    rules = {}
+    try:
+        from . import presentation
+        keys = presentation.key_count()
+        given = presentation.SPAWNER_SITES
+        rules = dict(neighbor=given["neighborRadius"], offset=given["positionOffsetRange"],
+                     min_key=given["minKeyDistance"], key_low=given["keyLockedChance"],
+                     bonus=given["bookLockedWeightBonus"])
+    except (ImportError, AttributeError, KeyError):
+        pass
     worst = None
     for seed in range(max_runs):
-        books, placed_keys = simulate_spawner(pts, 8, keys, random.Random(seed))
+        books, placed_keys = simulate_spawner(pts, 8, keys, random.Random(seed), **rules)
         if books < 8 or placed_keys < keys:
             worst = (seed, books, placed_keys)
             break
