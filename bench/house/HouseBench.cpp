@@ -4,6 +4,7 @@
 //   ./house_bench                              (headless and load)
 //   SDL_VIDEODRIVER=offscreen ./house_bench    (the windowed ones too; LP_NUM_THREADS=2 for two cores)
 #include "Modules.h"
+#include "Scripts/GameController.h"
 
 #include <ash/core/Core.h>
 #include <ash/log/Log.h>
@@ -41,8 +42,14 @@ void HouseFrameHeadless(benchmark::State& state) {
         state.SkipWithError("the house did not load");
         return;
     }
-    for (auto _ : state) rt->frame(kDt);
+    // The enemies walk, look and chase as in a game; the player never dies, so every frame is
+    // one of the house (a death would end in the menu).
+    for (auto _ : state) {
+        if (auto* gc = ashgrove::GameController::Instance.get()) gc->Health = 100;
+        rt->frame(kDt);
+    }
     state.counters["objects"] = double(rt->scene().objects().size());
+    if (rt->scene().name() != "Scene") state.SkipWithError("the house was left during the run");
 }
 BENCHMARK(HouseFrameHeadless)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
