@@ -14,26 +14,19 @@ arms, Thaelis pale and legless, floating above the floor.
 import math
 
 from . import output
+from . import points as P
 from .common import comp, obj
 from .sounds import Lcg, wav_bytes
 
 # Points on the one floor of the house (feet height 0), clear of furniture, all where an agent
 # can walk from the hall: the living room's doorways are too narrow beside its furniture, and
 # the kitchen and bedroom doors start locked.
-PATROL = {
-    # The first point is where each starts: it waits there 4 to 7 s before its first round.
-    "Mom": [(0.5, 0, 5.0), (0, 0, -1.0), (3.5, 0, -1.2), (3.0, 0, -4.0), (0, 0, -3.5), (6.0, 0, -1.0)],
-    "Baby": [(-0.5, 0, 4.4), (3.5, 0, -1.2), (6.0, 0, -1.0), (0, 0, -3.5), (0, 0, 1.0), (3.0, 0, -4.0)],
-    "Vorna": [(3.5, 0, -2.0), (6.0, 0, -1.0), (0, 0, 1.0), (0, 0, -3.5), (0, 0, 4.5), (3.0, 0, -4.0)],
-}
-RESPAWN = {
-    "Mom": [(0.6, 0, 5.2), (6.0, 0, -1.0)],
-    "Baby": [(2.6, 0, -1.0), (0.5, 0, 2.0)],
-    "Vorna": [(6.0, 0, -1.0), (0.6, 0, 5.2), (2.6, 0, -1.0)],
-}
-# Both chasers start at the hall's far end with their backs to the player: the run starts calm.
-START = {"Mom": ((0.5, 0, 5.0), 0), "Baby": ((-0.5, 0, 4.4), 10), "Vorna": ((3.5, 0, -1.2), -90)}
-THAELIS_HOME = (11.0, 1.0, 0.0)  # out of sight, outside the house, until she is sent near the player
+# The house's patrol and respawn points (layout.PATROL, layout.RESPAWN, also under Points/): each
+# enemy starts at its first patrol point.
+PATROL = {who: [p for _, p, _ in pts] for who, pts in P.patrol().items()}
+RESPAWN = {who: [p for _, p, _ in pts] for who, pts in P.respawn().items()}
+START = {"Mom": (PATROL["Mom"][0], 180), "Baby": (PATROL["Baby"][0], 0), "Vorna": (PATROL["Vorna"][0], -90)}
+THAELIS_HOME = (17.0, 1.0, 0.0)  # out of sight, outside the house, until she is sent near the player
 THAELIS_PIVOT = 1.0              # her pivot (the one point that counts as seen) is chest high
 
 # Proportions: height, shoulder width, limb thickness, head size, arm length, materials.
@@ -44,9 +37,10 @@ FIGURES = {
     "Thaelis": dict(h=1.75, w=0.36, limb=0.08, head=0.23, arm=0.72, cloth="thaelis-robe", skin="thaelis-skin",
                     robe=True, hover=0.25),
 }
-EYE_MASK = ["Default", "Walls", "Furniture", "Player", "Interactable"]  # the player and what hides them
-OBSTACLES = ["Default", "Walls", "Furniture", "Interactable"]            # never the player's own collider
-DOOR_RAYS = ["Default", "Walls", "Interactable"]
+# The house's doors are on their own layer ("Door"): sight stops at them, the door rays find them.
+EYE_MASK = ["Default", "Walls", "Furniture", "Player", "Interactable", "Door"]  # the player and what hides them
+OBSTACLES = ["Default", "Walls", "Furniture", "Interactable", "Door"]            # never the player's own collider
+DOOR_RAYS = ["Default", "Walls", "Interactable", "Door"]
 KNOCKED_OUT = ["It is down. It will be back in two minutes.", "It is down. It will be back in a minute.",
                "It is down. It will be back in half a minute.", "It is down. It will be back in fifteen seconds."]
 

@@ -22,6 +22,8 @@ def menu_scene(h):
             obj("Backdrop", children=[
                 h.box("Floor", (0, -0.05, 4), (8, 0.1, 12), "planks", layer="Default", tile=(8, 12)),
                 h.box("Wall", (0, 1.4, 6), (8, 2.8, 0.15), "wallpaper", tile=(8, 2.8)),
+                # A ceiling over the room, so the lamp hangs from something and the dark above is plaster.
+                h.box("Ceiling", (0, 2.85, 4), (8, 0.1, 12), "plaster", tile=(8, 12), shadows=False),
                 h.box("Door", (0.6, 1.05, 5.9), (1.0, 2.1, 0.06), "door", tile=(1, 1)),
                 h.lamp("Lamp", (0.6, 2.3, 4.6), [1.0, 0.7, 0.45], 1.2, 4.5)]),
             obj("Camera", position=(0, 1.5, 0), rotation=(-4, 4, 0), components=[

@@ -67,6 +67,9 @@ TEST(EnemiesInTheHouse, MomChasesAndKillsAPlayerWhoStandsInViewAndTheMenuFollows
     bool chased = false;
     std::vector<float> blows;
     ash::SceneObject* player = h.find("Player");
+    // The house is large: the player stands in her view, three metres in front of her.
+    h.rt.frame(kDt);
+    player->transform().setPosition(mom->transform().position() + mom->transform().forward() * 3.0f);
     float last = h.gc()->Health;
     // The controller clamps health and deactivates the player when it falls below 0.
     const bool died = h.until([&] {
@@ -154,8 +157,8 @@ TEST(EnemiesInTheHouse, ThaelisAppearsInsideTheHouseNearThePlayerAndDrainsWhileL
         const ash::Vec3 p = her->transform().position();
         const ash::Vec3 t = player->transform().position();
         EXPECT_LE(glm::length(ash::Vec2(p.x - t.x, p.z - t.z)), 8.0f);
-        EXPECT_LT(std::abs(p.x), 8) << "inside the house";
-        EXPECT_LT(std::abs(p.z), 6) << "inside the house";
+        EXPECT_LT(std::abs(p.x), 14) << "inside the house";
+        EXPECT_LT(std::abs(p.z), 8) << "inside the house";
         auto on = nav.nearestPoint(p);
         ASSERT_TRUE(on);
         EXPECT_LT(glm::length(ash::Vec2(on->x - p.x, on->z - p.z)), 0.05f);
@@ -181,7 +184,7 @@ TEST(EnemiesInTheHouse, ThaelisAppearsInsideTheHouseNearThePlayerAndDrainsWhileL
         EXPECT_NEAR(h.gc()->Health, 100 - 37.5f * 0.5f, 1.0f);
         player->transform().setRotation(ash::lookRotation(-glm::normalize(ash::Vec3(p.x - from.x, 0, p.z - from.z))));
         h.until([] { return false; }, 0.2f);
-        EXPECT_GT(her->transform().position().x, 10) << "looked away: she is home again";
+        EXPECT_GT(her->transform().position().x, 14) << "looked away: she is home again, outside the house";
     }
     EXPECT_GE(looks, 1) << "the player found her in view at least once";
     EXPECT_EQ(h.log.count(ash::log::Level::Error), 0) << h.firstError();

@@ -636,8 +636,12 @@ void GLBackend::lightUniforms(Program& p, const FramePlan& plan, const LightSet&
     p.lights = set.order;
     glUniform1i(p.u("uShadowLight"), set.shadowIndex);
     std::array<Vec4, detail::kMaxLights> pos{}, dir{}, col{}, spot{};
+    std::array<Vec3, detail::kMaxLights> boxMin{}, boxMax{};
     for (int i = 0; i < n; ++i) {
         const auto& l = plan.lights[std::size_t(set.order[std::size_t(i)])];
+        // A light without a box of its own lights everything.
+        boxMin[std::size_t(i)] = l.limited ? l.boxMin : Vec3(-1e30f);
+        boxMax[std::size_t(i)] = l.limited ? l.boxMax : Vec3(1e30f);
         pos[std::size_t(i)] = Vec4(l.position, 1);
         dir[std::size_t(i)] = Vec4(glm::normalize(l.direction), 1.0f / (l.range * l.range));
         col[std::size_t(i)] = Vec4(l.color, 1);
@@ -648,6 +652,8 @@ void GLBackend::lightUniforms(Program& p, const FramePlan& plan, const LightSet&
     glUniform4fv(p.u("uLightDir"), n, glm::value_ptr(dir[0]));
     glUniform4fv(p.u("uLightColor"), n, glm::value_ptr(col[0]));
     glUniform4fv(p.u("uLightSpot"), n, glm::value_ptr(spot[0]));
+    glUniform3fv(p.u("uLightBoxMin"), n, glm::value_ptr(boxMin[0]));
+    glUniform3fv(p.u("uLightBoxMax"), n, glm::value_ptr(boxMax[0]));
 }
 
 void GLBackend::materialUniforms(Program& p, const Material& m) {

@@ -21,12 +21,16 @@ const char* versionHeader(bool es) {
 // SHADOW_DIR / SHADOW_SPOT: the first light of that group takes the shadow map. The highlight's
 // falloff is Schlick's rational form of pow(n.h, shininess): a division where pow costs two
 // transcendental calls per light (cheap enough that matte materials need no variant of their own).
+// A light lights only inside its box (uLightBoxMin..uLightBoxMax: a room's lamp stays in its
+// room; a light without a box of its own has one around everything).
 #define ASH_LIGHTING                                                                          \
     "#define MAX_LIGHTS 8\n"                                                                  \
     "uniform vec4 uLightPos[MAX_LIGHTS];\n"                                                   \
     "uniform vec4 uLightDir[MAX_LIGHTS];\n"                                                   \
     "uniform vec4 uLightColor[MAX_LIGHTS];\n"                                                 \
     "uniform vec4 uLightSpot[MAX_LIGHTS];\n"                                                  \
+    "uniform vec3 uLightBoxMin[MAX_LIGHTS];\n"                                                \
+    "uniform vec3 uLightBoxMax[MAX_LIGHTS];\n"                                                \
     "uniform vec3 uCameraPos;\n"                                                              \
     "uniform float uGloss;\n"                                                                 \
     "#ifdef LIGHT_GRID\n"                                                                     \
@@ -42,20 +46,24 @@ const char* versionHeader(bool es) {
     "  float nh = max(dot(N, H), 0.0);\n"                                                     \
     "  specular += color * (nh / (shininess - shininess * nh + nh) * att * uGloss * step(1e-6, ndl));\n" \
     "}\n"                                                                                     \
+    "float inside(int i, vec3 P) {\n"                                                         \
+    "  vec3 q = step(uLightBoxMin[i], P) * step(P, uLightBoxMax[i]);\n"                       \
+    "  return q.x * q.y * q.z;\n"                                                             \
+    "}\n"                                                                                     \
     "float reach(int i, vec3 P, out vec3 L) {\n"                                              \
     "  vec3 d = uLightPos[i].xyz - P; float d2 = dot(d, d);\n"                                \
     "  L = d * inversesqrt(max(d2, 1e-8));\n"                                                 \
     "  float x = clamp(1.0 - d2 * uLightDir[i].w, 0.0, 1.0);\n"                               \
-    "  return x * x;\n"                                                                       \
+    "  return x * x * inside(i, P);\n"                                                        \
     "}\n"                                                                                     \
     "void lightAll(vec3 P, vec3 N, float shadow, out vec3 diff, out vec3 specular) {\n"       \
     "  diff = vec3(0.0); specular = vec3(0.0);\n"                                             \
     "  vec3 V = normalize(uCameraPos - P);\n"                                                 \
     "  float shininess = exp2(uGloss * 10.0 + 1.0);\n"                                        \
     "  for (int i = 0; i < DIR_LIGHTS; ++i) {\n"                                              \
-    "    float att = 1.0;\n"                                                                  \
+    "    float att = inside(i, P);\n"                                                         \
     "#ifdef SHADOW_DIR\n"                                                                     \
-    "    if (i == 0) att = shadow;\n"                                                         \
+    "    if (i == 0) att *= shadow;\n"                                                        \
     "#endif\n"                                                                                \
     "    addLight(N, V, -uLightDir[i].xyz, uLightColor[i].rgb, att, shininess, diff, specular);\n" \
     "  }\n"                                                                                   \
