@@ -723,6 +723,7 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
         glUniform1f(p->u("uTime"), std::fmod(plan.time, 1000.0f));
         glUniform1f(p->u("uLevels"), pp.dither ? float(pp.ditherLevels) : 0.0f);
         glUniform1i(p->u("uToneMap"), t_.hdr ? 1 : 0);
+        glUniform1f(p->u("uGamma"), plan.brightness);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, t_.color);
         glBindSampler(0, 0);

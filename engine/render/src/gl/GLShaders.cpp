@@ -222,6 +222,7 @@ const char* kPostFragment =
     "uniform float uTime;\n"
     "uniform float uLevels;\n"  // 0: no dither
     "uniform int uToneMap;\n"
+    "uniform float uGamma;\n"  // the player's brightness: 1 leaves the picture as it is
     "layout(location = 0) out vec4 fragColor;\n"
     "float hash(vec2 p) {\n"
     "  vec3 p3 = fract(vec3(p.xyx) * 0.1031);\n"
@@ -247,7 +248,7 @@ const char* kPostFragment =
     "  c *= 1.0 - uVignette * smoothstep(0.25, 0.75, length(d) * 1.2);\n"
     "  ivec2 cell = ivec2(uv * uSceneSize);\n"
     "  if (uGrain > 0.0) c += (hash(vec2(cell) + fract(uTime * 7.31) * 97.0) - 0.5) * uGrain;\n"
-    "  c = clamp(c, 0.0, 1.0);\n"
+    "  c = pow(clamp(c, 0.0, 1.0), vec3(1.0 / uGamma));\n"
     "  if (uLevels > 1.0) c = floor(c * (uLevels - 1.0) + bayer(cell)) / (uLevels - 1.0);\n"
     "  fragColor = vec4(c, 1.0);\n"
     "}\n";
