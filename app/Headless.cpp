@@ -3,23 +3,33 @@
 #include <ash/scene/SceneFile.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 
 namespace ashgrove {
 
-Run::Run(ash::Runtime& rt, AppOptions options) : rt_(rt), options_(std::move(options)) {
+Run::Run(ash::Runtime& rt, AppOptions options, std::vector<ash::log::Entry> earlier)
+    : rt_(rt), options_(std::move(options)), earlier_(std::move(earlier)) {
     std::uint64_t seed = options_.seed.value_or(
         options_.headless ? 1 : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     rt_.random().reseed(seed);
 
     if (!options_.inputFile.empty()) {
-        std::ifstream in(options_.inputFile, std::ios::binary);
-        if (!in) {
+        std::error_code ec;
+        std::ifstream in;
+        // A folder opens as a stream that reads nothing: refuse it by name.
+        if (!std::filesystem::is_directory(options_.inputFile, ec)) in.open(options_.inputFile, std::ios::binary);
+        if (!in.is_open() || !in) {
             ok_ = false;
             message_ = "cannot read input file " + options_.inputFile;
             return;
         }
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            ok_ = false;
+            message_ = "cannot read input file " + options_.inputFile;
+            return;
+        }
         std::string err;
         auto script = ash::InputScript::parse(text, err);
         if (!script) {
@@ -68,6 +78,12 @@ void Run::runHeadless() {
     }
 }
 
+int Run::errorCount() const {
+    int n = capture_.count(ash::log::Level::Error);
+    for (const auto& e : earlier_) n += e.level == ash::log::Level::Error ? 1 : 0;
+    return n;
+}
+
 bool Run::finish() {
     bool good = true;
     if (recorder_) {
@@ -78,7 +94,9 @@ bool Run::finish() {
         }
     }
     if (!options_.reportFile.empty()) {
-        std::string text = ash::scene::report(rt_.scene(), capture_.entries());
+        std::vector<ash::log::Entry> lines = earlier_;
+        lines.insert(lines.end(), capture_.entries().begin(), capture_.entries().end());
+        std::string text = ash::scene::report(rt_.scene(), lines);
         std::ofstream out(options_.reportFile, std::ios::binary | std::ios::trunc);
         out << text << "\n";
         if (!out) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ashgrove {
 
@@ -16,7 +17,9 @@ class Run {
 public:
     // Applies the options (seed, input script, recorder) and loads the first scene.
     // ok() is false with message() set when the input file or the scene cannot be read.
-    Run(ash::Runtime& rt, AppOptions options);
+    // `earlier` holds what was logged before the run began (opening the preference store): it
+    // counts for --strict and heads the report's log.
+    Run(ash::Runtime& rt, AppOptions options, std::vector<ash::log::Entry> earlier = {});
     ~Run();
 
     bool ok() const { return ok_; }
@@ -27,7 +30,7 @@ public:
     // Runs headless frames with the fixed frame time until options.frames or a quit request.
     void runHeadless();
     int framesRun() const { return frames_; }
-    int errorCount() const { return capture_.count(ash::log::Level::Error); }
+    int errorCount() const;
     void countFrame() { ++frames_; }
     // Writes the record and the report files asked for; false with message() set on failure.
     bool finish();
@@ -35,6 +38,7 @@ public:
 private:
     ash::Runtime& rt_;
     AppOptions options_;
+    std::vector<ash::log::Entry> earlier_;
     ash::log::Capture capture_;
     std::unique_ptr<ash::InputScriptPlayer> player_;
     std::unique_ptr<ash::InputRecorder> recorder_;

@@ -8,7 +8,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 using namespace ashgrove;
@@ -21,9 +23,18 @@ int main(int argc, char** argv) {
     cli.add_option("--scene", o.scene, "Scene to start in")->capture_default_str();
     cli.add_flag("--headless", o.headless, "Run without a window (needs --frames or runs 600)");
     cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::Range(1, 100000000));
-    auto* dt = cli.add_option("--dt", o.frameTime, "Headless frame time in seconds")->check(CLI::Range(0.001f, 0.25f));
+    // A range check alone lets "nan" through (it compares false both ways).
+    const CLI::Validator finite(
+        [](std::string& text) {
+            char* end = nullptr;
+            const double v = std::strtod(text.c_str(), &end);
+            return end != text.c_str() && *end == 0 && std::isfinite(v) ? std::string() : "not a finite number: " + text;
+        },
+        "FINITE");
+    auto* dt = cli.add_option("--dt", o.frameTime, "Headless frame time in seconds")->check(finite)->check(CLI::Range(0.001f, 0.25f));
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source (a run replays exactly)");
-    cli.add_option("--input", o.inputFile, "Play timed input from this file (docs/input-scripts.md)")->check(CLI::ExistingFile);
+    // An unreadable input file is the run's failure (exit 2), not a bad option.
+    cli.add_option("--input", o.inputFile, "Play timed input from this file (docs/input-scripts.md)");
     cli.add_option("--record", o.recordFile, "Write the run's input to this file, in the same format");
     cli.add_option("--report", o.reportFile, "Write the scene's state and the log as JSON at the end");
     cli.add_option("--screenshot", o.screenshotFile, "Windowed: write the last frame as PNG");
@@ -44,12 +55,18 @@ int main(int argc, char** argv) {
     o.frameTimeGiven = dt->count() > 0;
     if (seedOpt->count() > 0) o.seed = seed;
 
-    // Headless runs leave the player's settings alone unless a folder is named.
+    // Headless runs leave the player's settings alone unless a folder is named. What opening the
+    // store logs (a damaged file) belongs to the run: its report and --strict see it.
     std::unique_ptr<ash::Prefs> prefs;
-    if (!o.dataDir.empty())
-        prefs = std::make_unique<ash::Prefs>(o.dataDir + "/prefs.json");
-    else if (!o.headless)
-        prefs = std::make_unique<ash::Prefs>(ash::Prefs::defaultFile());
+    std::vector<ash::log::Entry> startupLog;
+    {
+        ash::log::Capture opening;
+        if (!o.dataDir.empty())
+            prefs = std::make_unique<ash::Prefs>(o.dataDir + "/prefs.json");
+        else if (!o.headless)
+            prefs = std::make_unique<ash::Prefs>(ash::Prefs::defaultFile());
+        startupLog = opening.entries();
+    }
     ash::Runtime rt(std::move(prefs));
     rt.platform().touch = o.touch;
     installModules(rt, o.headless);
@@ -58,7 +75,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    Run run(rt, o);
+    Run run(rt, o, std::move(startupLog));
     if (!run.ok()) {
         std::fprintf(stderr, "ashgrove: %s\n", run.message().c_str());
         return 2;

@@ -28,7 +28,9 @@ function(ash_test name)
   # (a list given to gtest_discover_tests as ENVIRONMENT keeps only its first entry).
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env
     "ASHGROVE_ASSETS=${PROJECT_SOURCE_DIR}/assets" SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  # Names come from the tests' own name generators; raw parameter values would make them
+  # unreadable and change from build to build.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 endfunction()
 
 # ash_bench(NAME SOURCES... DEPS ...): a Google Benchmark executable (not run by CTest).

@@ -128,6 +128,14 @@ void BM_PhysicsStep_RawStepSimulation(benchmark::State& s) {
     btDiscreteDynamicsWorld& w = house().physics().impl().bullet();
     for (auto _ : s) w.stepSimulation(0.02f, 0, 0.02f);
 }
+void BM_PhysicsStep_RawCratesAwake(benchmark::State& s) {
+    Fixture& f = house();
+    btDiscreteDynamicsWorld& w = f.physics().impl().bullet();
+    for (auto _ : s) {
+        for (SceneObject* c : f.house.crates) c->getComponent<PhysicsBody>()->wakeUp();
+        w.stepSimulation(0.02f, 0, 0.02f);
+    }
+}
 
 void BM_AgentsFrame_Ours(benchmark::State& s) {
     Fixture& f = house();
@@ -186,6 +194,7 @@ BENCHMARK(BM_Path_RawFindPathStraightPath);
 BENCHMARK(BM_PhysicsStep_Ours);
 BENCHMARK(BM_PhysicsStep_OursCratesAwake);
 BENCHMARK(BM_PhysicsStep_RawStepSimulation);
+BENCHMARK(BM_PhysicsStep_RawCratesAwake);
 BENCHMARK(BM_AgentsFrame_Ours);
 BENCHMARK(BM_AgentsFrame_RawCrowdUpdate);
 BENCHMARK(BM_NavBake_Ours)->Unit(benchmark::kMillisecond);

@@ -245,7 +245,11 @@ void GameController::MainMenu() {
     runtime().requestSceneLoad("Menu");
 }
 
-void GameController::StopMenu() { time().setScale(0); }
+void GameController::StopMenu() {
+    // Load the slider as Escape does: else its scene value is written over the stored "Sen".
+    if (time().scale() != 0 && need(bool(Sensivity), "Sensivity")) Sensivity->setValue(PrefKeys::Sen.read(prefs()));
+    time().setScale(0);
+}
 
 void GameController::Resume() {
     input().setCursorLocked(true);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <fmt/format.h>
 
 namespace ash::anim {
@@ -109,11 +110,20 @@ std::string stem(const std::string& path) {
     return dot == std::string::npos ? base : base.substr(0, dot);
 }
 
-bool finite(float v) { return std::isfinite(v); }
+
+// A JSON number that fits a float; anything else (text, 1e300, nan) is refused, never cast.
+bool readFloat(const json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+    out = static_cast<float>(d);
+    return true;
+}
 
 // Reads one curve; on failure returns false with `why` set.
 bool readCurve(const json& j, AnimationClip& clip, std::string& why) {
     if (!j.is_object()) return why = "is not an object", false;
+    if (j.contains("path") && !j["path"].is_string()) return why = "\"path\" must be a string", false;
     std::string path = j.value("path", std::string());
     if (!j.contains("property") || !j["property"].is_string()) return why = "has no \"property\"", false;
     std::string prop = j["property"].get<std::string>();
@@ -149,14 +159,13 @@ bool readCurve(const json& j, AnimationClip& clip, std::string& why) {
         for (std::size_t i = 0; i < key.size(); ++i) {
             if (!key[i].is_number()) return why = fmt::format("key {} holds a non-number", k), false;
         }
-        float t = key[0].get<float>();
-        if (!finite(t) || t < 0) return why = fmt::format("key {} has a bad time", k), false;
+        float t = 0;
+        if (!readFloat(key[0], t) || t < 0) return why = fmt::format("key {} has a bad time", k), false;
         std::size_t want = c->target == CurveTarget::Field ? 0 : (c->target == CurveTarget::Rotation && !euler ? 4 : 3);
         if (want && vals != want) return why = fmt::format("key {} needs {} values", k, want), false;
         if (!want && vals > 4) return why = fmt::format("key {} has more than 4 values", k), false;
         for (std::size_t i = 0; i < vals; ++i) {
-            v[i] = key[i + 1].get<float>();
-            if (!finite(v[i])) return why = fmt::format("key {} holds a value that is not finite", k), false;
+            if (!readFloat(key[i + 1], v[i])) return why = fmt::format("key {} holds a value that is not finite", k), false;
         }
         if (c->target == CurveTarget::Field) c->width = static_cast<int>(vals);
         if (c->target == CurveTarget::Rotation) {
@@ -217,8 +226,8 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(std::string_view text, co
             if (!e.is_object() || !e.contains("time") || !e["time"].is_number() || !e.contains("method") ||
                 !e["method"].is_string() || e["method"].get<std::string>().empty())
                 return fail(fmt::format("event {} needs a \"time\" and a \"method\"", i));
-            float t = e["time"].get<float>();
-            if (!finite(t) || t < 0) return fail(fmt::format("event {} has a bad time", i));
+            float t = 0;
+            if (!readFloat(e["time"], t) || t < 0) return fail(fmt::format("event {} has a bad time", i));
             events.push_back({t, e["method"].get<std::string>()});
             last = std::max(last, t);
         }
@@ -226,8 +235,7 @@ std::shared_ptr<AnimationClip> AnimationClip::fromJson(std::string_view text, co
 
     if (j.contains("length")) {
         if (!j["length"].is_number()) return fail("\"length\" must be a number");
-        clip->length = j["length"].get<float>();
-        if (!finite(clip->length) || clip->length < 0) return fail("\"length\" must be 0 or more");
+        if (!readFloat(j["length"], clip->length) || clip->length < 0) return fail("\"length\" must be 0 or more");
     } else {
         clip->length = last;
     }

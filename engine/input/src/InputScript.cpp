@@ -5,8 +5,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ash {
 namespace {
@@ -62,7 +66,30 @@ struct LineError {
     std::string text;
 };
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+// Bad text goes into messages escaped and cut short: a file's control bytes never reach a terminal.
+std::string quoted(std::string_view s) {
+    constexpr std::size_t kShown = 40;
+    std::string out = "'";
+    for (std::size_t i = 0; i < s.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (s.size() > kShown) out += "...";
+    return out + "'";
+}
+
+// Later than any run lasts, and far from where doubles lose whole seconds or overflow.
+constexpr double kMaxTime = 1e9;
+
+void checkTime(double t, std::string_view text) {
+    if (!(t <= kMaxTime)) throw LineError{"time " + quoted(text) + " lies beyond " + std::to_string(long(kMaxTime)) + " s"};
+}
 
 const char* pointerTypeName(PointerEvent::Type t) {
     switch (t) {
@@ -124,6 +151,7 @@ void parseEvent(const LineParser& p, double t, std::vector<TimedInput>& out) {
         Key k = p.key(2);
         double d = 0;
         if (!parseNumber(p.at(3), d) || d < 0) throw LineError{"bad duration " + quoted(p.at(3))};
+        checkTime(t + d, p.at(3));
         InputEvent press{}, release{};
         press.type = T::KeyDown;
         release.type = T::KeyUp;
@@ -210,6 +238,7 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
                 if (!parseNumber(ts, t)) throw LineError{"bad time " + quoted(ts)};
                 if (relative) t += lastTime;
                 if (t < 0) throw LineError{"time must not be negative, not " + quoted(ts)};
+                checkTime(t, ts);
                 if (p.count() < 2) throw LineError{"missing event after the time"};
                 parseEvent(p, t, script.events);
                 lastTime = t;
@@ -284,23 +313,42 @@ void InputRecorder::detach() {
 }
 
 bool InputRecorder::save(const std::string& file, std::string& error) const {
-    std::string text = script_.format();
-    std::string tmp = file + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        error = "cannot create " + tmp + ": " + std::strerror(errno);
+    // Only ever replace a regular file: a FIFO, device, folder or link at the path stays as it is.
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = "cannot write " + file + ": not a regular file";
         return false;
     }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fflush(f) == 0 && ok;
-    int err = errno;
-    ok = std::fclose(f) == 0 && ok;
+    // A temporary of its own beside the file, so two runs recording to one path cannot collide.
+    std::string tmp = file + ".XXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0) {
+        error = "cannot create a temporary file beside " + file + ": " + std::strerror(errno);
+        return false;
+    }
+    const std::string text = script_.format();
+    bool ok = ::fchmod(fd, 0644) == 0;
+    int err = ok ? 0 : errno;
+    for (std::size_t done = 0; ok && done < text.size();) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = errno;
+            ok = false;
+            break;
+        }
+        done += std::size_t(n);
+    }
+    if (::close(fd) != 0 && ok) {
+        err = errno;
+        ok = false;
+    }
     if (ok && std::rename(tmp.c_str(), file.c_str()) != 0) {
         err = errno;
         ok = false;
     }
     if (!ok) {
-        std::remove(tmp.c_str());
+        ::unlink(tmp.c_str());
         error = "cannot write " + file + ": " + std::strerror(err ? err : EIO);
         return false;
     }

@@ -380,8 +380,10 @@ ControllerFlags WorldImpl::moveController(CharacterMover& cc, Vec3 delta) {
         out.emplace_back(h, Ref<Collider>(h.collider));
     }
     const Ref<Collider> self(&cc);
-    for (auto& [h, ref] : out) {
+    for (auto& [hit, ref] : out) {
         if (!ref || !ref->state_ || !self) continue;
+        // A named reference: clang 14 cannot capture a structured binding.
+        const ControllerHit& h = hit;
         deliverTo(cc, [&](Behaviour& b) { b.onControllerHit(h); });
     }
     return flags;

@@ -74,7 +74,8 @@ void removeStaleTemps(const std::string& file) {
     }
 }
 
-bool readAll(int fd, std::string& out) {
+// Reads at most `limit` bytes; false with errno EFBIG when the file holds more.
+bool readAll(int fd, std::string& out, std::size_t limit) {
     char buf[4096];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -83,6 +84,10 @@ bool readAll(int fd, std::string& out) {
             return false;
         }
         if (n == 0) return true;
+        if (out.size() + std::size_t(n) > limit) {
+            errno = EFBIG;
+            return false;
+        }
         out.append(buf, std::size_t(n));
     }
 }
@@ -174,7 +179,8 @@ Prefs::Prefs(std::string file) : file_(std::move(file)) {
     removeStaleTemps(file_);
 
     std::string text;
-    int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO at the path cannot hold start-up; only a regular file is read.
+    int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return;  // never saved yet
         log::error("Preferences: cannot read " + file_ + " (" + errnoText(errno) + "); starting with empty preferences");
@@ -186,7 +192,13 @@ Prefs::Prefs(std::string file) : file_(std::move(file)) {
         log::error("Preferences: cannot read " + file_ + " (not a regular file); starting with empty preferences");
         return;
     }
-    if (!readAll(fd, text)) {
+    if (std::uintmax_t(st.st_size) > kMaxFileBytes) {
+        ::close(fd);
+        log::error("Preferences: cannot read " + file_ + " (" + std::to_string(st.st_size) + " bytes, more than " +
+                   std::to_string(kMaxFileBytes) + "); starting with empty preferences");
+        return;
+    }
+    if (!readAll(fd, text, kMaxFileBytes)) {
         int err = errno;
         ::close(fd);
         log::error("Preferences: cannot read " + file_ + " (" + errnoText(err) + "); starting with empty preferences");
@@ -273,6 +285,8 @@ bool Prefs::save() {
     }
 
     std::string text = toJson();
+    // A file that could not be read back would lose every setting at the next start.
+    if (text.size() > kMaxFileBytes) return fail("the store has grown past " + std::to_string(kMaxFileBytes) + " bytes", EFBIG);
     std::string tmp = tempName(file_);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail("cannot create " + tmp, errno);

@@ -504,7 +504,8 @@ std::unique_ptr<SceneBlueprint> read(Runtime& rt, std::string_view text, const s
         try {
             json again = json::parse(text, nullptr, true, true);
             (void)again;
-        } catch (const json::parse_error& e) {
+        } catch (const json::exception& e) {
+            // A parse error or a number too large for a double (out_of_range).
             error = file + ": malformed JSON: " + e.what();
             return nullptr;
         }

@@ -6,6 +6,8 @@
 #include <ash/scene/SceneFile.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,8 +23,8 @@ struct Result {
     std::string output;
 };
 
-Result runExe(const std::string& args) {
-    std::string cmd = std::string(ASHGROVE_EXE) + " " + args + " 2>&1";
+Result runCommand(const std::string& command) {
+    std::string cmd = command + " 2>&1";
     Result r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -32,6 +34,8 @@ Result runExe(const std::string& args) {
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
 }
+
+Result runExe(const std::string& args) { return runCommand(std::string(ASHGROVE_EXE) + " " + args); }
 
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -66,6 +70,10 @@ TEST(Runner, RefusesWhatCannotBeLoadedWithAClearMessage) {
         {"--headless --scene NoSuchScene --frames 2", "cannot load scene \"NoSuchScene\"", 2},
         {"--headless --scene ../x --frames 2", "is not a scene name", 2},
         {"--headless --frames 0", "", 1},
+        {"--headless --scene Sample --frames 2 --dt nan", "not a finite number: nan", 1},
+        {"--headless --scene Sample --frames 2 --dt inf", "not a finite number: inf", 1},
+        {"--headless --scene Sample --frames 2 --input " + (d / "missing.txt").string(), "cannot read input file", 2},
+        {"--headless --scene Sample --frames 2 --input " + d.string(), "cannot read input file", 2},
     };
     for (auto& c : cases) {
         auto r = runExe(c.args);
@@ -76,6 +84,29 @@ TEST(Runner, RefusesWhatCannotBeLoadedWithAClearMessage) {
     auto r = runExe("--headless --scene Sample --frames 2 --input " + (d / "bad.txt").string());
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_NE(r.output.find("line 1"), std::string::npos) << r.output;
+}
+
+// Opening the preference store comes before the scene, yet its errors belong to the run.
+TEST(Runner, ADamagedPreferenceFileReachesTheReportAndStrict) {
+    fs::path d = tempDir() / "damaged";
+    fs::create_directories(d);
+    std::ofstream(d / "prefs.json") << "{\"Sen\": ";
+    const std::string args = "--headless --scene Sample --frames 2 --data-dir " + d.string() + " --report " + (d / "r.json").string();
+    auto r = runExe(args);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(slurp(d / "r.json").find("is damaged"), std::string::npos);
+    r = runExe(args + " --strict");
+    EXPECT_EQ(r.status, 3) << r.output;
+}
+
+// A FIFO where the preference file belongs is refused at once instead of blocking start-up.
+TEST(Runner, AFifoAtThePreferencePathDoesNotHoldStartUp) {
+    fs::path d = tempDir() / "fifo";
+    fs::create_directories(d);
+    ASSERT_EQ(::mkfifo((d / "prefs.json").c_str(), 0600), 0);
+    auto r = runCommand("timeout 20 " + std::string(ASHGROVE_EXE) + " --headless --scene Sample --frames 2 --strict --data-dir " + d.string());
+    EXPECT_EQ(r.status, 3) << r.output;
+    EXPECT_NE(r.output.find("not a regular file"), std::string::npos) << r.output;
 }
 
 // ---- record and replay in-process ----------------------------------------------------------

@@ -66,6 +66,11 @@ TEST(AnimClipFile, BadFilesAreRefusedWithTheFileAndEntryNamed) {
         {R"({"length":1,"events":[{"time":1.5,"method":"Beat"}]})", "lies past the clip's length"},
         {R"({"events":[{"time":0.5}]})", "event 0 needs"},
         {R"({"length":-2})", "\"length\" must be 0 or more"},
+        {R"({"curves":[{"path":7,"property":"position","keys":[[0,1,2,3]]}]})", "curve 0: \"path\" must be a string"},
+        {R"({"curves":[{"property":"position","keys":[[0,1e300,2,3]]}]})", "key 0 holds a value that is not finite"},
+        {R"({"curves":[{"property":"position","keys":[[1e39,1,2,3]]}]})", "key 0 has a bad time"},
+        {R"({"length":1e39})", "\"length\" must be 0 or more"},
+        {R"({"events":[{"time":1e300,"method":"Beat"}]})", "event 0 has a bad time"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, SceneFileRefuses,
     ::testing::Values(
         BadCase{"Malformed", R"({"objects": [ {"name": "A",  ]})", "malformed JSON"},
+        BadCase{"NumberBeyondDouble", R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})", "malformed JSON: [json.exception.out_of_range.406]"},
+        BadCase{"NumberBeyondDoubleInAComment", R"({"//": 1e999, "objects": []})", "number overflow"},
         BadCase{"NotAnObject", R"([1, 2])", "must hold a JSON object"},
         BadCase{"UnknownTopKey", R"({"objectz": []})", "unknown top-level key \"objectz\""},
         BadCase{"NamelessObject", R"({"objects": [{"tag": "x"}]})", "needs a non-empty \"name\""},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -123,7 +125,7 @@ TEST(InputScriptParse, FrameTime) {
 
 TEST(InputScriptParse, BadLinesNameTheLine) {
     const struct {
-        const char* text;
+        std::string text;
         const char* error;
     } cases[] = {
         {"0 jump", "line 1: unknown event 'jump'"},
@@ -160,6 +162,13 @@ TEST(InputScriptParse, BadLinesNameTheLine) {
         {"frames", "line 1: expected frames SECONDS..."},
         {"frames 0.016 0 0.02", "line 1: frame times must be positive numbers, not '0'"},
         {"frames 0.016 x", "line 1: frame times must be positive numbers, not 'x'"},
+        // Times that would overflow to infinity, or never come, are refused where they are written.
+        {"1e308 down W", "line 1: time '1e308' lies beyond 1000000000 s"},
+        {"1e9 down W\n+1e9 up W", "line 2: time '+1e9' lies beyond 1000000000 s"},
+        {"0 hold W 1e308", "line 1: time '1e308' lies beyond 1000000000 s"},
+        // Control bytes of a bad line are escaped; long tokens are cut.
+        {"0 down \x1b[2J", "line 1: unknown key '\\x1b[2J'"},
+        {"0 jump" + std::string(50, 'x'), "line 1: unknown event 'jumpxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -416,12 +425,38 @@ TEST_F(RecorderFiles, SaveWritesTheFormatAndFailsCleanly) {
     text << f.rdbuf();
     EXPECT_EQ(text.str(), rec.script().format());
     EXPECT_NE(text.str().find("0.04 down Escape\n"), std::string::npos) << text.str();
-    EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+    // Nothing but the recording is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1);
 
     const std::string bad = (dir_ / "no such folder" / "run.input").string();
     EXPECT_FALSE(rec.save(bad, error));
     EXPECT_NE(error.find("no such folder"), std::string::npos) << error;
     EXPECT_FALSE(std::filesystem::exists(dir_ / "no such folder"));
+}
+
+TEST_F(RecorderFiles, SaveLeavesWhatIsNotARegularFileAlone) {
+    InputRecorder rec;
+    const std::string fifo = (dir_ / "pipe").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string target = (dir_ / "target").string();
+    std::ofstream(target) << "kept";
+    const std::string link = (dir_ / "link").string();
+    std::filesystem::create_symlink(target, link);
+    const std::string folder = (dir_ / "folder").string();
+    std::filesystem::create_directory(folder);
+
+    for (const std::string& path : {fifo, link, folder}) {
+        SCOPED_TRACE(path);
+        std::string error;
+        EXPECT_FALSE(rec.save(path, error));
+        EXPECT_EQ(error, "cannot write " + path + ": not a regular file");
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    std::ifstream kept(target);
+    std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 4);
 }
 
 }  // namespace

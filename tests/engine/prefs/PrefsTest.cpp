@@ -2,6 +2,7 @@
 
 #include <ash/prefs/Prefs.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -163,6 +164,47 @@ TEST_F(PrefsTest, DamagedFilesGiveAnEmptyStoreAndOneError) {
         EXPECT_EQ(again.size(), 1u);
         EXPECT_EQ(again.getInt("fresh", 0), 1);
     }
+}
+
+// What is not a small regular file is refused at once with one error: a FIFO would block start-up,
+// a huge file would be read whole.
+TEST_F(PrefsTest, FifosFoldersAndOversizedFilesAreRefusedWithoutReading) {
+    const std::string fifo = path("fifo.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = path("folder.json");
+    std::filesystem::create_directory(folder);
+    const std::string huge = path("huge.json");
+    writeText(huge, "{\"a\": 1" + std::string(Prefs::kMaxFileBytes, ' ') + "}");
+    const struct {
+        std::string file;
+        std::string error;
+    } cases[] = {
+        {fifo, "(not a regular file)"},
+        {folder, "(not a regular file)"},
+        {huge, "(" + std::to_string(Prefs::kMaxFileBytes + 8) + " bytes, more than " + std::to_string(Prefs::kMaxFileBytes) + ")"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        log::Capture cap;
+        Prefs p(c.file);
+        EXPECT_EQ(p.size(), 0u);
+        ASSERT_EQ(cap.count(log::Level::Error), 1);
+        EXPECT_NE(cap.entries().back().text.find(c.error), std::string::npos) << cap.entries().back().text;
+    }
+}
+
+TEST_F(PrefsTest, AStoreTooLargeToReadBackIsNotSaved) {
+    const std::string file = path("prefs.json");
+    Prefs small(file);
+    small.setInt("Diff", 3);
+    ASSERT_TRUE(small.save());
+    Prefs big(file);
+    for (int i = 0; i < 80000; ++i) big.setInt("key" + std::to_string(i), i);
+    ASSERT_GT(big.toJson().size(), Prefs::kMaxFileBytes);
+    log::Capture cap;
+    EXPECT_FALSE(big.save());
+    EXPECT_EQ(cap.count(log::Level::Error), 1);
+    EXPECT_EQ(Prefs(file).size(), 1u);  // the old file stands
 }
 
 // Every cut of a real file short of its closing brace is damaged, never a partial store.

@@ -79,6 +79,7 @@ TEST(Layout, ChildrenFollowTheirParentsSizeAndScale) {
 }
 
 struct ScaleCase {
+    const char* name;
     int width, height;
     float match;
     float expected;
@@ -100,9 +101,11 @@ TEST_P(CanvasScale, BlendsWidthAndHeightRatios) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CanvasScale,
-    ::testing::Values(ScaleCase{1280, 720, 0.5f, 1}, ScaleCase{2560, 1440, 0.5f, 2}, ScaleCase{1280, 1440, 0, 1},
-                      ScaleCase{1280, 1440, 1, 2}, ScaleCase{1280, 1440, 0.5f, std::sqrt(2.0f)},
-                      ScaleCase{640, 720, 0.5f, std::sqrt(0.5f)}));
+    ::testing::Values(ScaleCase{"Reference", 1280, 720, 0.5f, 1}, ScaleCase{"DoubleBoth", 2560, 1440, 0.5f, 2},
+                      ScaleCase{"TallFollowingWidth", 1280, 1440, 0, 1}, ScaleCase{"TallFollowingHeight", 1280, 1440, 1, 2},
+                      ScaleCase{"TallHalfway", 1280, 1440, 0.5f, std::sqrt(2.0f)},
+                      ScaleCase{"NarrowHalfway", 640, 720, 0.5f, std::sqrt(0.5f)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Layout, AnchoredWidgetsKeepTheirCornerWhenTheScreenChanges) {
     uitest::Ui u;

@@ -179,6 +179,7 @@ TEST_F(LayoutText, BadBytesBecomeReplacementGlyphs) {
 }
 
 struct AlignCase {
+    const char* name;
     ash::TextAlign align;
     int column;  // 0 left, 1 centre, 2 right
     int row;     // 0 top, 1 middle, 2 bottom
@@ -213,8 +214,10 @@ TEST_P(Alignment, PlacesTheBlockInTheRectangle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Alignment,
-    ::testing::Values(AlignCase{ash::TextAlign::TopLeft, 0, 0}, AlignCase{ash::TextAlign::Top, 1, 0},
-                      AlignCase{ash::TextAlign::Center, 1, 1}, AlignCase{ash::TextAlign::Right, 2, 1},
-                      AlignCase{ash::TextAlign::BottomLeft, 0, 2}, AlignCase{ash::TextAlign::BottomRight, 2, 2}));
+    ::testing::Values(AlignCase{"TopLeft", ash::TextAlign::TopLeft, 0, 0}, AlignCase{"Top", ash::TextAlign::Top, 1, 0},
+                      AlignCase{"Center", ash::TextAlign::Center, 1, 1}, AlignCase{"Right", ash::TextAlign::Right, 2, 1},
+                      AlignCase{"BottomLeft", ash::TextAlign::BottomLeft, 0, 2},
+                      AlignCase{"BottomRight", ash::TextAlign::BottomRight, 2, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -179,16 +179,24 @@ TEST(GameControllerPause, StoredSensitivityLoadsIntoTheSlider) {
     EXPECT_FLOAT_EQ(h.slider->value(), 7.5f);
 }
 
-TEST(GameControllerPause, StopMenuPausesWithoutLoadingTheSlider) {
+// The touch pause button loads the slider as Escape does, so the stored sensitivity survives the
+// paused frames that write the slider back.
+TEST(GameControllerPause, StopMenuLoadsTheSliderAndKeepsTheStoredSensitivity) {
     House h;
     h.rt.prefs().setFloat("Sen", 7.5f);
     h.frames(1);
+    const bool cursorShown = h.rt.input().cursorVisible();
     h.gc->StopMenu();
     EXPECT_EQ(h.rt.time().scale(), 0);
-    h.frames(1);
+    EXPECT_EQ(h.rt.input().cursorVisible(), cursorShown) << "the cursor is left alone";
+    h.frames(3);
     EXPECT_TRUE(h.sensMenu->activeSelf());
-    EXPECT_FLOAT_EQ(h.slider->value(), 2);
-    EXPECT_FLOAT_EQ(h.rt.prefs().getFloat("Sen", 0), 2) << "the slider's own value is stored";
+    EXPECT_FLOAT_EQ(h.slider->value(), 7.5f);
+    EXPECT_FLOAT_EQ(h.rt.prefs().getFloat("Sen", 0), 7.5f);
+    h.slider->setValue(5);
+    h.gc->StopMenu();  // pressed again while paused: the player's new value stays
+    h.frames(1);
+    EXPECT_FLOAT_EQ(h.rt.prefs().getFloat("Sen", 0), 5);
     h.gc->Resume();
     EXPECT_EQ(h.rt.time().scale(), 1);
     EXPECT_TRUE(h.rt.input().cursorLocked());

@@ -299,6 +299,7 @@ TEST(Crouch, StandUpUnderCoverStandsAndKeepsTheFlag) {
 // Looking
 
 struct PitchCase {
+    const char* name;
     float mouseY;  // pixels; positive moves the mouse up
     float minA, maxA;
     float expected;
@@ -326,11 +327,12 @@ TEST_P(Pitch, StopsAtTheLimits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Pitch,
-                         ::testing::Values(PitchCase{-1000, -90, 90, 90},   // mouse down: looks down
-                                           PitchCase{1000, -90, 90, -90},   // mouse up: looks up
-                                           PitchCase{2, -90, 90, -7},       // 10 x 2 px x 0.1 x 3.5
-                                           PitchCase{-500, -30, 45, 45},
-                                           PitchCase{500, -30, 45, -30}));
+                         ::testing::Values(PitchCase{"FarDown", -1000, -90, 90, 90},  // mouse down: looks down
+                                           PitchCase{"FarUp", 1000, -90, 90, -90},    // mouse up: looks up
+                                           PitchCase{"SmallStep", 2, -90, 90, -7},    // 10 x 2 px x 0.1 x 3.5
+                                           PitchCase{"DownToNarrowLimit", -500, -30, 45, 45},
+                                           PitchCase{"UpToNarrowLimit", 500, -30, 45, -30}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Look, YawTurnsTheBodyBySensitivityWithoutFrameTime) {
     Kit k;

@@ -23,6 +23,7 @@ Vec2 knob(const ashgrove::SimpleJoystick& js) { return js.handle->anchoredPositi
 // Joystick
 
 struct StickCase {
+    const char* name;
     Vec2 offset;  // of the finger from the base's centre, in canvas units
     Vec2 input;
 };
@@ -49,13 +50,14 @@ TEST_P(Stick, DeflectionDeadZoneAndKnob) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Stick,
-                         ::testing::Values(StickCase{{50, 0}, {0.5f, 0}},      // half way
-                                           StickCase{{0, 300}, {0, 1}},        // beyond: the knob rests at 100
-                                           StickCase{{9, 0}, {0, 0}},          // inside the dead zone
-                                           StickCase{{11, 0}, {0.11f, 0}},     // just outside it
-                                           StickCase{{-30, -40}, {-0.3f, -0.4f}},
-                                           StickCase{{300, 400}, {0.6f, 0.8f}},
-                                           StickCase{{0, 0}, {0, 0}}));
+                         ::testing::Values(StickCase{"HalfWay", {50, 0}, {0.5f, 0}},
+                                           StickCase{"Beyond", {0, 300}, {0, 1}},  // the knob rests at 100
+                                           StickCase{"InsideTheDeadZone", {9, 0}, {0, 0}},
+                                           StickCase{"JustOutsideTheDeadZone", {11, 0}, {0.11f, 0}},
+                                           StickCase{"DownLeft", {-30, -40}, {-0.3f, -0.4f}},
+                                           StickCase{"BeyondDiagonally", {300, 400}, {0.6f, 0.8f}},
+                                           StickCase{"Centre", {0, 0}, {0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StickOwnership, ASecondFingerChangesNothingAndLiftingTheOwnerRecentres) {
     Kit k;

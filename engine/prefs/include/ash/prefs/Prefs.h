@@ -2,6 +2,7 @@
 // The persistent preference store: whole numbers and floats under case-sensitive string keys.
 // A file in the user's data folder; writing replaces it atomically (temporary file, flush,
 // rename), so a crash at any moment leaves the old or the new file whole.
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ public:
     // Reads `file` if it exists. A missing file is an empty store; an unreadable or damaged one
     // is an empty store and one error in the log.
     explicit Prefs(std::string file);
+
+    // Settings take a few hundred bytes: a larger file is refused, not read whole.
+    static constexpr std::size_t kMaxFileBytes = std::size_t(1) << 20;
 
     // $ASHGROVE_DATA_DIR, else $XDG_DATA_HOME/ashgrove, else ~/.local/share/ashgrove.
     static std::string defaultFolder();

@@ -1,0 +1,43 @@
+"""Animation clips: the player's posture and head motion, the doors' swing."""
+from .layout import CROUCH_HEIGHT, CROUCH_TIME, EYE_CROUCH, EYE_STAND, PLAYER_HEIGHT
+
+
+def clip(name, length, wrap, curves, events=None):
+    c = {"name": name, "wrap": wrap, "length": length, "curves": curves}
+    if events:
+        c["events"] = events
+    return c
+
+
+def clips():
+    h, ch = PLAYER_HEIGHT, CROUCH_HEIGHT
+    posture = lambda a, b: [  # noqa: E731
+        {"property": "CharacterMover.height", "keys": [[0, a[0]], [CROUCH_TIME, b[0]]]},
+        {"property": "CharacterMover.center", "keys": [[0, 0, a[0] / 2, 0], [CROUCH_TIME, 0, b[0] / 2, 0]]},
+        {"path": "Head", "property": "position", "keys": [[0, 0, a[1], 0], [CROUCH_TIME, 0, b[1], 0]]},
+    ]
+    out = {
+        "anim/player/Crouch.json": clip("Crouch", CROUCH_TIME, "once", posture((h, EYE_STAND), (ch, EYE_CROUCH))),
+        "anim/player/Stand.json": clip("Stand", CROUCH_TIME, "once", posture((ch, EYE_CROUCH), (h, EYE_STAND))),
+        # Walking: the pivot dips on every step and sways a little, two steps a cycle.
+        "anim/player/HeadBobAnim2.json": clip("HeadBobAnim2", 0.8, "loop", [
+            {"property": "position", "keys": [[0, 0, 0, 0], [0.2, 0.025, -0.045, 0], [0.4, 0, 0, 0],
+                                              [0.6, -0.025, -0.045, 0], [0.8, 0, 0, 0]]},
+            {"property": "rotation", "keys": [[0, 0, 0, 0], [0.2, 0.6, 0, -0.8], [0.4, 0, 0, 0],
+                                              [0.6, 0.6, 0, 0.8], [0.8, 0, 0, 0]]},
+        ]),
+        # Standing: slow breathing.
+        "anim/player/HeadIdleAnimation.json": clip("HeadIdleAnimation", 4.0, "loop", [
+            {"property": "position", "keys": [[0, 0, 0, 0], [1.8, 0, 0.012, 0], [4.0, 0, 0, 0]]},
+            {"property": "rotation", "keys": [[0, 0, 0, 0], [1.8, -0.4, 0.3, 0], [4.0, 0, 0, 0]]},
+        ]),
+        # Doors swing on their hinge child: open inwards by 95 degrees, close back.
+        "anim/doors/DoorOpen.json": clip("DoorOpen", 1.0, "once", [
+            {"path": "Hinge", "property": "rotation", "keys": [[0, 0, 0, 0], [0.15, 0, 8, 0], [1.0, 0, 95, 0]]}]),
+        "anim/doors/DoorClose.json": clip("DoorClose", 0.9, "once", [
+            {"path": "Hinge", "property": "rotation", "keys": [[0, 0, 95, 0], [0.8, 0, 2, 0], [0.9, 0, 0, 0]]}]),
+        "anim/doors/DoorLocked.json": clip("DoorLocked", 0.4, "once", [
+            {"path": "Hinge", "property": "rotation", "keys": [[0, 0, 0, 0], [0.1, 0, 1.5, 0], [0.2, 0, 0, 0],
+                                                               [0.3, 0, 1.0, 0], [0.4, 0, 0, 0]]}]),
+    }
+    return out
