@@ -3,6 +3,7 @@
 #include "AppOptions.h"
 #include "Modules.h"
 #include "Run.h"
+#include "StopSignal.h"
 
 #include <ash/scene/SceneFile.h>
 
@@ -80,11 +81,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ashgrove: %s\n", run.message().c_str());
         return 2;
     }
+    installStopSignals();
     int status = 0;
     if (o.headless)
         run.runHeadless();
     else
         status = runWindowed(rt, run.options());
+    // Whatever was set in this run (the pause screen's sensitivity, say) survives closing the
+    // window or being asked to stop.
+    rt.prefs().save();
     if (!run.finish()) {
         std::fprintf(stderr, "ashgrove: %s\n", run.message().c_str());
         if (status == 0) status = 4;

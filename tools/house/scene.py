@@ -1,7 +1,7 @@
 """The scene writer for the house "Scene": the shell (walls with doorways, ceiling), the rooms from
 layout.ROOMS, the player rig, the game controller and the screens. The other areas' objects come
 from their own modules (items, enemies, presentation), called from `scene()` below."""
-from . import enemies, items, presentation
+from . import enemies, items, presentation, scenes_menu
 from .common import bind, comp, obj
 from .layout import AMBIENT, EYE_STAND, FOG, HOUSE, LAYERS, PLAYER_HEIGHT, PLAYER_RADIUS, PLAYER_START, ROOMS, \
     WALL_H, WALL_T, WALLS
@@ -155,7 +155,7 @@ def ui(h):
                     click=[bind("GameController", "MainMenu", "GameController")])])
     return obj("UI", components=[comp("Canvas", mode="Screen", referenceResolution=[1280, 720], sortOrder=0)],
                children=[look_pad, crosshair] + items.ui_widgets(h) + enemies.ui_widgets(h) +
-               [joystick, crouch, interact, pause, menu])
+               [joystick, crouch, interact, pause, menu] + scenes_menu.ui_widgets(h))
 
 def overlay(h):
     return obj("Overlay", components=[comp("Canvas", mode="Screen", referenceResolution=[1280, 720], sortOrder=5)],
