@@ -88,8 +88,9 @@ int main(int argc, char** argv) {
     else
         status = runWindowed(rt, run.options());
     // Whatever was set in this run (the pause screen's sensitivity, say) survives closing the
-    // window or being asked to stop.
-    rt.prefs().save();
+    // window or being asked to stop. A store nobody changed is left as it is on disk (a damaged
+    // file stays for whoever wants to look at it).
+    if (rt.prefs().hasUnsavedChanges()) rt.prefs().save();
     if (!run.finish()) {
         std::fprintf(stderr, "ashgrove: %s\n", run.message().c_str());
         if (status == 0) status = 4;
