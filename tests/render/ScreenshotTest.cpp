@@ -70,9 +70,11 @@ struct Shot {
     Picture pic;
 };
 
-Shot render(const std::string& name, int quality, const std::string& assets = ASH_ASSETS_DIR) {
+Shot render(const std::string& name, int quality, const std::string& assets = ASH_ASSETS_DIR,
+            const std::string& prefs = "") {
     fs::path dir = fs::temp_directory_path() / ("ash-shot-" + std::to_string(::getpid()) + "-" + name);
     fs::create_directories(dir);
+    if (!prefs.empty()) std::ofstream(dir / "prefs.json") << prefs;
     fs::path png = dir / "shot.png", log = dir / "log.txt";
     // The offscreen driver needs no display; set ASH_TEST_VIDEO=x11 to use a real (or Xvfb) one.
     const char* video = std::getenv("ASH_TEST_VIDEO");
@@ -226,3 +228,24 @@ TEST(Screenshot, ImageEffectsGradeTheSceneButNotTheWidgets) {
 }
 
 }  // namespace
+
+// The player's brightness is a gamma on the whole picture: dark parts come up a lot, and it
+// works without image effects.
+TEST(Screenshot, BrightnessLiftsTheDarkOfThePicture) {
+    Shot plain = render("bright1", 3);
+    Shot bright = render("bright2", 3, ASH_ASSETS_DIR, R"({"Bright": 1.8})");
+    ASSERT_EQ(plain.status, 0) << plain.log;
+    ASSERT_EQ(bright.status, 0) << bright.log;
+    ASSERT_EQ(plain.pic.w, bright.pic.w);
+    long darkBefore = 0, darkAfter = 0, n = 0;
+    for (int y = 200; y < 520; y += 3)
+        for (int x = 100; x < 1180; x += 3) {
+            Rgb a = plain.pic.at(x, y), b = bright.pic.at(x, y);
+            if (a.r + a.g + a.b > 150) continue;  // the dark parts only
+            darkBefore += a.r + a.g + a.b;
+            darkAfter += b.r + b.g + b.b;
+            ++n;
+        }
+    ASSERT_GT(n, 1000);
+    EXPECT_GT(double(darkAfter), double(darkBefore) * 1.5 + double(n) * 6);
+}
