@@ -14,6 +14,7 @@
 #include <ash/ui/Text.h>
 #include <ash/ui/Toggle.h>
 #include <ash/ui/UiSystem.h>
+#include <ash/ui/Widget.h>
 
 #include <algorithm>
 #include <cmath>
@@ -368,6 +369,7 @@ void MenuController::BindingsChanged() {
 void MenuController::showPage(ash::SceneObject* page) {
     for (auto* p : {mainPage.get(), controlsPage.get(), howToPage.get()})
         if (p) p->setActive(p == page);
+    focusFirst(page);
 }
 
 void MenuController::ShowMain() {
@@ -380,6 +382,12 @@ void MenuController::ShowControls() { showPage(controlsPage.get()); }
 void MenuController::ShowHowTo() {
     if (auto* t = howToText.get()) t->text = howToPlay();
     showPage(howToPage.get());
+}
+
+void MenuController::focusFirst(ash::SceneObject* page) {
+    // Keys and pads go on from the new page's first widget (the old focus is hidden now).
+    if (auto* w = page ? page->getComponentInChildren<ash::Widget>() : nullptr)
+        scene().service<ash::UiSystem>().setFocus(w);
 }
 
 std::string MenuController::howToPlay() const {

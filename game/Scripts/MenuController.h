@@ -110,6 +110,7 @@ private:
     void setFogDistances();
     void showDifficulty(int value);
     void showPage(ash::SceneObject* page);
+    void focusFirst(ash::SceneObject* page);
     void save();
     void optionsChanged();
 
