@@ -21,10 +21,15 @@ struct AppOptions {
     std::string screenshotFile;           // --screenshot (windowed: write the last frame as PNG)
     int width = 1280, height = 720;
     bool fullscreen = false;
+    bool gles = false;                    // --gles: an OpenGL ES 3.0 context (the phone's renderer)
     bool touch = false;                   // --touch: the mouse acts as one finger, touch widgets shown
     std::optional<int> quality;           // --quality N: overrides the stored quality level
     bool strict = false;                  // --strict: a run that logged errors exits with 3
     std::string dataDir;                  // --data-dir: folder of the preference store
+    bool autoplay = false;                // --autoplay: the player bot plays (a demo in the window)
+    int autoplayDeaths = 3;               // --autoplay-deaths: the bot gives up after this many deaths
+    bool soak = false;                    // --soak: the bot plays round after round (playing, then
+                                          // restless random input), changing settings in the menu
 };
 
 // Runs the game in a real window until it quits (or options.frames have run). Returns the exit status.

@@ -3,8 +3,12 @@
 
 #include <ash/scene/SceneFile.h>
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 
 namespace ashgrove {
@@ -47,7 +51,9 @@ Run::Run(ash::Runtime& rt, AppOptions options, std::vector<ash::log::Entry> earl
         recorder_->setFrameTime(options_.frameTime);
         recorder_->attach(rt_.input());
     }
-    if (player_ || recorder_) {
+    if (options_.soak) options_.autoplay = true;
+    if (options_.autoplay) newRound(rt_);
+    if (player_ || recorder_ || bot_) {
         rt_.setInputFeeder([this](ash::Runtime& r) {
             // Events belong to the frame that starts at this time.
             double start = r.time().unscaledNow() - r.time().unscaledDelta();
@@ -57,6 +63,21 @@ Run::Run(ash::Runtime& rt, AppOptions options, std::vector<ash::log::Entry> earl
                 if (!options_.headless) recorder_->addFrame(r.time().unscaledDelta());
             }
             if (player_) player_->feed(r.input(), start);
+            if (bot_) {
+                clock_ += r.time().unscaledDelta();
+                if (options_.soak && clock_ >= nextSample_) sampleMemory();
+                bot_->feed(r);
+                if (bot_->finished()) {
+                    // A plain headless run is over. A soak, and the demo in the window, start a
+                    // new round once the game is back at the menu.
+                    if (options_.headless && !options_.soak)
+                        r.requestQuit();
+                    else if (r.scene().name() == "Menu") {
+                        if (options_.soak) rounds_.push_back(bot_->summaryJson());
+                        newRound(r);
+                    }
+                }
+            }
         });
     }
     if (!rt_.loadSceneNow(options_.scene)) {
@@ -66,6 +87,27 @@ Run::Run(ash::Runtime& rt, AppOptions options, std::vector<ash::log::Entry> earl
 }
 
 Run::~Run() { rt_.setInputFeeder(nullptr); }
+
+void Run::newRound(ash::Runtime& rt) {
+    // The bot's own seed follows the run's, so a soak replays; the game's random source is untouched.
+    const int round = demoRounds_++;
+    const bool restless = options_.soak && round % 2 == 1;
+    bot_ = std::make_unique<PlayerBot>(rt.random().seed() + std::uint64_t(round),
+                                       restless ? PlayerBot::Mode::Monkey : PlayerBot::Mode::Play);
+    bot_->maxDeaths = options_.autoplayDeaths;
+    bot_->fiddleSettings = options_.soak;
+}
+
+void Run::sampleMemory() {
+    // Resident memory from the kernel's page counts (Linux); nothing elsewhere.
+    long pages = 0, resident = 0;
+    if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    memory_.emplace_back(clock_ / 60.0, resident * (sysconf(_SC_PAGESIZE) / 1024));
+    nextSample_ = clock_ + 60;
+}
 
 void Run::runHeadless() {
     // A recording of a windowed run replays its own frame times, and by default all of its frames.
@@ -98,6 +140,22 @@ bool Run::finish() {
         std::vector<ash::log::Entry> lines = earlier_;
         lines.insert(lines.end(), capture_.entries().begin(), capture_.entries().end());
         std::string text = ash::scene::report(rt_.scene(), lines);
+        if (bot_) {
+            // The bot's summary joins the report as "autoplay".
+            auto j = nlohmann::json::parse(text, nullptr, false);
+            if (!j.is_discarded() && j.is_object()) {
+                j["autoplay"] = nlohmann::json::parse(bot_->summaryJson());
+                if (options_.soak) {
+                    nlohmann::json rounds = nlohmann::json::array();
+                    for (const auto& r : rounds_) rounds.push_back(nlohmann::json::parse(r));
+                    j["soak"]["rounds"] = rounds;
+                    nlohmann::json mem = nlohmann::json::array();
+                    for (auto [minute, kib] : memory_) mem.push_back({minute, kib});
+                    j["soak"]["residentKiB"] = mem;
+                }
+                text = j.dump(2);
+            }
+        }
         std::ofstream out(options_.reportFile, std::ios::binary | std::ios::trunc);
         out << text << "\n";
         if (!out) {

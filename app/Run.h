@@ -3,6 +3,8 @@
 // record and report written at the end. Shared by main() and the end-to-end tests.
 #include "AppOptions.h"
 
+#include "Bot/PlayerBot.h"
+
 #include <ash/input/InputScript.h>
 #include <ash/log/Log.h>
 
@@ -32,6 +34,8 @@ public:
     int framesRun() const { return frames_; }
     int errorCount() const;
     void countFrame() { ++frames_; }
+    // The player bot of an --autoplay run (none otherwise).
+    const PlayerBot* bot() const { return bot_.get(); }
     // Writes the record and the report files asked for; false with message() set on failure.
     bool finish();
 
@@ -42,6 +46,13 @@ private:
     ash::log::Capture capture_;
     std::unique_ptr<ash::InputScriptPlayer> player_;
     std::unique_ptr<ash::InputRecorder> recorder_;
+    std::unique_ptr<PlayerBot> bot_;
+    int demoRounds_ = 0;
+    std::vector<std::string> rounds_;             // summaries of the bot's finished rounds (soak)
+    std::vector<std::pair<double, long>> memory_;  // (game minutes, resident KiB), soak only
+    double clock_ = 0, nextSample_ = 0;
+    void newRound(ash::Runtime& rt);
+    void sampleMemory();
     bool ok_ = true;
     std::string message_;
     int frames_ = 0;

@@ -20,6 +20,7 @@ int runWindowed(ash::Runtime& rt, const AppOptions& options) {
     wo.height = options.height;
     wo.fullscreen = options.fullscreen;
     wo.touchMouse = options.touch;
+    wo.gles = options.gles;
     std::string error;
     ash::platform::Window* window = ash::platform::openWindow(rt, wo, error);
     if (!window) {

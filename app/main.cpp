@@ -42,10 +42,14 @@ int main(int argc, char** argv) {
     cli.add_option("--width", o.width, "Window width")->check(CLI::Range(160, 8192));
     cli.add_option("--height", o.height, "Window height")->check(CLI::Range(120, 8192));
     cli.add_flag("--fullscreen", o.fullscreen, "Fullscreen window");
+    cli.add_flag("--gles", o.gles, "Windowed: draw through an OpenGL ES 3.0 context, as phones do");
     cli.add_flag("--touch", o.touch, "Touch mode: the mouse acts as one finger");
     cli.add_option("--quality", o.quality, "Quality level for this run")->check(CLI::Range(0, 15));
     cli.add_option("--data-dir", o.dataDir, "Folder of the preference store (headless default: none, in memory)");
     cli.add_flag("--strict", o.strict, "Exit with 3 when the run logged errors");
+    cli.add_flag("--autoplay", o.autoplay, "The player bot plays from the menu to the exit; headless runs end when it is done");
+    cli.add_flag("--soak", o.soak, "With --autoplay: round after round until --frames, memory sampled each minute");
+    cli.add_option("--autoplay-deaths", o.autoplayDeaths, "Deaths after which the bot gives up")->check(CLI::Range(1, 1000));
     cli.add_flag("--list-components", listKinds, "Print every component kind with its fields and defaults");
     try {
         cli.parse(argc, argv);

@@ -1,17 +1,32 @@
-// Frame time of the render sample corridor at 1280 x 720 in a real window (Mesa's software GL
-// without a display), at quality levels 0, 3 and 5, with draw calls and triangles per frame.
-//   SDL_VIDEODRIVER=offscreen ./render_bench
+// Frame time of the renderer in a real window (Mesa's software GL without a display) at
+// 1280 x 720, per quality level:
+// - the house ("Scene") from the player's start and from a tour of its rooms, with draw calls,
+//   triangles, lights and resident memory per frame;
+// - the render sample corridor (the feature scene of the screenshot test).
+// Measure as a phone would see it, on two software cores:
+//   LP_NUM_THREADS=2 taskset -c 0,1 ./render_bench
+// ASH_BENCH_GLES=1 runs the same frames in an OpenGL ES 3 context.
 #include "Modules.h"
 
+#include <ash/core/Scene.h>
+#include <ash/core/SceneObject.h>
+#include <ash/core/Transform.h>
 #include <ash/log/Log.h>
 #include <ash/platform/Window.h>
+#include <ash/render/Camera.h>
 #include <ash/render/Quality.h>
 #include <ash/render/Render.h>
+#include <ash/time/Time.h>
 
 #include <benchmark/benchmark.h>
+#include <glm/gtc/quaternion.hpp>
 
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -19,7 +34,17 @@ struct Setup {
     std::unique_ptr<ash::Runtime> rt;
     ash::render::Renderer* renderer = nullptr;
     std::string error;
+    std::string scene;
 };
+
+// Resident and peak resident memory of this process in MB.
+double statusMB(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::strlen(key)) / 1024.0;
+    return 0;
+}
 
 Setup& setup() {
     static Setup s = [] {
@@ -32,24 +57,39 @@ Setup& setup() {
         ashgrove::installModules(*s.rt);
         ash::platform::WindowOptions wo;
         wo.vsync = false;
+        const char* es = std::getenv("ASH_BENCH_GLES");
+        wo.gles = es && *es && *es != '0';
         ash::platform::Window* window = ash::platform::openWindow(*s.rt, wo, s.error);
         if (!window) return s;
         s.renderer = ash::render::installGL(*s.rt, s.error);
         if (s.renderer) window->setBeforeContextLoss([r = s.renderer] { r->releaseBackend(); });
-        if (s.renderer && !s.rt->loadSceneNow("RenderSample")) s.error = "RenderSample did not load";
         return s;
     }();
     return s;
 }
 
-void SampleCorridor(benchmark::State& state) {
-    Setup& s = setup();
+bool useScene(Setup& s, const std::string& name, benchmark::State& state) {
     if (!s.renderer || !s.error.empty()) {
         state.SkipWithError(("no renderer: " + s.error).c_str());
-        return;
+        return false;
     }
-    ash::render::Quality::set(int(state.range(0)), true);
-    for (int i = 0; i < 5; ++i) s.rt->frame(1.0f / 60.0f);  // targets and shaders made
+    if (s.scene == name) return true;
+    if (!s.rt->loadSceneNow(name)) {
+        state.SkipWithError((name + " did not load").c_str());
+        return false;
+    }
+    s.scene = name;
+    // The first frame of a scene: programs built, targets made, textures uploaded.
+    auto t0 = std::chrono::steady_clock::now();
+    s.rt->frame(1.0f / 60.0f);
+    s.renderer->finish();
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["firstFrameMs"] = ms;
+    return true;
+}
+
+void measure(Setup& s, benchmark::State& state, int level) {
+    for (int i = 0; i < 5; ++i) s.rt->frame(1.0f / 60.0f);  // targets and programs of the level made
     s.renderer->finish();
     for (auto _ : state) {
         s.rt->frame(1.0f / 60.0f);
@@ -60,8 +100,61 @@ void SampleCorridor(benchmark::State& state) {
     state.counters["triangles"] = st.triangles;
     state.counters["lights"] = st.lights;
     state.counters["internalWidth"] = st.targetWidth;
+    state.counters["rssMB"] = statusMB("VmRSS:");
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.SetLabel(ash::render::Quality::levels()[std::size_t(state.range(0))].name);
+    state.SetLabel(ash::render::Quality::levels()[std::size_t(level)].name);
+}
+
+// Where the tour stands: the player's start, then each room from its doorway, looking across it.
+struct View {
+    const char* name;
+    ash::Vec3 eye, target;
+};
+constexpr View kTour[] = {
+    {"start", {0, 0, 0}, {0, 0, 0}},  // the player's own camera
+    {"hall", {0, 1.6f, 5.0f}, {0, 1.2f, -5.0f}},
+    {"living", {-1.6f, 1.6f, -0.6f}, {-7.5f, 0.8f, -5.0f}},
+    {"kitchen", {-1.8f, 1.6f, 1.6f}, {-7.0f, 0.8f, 5.4f}},
+    {"nursery", {1.8f, 1.6f, -0.8f}, {7.5f, 0.6f, -5.5f}},
+    {"bedroom", {1.8f, 1.6f, 0.8f}, {7.5f, 0.6f, 4.5f}},
+};
+
+void House(benchmark::State& state) {
+    Setup& s = setup();
+    const int level = int(state.range(0));
+    const View& view = kTour[state.range(1)];
+    ash::render::Quality::set(level, true);
+    if (!useScene(s, "Scene", state)) return;
+    // A still house: no enemy walks in, no routine changes the picture between runs.
+    s.rt->time().setScale(0);
+    ash::render::Camera* cam = ash::render::Camera::main(s.rt->scene());
+    if (!cam) {
+        state.SkipWithError("the house has no main camera");
+        return;
+    }
+    if (view.name != std::string("start")) {
+        cam->transform().setParent(nullptr, true);
+        ash::Vec3 dir = glm::normalize(view.target - view.eye);
+        cam->transform().setPositionAndRotation(view.eye, glm::quatLookAtLH(dir, ash::Vec3(0, 1, 0)));
+    }
+    measure(s, state, level);
+    state.SetLabel(std::string(ash::render::Quality::levels()[std::size_t(level)].name) + " / " + view.name);
+}
+BENCHMARK(House)
+    ->ArgsProduct({{0, 3, 5}, {0}})
+    ->ArgsProduct({{3}, {1, 2, 3, 4, 5}})
+    ->ArgNames({"level", "view"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
+
+void SampleCorridor(benchmark::State& state) {
+    Setup& s = setup();
+    const int level = int(state.range(0));
+    ash::render::Quality::set(level, true);
+    if (!useScene(s, "RenderSample", state)) return;
+    s.rt->time().setScale(1);
+    measure(s, state, level);
 }
 BENCHMARK(SampleCorridor)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 

@@ -32,7 +32,9 @@ void DropItems::Throw() { release(kThrowMin, kThrowMax); }
 
 void DropItems::release(int minPush, int maxPush) {
     Inventory* inv = Inventory::Instance.get();
-    if (!inv || !inv->isHaveSomething) return;
+    // The flags, not isHaveSomething: that lags a pick-up by a frame, and a release (or a death)
+    // in that frame would leave the tool hidden for good.
+    if (!inv || !inv->holdsTool()) return;
     ash::SceneObject* tool = heldObject.get();
     if (!tool) return;
     // Without a drop point the tool would reappear wherever it was taken: keep it carried.

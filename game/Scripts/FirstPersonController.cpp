@@ -23,6 +23,7 @@ void FirstPersonController::describe(ash::TypeBuilder<FirstPersonController>& t)
     t.state("canControl", &FirstPersonController::canControl)
         .state("isTryFree", &FirstPersonController::isTryFree)
         .state("isStuck", &FirstPersonController::isStuck)
+        .state("stuckTrap", &FirstPersonController::stuckTrap)
         .state("moveSpeed", &FirstPersonController::moveSpeed)
         .state("lookSpeed", &FirstPersonController::lookSpeed)
         .field("gravity", &FirstPersonController::gravity)
@@ -208,6 +209,7 @@ void FirstPersonController::onControllerHit(const ash::ControllerHit& hit) {
     }
 
     isStuck = true;
+    stuckTrap = trap;
 
     if (auto* a = trap->getComponent<ash::anim::AnimationPlayer>()) a->play("Beartrap");
     if (auto* s = trap->getComponent<ash::audio::AudioSource>()) s->play();

@@ -30,6 +30,8 @@ public:
     bool canControl = true;
     bool isTryFree = false;
     bool isStuck = false;
+    // The trap that caught the player (while isStuck): only that one may let go.
+    ash::Ref<ash::SceneObject> stuckTrap;
     float moveSpeed = 5;
     float lookSpeed = 2;
     float gravity = -9.81f;

@@ -23,6 +23,8 @@ public:
     bool isHaveSomething = false;
 
     void ResetItems();
+    // The flags themselves, not the lagging isHaveSomething: true from the moment a tool is taken.
+    bool holdsTool() const { return HaveElectricGun || HaveCrowbar || HaveMasterKey; }
 
 protected:
     void onCreate() override;

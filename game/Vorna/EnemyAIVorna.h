@@ -9,6 +9,7 @@ namespace ashgrove {
 class EnemyAIVorna : public ash::Behaviour {
     ASH_COMPONENT(EnemyAIVorna, ash::Behaviour)
 public:
+    bool SeePlayer = false;  // chasing; the chase music reads it
     bool isHeared = false;
     ash::Ref<ash::Transform> HearObject;
 };

@@ -4,12 +4,415 @@ and the small scene behaviours. The placement/presentation developer owns this f
 The scene writer calls:
   room_objects(h, room)  objects inside a room (`House/<room>/...`), after its furniture
   objects(h)             top-level objects of the scene (`Spawner`, `Music`, ...)
+
+What lives here:
+  Spawner            SmartObjectSpawner, its spawn points (`Spawner/Points`), the eight books
+                     (`Spawner/Books/Book1..8`) and the door keys (`Spawner/Keys/Key1..`), each
+                     outlined (OutlineHighlight + OutlineFade)
+  Music              FadeMusics: the calm track (`Music/Calm/HouseMusic`, its own nightmare
+                     version through ChangeMusicNightmare) and the chase track (`Music/ChaseMusic`)
+  Nightmare          a MaterialTextureChanger per textured house material, the switches of the
+                     nightmare-only props (`House/<room>/NightmareProps`)
+  Enhancements       GraphicEnchancements and the extra lights it switches
+  RingCanvas         the aiming ring in both input modes (ShowHideRing) and the opening hint
+  props              pushed props (AddForce, AddForceToObject), the portraits (RandomizedOP),
+                     wet floors (NightmareModeEffect)
 """
+import math
+
+from . import layout, sounds
+from .common import comp, obj
+from .layout import AMBIENT, PLAYER_START, ROOMS
+from .materials import MATERIALS
+from .textures import TEXTURES
+from texgen import hash01, noise, png_bytes
+
+# -- the placement ---------------------------------------------------------------------------
+
+BOOKS = 8
+# The spawner's editor values, chosen with the house (docs/house.md, "Random placement").
+SPAWNER = dict(neighborRadius=0.9, positionOffsetRange=0.15, keyLockedChance=0.5, bookLockedWeightBonus=1.3,
+               minKeyDistance=4.0)
+GRID = 0.95          # spacing of the floor points (above the neighbour radius: see docs/house.md)
+WALL_MARGIN = 0.45   # floor points keep this far from the walls
+FURNITURE_MARGIN = 0.45
+
+
+# Rooms no one can walk into: the living room's doorway is closed off by the TV stand (0.45 m to
+# the wall, the player needs 0.6), so nothing is hidden there until the layout opens it.
+SEALED_ROOMS = {"Living"}
+
+
+def locked_doors():
+    """The doorways that start locked, once the layout lists doors."""
+    return [d for d in getattr(layout, "DOORS", []) if (d.get("locked") if isinstance(d, dict) else False)]
+
+
+def key_count():
+    # One key per locked door; two while the layout has no doors yet.
+    n = len(locked_doors())
+    return n if getattr(layout, "DOORS", None) is not None else 2
+
+
+def footprints(room):
+    """(x0, x1, z0, z1, top) of the furniture a room entry lists, where its size is known."""
+    out = []
+    for builder, name, a in room["furniture"]:
+        c = a.get("center") or a.get("pos")
+        if builder in ("box", "cabinet") and "size" in a:
+            sx, sy, sz = a["size"]
+            if a.get("yaw", 0) in (90, -90, 270):
+                sx, sz = sz, sx
+            top = (c[1] if builder == "box" else 0) + (sy / 2 if builder == "box" else sy)
+            out.append((c[0] - sx / 2, c[0] + sx / 2, c[2] - sz / 2, c[2] + sz / 2, top, builder == "cabinet"))
+        elif builder == "table":
+            out.append((c[0] - a["w"] / 2, c[0] + a["w"] / 2, c[2] - a["d"] / 2, c[2] + a["d"] / 2, a["h"], True))
+        elif builder in ("bed", "sofa"):
+            r = 1.1 if builder == "bed" else 0.9
+            out.append((c[0] - r, c[0] + r, c[2] - r, c[2] + r, None, False))
+        elif builder in ("chair", "floor_lamp"):
+            out.append((c[0] - 0.3, c[0] + 0.3, c[2] - 0.3, c[2] + 0.3, None, False))
+        elif builder == "loft_bed":
+            s = a["spec"]
+            out.append((s["x0"], s["x1"], s["z0"], s["z1"], None, False))
+    return out
+
+
+def spawn_points():
+    """(name, position, tag) of every spawn point: the house's own once the layout has them,
+    else a grid over each room's free floor and the tops of its tables and cabinets."""
+    given = getattr(layout, "POINTS", {}).get("spawn") if isinstance(getattr(layout, "POINTS", None), dict) else None
+    if given:
+        out = []
+        for i, p in enumerate(given):
+            if isinstance(p, dict):
+                out.append((p.get("name", "SP%d" % (i + 1)), tuple(p.get("position", p.get("pos"))), p.get("tag")))
+            elif len(p) >= 2 and isinstance(p[0], str):
+                out.append((p[0], tuple(p[1]), p[2] if len(p) > 2 else None))
+            else:
+                out.append(("SP%d" % (i + 1), tuple(p), None))
+        return out
+    out = []
+    for room in ROOMS:
+        if room["name"] in SEALED_ROOMS:
+            continue
+        x0, x1, z0, z1 = room["bounds"]
+        feet = footprints(room)
+        nx = max(1, int((x1 - x0 - 2 * WALL_MARGIN) // GRID) + 1)
+        nz = max(1, int((z1 - z0 - 2 * WALL_MARGIN) // GRID) + 1)
+        ox = (x1 - x0 - (nx - 1) * GRID) / 2
+        oz = (z1 - z0 - (nz - 1) * GRID) / 2
+        k = 0
+        for i in range(nx):
+            for j in range(nz):
+                x, z = x0 + ox + i * GRID, z0 + oz + j * GRID
+                if any(f[0] - FURNITURE_MARGIN < x < f[1] + FURNITURE_MARGIN and
+                       f[2] - FURNITURE_MARGIN < z < f[3] + FURNITURE_MARGIN for f in feet):
+                    continue
+                if abs(x - PLAYER_START[0]) < 1.5 and abs(z - PLAYER_START[2]) < 1.5:
+                    continue  # nothing at the player's feet
+                k += 1
+                out.append(("%sFloor%d" % (room["name"], k), (x, 0.0, z), None))
+        # Table and cabinet tops: books favour them ("locked"), they are the places one searches.
+        t = 0
+        for f in feet:
+            if f[4] is None or not f[5] or f[4] > 1.3:
+                continue
+            t += 1
+            out.append(("%sTop%d" % (room["name"], t), ((f[0] + f[1]) / 2, f[4], (f[2] + f[3]) / 2), "locked"))
+    return out
+
+
+def book(h, i):
+    cover = "redfabric" if i % 2 else "sheets"
+    return obj("Book%d" % i, tag="book", layer="Interactable", position=(0, -20, 0), components=[
+        comp("BoxShape", size=[0.2, 0.1, 0.26], center=[0, 0.04, 0]),
+        comp("OutlineHighlight", outlineColor=[0.95, 0.8, 0.45, 1], width=2),
+        comp("OutlineFade")], children=[
+        h.box("Cover", (0, 0.025, 0), (0.17, 0.045, 0.23), cover, collider=False, static=False, tile=(1, 1)),
+        h.box("Pages", (0.006, 0.025, 0), (0.165, 0.036, 0.215), "paper", collider=False, static=False,
+              tile=(1, 1), shadows=False)])
+
+
+def key(h, i):
+    return obj("Key%d" % i, tag="doorKey", layer="Interactable", position=(0, -20, 0), components=[
+        comp("BoxShape", size=[0.22, 0.1, 0.1], center=[0, 0.03, 0]),
+        comp("OutlineHighlight", outlineColor=[0.7, 0.85, 1.0, 1], width=2),
+        comp("OutlineFade")], children=[
+        h.box("Shaft", (0.02, 0.012, 0), (0.11, 0.012, 0.018), "metal", collider=False, static=False, tile=(1, 1)),
+        h.shape("Bow", "cylinder", (-0.055, 0.012, 0), [0.05, 0.006, 0.05], "metal", static=False),
+        h.box("Bit", (0.065, 0.012, 0.015), (0.02, 0.012, 0.02), "metal", collider=False, static=False,
+              tile=(1, 1))])
+
+
+def spawner(h):
+    pts = spawn_points()
+    points = [obj(name, position=pos, tag=tag) for name, pos, tag in pts]
+    books = [book(h, i + 1) for i in range(BOOKS)]
+    keys = [key(h, i + 1) for i in range(key_count())]
+    fields = dict(SPAWNER)
+    fields["spawnPoints"] = ["Spawner/Points/" + p[0] for p in pts]
+    fields["bookObjects"] = ["Spawner/Books/" + b["name"] for b in books]
+    fields["keyObjects"] = ["Spawner/Keys/" + k["name"] for k in keys]
+    return obj("Spawner", components=[comp("SmartObjectSpawner", **fields)], children=[
+        obj("Points", children=points), obj("Books", children=books), obj("Keys", children=keys)])
+
+
+# -- nightmare textures ----------------------------------------------------------------------
+
+NIGHTMARE_DIR = "textures/house/nightmare/"
+# House textures that get a nightmare version (same names under nightmare/).
+SCRAWL_MATERIAL = "textures/house/mat/nightmare-scrawl.mat.json"
+NIGHTMARE_TEXTURES = ["wallpaper", "plaster", "planks", "tiles", "carpet", "wood", "fabric", "door"]
+
+
+def nightmare_pixel(fn, w, hgt, seed):
+    """The same surface rotted: colour drained to dried blood, mould blotches, drips from the top."""
+    def px(x, y):
+        r, g, b = fn(x, y)[:3]
+        lum = 0.3 * r + 0.59 * g + 0.11 * b
+        c = [lum * 1.05 + 0.03, lum * 0.42, lum * 0.38]
+        mould = noise(x, y, 8, seed + 5, w)
+        if mould > 0.62:
+            k = 1 - (mould - 0.62) * 1.6
+            c = [c[0] * k, c[1] * (k + 0.1), c[2] * k]
+        # Drips: a few columns run down from the top edge, each to its own length.
+        col = x // 2
+        if hash01(col, 0, seed) > 0.82:
+            length = 0.2 + 0.7 * hash01(col, 1, seed)
+            if y < length * hgt:
+                fade = 1 - y / (length * hgt)
+                c = [c[0] * (1 - 0.6 * fade) + 0.38 * fade, c[1] * (1 - fade), c[2] * (1 - fade)]
+        grain = 0.9 + 0.1 * hash01(x, y, seed + 9)
+        return tuple(max(0.0, min(1.0, v * grain)) for v in c)
+    return px
+
+
+def scrawl_pixel(x, y):
+    """Blood scrawl on a wall: ragged strokes, transparent elsewhere (128 x 64)."""
+    a = 0.0
+    for k, row in enumerate((16, 34, 50)):
+        wave = row + 5 * math.sin(x * 0.21 + k * 2.0) + 3 * math.sin(x * 0.57 + k)
+        gap = hash01(x // 9, k, 77) > 0.78
+        if abs(y - wave) < 2.2 and not gap and 6 < x < 122:
+            a = max(a, 0.9)
+    if hash01(x // 2, 5, 78) > 0.93 and y > 18 and y < 18 + 40 * hash01(x // 2, 6, 78):
+        a = max(a, 0.7)
+    return (0.33 + 0.1 * hash01(x, y, 79), 0.01, 0.01, a)
+
+
+def nightmare_textures(h):
+    for i, name in enumerate(NIGHTMARE_TEXTURES):
+        w, hgt, fn, alpha, settings = TEXTURES[name]
+        h.a.add(NIGHTMARE_DIR + name + ".png", png_bytes(w, hgt, nightmare_pixel(fn, w, hgt, 31 + i)))
+        h.a.add(NIGHTMARE_DIR + name + ".png.json", _settings(settings))
+    h.a.add(NIGHTMARE_DIR + "scrawl.png", png_bytes(128, 64, scrawl_pixel, True))
+    h.a.add(NIGHTMARE_DIR + "scrawl.png.json", _settings({"nearest": True, "mipmaps": False}))
+    h.a.add(SCRAWL_MATERIAL, _settings({"blend": "Cutout", "doubleSided": True,
+                                        "textures": {"_MainTex": NIGHTMARE_DIR + "scrawl.png"},
+                                        "floats": {"_Cutoff": 0.4, "_Glossiness": 0.6}}))
+
+
+def _settings(s):
+    import json
+    return json.dumps(s) + "\n"
+
+
+def texture_changers(h):
+    """One MaterialTextureChanger per generated material whose main texture has a nightmare twin."""
+    import json
+    out = []
+    for path in sorted(h.a.files):
+        if not (path.startswith("textures/house/mat/") and path.endswith(".mat.json")):
+            continue
+        tex = json.loads(h.a.files[path]).get("textures", {}).get("_MainTex")
+        name = tex[len("textures/house/"):-len(".png")] if tex else None
+        if name not in NIGHTMARE_TEXTURES:
+            continue
+        mat = path[len("textures/house/mat/"):-len(".mat.json")]
+        out.append(obj(mat, components=[comp("MaterialTextureChanger", targetMaterial=path, normalTexture=tex,
+                                             nightmareTexture=NIGHTMARE_DIR + name + ".png")]))
+    return out
+
+
+# -- props in the rooms ----------------------------------------------------------------------
+
+def wall_face(room):
+    """A point and yaw on the room's south wall, facing into the room (for scrawls and frames)."""
+    x0, x1, z0, z1 = room["bounds"]
+    return ((x0 + x1) / 2, z0 + layout.WALL_T / 2 + 0.01)
+
+
+def nightmare_props(h, room):
+    x, z = wall_face(room)
+    kids = [obj("Scrawl", position=(x, 1.45, z), scale=[1.6, 0.8, 1], static=True, components=[
+        comp("MeshHolder", mesh="primitive:quad"),
+        comp("MeshDrawer", materials=[SCRAWL_MATERIAL], castShadows=False)])]
+    if room["name"] == "Hall":
+        kids.append(h.light("RedCandle", (0, 0.4, -0.5), [1.0, 0.2, 0.1], 1.3, 3.5))
+        kids.append(h.shape("Candle", "cylinder", (0, 0.1, -0.5), [0.06, 0.1, 0.06], "bulb-red", static=True))
+    return obj("NightmareProps", active=False, children=kids)
+
+
+def wet_floor(h, room):
+    """A puddle of the room's own floor material: its NightmareModeEffect wets the whole floor."""
+    x0, x1, z0, z1 = room["bounds"]
+    mat = room["floor"]
+    gloss = MATERIALS[mat][3]
+    w, d = x1 - x0, z1 - z0
+    # The same tiling as the floor, so the puddle shares the floor's material file.
+    return h.box("Puddle", ((x0 + x1) / 2, 0.001, (z0 + z1) / 2), (0.9, 0.002, 0.7), mat, collider=False,
+                 shadows=False, tile=(w, d),
+                 extra=[comp("NightmareModeEffect", Smootness=gloss, SmootnessNM=max(gloss, 0.85))])
+
+
+def pushed_props(h, room):
+    if room["name"] == "Kitchen":
+        # Knocked over as the run starts: a bucket shoved one way or the other, two cans nudged.
+        return [
+            h.shape("Bucket", "cylinder", (-2.4, 0.2, 1.7), [0.3, 0.2, 0.3], "metal", static=False,
+                    collider=comp("BoxShape"), layer="Furniture",
+                    extra=[comp("PhysicsBody", mass=25), comp("AddForce")]),
+            h.shape("Can1", "cylinder", (-4.6, 0.84, 2.9), [0.07, 0.06, 0.07], "enamel", static=False,
+                    collider=comp("BoxShape"), layer="Furniture",
+                    extra=[comp("PhysicsBody", mass=0.35), comp("AddForceToObject")]),
+            h.shape("Can2", "cylinder", (-4.3, 0.84, 3.1), [0.07, 0.06, 0.07], "enamel", static=False,
+                    rotation=(0, 70, 0), collider=comp("BoxShape"), layer="Furniture",
+                    extra=[comp("PhysicsBody", mass=0.35), comp("AddForceToObject")])]
+    if room["name"] == "Living":
+        # One of two extra portraits hangs beside the first (RandomizedOP never draws the first).
+        x0, x1, z0, z1 = room["bounds"]
+        z = z1 - layout.WALL_T / 2 - 0.03
+        frames = [h.box("Portrait%d" % i, (-6.4 + 1.1 * i, 1.6, z), (0.5, 0.65, 0.04), "darkwood", collider=False,
+                        tile=(1, 1)) for i in range(3)]
+        for f in frames[1:]:
+            f["active"] = False
+        return [obj("Portraits", components=[comp("RandomizedOP", Ops=["House/Living/Portraits/" + f["name"]
+                                                                      for f in frames], Startf=1)],
+                    children=frames)]
+    return []
 
 
 def room_objects(h, room):
-    return []
+    entry = next(r for r in ROOMS if r["name"] == room)
+    return [nightmare_props(h, entry), wet_floor(h, entry)] + pushed_props(h, entry)
+
+
+# -- music -----------------------------------------------------------------------------------
+
+MUSIC = {
+    "sounds/house/music-calm.wav": lambda: sounds.wav_bytes(calm_track(), 11025),
+    "sounds/house/music-calm-nightmare.wav": lambda: sounds.wav_bytes(calm_track(nightmare=True), 11025),
+    "sounds/house/music-chase.wav": lambda: sounds.wav_bytes(chase_track(), 11025),
+}
+
+
+def calm_track(rate=11025, seconds=6.0, nightmare=False):
+    """A slow dark drone: a low minor cluster that breathes once per loop. Every partial has a
+    whole number of cycles in the loop, so it joins without a click."""
+    n = int(rate * seconds)
+    base = 49.0 if nightmare else 55.0
+    ratios = [(1.0, 0.42), (1.2, 0.16), (1.5, 0.2), (2.0, 0.1), (2.4, 0.05)]
+    if nightmare:
+        ratios += [(1.414, 0.12), (2.83, 0.05)]  # the tritone and its octave
+    parts = [(round(base * r * seconds) / seconds, a, round(0.5 * seconds * (1 + i % 3)) / seconds)
+             for i, (r, a) in enumerate(ratios)]
+    rnd, lp, out = sounds.Lcg(21 if nightmare else 17), 0.0, []
+    for i in range(n):
+        t = i / rate
+        s = sum(a * math.sin(2 * math.pi * f * t) * (0.7 + 0.3 * math.sin(2 * math.pi * m * t))
+                for f, a, m in parts)
+        breath = 0.6 + 0.4 * math.sin(2 * math.pi * t / seconds - math.pi / 2) ** 2
+        lp += (rnd.next() - lp) * (0.03 if not nightmare else 0.09)
+        out.append(0.5 * s * breath + (0.08 if not nightmare else 0.18) * lp)
+    fade = int(rate * 0.05)
+    for i in range(fade):  # the noise seam
+        k = i / fade
+        out[i] = out[i] * k + out[n - fade + i] * (1 - k)
+    return out
+
+
+def chase_track(rate=11025, bpm=132, beats=8):
+    """A pulsing chase loop: a heartbeat kick on every beat, a tense tremolo fifth above it and a
+    scraping noise swell into each bar."""
+    beat = 60.0 / bpm
+    n = int(round(rate * beat * beats))
+    seconds = n / rate
+    rnd, hp, prev, out = sounds.Lcg(29), 0.0, 0.0, []
+    tones = [(round(f * seconds) / seconds, a) for f, a in ((82.4, 0.22), (123.5, 0.16), (174.6, 0.08))]
+    trem = round(8 * seconds) / seconds
+    for i in range(n):
+        t = i / rate
+        tb = t % beat
+        kick = math.sin(2 * math.pi * (60 - 25 * tb / beat) * tb) * math.exp(-tb * 14) * 0.9
+        second = (t - beat * 0.28) % beat
+        kick += math.sin(2 * math.pi * 52 * second) * math.exp(-second * 18) * 0.5 if t >= beat * 0.28 else 0.0
+        pad = sum(a * math.sin(2 * math.pi * f * t) for f, a in tones) * (0.55 + 0.45 * math.sin(2 * math.pi * trem * t))
+        x = rnd.next()
+        hp = 0.9 * (hp + x - prev)
+        prev = x
+        bar = (t % (beat * 4)) / (beat * 4)
+        out.append(0.75 * kick + 0.55 * pad + 0.12 * hp * bar * bar)
+    return out
+
+
+def music(h):
+    for path, make in MUSIC.items():
+        h.a.add(path, make())
+    calm = obj("HouseMusic", components=[
+        comp("AudioSource", clip="sounds/house/music-calm.wav", loop=True, volume=1, playOnEnable=True),
+        # Follows the mode every frame so nightmare mode has its own calm track.
+        comp("ChangeMusicNightmare", Normal="sounds/house/music-calm.wav",
+             Nightmare="sounds/house/music-calm-nightmare.wav", Menu=True)])
+    chase = obj("ChaseMusic", active=False, components=[
+        comp("AudioSource", clip="sounds/house/music-chase.wav", loop=True, volume=0, playOnEnable=True)])
+    return obj("Music", components=[comp("FadeMusics", huntingMusic="Music/ChaseMusic",
+                                         normalMusic="Music/Calm/HouseMusic", normalMusicParent="Music/Calm",
+                                         Mom="Enemies/Mom", Baby="Enemies/Baby", Vorna="Enemies/VornaParent/Vorna")],
+               children=[obj("Calm", children=[calm]), chase])
+
+
+# -- enhancements, ring, hint ----------------------------------------------------------------
+
+# Extra fill lights per room with graphic enhancements on (the ambient light goes black then).
+ENHANCED_LIGHTS = [
+    ("HallFill", (0, 1.2, 0.5), [0.8, 0.6, 0.45], 0.5, 5.0),
+    ("LivingFill", (-4.5, 1.0, -2.5), [0.5, 0.55, 0.8], 0.45, 5.5),
+    ("KitchenFill", (-4.5, 1.0, 3.5), [0.6, 0.8, 0.7], 0.45, 5.5),
+    ("NurseryFill", (4.5, 1.0, -3.0), [0.45, 0.5, 0.85], 0.45, 5.5),
+    ("BedroomFill", (4.5, 1.0, 3.0), [0.85, 0.4, 0.35], 0.45, 5.5),
+]
+
+RING_TAGS = ["doorKey", "book", "ExitDoor", "mapTable", "electric", "electricgun", "masterkey", "crowbar",
+             "doorRclosed", "doorLocked", "planka"]
+
+
+def ring_canvas(h):
+    ring = "textures/house/ui-ring.png"
+    return obj("RingCanvas", components=[
+        comp("Canvas", mode="Screen", referenceResolution=[1280, 720], sortOrder=1),
+        comp("ShowHideRing", Ring="RingCanvas/Ring", MobileRing="RingCanvas/MobileRing", tagsToCheck=RING_TAGS)],
+        children=[
+            obj("Ring", active=False, components=[h.rect((0.5, 0.5), (0, 0), (34, 34)),
+                                                  comp("Image", texture=ring, color=[0.95, 0.85, 0.6, 0.8],
+                                                       raycastTarget=False)]),
+            obj("MobileRing", active=False, components=[h.rect((0.5, 0.5), (0, 0), (70, 70)),
+                                                        comp("Image", texture=ring, color=[0.95, 0.85, 0.6, 0.8],
+                                                             raycastTarget=False)]),
+            obj("StartHint", components=[h.rect((0.5, 0.5), (0, -200), (900, 50)),
+                                         comp("Text", text="Find the eight books. Then find the way out.",
+                                              fontSize=28, alignment="Center", color=[0.8, 0.75, 0.68, 1]),
+                                         comp("DestroySelf", DestroyTimer=6)])])
 
 
 def objects(h):
-    return []
+    nightmare_textures(h)
+    switches = [obj("Switch" + r["name"], components=[
+        comp("ChangeActiveNightmare", Obje="House/%s/NightmareProps" % r["name"])]) for r in ROOMS]
+    nightmare = obj("Nightmare", children=[obj("Textures", children=texture_changers(h)),
+                                           obj("Switches", children=switches)])
+    lights = [h.light(*l) for l in ENHANCED_LIGHTS]
+    enhancements = obj("Enhancements", components=[
+        comp("GraphicEnchancements", EnchancedObject=["Enhancements/" + l[0] for l in ENHANCED_LIGHTS],
+             color=list(AMBIENT) + [1])], children=lights)
+    return [spawner(h), music(h), nightmare, enhancements, ring_canvas(h)]

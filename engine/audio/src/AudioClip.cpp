@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kMaxRate = 384000;
 
+
 std::uint32_t u32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
 }
@@ -58,7 +59,8 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int channels
     return c;
 }
 
-std::shared_ptr<AudioClip> AudioClip::fromWav(std::span<const std::uint8_t> b, const std::string& path, std::string& error) {
+std::shared_ptr<AudioClip> AudioClip::fromWav(std::span<const std::uint8_t> b, const std::string& path, std::string& error,
+                                              double maxSeconds) {
     auto fail = [&](const std::string& why) {
         error = fmt::format("{}: {}", path, why);
         return std::shared_ptr<AudioClip>();
@@ -114,6 +116,7 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(std::span<const std::uint8_t> b, c
     if (blockAlign != frameBytes) return fail("the block size does not match the sample size");
 
     std::size_t frames = dataSize / frameBytes;
+    if (double(frames) > maxSeconds * rate) return fail(fmt::format("longer than {} s", maxSeconds));
     auto clip = std::make_shared<AudioClip>();
     clip->path = path;
     clip->name = stem(path);
@@ -124,20 +127,22 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(std::span<const std::uint8_t> b, c
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::fromOgg(std::span<const std::uint8_t> b, const std::string& path, std::string& error) {
+std::shared_ptr<AudioClip> AudioClip::fromOgg(std::span<const std::uint8_t> b, const std::string& path, std::string& error,
+                                              double maxSeconds) {
     if (b.size() > static_cast<std::size_t>(0x7fffffff)) {
         error = path + ": file too large";
         return nullptr;
     }
-    int channels = 0, rate = 0;
-    short* out = nullptr;
-    int frames = stb_vorbis_decode_memory(b.data(), static_cast<int>(b.size()), &channels, &rate, &out);
-    if (frames < 0 || !out) {
-        std::free(out);
+    int err = 0;
+    stb_vorbis* v = stb_vorbis_open_memory(b.data(), static_cast<int>(b.size()), &err, nullptr);
+    if (!v) {
         error = path + ": not a readable Ogg Vorbis file";
         return nullptr;
     }
-    std::unique_ptr<short, decltype(&std::free)> guard(out, &std::free);
+    std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> guard(v, &stb_vorbis_close);
+    const stb_vorbis_info info = stb_vorbis_get_info(v);
+    const int channels = info.channels;
+    const int rate = static_cast<int>(info.sample_rate);
     if (channels < 1 || channels > 2) {
         error = fmt::format("{}: {} channels (mono or stereo only)", path, channels);
         return nullptr;
@@ -146,12 +151,25 @@ std::shared_ptr<AudioClip> AudioClip::fromOgg(std::span<const std::uint8_t> b, c
         error = fmt::format("{}: bad sample rate {}", path, rate);
         return nullptr;
     }
+    // Decoded in blocks, so the length is checked as it grows, not after.
+    const std::size_t maxFrames = static_cast<std::size_t>(maxSeconds * rate);
+    std::vector<std::int16_t> samples;
+    std::vector<short> block(4096 * static_cast<std::size_t>(channels));
+    for (;;) {
+        const int n = stb_vorbis_get_samples_short_interleaved(v, channels, block.data(), static_cast<int>(block.size()));
+        if (n <= 0) break;
+        if (samples.size() / static_cast<std::size_t>(channels) + static_cast<std::size_t>(n) > maxFrames) {
+            error = fmt::format("{}: longer than {} s", path, maxSeconds);
+            return nullptr;
+        }
+        samples.insert(samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n) * channels);
+    }
     auto clip = std::make_shared<AudioClip>();
     clip->path = path;
     clip->name = stem(path);
     clip->channels = channels;
     clip->sampleRate = rate;
-    clip->samples.assign(out, out + static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
+    clip->samples = std::move(samples);
     return clip;
 }
 

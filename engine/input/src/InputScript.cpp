@@ -1,4 +1,5 @@
 #include <ash/input/InputScript.h>
+#include <ash/log/Log.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -67,22 +68,7 @@ struct LineError {
 };
 
 // Bad text goes into messages escaped and cut short: a file's control bytes never reach a terminal.
-std::string quoted(std::string_view s) {
-    constexpr std::size_t kShown = 40;
-    std::string out = "'";
-    for (std::size_t i = 0; i < s.size() && i < kShown; ++i) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x20 || c == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (s.size() > kShown) out += "...";
-    return out + "'";
-}
+std::string quoted(std::string_view s) { return "'" + log::printable(s) + "'"; }
 
 // Later than any run lasts, and far from where doubles lose whole seconds or overflow.
 constexpr double kMaxTime = 1e9;

@@ -57,6 +57,18 @@ bool MeshImpl::build(const Geometry& g, const BuildSettings& s) {
     cfg.detailSampleDist = cfg.cs * 6;
     cfg.detailSampleMaxError = cfg.ch;
     rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(cfg.bmin[i]) || !std::isfinite(cfg.bmax[i])) return fail("the static geometry is not finite");
+    // The heightfield costs memory per cell: refuse a grid no house needs (a tiny cell size over a
+    // large level) before Recast allocates it.
+    const double cellsX = std::ceil((double(cfg.bmax[0]) - cfg.bmin[0]) / cfg.cs);
+    const double cellsZ = std::ceil((double(cfg.bmax[2]) - cfg.bmin[2]) / cfg.cs);
+    if (cellsX * cellsZ > double(kMaxBakeCells)) {
+        log::error("navigation mesh bake failed: a grid of " + std::to_string(std::int64_t(cellsX)) + " x " +
+                   std::to_string(std::int64_t(cellsZ)) + " cells is more than " + std::to_string(kMaxBakeCells) +
+                   " (use a larger cell size)");
+        return false;
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     Heightfield hf(rcAllocHeightfield());

@@ -133,6 +133,8 @@ void MeshImpl::gather(Geometry& g, BuildSettings& s, std::string* file) const {
     }();
     for (const auto& o : scene.objects()) {
         if (!o->isStatic() || !o->activeInHierarchy() || !s.layers.contains(o->layer())) continue;
+        // A door leaf is a doorway with a state, never a wall (it may be marked static at rest).
+        if (o->getComponentInParent<NavDoor>()) continue;
         for (const auto& c : o->components()) {
             auto* col = dynamic_cast<Collider*>(c.get());
             if (!col || !col->isLive() || col->isTrigger || dynamic_cast<CharacterMover*>(col)) continue;

@@ -1,6 +1,9 @@
 #include <ash/physics/MeshShape.h>
 
+#include <ash/log/Log.h>
+
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -39,9 +42,9 @@ std::string_view nextToken(std::string_view& line) {
 }
 
 bool toFloat(std::string_view s, float& out) {
-    // std::from_chars for float is in libstdc++ 11+.
+    // std::from_chars for float is in libstdc++ 11+. It reads "nan" and "inf", which no shape can use.
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
+    return ec == std::errc() && p == s.data() + s.size() && std::isfinite(out);
 }
 }  // namespace
 
@@ -72,7 +75,7 @@ bool parseMeshText(std::string_view text, MeshData& out, std::string& error) {
                 auto [p, ec] = std::from_chars(tok.data(), tok.data() + tok.size(), idx);
                 const long n = long(out.vertices.size());
                 if (ec != std::errc() || p != tok.data() + tok.size() || idx == 0 || idx > n || idx < -n) {
-                    error = "line " + std::to_string(lineNo) + ": bad vertex index '" + std::string(tok) + "'";
+                    error = "line " + std::to_string(lineNo) + ": bad vertex index '" + log::printable(tok) + "'";
                     return false;
                 }
                 poly.push_back(std::uint32_t(idx > 0 ? idx - 1 : n + idx));

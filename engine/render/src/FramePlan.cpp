@@ -28,7 +28,23 @@ struct Item {
     int submesh;
     Mat4 world;
     float distance;
+    std::uint32_t lightMask = ~0u;
 };
+
+// The lights of the plan that reach a box: a point or spot light reaches as far as its range.
+std::uint32_t lightsReaching(const std::vector<LightData>& lights, const Bounds& box) {
+    std::uint32_t mask = 0;
+    for (std::size_t i = 0; i < lights.size(); ++i) {
+        const LightData& l = lights[i];
+        if (l.type != int(LightType::Directional)) {
+            Vec3 nearest = glm::clamp(l.position, box.min, box.max);
+            Vec3 d = nearest - l.position;
+            if (glm::dot(d, d) > l.range * l.range) continue;
+        }
+        mask |= 1u << i;
+    }
+    return mask;
+}
 
 // Plane extraction from a combined matrix (GL clip space), normals inward.
 ViewVolume planesOf(const Mat4& m) {
@@ -49,12 +65,13 @@ Vec3 upFor(Vec3 dir) { return std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 
 // Groups items by material, mesh and sub-mesh into instanced batches.
 void batchSorted(std::vector<Item>& items, std::vector<Mat4>& instances, std::vector<DrawBatch>& out) {
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return std::tie(a.material, a.mesh, a.submesh) < std::tie(b.material, b.mesh, b.submesh);
+        return std::tie(a.material, a.mesh, a.submesh, a.lightMask) < std::tie(b.material, b.mesh, b.submesh, b.lightMask);
     });
     for (std::size_t i = 0; i < items.size();) {
-        DrawBatch b{items[i].mesh, items[i].material, items[i].submesh, std::uint32_t(instances.size()), 0};
+        DrawBatch b{items[i].mesh, items[i].material, items[i].submesh, std::uint32_t(instances.size()), 0,
+                    items[i].lightMask};
         while (i < items.size() && items[i].mesh == b.mesh && items[i].material == b.material &&
-               items[i].submesh == b.submesh) {
+               items[i].submesh == b.submesh && items[i].lightMask == b.lightMask) {
             instances.push_back(items[i].world);
             ++b.instanceCount;
             ++i;
@@ -204,12 +221,13 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
             if (seen) ++plan.visible;
             if (casts) ++plan.shadowRenderers;
             float dist = glm::dot(box.center() - plan.cameraPos, camFwd);
+            const std::uint32_t mask = seen ? lightsReaching(plan.lights, box) : 0;
             for (int s = 0; s < mesh->submeshCount(); ++s) {
                 const Material* m = r->materials[std::min(std::size_t(s), r->materials.size() - 1)].get();
                 if (!m || mesh->submesh(s).indexCount == 0) continue;
-                Item it{mesh, m, s, world, dist};
+                Item it{mesh, m, s, world, dist, m->unlit ? 0u : mask};
                 if (seen) (m->blend == BlendMode::Transparent ? transparent : opaque).push_back(it);
-                if (casts && m->blend != BlendMode::Transparent) shadow.push_back({mesh, nullptr, s, world, 0});
+                if (casts && m->blend != BlendMode::Transparent) shadow.push_back({mesh, nullptr, s, world, 0, 0});
             }
         }
         batchSorted(opaque, plan.instances, plan.opaque);
@@ -220,13 +238,14 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
         for (const Item& it : transparent) {
             if (!plan.transparent.empty()) {
                 DrawBatch& last = plan.transparent.back();
-                if (last.mesh == it.mesh && last.material == it.material && last.submesh == it.submesh) {
+                if (last.mesh == it.mesh && last.material == it.material && last.submesh == it.submesh &&
+                    last.lightMask == it.lightMask) {
                     plan.instances.push_back(it.world);
                     ++last.instanceCount;
                     continue;
                 }
             }
-            plan.transparent.push_back({it.mesh, it.material, it.submesh, std::uint32_t(plan.instances.size()), 1});
+            plan.transparent.push_back({it.mesh, it.material, it.submesh, std::uint32_t(plan.instances.size()), 1, it.lightMask});
             plan.instances.push_back(it.world);
         }
 

@@ -33,6 +33,9 @@ struct DrawBatch {
     int submesh = 0;
     std::uint32_t firstInstance = 0;
     std::uint32_t instanceCount = 0;
+    // The frame's lights (bits of FramePlan::lights) that reach every instance's bounds:
+    // directional ones always, point and spot ones whose range touches the box.
+    std::uint32_t lightMask = ~0u;
 };
 
 struct OutlineDraw {

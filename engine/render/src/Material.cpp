@@ -1,5 +1,7 @@
 #include <ash/render/Material.h>
 
+#include "JsonRead.h"
+
 #include <nlohmann/json.hpp>
 
 namespace ash::render {
@@ -91,9 +93,9 @@ std::shared_ptr<Material> parseMaterialFile(Assets& assets, std::string_view tex
                 else if (b == "Transparent") m->blend = BlendMode::Transparent;
                 else throw std::runtime_error("\"blend\" is \"" + b + "\"; expected Opaque, Cutout or Transparent");
             } else if (key == "unlit") {
-                m->unlit = value.get<bool>();
+                m->unlit = jsonread::flag(value, "\"unlit\"");
             } else if (key == "doubleSided") {
-                m->doubleSided = value.get<bool>();
+                m->doubleSided = jsonread::flag(value, "\"doubleSided\"");
             } else if (key == "textures") {
                 for (auto& [name, file] : value.items()) {
                     std::string e;
@@ -102,16 +104,16 @@ std::shared_ptr<Material> parseMaterialFile(Assets& assets, std::string_view tex
                     m->textures[name] = t;
                 }
             } else if (key == "floats") {
-                for (auto& [name, v] : value.items()) m->floats[name] = v.get<float>();
+                for (auto& [name, v] : value.items()) m->floats[name] = jsonread::finiteFloat(v, "float \"" + name + "\"");
             } else if (key == "colors") {
                 for (auto& [name, v] : value.items()) {
-                    auto c = v.get<std::vector<float>>();
+                    auto c = jsonread::floatList(v, "colour \"" + name + "\"");
                     if (c.size() != 3 && c.size() != 4) throw std::runtime_error("colour \"" + name + "\" needs 3 or 4 numbers");
                     m->colors[name] = Color(c[0], c[1], c[2], c.size() == 4 ? c[3] : 1.0f);
                 }
             } else if (key == "vectors") {
                 for (auto& [name, v] : value.items()) {
-                    auto c = v.get<std::vector<float>>();
+                    auto c = jsonread::floatList(v, "vector \"" + name + "\"");
                     if (c.size() != 4) throw std::runtime_error("vector \"" + name + "\" needs 4 numbers");
                     m->vectors[name] = Vec4(c[0], c[1], c[2], c[3]);
                 }

@@ -1,5 +1,7 @@
 #include <ash/render/Mesh.h>
 
+#include "JsonRead.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -193,7 +195,7 @@ std::shared_ptr<Mesh> parseMeshFile(std::string_view text, std::string& error) {
     try {
         auto floats = [&](const char* key, std::size_t stride) {
             std::vector<float> v;
-            if (j.contains(key)) v = j.at(key).get<std::vector<float>>();
+            if (j.contains(key)) v = jsonread::floatList(j.at(key), std::string("\"") + key + "\"");
             if (v.size() % stride) throw std::runtime_error(std::string("\"") + key + "\" length is not a multiple of " + std::to_string(stride));
             return v;
         };
@@ -201,10 +203,20 @@ std::shared_ptr<Mesh> parseMeshFile(std::string_view text, std::string& error) {
         for (std::size_t i = 0; i < p.size(); i += 3) mesh->positions.emplace_back(p[i], p[i + 1], p[i + 2]);
         for (std::size_t i = 0; i < n.size(); i += 3) mesh->normals.emplace_back(n[i], n[i + 1], n[i + 2]);
         for (std::size_t i = 0; i < uv.size(); i += 2) mesh->uvs.emplace_back(uv[i], uv[i + 1]);
-        if (j.contains("indices")) mesh->indices = j.at("indices").get<std::vector<std::uint32_t>>();
-        if (j.contains("submeshes"))
-            for (auto& s : j.at("submeshes"))
-                mesh->submeshes.push_back({s.at("start").get<std::uint32_t>(), s.at("count").get<std::uint32_t>()});
+        if (j.contains("indices")) {
+            const auto& list = j.at("indices");
+            if (!list.is_array()) throw std::runtime_error("\"indices\" must be a list of whole numbers");
+            for (const auto& i : list) mesh->indices.push_back(jsonread::wholeNumber(i, "an index"));
+        }
+        if (j.contains("submeshes")) {
+            if (!j.at("submeshes").is_array()) throw std::runtime_error("\"submeshes\" must be a list");
+            for (auto& s : j.at("submeshes")) {
+                if (!s.is_object() || !s.contains("start") || !s.contains("count"))
+                    throw std::runtime_error("a submesh needs \"start\" and \"count\"");
+                mesh->submeshes.push_back({jsonread::wholeNumber(s.at("start"), "a submesh's \"start\""),
+                                           jsonread::wholeNumber(s.at("count"), "a submesh's \"count\"")});
+            }
+        }
     } catch (const std::exception& e) {
         error = e.what();
         return nullptr;

@@ -8,12 +8,13 @@ namespace {
 
 // From a chunky, cheap picture to a clean one. The low levels light per vertex at a reduced
 // internal resolution (the intended low-fi look, and what a weak phone can hold); the high ones
-// add shadows, anti-aliasing and finally supersampling.
+// add shadows, anti-aliasing (an edge filter at the default level, MSAA above it) and finally
+// supersampling.
 const std::array<QualityLevel, 6> kLevels{{
     {"Very Low", 0.5f, 0, 0, 1, 3, false, 0},
     {"Low", 0.6667f, 0, 0, 2, 4, false, 0},
     {"Medium", 0.75f, 0, 512, 4, 4, true, 15},
-    {"High", 1.0f, 2, 1024, 8, 6, true, 20},
+    {"High", 1.0f, 0, 1024, 8, 6, true, 20, true},
     {"Very High", 1.0f, 4, 2048, 16, 8, true, 30},
     {"Ultra", 1.25f, 4, 4096, 16, 8, true, 40},
 }};
@@ -55,6 +56,7 @@ QualityLevel Quality::effective() {
     const QualityLevel& full = kLevels[std::size_t(gApplied)];
     q.resolutionScale = full.resolutionScale;
     q.msaa = full.msaa;
+    q.edgeFilter = full.edgeFilter;
     q.shadowMapSize = full.shadowMapSize;
     return q;
 }

@@ -15,12 +15,17 @@
 #include <ash/render/PostEffects.h>
 #include <ash/render/Texture.h>
 
+#include "JsonRead.h"
+
+#include <ash/log/Log.h>
+
 #include <nlohmann/json.hpp>
 
 namespace ash::render {
 namespace {
 
 constexpr std::string_view kPrimitive = "primitive:";
+constexpr unsigned kMaxAnisoLevel = 16;  // what any GPU offers
 
 std::shared_ptr<Asset> loadMesh(Assets& assets, const std::string& path, std::string& error) {
     if (path.starts_with(kPrimitive)) {
@@ -62,10 +67,18 @@ std::shared_ptr<Asset> loadTexture(Assets& assets, const std::string& path, std:
             error = path + ".json: not a JSON object";
             return nullptr;
         }
-        t->nearest = j.value("nearest", t->nearest);
-        t->repeat = j.value("repeat", t->repeat);
-        t->mipmaps = j.value("mipmaps", t->mipmaps);
-        t->anisoLevel = j.value("anisoLevel", t->anisoLevel);
+        try {
+            for (auto& [key, value] : j.items()) {
+                if (key == "nearest") t->nearest = jsonread::flag(value, "\"nearest\"");
+                else if (key == "repeat") t->repeat = jsonread::flag(value, "\"repeat\"");
+                else if (key == "mipmaps") t->mipmaps = jsonread::flag(value, "\"mipmaps\"");
+                else if (key == "anisoLevel") t->anisoLevel = int(jsonread::wholeNumber(value, "\"anisoLevel\"", kMaxAnisoLevel));
+                else throw std::runtime_error("unknown key \"" + log::printable(key) + "\"");
+            }
+        } catch (const std::exception& e) {
+            error = path + ".json: " + e.what();
+            return nullptr;
+        }
     }
     return t;
 }

@@ -4,11 +4,25 @@
 #include <stb/stb_image_write.h>
 
 #include <cstring>
+#include <limits>
+#include <string>
 
 namespace ash::render {
 
 std::shared_ptr<Texture> decodeImage(std::string_view bytes, std::string& error) {
     int w = 0, h = 0, n = 0;
+    // The header first: a few bytes may claim an image of gigabytes.
+    if (bytes.size() > std::size_t(std::numeric_limits<int>::max()) ||
+        !stbi_info_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()), &w, &h, &n)) {
+        const char* why = stbi_failure_reason();
+        error = std::string("cannot decode image: ") + (why ? why : "unknown format");
+        return nullptr;
+    }
+    if (w <= 0 || h <= 0 || w > Texture::kMaxSide || h > Texture::kMaxSide) {
+        error = "image of " + std::to_string(w) + " x " + std::to_string(h) + " px is larger than " +
+                std::to_string(Texture::kMaxSide) + " px a side";
+        return nullptr;
+    }
     // GL reads rows bottom-up.
     stbi_set_flip_vertically_on_load_thread(1);
     unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()), int(bytes.size()),

@@ -146,6 +146,25 @@ TEST(AudioClipFile, SampleSoundsLoadThroughTheAssets) {
     EXPECT_FALSE(error.empty());
 }
 
+// A clip longer than the limit is refused whole, Ogg while it is being decoded.
+TEST(AudioClipFile, ClipsLongerThanTheLimitAreRefused) {
+    World w;
+    for (const char* file : {"samples/sounds/hum-loop.wav", "samples/sounds/hum-loop.ogg"}) {
+        SCOPED_TRACE(file);
+        std::string error;
+        auto bytes = w.rt.assets().readFile(file, &error);
+        ASSERT_TRUE(bytes) << error;
+        std::span<const std::uint8_t> view(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+        const bool ogg = std::string_view(file).ends_with(".ogg");
+        auto decode = [&](double limit) {
+            return ogg ? AudioClip::fromOgg(view, file, error, limit) : AudioClip::fromWav(view, file, error, limit);
+        };
+        EXPECT_TRUE(decode(0.5)) << error;
+        EXPECT_FALSE(decode(0.2));
+        EXPECT_EQ(error, std::string(file) + ": longer than 0.2 s");
+    }
+}
+
 TEST(AudioClipFile, DecodeSniffsTheFormatAndRefusesOthers) {
     std::string error;
     std::vector<std::uint8_t> junk = bytes({'O', 'g', 'g', 'S', 0, 2, 0, 0, 1, 2, 3});

@@ -96,6 +96,18 @@ TEST_F(NavTest, BakesStaticCollidersOnlyAndPathsGoThroughTheDoorway) {
     EXPECT_FALSE(p.valid());
 }
 
+// A cell size far too small for the level is refused with a message before Recast allocates.
+TEST_F(NavTest, ABakeGridBeyondTheLimitIsRefused) {
+    box({-50, -0.5f, -50}, {50, 0, 50});
+    scene().create("Settings").addComponent<NavMeshSettings>().cellSize = 0.01f;  // 10,000 x 10,000 cells
+    log::Capture cap;
+    EXPECT_FALSE(nav().bake());
+    EXPECT_EQ(nav().polygonCount(), 0);
+    ASSERT_EQ(cap.count(log::Level::Error), 1);
+    EXPECT_NE(cap.entries()[0].text.find("cells is more than 4194304 (use a larger cell size)"), std::string::npos)
+        << cap.entries()[0].text;
+}
+
 TEST_F(NavTest, PathCornersGoRoundAnObstacle) {
     box({-10, -0.5f, -5}, {10, 0, 5});
     box({-1, 0, -2}, {1, 2, 2});

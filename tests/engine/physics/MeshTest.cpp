@@ -23,6 +23,10 @@ TEST(MeshText, RefusesMalformedLinesNamingThem) {
         {"v 0 0 0\nv 1 0 0\nf 1 2\n", "line 3: a face needs at least three vertices"},
         {"v 0 0 0\nv 1 0 0\nv 0 1 x\n", "line 3: a vertex needs three numbers"},
         {"v 0 0 0\n", "no faces"},
+        {"v 0 nan 0\n", "line 1: a vertex needs three numbers"},
+        {"v 0 0 inf\n", "line 1: a vertex needs three numbers"},
+        {"v 1e39 0 0\n", "line 1: a vertex needs three numbers"},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 \x1b]0;x\n", "line 4: bad vertex index '\\x1b]0;x'"},
     };
     for (const Case& c : cases) {
         MeshData m;

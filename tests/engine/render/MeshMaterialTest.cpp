@@ -81,6 +81,14 @@ TEST(MeshFile, ParsesAndRefusesBrokenFiles) {
         {"uv count", R"({"positions": [0,0,0, 1,0,0, 0,1,0], "uvs": [0,0], "indices": [0,1,2]})", false, "uvs"},
         {"sub-mesh outside", R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,2], "submeshes": [{"start": 0, "count": 6}]})", false, "sub-mesh"},
         {"wrong type", R"({"positions": "many"})", false, ""},
+        // Numbers that do not fit the mesh's types are refused, never cast.
+        {"float index", R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,2.5]})", false, "an index must be a whole number"},
+        {"huge float index", R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,1e30]})", false, "an index must be a whole number"},
+        {"negative index", R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,-1]})", false, "an index must be a whole number"},
+        {"wide index", R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,4294967298]})", false, "an index must be a whole number"},
+        {"huge position", R"({"positions": [0,0,0, 1e39,0,0, 0,1,0], "indices": [0,1,2]})", false, "\"positions\" is out of range"},
+        {"text in normals", R"({"positions": [0,0,0, 1,0,0, 0,1,0], "normals": [0,0,"1"], "indices": [0,1,2]})", false, "\"normals\" must be a number"},
+        {"float sub-mesh start", R"({"positions": [0,0,0, 1,0,0, 0,1,0], "indices": [0,1,2], "submeshes": [{"start": 1e20, "count": 3}]})", false, "\"start\" must be a whole number"},
     };
     for (const auto& c : cases) {
         std::string err;
@@ -181,6 +189,10 @@ TEST(Materials, BrokenFilesAreRefusedWithTheReason) {
         {"missing texture", R"({"textures": {"_MainTex": "t/none.png"}})", "_MainTex"},
         {"escaping texture path", R"({"textures": {"_MainTex": "../a.png"}})", "_MainTex"},
         {"not an object", "[1, 2]", "JSON object"},
+        {"huge float", R"({"floats": {"_Glossiness": 1e300}})", "float \"_Glossiness\" is out of range"},
+        {"text float", R"({"floats": {"_Glossiness": "high"}})", "float \"_Glossiness\" must be a number"},
+        {"huge colour", R"({"colors": {"_Color": [1, 0, -1e39]}})", "colour \"_Color\" is out of range"},
+        {"text flag", R"({"unlit": "yes"})", "\"unlit\" must be true or false"},
     };
     for (const auto& c : cases) {
         rtest::RenderWorld w;
@@ -213,6 +225,30 @@ TEST(Textures, PngsLoadBottomUpWithTheirSamplingOptions) {
     EXPECT_TRUE(t->nearest);
     EXPECT_FALSE(t->repeat);
     EXPECT_EQ(t->anisoLevel, 4);
+
+    // Side files with wrong types or values are refused with the file named.
+    const struct {
+        const char* side;
+        const char* error;
+    } badSides[] = {
+        {R"({"nearest": "yes"})", "t/two.png.json: \"nearest\" must be true or false"},
+        {R"({"anisoLevel": 1e30})", "t/two.png.json: \"anisoLevel\" must be a whole number from 0 to 16"},
+        {R"({"anisoLevel": 17})", "t/two.png.json: \"anisoLevel\" must be a whole number from 0 to 16"},
+        {R"({"mipmap": true})", "t/two.png.json: unknown key \"mipmap\""},
+    };
+    for (const auto& c : badSides) {
+        SCOPED_TRACE(c.side);
+        dir.write("t/two.png.json", c.side);
+        rtest::RenderWorld fresh;
+        fresh.rt.assets().setRoot(dir.root.string());
+        EXPECT_FALSE(fresh.rt.assets().load<Texture>("t/two.png", &err));
+        EXPECT_NE(err.find(c.error), std::string::npos) << err;
+    }
+
+    // A header claiming more pixels than any texture may have is refused before decoding.
+    dir.writePng("t/wide.png", Texture::kMaxSide + 1, 1, 9);
+    EXPECT_FALSE(w.rt.assets().load<Texture>("t/wide.png", &err));
+    EXPECT_NE(err.find("larger than 4096 px a side"), std::string::npos) << err;
 
     dir.write("t/junk.png", "not an image");
     EXPECT_FALSE(w.rt.assets().load<Texture>("t/junk.png", &err));

@@ -53,7 +53,35 @@ struct GLTexture {
 };
 
 // Variant bits of the scene shader.
-enum Variant : int { kVertexLit = 1, kUnlit = 2, kCutout = 4, kShadows = 8 };
+enum Variant : int { kVertexLit = 1, kUnlit = 2, kCutout = 4, kShadows = 8, kSpecular = 16 };
+
+// The lights of one batch, grouped by type as the shader loops over them.
+struct LightSet {
+    int dir = 0, point = 0, spot = 0;
+    int shadowType = -1;  // the type whose first light takes the shadow map, -1: none
+    std::array<int, detail::kMaxLights> order{};  // indices into the plan's lights
+    int count() const { return dir + point + spot; }
+};
+
+LightSet lightSetOf(const FramePlan& plan, std::uint32_t mask, bool shadows) {
+    LightSet set;
+    const int n = int(std::min<std::size_t>(plan.lights.size(), detail::kMaxLights));
+    int* out = set.order.data();
+    for (int type : {int(LightType::Directional), int(LightType::Point), int(LightType::Spot)}) {
+        // The shadowed light goes first in its group.
+        if (shadows && plan.shadowLight >= 0 && plan.shadowLight < n && (mask >> plan.shadowLight & 1u) &&
+            plan.lights[std::size_t(plan.shadowLight)].type == type) {
+            *out++ = plan.shadowLight;
+            set.shadowType = type;
+        }
+        for (int i = 0; i < n; ++i)
+            if ((mask >> i & 1u) && plan.lights[std::size_t(i)].type == type && !(set.shadowType == type && i == plan.shadowLight))
+                *out++ = i;
+        int count = int(out - set.order.data()) - set.count();
+        (type == int(LightType::Directional) ? set.dir : type == int(LightType::Point) ? set.point : set.spot) = count;
+    }
+    return set;
+}
 
 struct Program {
     GLuint id = 0;
@@ -61,6 +89,8 @@ struct Program {
     unsigned frameStamp = 0;
     const Material* material = nullptr;  // the material whose values are loaded
     std::uint32_t materialVersion = 0;
+    std::array<int, detail::kMaxLights> lights{};  // the light order loaded this frame
+    bool lightsLoaded = false;
     GLint u(const char* name) {
         auto it = locations.find(name);
         if (it != locations.end()) return it->second;
@@ -103,7 +133,9 @@ public:
 
 private:
     Program* program(const std::string& key, const char* vs, const char* fs, const std::string& defines);
-    Program* sceneProgram(int variant, int lights);
+    Program* sceneProgram(int variant, const LightSet& lights);
+    Program* postProgram(const FramePlan& plan, bool edgeFilter);
+    void lightUniforms(Program& p, const FramePlan& plan, const LightSet& set);
     GLMesh* meshFor(const Mesh& m);
     GLuint textureFor(const Texture* t, GLuint& sampler);
     GLuint sampler(bool repeat, bool nearest, bool mips, int aniso);
@@ -124,6 +156,7 @@ private:
     float maxAniso_ = 1;
     int maxSamples_ = 0;
     bool floatTargets_ = false;
+    bool packedFloat_ = false;
     GLuint white_ = 0;
     GLuint emptyVao_ = 0;
     GLuint instanceVbo_ = 0;
@@ -134,13 +167,14 @@ private:
     bool reportedError_ = false;
 
     struct Targets {
-        int w = 0, h = 0, samples = 0;
+        int w = 0, h = 0, samples = 0, wantedSamples = 0;
         bool hdr = false, nearest = false;
         GLuint fbo = 0, color = 0, depth = 0;
         GLuint msFbo = 0, msColor = 0, msDepth = 0;
     } t_;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
+    std::uint64_t shadowKey_ = 0;  // what the shadow map holds; drawn again only when it changes
     int screenW_ = 0, screenH_ = 0;
     std::vector<Mat4> instanceData_;
     std::uint32_t outlineFirst_ = 0;
@@ -173,8 +207,14 @@ bool GLBackend::init(std::string& error) {
         epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic"))
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAniso_);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
-    floatTargets_ = !es_ || epoxy_has_gl_extension("GL_EXT_color_buffer_float") ||
-                    epoxy_has_gl_extension("GL_EXT_color_buffer_half_float");
+    auto glString = [](GLenum e) {
+        const auto* p = reinterpret_cast<const char*>(glGetString(e));
+        return std::string(p ? p : "?");
+    };
+    log::info("render: " + glString(GL_VERSION) + ", " + glString(GL_RENDERER));
+    // Float colour: R11G11B10F (4 bytes a pixel, as RGBA8) where it can be drawn to, else RGBA16F.
+    packedFloat_ = !es_ || epoxy_has_gl_extension("GL_EXT_color_buffer_float");
+    floatTargets_ = packedFloat_ || epoxy_has_gl_extension("GL_EXT_color_buffer_half_float");
 
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -199,7 +239,9 @@ bool GLBackend::init(std::string& error) {
     glBindVertexArray(0);
 
     // Compile what every frame needs now, so a broken driver shows at start-up.
-    if (!sceneProgram(0, 1) || !program("post", kPostVertex, kPostFragment, "") ||
+    LightSet one;
+    one.point = 1;
+    if (!sceneProgram(0, one) || !program("post", kPostVertex, kPostFragment, "") ||
         !program("overlay", kOverlayVertex, kOverlayFragment, "") || !program("depth", kDepthVertex, kDepthFragment, "")) {
         error = "shaders did not build (see the log)";
         return false;
@@ -239,16 +281,41 @@ Program* GLBackend::program(const std::string& key, const char* vs, const char* 
     return &p;
 }
 
-Program* GLBackend::sceneProgram(int variant, int lights) {
-    if (variant & kUnlit) variant &= ~(kVertexLit | kShadows);
+Program* GLBackend::sceneProgram(int variant, const LightSet& lights) {
+    if (variant & kUnlit) variant &= ~(kVertexLit | kShadows | kSpecular);
     if (variant & kVertexLit) variant &= ~kShadows;  // shadows need the per-pixel path
-    lights = (variant & kUnlit) ? 0 : std::clamp(lights, 0, detail::kMaxLights);
-    std::string defines = "#define LIGHT_COUNT " + std::to_string(lights) + "\n";
+    const bool lit = !(variant & kUnlit);
+    const int dir = lit ? lights.dir : 0, point = lit ? lights.point : 0, spot = lit ? lights.spot : 0;
+    const int shadowType = (variant & kShadows) ? lights.shadowType : -1;
+    std::string key = "scene" + std::to_string(variant) + "-" + std::to_string(dir) + std::to_string(point) +
+                      std::to_string(spot) + "-" + std::to_string(shadowType);
+    if (auto it = programs_.find(key); it != programs_.end()) return it->second.id ? &it->second : nullptr;
+    std::string defines = "#define DIR_LIGHTS " + std::to_string(dir) + "\n#define POINT_LIGHTS " + std::to_string(point) +
+                          "\n#define SPOT_LIGHTS " + std::to_string(spot) + "\n";
     if (variant & kVertexLit) defines += "#define VERTEX_LIT\n";
     if (variant & kUnlit) defines += "#define UNLIT\n";
     if (variant & kCutout) defines += "#define CUTOUT\n";
-    if (variant & kShadows) defines += "#define SHADOWS\n";
-    return program("scene" + std::to_string(variant) + "-" + std::to_string(lights), kSceneVertex, kSceneFragment, defines);
+    if (variant & kSpecular) defines += "#define SPECULAR\n";
+    if (shadowType == int(LightType::Directional)) defines += "#define SHADOW_DIR\n";
+    if (shadowType == int(LightType::Spot)) defines += "#define SHADOW_SPOT\n";
+    return program(key, kSceneVertex, kSceneFragment, defines);
+}
+
+Program* GLBackend::postProgram(const FramePlan& plan, bool edgeFilter) {
+    const detail::PostParams pp = plan.post.value_or(detail::PostParams{});
+    const bool grade = plan.post.has_value(), vignette = grade && pp.vignette > 0, grain = grade && pp.grain > 0,
+               dither = grade && pp.dither && pp.ditherLevels > 1, gamma = plan.brightness != 1.0f;
+    std::string key = std::string("post-") + (edgeFilter ? "e" : "") + (t_.hdr ? "t" : "") + (grade ? "g" : "") +
+                      (vignette ? "v" : "") + (grain ? "n" : "") + (gamma ? "b" : "") + (dither ? "d" : "");
+    std::string defines;
+    if (edgeFilter) defines += "#define EDGE_FILTER\n";
+    if (t_.hdr) defines += "#define TONE_MAP\n";
+    if (grade) defines += "#define GRADE\n";
+    if (vignette) defines += "#define VIGNETTE\n";
+    if (grain) defines += "#define GRAIN\n";
+    if (gamma) defines += "#define GAMMA\n";
+    if (dither) defines += "#define DITHER\n";
+    return program(key, kPostVertex, kPostFragment, defines);
 }
 
 void GLBackend::flushDeletes() {
@@ -366,7 +433,7 @@ void GLBackend::ensureTargets(const FramePlan& plan) {
     if (samples == 1) samples = 0;
     bool hdr = plan.hdr && floatTargets_;
     bool nearest = plan.targetW <= plan.screenW;
-    if (t_.fbo && t_.w == plan.targetW && t_.h == plan.targetH && t_.samples == samples && t_.hdr == hdr &&
+    if (t_.fbo && t_.w == plan.targetW && t_.h == plan.targetH && t_.wantedSamples == samples && t_.hdr == hdr &&
         t_.nearest == nearest)
         return;
     GLuint fbos[] = {t_.fbo, t_.msFbo};
@@ -375,16 +442,17 @@ void GLBackend::ensureTargets(const FramePlan& plan) {
     GLuint rbs[] = {t_.depth, t_.msColor, t_.msDepth};
     glDeleteRenderbuffers(3, rbs);
     t_ = {};
+    shadowKey_ = 0;
     t_.w = plan.targetW;
     t_.h = plan.targetH;
-    t_.samples = samples;
+    t_.samples = t_.wantedSamples = samples;
     t_.hdr = hdr;
     t_.nearest = nearest;
-    GLenum colorFormat = hdr ? GL_RGBA16F : GL_RGBA8;
+    const GLenum colorFormat = !hdr ? GL_RGBA8 : packedFloat_ ? GL_R11F_G11F_B10F : GL_RGBA16F;
 
     glGenTextures(1, &t_.color);
     glBindTexture(GL_TEXTURE_2D, t_.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(colorFormat), t_.w, t_.h, 0, GL_RGBA, hdr ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
+    glTexStorage2D(GL_TEXTURE_2D, 1, colorFormat, t_.w, t_.h);
     // A smaller internal picture is scaled up in hard pixels (the low-fi look); a larger one is
     // filtered down.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest ? GL_NEAREST : GL_LINEAR);
@@ -395,10 +463,14 @@ void GLBackend::ensureTargets(const FramePlan& plan) {
     glGenFramebuffers(1, &t_.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t_.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t_.color, 0);
-    glGenRenderbuffers(1, &t_.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, t_.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t_.w, t_.h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t_.depth);
+    // With MSAA the scene is drawn into the multisampled buffers and only colour is resolved
+    // here: no second depth buffer.
+    if (samples == 0) {
+        glGenRenderbuffers(1, &t_.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t_.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t_.w, t_.h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t_.depth);
+    }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) log::error("render: the scene target is incomplete");
 
     if (samples > 0) {
@@ -415,7 +487,15 @@ void GLBackend::ensureTargets(const FramePlan& plan) {
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             log::error("render: the multisampled target is incomplete; drawing without anti-aliasing");
             glDeleteFramebuffers(1, &t_.msFbo);
-            t_.msFbo = 0;
+            GLuint ms[] = {t_.msColor, t_.msDepth};
+            glDeleteRenderbuffers(2, ms);
+            t_.msFbo = t_.msColor = t_.msDepth = 0;
+            t_.samples = 0;
+            glBindFramebuffer(GL_FRAMEBUFFER, t_.fbo);
+            glGenRenderbuffers(1, &t_.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, t_.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t_.w, t_.h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t_.depth);
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -423,12 +503,14 @@ void GLBackend::ensureTargets(const FramePlan& plan) {
 
 void GLBackend::ensureShadowMap(int size) {
     if (shadowTex_ && shadowSize_ == size) return;
+    shadowKey_ = 0;
     glDeleteTextures(1, &shadowTex_);
     glDeleteFramebuffers(1, &shadowFbo_);
     shadowSize_ = size;
     glGenTextures(1, &shadowTex_);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // 16 bits cover a room-sized light's depth finely enough, at half the memory.
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, size, size);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -465,21 +547,8 @@ void GLBackend::frameUniforms(Program& p, const FramePlan& plan) {
     if (p.frameStamp == frame_) return;
     p.frameStamp = frame_;
     p.material = nullptr;
+    p.lightsLoaded = false;
     glUniformMatrix4fv(p.u("uViewProj"), 1, GL_FALSE, glm::value_ptr(plan.proj * plan.view));
-    std::array<Vec4, detail::kMaxLights> pos{}, dir{}, col{}, spot{};
-    int n = int(std::min<std::size_t>(plan.lights.size(), detail::kMaxLights));
-    for (int i = 0; i < n; ++i) {
-        const auto& l = plan.lights[std::size_t(i)];
-        pos[std::size_t(i)] = Vec4(l.position, float(l.type));
-        dir[std::size_t(i)] = Vec4(glm::normalize(l.direction), l.range);
-        col[std::size_t(i)] = Vec4(l.color, 1);
-        spot[std::size_t(i)] = Vec4(l.cosOuter, l.cosInner, 0, 0);
-    }
-    glUniform4fv(p.u("uLightPos"), detail::kMaxLights, glm::value_ptr(pos[0]));
-    glUniform4fv(p.u("uLightDir"), detail::kMaxLights, glm::value_ptr(dir[0]));
-    glUniform4fv(p.u("uLightColor"), detail::kMaxLights, glm::value_ptr(col[0]));
-    glUniform4fv(p.u("uLightSpot"), detail::kMaxLights, glm::value_ptr(spot[0]));
-    glUniform1i(p.u("uShadowIndex"), plan.shadowLight);
     glUniform3fv(p.u("uCameraPos"), 1, glm::value_ptr(plan.cameraPos));
     glUniform3fv(p.u("uEye"), 1, glm::value_ptr(plan.cameraPos));
     glUniform3f(p.u("uAmbient"), plan.ambient.r, plan.ambient.g, plan.ambient.b);
@@ -490,6 +559,25 @@ void GLBackend::frameUniforms(Program& p, const FramePlan& plan) {
     glUniformMatrix4fv(p.u("uShadowViewProj"), 1, GL_FALSE, glm::value_ptr(plan.shadowViewProj));
     float texel = shadowSize_ > 0 ? 1.0f / float(shadowSize_) : 0.0f;
     glUniform2f(p.u("uShadowTexel"), texel, texel);
+}
+
+void GLBackend::lightUniforms(Program& p, const FramePlan& plan, const LightSet& set) {
+    const int n = set.count();
+    if (n == 0 || (p.lightsLoaded && std::equal(set.order.begin(), set.order.begin() + n, p.lights.begin()))) return;
+    p.lightsLoaded = true;
+    p.lights = set.order;
+    std::array<Vec4, detail::kMaxLights> pos{}, dir{}, col{}, spot{};
+    for (int i = 0; i < n; ++i) {
+        const auto& l = plan.lights[std::size_t(set.order[std::size_t(i)])];
+        pos[std::size_t(i)] = Vec4(l.position, 1);
+        dir[std::size_t(i)] = Vec4(glm::normalize(l.direction), 1.0f / (l.range * l.range));
+        col[std::size_t(i)] = Vec4(l.color, 1);
+        spot[std::size_t(i)] = Vec4(l.cosOuter, l.cosInner, 0, 0);
+    }
+    glUniform4fv(p.u("uLightPos"), n, glm::value_ptr(pos[0]));
+    glUniform4fv(p.u("uLightDir"), n, glm::value_ptr(dir[0]));
+    glUniform4fv(p.u("uLightColor"), n, glm::value_ptr(col[0]));
+    glUniform4fv(p.u("uLightSpot"), n, glm::value_ptr(spot[0]));
 }
 
 void GLBackend::materialUniforms(Program& p, const Material& m) {
@@ -543,8 +631,31 @@ void GLBackend::drawOverlay(const FramePlan& plan, const std::vector<detail::Ove
     glDisable(GL_SCISSOR_TEST);
 }
 
+namespace {
+
+// What the shadow map would hold: the light's matrix and every caster's mesh and placement.
+std::uint64_t shadowKeyOf(const FramePlan& plan, int size) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    mix(&size, sizeof size);
+    mix(&plan.shadowViewProj, sizeof plan.shadowViewProj);
+    for (const DrawBatch& b : plan.shadowCasters) {
+        const void* mesh = b.mesh;
+        mix(&mesh, sizeof mesh);
+        mix(&b.mesh->version, sizeof b.mesh->version);
+        mix(&b.submesh, sizeof b.submesh);
+        mix(&b.instanceCount, sizeof b.instanceCount);
+        mix(plan.instances.data() + b.firstInstance, sizeof(Mat4) * b.instanceCount);
+    }
+    return h == 0 ? 1 : h;
+}
+
+}  // namespace
+
 void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
-    (void)stats;
     ++frame_;
     flushDeletes();
     screenW_ = plan.screenW;
@@ -583,8 +694,16 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
 
     // Shadow map.
     bool shadows = plan.hasCamera && plan.shadowLight >= 0 && plan.quality.shadowMapSize > 0 && plan.perPixel;
-    if (shadows) {
-        ensureShadowMap(plan.quality.shadowMapSize);
+    if (shadows) ensureShadowMap(plan.quality.shadowMapSize);
+    // A shadow map whose light and casters have not moved is kept from the frame before.
+    const std::uint64_t shadowKey = shadows ? shadowKeyOf(plan, plan.quality.shadowMapSize) : 0;
+    if (shadows && shadowKey == shadowKey_) {
+        for (const DrawBatch& b : plan.shadowCasters) {
+            --stats.drawCalls;
+            stats.triangles -= int(b.mesh->submesh(b.submesh).indexCount / 3) * int(b.instanceCount);
+        }
+    } else if (shadows) {
+        shadowKey_ = shadowKey;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glViewport(0, 0, shadowSize_, shadowSize_);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -615,15 +734,18 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
     auto drawList = [&](const std::vector<DrawBatch>& list) {
         Program* current = nullptr;
         for (const DrawBatch& b : list) {
+            const LightSet set = lightSetOf(plan, b.lightMask, shadows);
             int variant = (plan.perPixel ? 0 : kVertexLit) | (b.material->unlit ? kUnlit : 0) |
-                          (b.material->blend == BlendMode::Cutout ? kCutout : 0) | (shadows ? kShadows : 0);
-            Program* p = sceneProgram(variant, int(plan.lights.size()));
+                          (b.material->blend == BlendMode::Cutout ? kCutout : 0) | (set.shadowType >= 0 ? kShadows : 0) |
+                          (b.material->getFloat("_Glossiness") > 0.0f ? kSpecular : 0);
+            Program* p = sceneProgram(variant, set);
             if (!p) continue;
             if (p != current) {
                 glUseProgram(p->id);
                 frameUniforms(*p, plan);
                 current = p;
             }
+            lightUniforms(*p, plan, set);
             materialUniforms(*p, *b.material);
             if (b.material->doubleSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
@@ -708,7 +830,9 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
     glViewport(0, 0, plan.screenW, plan.screenH);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    if (Program* p = program("post", kPostVertex, kPostFragment, "")) {
+    const bool edgeFilter = plan.quality.edgeFilter && plan.msaa && t_.samples == 0 && t_.w == plan.screenW &&
+                            t_.h == plan.screenH;
+    if (Program* p = postProgram(plan, edgeFilter)) {
         glUseProgram(p->id);
         detail::PostParams pp = plan.post.value_or(detail::PostParams{});
         glUniform1i(p->u("uScene"), 0);
@@ -722,7 +846,6 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
         glUniform1f(p->u("uGrain"), pp.grain);
         glUniform1f(p->u("uTime"), std::fmod(plan.time, 1000.0f));
         glUniform1f(p->u("uLevels"), pp.dither ? float(pp.ditherLevels) : 0.0f);
-        glUniform1i(p->u("uToneMap"), t_.hdr ? 1 : 0);
         glUniform1f(p->u("uGamma"), plan.brightness);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, t_.color);

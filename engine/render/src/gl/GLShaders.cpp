@@ -7,40 +7,56 @@ const char* versionHeader(bool es) {
               : "#version 330 core\n";
 }
 
-// Lighting shared by the per-vertex and per-pixel paths. Light w components: position.w is the
-// type (0 directional, 1 point, 2 spot), direction.w the range. LIGHT_COUNT is compiled in: a
-// loop of known length costs far less on simple GPUs (and on software GL) than one that breaks.
+// Lighting shared by the per-vertex and per-pixel paths. The lights that reach the object are
+// grouped by type (DIR_LIGHTS directional, then POINT_LIGHTS point, then SPOT_LIGHTS spot lights)
+// and every count is compiled in: software GL and simple GPUs run both sides of a branch, so a
+// variant without branches costs only the lights it has. direction.w is 1 / range squared.
+// SHADOW_DIR / SHADOW_SPOT: the first light of that group takes the shadow map. SPECULAR: the
+// material has a highlight at all.
 #define ASH_LIGHTING                                                                          \
     "#define MAX_LIGHTS 8\n"                                                                  \
     "uniform vec4 uLightPos[MAX_LIGHTS];\n"                                                   \
     "uniform vec4 uLightDir[MAX_LIGHTS];\n"                                                   \
     "uniform vec4 uLightColor[MAX_LIGHTS];\n"                                                 \
     "uniform vec4 uLightSpot[MAX_LIGHTS];\n"                                                  \
-    "uniform int uShadowIndex;\n"                                                             \
     "uniform vec3 uCameraPos;\n"                                                              \
     "uniform float uGloss;\n"                                                                 \
-    "void lightAll(vec3 P, vec3 N, float shadow, out vec3 diff, out vec3 specular) {\n"           \
-    "  diff = vec3(0.0); specular = vec3(0.0);\n"                                                 \
+    "void addLight(vec3 N, vec3 V, vec3 L, vec3 color, float att, float shininess, inout vec3 diff, inout vec3 specular) {\n" \
+    "  float ndl = max(dot(N, L), 0.0);\n"                                                    \
+    "  diff += color * (ndl * att);\n"                                                        \
+    "#ifdef SPECULAR\n"                                                                       \
+    "  vec3 H = normalize(L + V);\n"                                                          \
+    "  specular += color * (pow(max(dot(N, H), 0.0), shininess) * att * uGloss * step(1e-6, ndl));\n" \
+    "#endif\n"                                                                                \
+    "}\n"                                                                                     \
+    "float reach(int i, vec3 P, out vec3 L) {\n"                                              \
+    "  vec3 d = uLightPos[i].xyz - P; float d2 = dot(d, d);\n"                                \
+    "  L = d * inversesqrt(max(d2, 1e-8));\n"                                                 \
+    "  float x = clamp(1.0 - d2 * uLightDir[i].w, 0.0, 1.0);\n"                               \
+    "  return x * x;\n"                                                                       \
+    "}\n"                                                                                     \
+    "void lightAll(vec3 P, vec3 N, float shadow, out vec3 diff, out vec3 specular) {\n"       \
+    "  diff = vec3(0.0); specular = vec3(0.0);\n"                                             \
     "  vec3 V = normalize(uCameraPos - P);\n"                                                 \
     "  float shininess = exp2(uGloss * 10.0 + 1.0);\n"                                        \
-    "  for (int i = 0; i < LIGHT_COUNT; ++i) {\n"                                            \
-    "    int type = int(uLightPos[i].w + 0.5);\n"                                             \
-    "    vec3 L; float att = 1.0;\n"                                                          \
-    "    if (type == 0) { L = -uLightDir[i].xyz; }\n"                                         \
-    "    else {\n"                                                                            \
-    "      vec3 d = uLightPos[i].xyz - P; float dist = length(d);\n"                          \
-    "      L = d / max(dist, 1e-4);\n"                                                        \
-    "      float r = uLightDir[i].w;\n"                                                       \
-    "      float x = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);\n"                       \
-    "      att = x * x;\n"                                                                    \
-    "      if (type == 2) att *= smoothstep(uLightSpot[i].x, uLightSpot[i].y, dot(-L, uLightDir[i].xyz));\n" \
-    "    }\n"                                                                                 \
-    "    if (i == uShadowIndex) att *= shadow;\n"                                             \
-    "    float ndl = max(dot(N, L), 0.0);\n"                                                  \
-    "    diff += uLightColor[i].rgb * (ndl * att);\n"                                         \
-    "    vec3 H = normalize(L + V);\n"                                                        \
-    "    float s = ndl > 0.0 ? pow(max(dot(N, H), 0.0), shininess) : 0.0;\n"                  \
-    "    specular += uLightColor[i].rgb * (s * att * uGloss);\n"                                  \
+    "  for (int i = 0; i < DIR_LIGHTS; ++i) {\n"                                              \
+    "    float att = 1.0;\n"                                                                  \
+    "#ifdef SHADOW_DIR\n"                                                                     \
+    "    if (i == 0) att = shadow;\n"                                                         \
+    "#endif\n"                                                                                \
+    "    addLight(N, V, -uLightDir[i].xyz, uLightColor[i].rgb, att, shininess, diff, specular);\n" \
+    "  }\n"                                                                                   \
+    "  for (int i = DIR_LIGHTS; i < DIR_LIGHTS + POINT_LIGHTS; ++i) {\n"                      \
+    "    vec3 L; float att = reach(i, P, L);\n"                                               \
+    "    addLight(N, V, L, uLightColor[i].rgb, att, shininess, diff, specular);\n"            \
+    "  }\n"                                                                                   \
+    "  for (int i = DIR_LIGHTS + POINT_LIGHTS; i < DIR_LIGHTS + POINT_LIGHTS + SPOT_LIGHTS; ++i) {\n" \
+    "    vec3 L; float att = reach(i, P, L);\n"                                               \
+    "    att *= smoothstep(uLightSpot[i].x, uLightSpot[i].y, dot(-L, uLightDir[i].xyz));\n"   \
+    "#ifdef SHADOW_SPOT\n"                                                                    \
+    "    if (i == DIR_LIGHTS + POINT_LIGHTS) att *= shadow;\n"                                \
+    "#endif\n"                                                                                \
+    "    addLight(N, V, L, uLightColor[i].rgb, att, shininess, diff, specular);\n"            \
     "  }\n"                                                                                   \
     "}\n"
 
@@ -59,7 +75,7 @@ const char* kSceneVertex =
     "out vec3 vSpecular;\n"
     ASH_LIGHTING
     "#endif\n"
-    "#ifdef SHADOWS\n"
+    "#if defined(SHADOW_DIR) || defined(SHADOW_SPOT)\n"
     "uniform mat4 uShadowViewProj;\n"
     "out vec4 vShadow;\n"
     "#endif\n"
@@ -71,7 +87,7 @@ const char* kSceneVertex =
     "#ifdef VERTEX_LIT\n"
     "  lightAll(vWorld, vNormal, 1.0, vDiffuse, vSpecular);\n"
     "#endif\n"
-    "#ifdef SHADOWS\n"
+    "#if defined(SHADOW_DIR) || defined(SHADOW_SPOT)\n"
     "  vShadow = uShadowViewProj * world;\n"
     "#endif\n"
     "  gl_Position = uViewProj * world;\n"
@@ -87,7 +103,7 @@ const char* kSceneFragment =
     "#elif !defined(UNLIT)\n"
     ASH_LIGHTING
     "#endif\n"
-    "#ifdef SHADOWS\n"
+    "#if defined(SHADOW_DIR) || defined(SHADOW_SPOT)\n"
     "uniform highp sampler2DShadow uShadowMap;\n"
     "uniform vec2 uShadowTexel;\n"
     "in vec4 vShadow;\n"
@@ -101,7 +117,7 @@ const char* kSceneFragment =
     "uniform vec3 uFog;\n"  // start, end, on
     "uniform vec3 uEye;\n"
     "layout(location = 0) out vec4 fragColor;\n"
-    "#ifdef SHADOWS\n"
+    "#if defined(SHADOW_DIR) || defined(SHADOW_SPOT)\n"
     "float shadowAt() {\n"
     "  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;\n"
     "  if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;\n"
@@ -126,7 +142,7 @@ const char* kSceneFragment =
     "  vec3 N = normalize(vNormal);\n"
     "  if (!gl_FrontFacing) N = -N;\n"
     "  float shadow = 1.0;\n"
-    "#ifdef SHADOWS\n"
+    "#if defined(SHADOW_DIR) || defined(SHADOW_SPOT)\n"
     "  shadow = shadowAt();\n"
     "#endif\n"
     "  vec3 diff, specular;\n"
@@ -208,7 +224,10 @@ const char* kPostVertex =
     "  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);\n"
     "}\n";
 
-// Tone mapping, grading, vignette, grain and an ordered dither over the scene picture.
+// Every full-screen step in one pass over the scene picture, each compiled in only when it is
+// used: EDGE_FILTER (anti-aliasing by a luma edge filter), TONE_MAP, GRADE (exposure, contrast,
+// saturation, tint), VIGNETTE, GRAIN, GAMMA (the player's brightness), DITHER (ordered, to
+// uLevels levels).
 const char* kPostFragment =
     "uniform sampler2D uScene;\n"
     "uniform vec2 uOutSize;\n"
@@ -220,36 +239,79 @@ const char* kPostFragment =
     "uniform float uVignette;\n"
     "uniform float uGrain;\n"
     "uniform float uTime;\n"
-    "uniform float uLevels;\n"  // 0: no dither
-    "uniform int uToneMap;\n"
-    "uniform float uGamma;\n"  // the player's brightness: 1 leaves the picture as it is
+    "uniform float uLevels;\n"
+    "uniform float uGamma;\n"
     "layout(location = 0) out vec4 fragColor;\n"
+    "float luma(vec3 c) { float l = dot(c, vec3(0.299, 0.587, 0.114)); return l / (1.0 + l); }\n"
+    "#ifdef EDGE_FILTER\n"
+    // Blends across an edge along its direction, found from the luma of the four diagonal
+    // neighbours; a blend that overshoots the local range falls back to the narrower one.
+    "vec3 edgeFilter(vec2 uv) {\n"
+    "  vec2 px = 1.0 / uSceneSize;\n"
+    "  vec3 m = texture(uScene, uv).rgb;\n"
+    "  float lNW = luma(texture(uScene, uv + vec2(-1.0, -1.0) * px).rgb);\n"
+    "  float lNE = luma(texture(uScene, uv + vec2(1.0, -1.0) * px).rgb);\n"
+    "  float lSW = luma(texture(uScene, uv + vec2(-1.0, 1.0) * px).rgb);\n"
+    "  float lSE = luma(texture(uScene, uv + vec2(1.0, 1.0) * px).rgb);\n"
+    "  float lM = luma(m);\n"
+    "  float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));\n"
+    "  float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));\n"
+    "  vec2 dir = vec2((lSW + lSE) - (lNW + lNE), (lNW + lSW) - (lNE + lSE));\n"
+    "  float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);\n"
+    "  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * px;\n"
+    "  vec3 a = 0.5 * (texture(uScene, uv - dir * (1.0 / 6.0)).rgb + texture(uScene, uv + dir * (1.0 / 6.0)).rgb);\n"
+    "  vec3 b = a * 0.5 + 0.25 * (texture(uScene, uv - dir * 0.5).rgb + texture(uScene, uv + dir * 0.5).rgb);\n"
+    "  float lB = luma(b);\n"
+    "  return (lB < lMin || lB > lMax) ? a : b;\n"
+    "}\n"
+    "#endif\n"
     "float hash(vec2 p) {\n"
     "  vec3 p3 = fract(vec3(p.xyx) * 0.1031);\n"
     "  p3 += dot(p3, p3.yzx + 33.33);\n"
     "  return fract((p3.x + p3.y) * p3.z);\n"
     "}\n"
+    // The 4 x 4 Bayer matrix from the bits of the cell: reversed interleave of (x xor y) and y.
     "float bayer(ivec2 p) {\n"
-    "  int x = p.x & 3, y = p.y & 3;\n"
-    "  int m[16] = int[16](0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5);\n"
-    "  return (float(m[y * 4 + x]) + 0.5) / 16.0;\n"
+    "  int a = (p.x ^ p.y) & 3, b = p.y & 3;\n"
+    "  int v = ((a & 1) << 3) | ((b & 1) << 2) | (a & 2) | ((b & 2) >> 1);\n"
+    "  return (float(v) + 0.5) / 16.0;\n"
     "}\n"
     "void main() {\n"
     "  vec2 uv = gl_FragCoord.xy / uOutSize;\n"
-    "  vec3 c = texture(uScene, uv).rgb * uExposure;\n"
-    "  if (uToneMap != 0) {\n"  // a filmic curve; the 0.6 keeps mid-tones where 8 bits had them
-    "    c *= 0.6;\n"
-    "    c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);\n"
-    "  }\n"
+    "#ifdef EDGE_FILTER\n"
+    "  vec3 c = edgeFilter(uv);\n"
+    "#else\n"
+    "  vec3 c = texture(uScene, uv).rgb;\n"
+    "#endif\n"
+    "#ifdef GRADE\n"
+    "  c *= uExposure;\n"
+    "#endif\n"
+    "#ifdef TONE_MAP\n"  // a filmic curve; the 0.6 keeps mid-tones where 8 bits had them
+    "  c *= 0.6;\n"
+    "  c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);\n"
+    "#endif\n"
+    "#ifdef GRADE\n"
     "  c = (c - 0.5) * uContrast + 0.5;\n"
     "  float l = dot(c, vec3(0.2126, 0.7152, 0.0722));\n"
     "  c = mix(vec3(l), c, uSaturation) * uTint;\n"
+    "#endif\n"
+    "#ifdef VIGNETTE\n"
     "  vec2 d = uv - 0.5;\n"
     "  c *= 1.0 - uVignette * smoothstep(0.25, 0.75, length(d) * 1.2);\n"
+    "#endif\n"
+    "#if defined(GRAIN) || defined(DITHER)\n"
     "  ivec2 cell = ivec2(uv * uSceneSize);\n"
-    "  if (uGrain > 0.0) c += (hash(vec2(cell) + fract(uTime * 7.31) * 97.0) - 0.5) * uGrain;\n"
-    "  c = pow(clamp(c, 0.0, 1.0), vec3(1.0 / uGamma));\n"
-    "  if (uLevels > 1.0) c = floor(c * (uLevels - 1.0) + bayer(cell)) / (uLevels - 1.0);\n"
+    "#endif\n"
+    "#ifdef GRAIN\n"
+    "  c += (hash(vec2(cell) + fract(uTime * 7.31) * 97.0) - 0.5) * uGrain;\n"
+    "#endif\n"
+    "  c = clamp(c, 0.0, 1.0);\n"
+    "#ifdef GAMMA\n"
+    "  c = pow(c, vec3(1.0 / uGamma));\n"
+    "#endif\n"
+    "#ifdef DITHER\n"
+    "  c = floor(c * (uLevels - 1.0) + bayer(cell)) / (uLevels - 1.0);\n"
+    "#endif\n"
     "  fragColor = vec4(c, 1.0);\n"
     "}\n";
 

@@ -13,6 +13,8 @@ namespace ash::audio {
 
 struct AudioClip : Asset {
     static constexpr const char* kAssetKind = "AudioClip";
+    // Longer sounds are refused: a few kilobytes of Ogg can claim hours of samples.
+    static constexpr double kMaxSeconds = 20 * 60;
 
     std::string name;
     int channels = 1;      // 1 or 2
@@ -26,8 +28,11 @@ struct AudioClip : Asset {
     static std::shared_ptr<AudioClip> fromSamples(std::string name, int channels, int sampleRate,
                                                   std::vector<std::int16_t> samples);
     // RIFF/WAVE: integer PCM of 8, 16, 24 or 32 bits, or 32-bit float; mono or stereo.
-    static std::shared_ptr<AudioClip> fromWav(std::span<const std::uint8_t> bytes, const std::string& path, std::string& error);
-    static std::shared_ptr<AudioClip> fromOgg(std::span<const std::uint8_t> bytes, const std::string& path, std::string& error);
+    static std::shared_ptr<AudioClip> fromWav(std::span<const std::uint8_t> bytes, const std::string& path, std::string& error,
+                                              double maxSeconds = kMaxSeconds);
+    // Decoded block by block: a clip longer than maxSeconds is refused before it is all in memory.
+    static std::shared_ptr<AudioClip> fromOgg(std::span<const std::uint8_t> bytes, const std::string& path, std::string& error,
+                                              double maxSeconds = kMaxSeconds);
     // Picks the decoder by the file's first bytes.
     static std::shared_ptr<AudioClip> decode(std::span<const std::uint8_t> bytes, const std::string& path, std::string& error);
 };

@@ -19,6 +19,9 @@ void info(std::string_view text);
 void error(std::string_view text);
 void write(Level level, std::string_view text);
 
+// Text from a file made safe for a message: control bytes as \xNN, cut after `limit` bytes ("...").
+std::string printable(std::string_view text, std::size_t limit = 40);
+
 using Sink = std::function<void(const Entry&)>;
 int addSink(Sink sink);   // returns an id for removeSink
 void removeSink(int id);

@@ -19,6 +19,10 @@ namespace ash {
 namespace nav {
 class MeshImpl;
 
+// The most heightfield cells a bake may use (a 2048 x 2048 grid, some 32 MB): the house at 0.1 m
+// takes well under a million.
+inline constexpr std::int64_t kMaxBakeCells = std::int64_t(1) << 22;
+
 // Build settings (the NavMeshSettings fields, for code that bakes without a component).
 struct BuildSettings {
     float agentRadius = 0.3f, agentHeight = 1.8f, agentClimb = 0.45f, agentSlope = 45;

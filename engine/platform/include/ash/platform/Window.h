@@ -18,6 +18,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool touchMouse = false;  // the mouse acts as one finger (trying touch controls on a desktop)
     bool vsync = true;
+    bool gles = false;  // an OpenGL ES 3.0 context on the desktop too (the phone's path)
 };
 
 class Window final : public RuntimeService {

@@ -19,6 +19,7 @@ struct QualityLevel {
     int maxLights = 4;          // lights per frame beyond the ambient light
     bool perPixelLighting = true;  // the project-default lighting path
     float shadowDistance = 20;  // metres covered by a directional light's shadow
+    bool edgeFilter = false;    // anti-aliasing by a post-process edge filter (where there is no MSAA)
 };
 
 enum class AnisotropicMode { Disabled, PerTexture, ForceOn };

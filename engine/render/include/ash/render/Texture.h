@@ -13,6 +13,7 @@ namespace ash::render {
 
 struct Texture : Asset {
     static constexpr const char* kAssetKind = "Texture";
+    static constexpr int kMaxSide = 4096;  // larger images are refused (256 px is this game's style)
 
     int width = 0;
     int height = 0;

@@ -1,0 +1,560 @@
+#include "Bot/PlayerBot.h"
+
+#include "Scripts/EnemyAI.h"
+#include "Scripts/FirstPersonController.h"
+#include "Scripts/GameController.h"
+#include "Scripts/LookThaelis.h"
+#include "Vorna/EnemyAIVorna.h"
+
+#include <ash/core/Runtime.h>
+#include <ash/core/Scene.h>
+#include <ash/core/SceneObject.h>
+#include <ash/core/Transform.h>
+#include <ash/input/Input.h>
+#include <ash/nav/NavMesh.h>
+#include <ash/render/Camera.h>
+#include <ash/ui/Button.h>
+#include <ash/ui/RectLayout.h>
+#include <ash/ui/Text.h>
+#include <ash/ui/Toggle.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace ashgrove {
+
+namespace {
+
+constexpr double kReplanEvery = 0.5;      // seconds between goal choices
+constexpr float kUseRange = 2.2f;         // horizontal metres from which a target is used
+constexpr float kCornerReached = 0.45f;   // a path corner counts as passed within this
+constexpr double kStuckAfter = 1.5;       // seconds without 0.3 m of progress while walking
+constexpr double kGiveUpUse = 3.0;        // seconds of trying to use one target before skipping it
+constexpr double kSkipFor = 20.0;         // seconds a skipped target is left alone
+
+float yawOf(ash::Vec3 f) { return glm::degrees(std::atan2(f.x, f.z)); }
+float pitchOf(ash::Vec3 f) { return glm::degrees(std::asin(std::clamp(f.y, -1.0f, 1.0f))); }
+float wrap(float deg) {
+    while (deg > 180) deg -= 360;
+    while (deg < -180) deg += 360;
+    return deg;
+}
+float flatDistance(ash::Vec3 a, ash::Vec3 b) { return glm::length(ash::Vec2(a.x - b.x, a.z - b.z)); }
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The label of a button: the text of its first text child, else its object's name.
+std::string buttonLabel(const ash::Button& b) {
+    if (auto* t = b.object().getComponentInChildren<ash::Text>()) return t->text;
+    return b.object().name();
+}
+
+// The tags the bot goes for, most wanted first within one distance band.
+const char* const kTakeTags[] = {"doorKey", "book", "mapTable", "crowbar", "masterkey", "electricgun"};
+
+}  // namespace
+
+PlayerBot::PlayerBot(std::uint64_t seed, Mode mode)
+    : rng_(seed * 0x9E3779B97F4A7C15ull + 1), mode_(mode), trace_(std::getenv("ASHGROVE_BOT_TRACE") != nullptr) {}
+
+float PlayerBot::random01() {
+    // splitmix64: the bot's own source, so its choices never shift the game's random draws.
+    std::uint64_t z = (rng_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return float(z >> 40) / float(1ull << 24);
+}
+
+void PlayerBot::hold(ash::Input& in, int key, bool down) {
+    auto it = std::find(held_.begin(), held_.end(), key);
+    if (down && it == held_.end()) {
+        held_.push_back(key);
+        in.keyEvent(ash::Key(key), true);
+    } else if (!down && it != held_.end()) {
+        held_.erase(it);
+        in.keyEvent(ash::Key(key), false);
+    }
+}
+
+void PlayerBot::tap(ash::Input& in, int key) {
+    // Down and up in one frame: the frame sees the press (and the release).
+    in.keyEvent(ash::Key(key), true);
+    in.keyEvent(ash::Key(key), false);
+}
+
+void PlayerBot::releaseAll(ash::Input& in) {
+    for (int k : held_) in.keyEvent(ash::Key(k), false);
+    held_.clear();
+}
+
+void PlayerBot::feed(ash::Runtime& rt) {
+    if (finished_) {
+        releaseAll(rt.input());
+        return;
+    }
+    ash::Scene& scene = rt.scene();
+    if (scene.name() != sceneName_) {
+        releaseAll(rt.input());
+        if (sceneName_ == "Scene" && dead_ && scene.name() != "TrappScen") {
+            // Back at the menu after a death.
+            if (int(summary_.deaths.size()) >= maxDeaths) finished_ = true;
+        }
+        sceneName_ = scene.name();
+        summary_.lastScene = sceneName_;
+        sceneTime_ = 0;
+        menuFrames_ = 0;
+        mouseDownSent_ = false;
+        fiddled_ = 0;
+        if (sceneName_ == "Scene") enterHouse(scene);
+        if (sceneName_ == "TrappScen" && !summary_.escaped) {
+            summary_.escaped = true;
+            summary_.escapeSeconds = houseClock_;
+            finished_ = true;
+            return;
+        }
+    }
+    sceneTime_ += rt.time().unscaledDelta();
+
+    if (sceneName_ == "Scene")
+        mode_ == Mode::Monkey ? monkey(rt) : house(rt);
+    else if (sceneName_ == "IntroScene") {
+        // Seen it: skip.
+        if (sceneTime_ > 0.5 && menuFrames_++ % 30 == 0) tap(rt.input(), int(ash::Key::Escape));
+    } else if (sceneName_ != "TrappScen")
+        menu(rt);
+}
+
+// ---- menus ---------------------------------------------------------------------------------
+
+void PlayerBot::menu(ash::Runtime& rt) {
+    ash::Input& in = rt.input();
+    ++menuFrames_;
+    if (sceneTime_ < 0.3) return;  // let the menu settle
+    // A click on the button that starts a game: press on one frame, release on a later one.
+    ash::Button* start = nullptr;
+    for (ash::Component* c : rt.scene().allComponents(ash::typeOf<ash::Button>())) {
+        auto* b = static_cast<ash::Button*>(c);
+        if (!b->isLive() || !b->interactable) continue;
+        const std::string label = lower(buttonLabel(*b));
+        for (const char* word : {"start", "play", "new game", "continue", "contunie", "başla"})
+            if (label.find(word) != std::string::npos) {
+                start = b;
+                break;
+            }
+        if (start) break;
+    }
+    if (!start) {
+        // No button found: the keyboard's way (focus and Return).
+        if (menuFrames_ % 60 == 0) tap(in, int(ash::Key::Return));
+        return;
+    }
+    // A soak changes a few settings first, through the menu's own toggles.
+    if (fiddleSettings && fiddled_ < 3) {
+        std::vector<ash::Toggle*> toggles;
+        for (ash::Component* c : rt.scene().allComponents(ash::typeOf<ash::Toggle>())) {
+            auto* t = static_cast<ash::Toggle*>(c);
+            if (t->isLive() && t->interactable) toggles.push_back(t);
+        }
+        if (!toggles.empty()) {
+            if (!mouseDownSent_) {
+                ash::Toggle* t = toggles[std::size_t(random01() * float(toggles.size())) % toggles.size()];
+                if (auto* rect = t->object().getComponent<ash::RectLayout>()) fiddleAt_ = rect->screenRect().center();
+            }
+            click(in, fiddleAt_);
+            if (!mouseDownSent_) ++fiddled_;
+            return;
+        }
+        fiddled_ = 3;
+    }
+    auto* rect = start->object().getComponent<ash::RectLayout>();
+    if (!rect) return;
+    click(in, rect->screenRect().center());
+}
+
+void PlayerBot::click(ash::Input& in, ash::Vec2 at) {
+    // Press on one frame, release on the next: the widget sees a whole click.
+    in.mouseMove(at);
+    in.mouseButton(0, !mouseDownSent_);
+    mouseDownSent_ = !mouseDownSent_;
+}
+
+void PlayerBot::monkey(ash::Runtime& rt) {
+    ash::Input& in = rt.input();
+    houseClock_ += rt.time().unscaledDelta();
+    if (auto* gc = GameController::Instance.get(); gc && gc->Health < 0 && !dead_) {
+        dead_ = true;
+        noteDeath(rt.scene());
+    }
+    // Keys held for a while, let go, pressed: anything a restless player does.
+    static const ash::Key holds[] = {ash::Key::W, ash::Key::A, ash::Key::S, ash::Key::D, ash::Key::C,
+                                     ash::Key::F, ash::Key::E, ash::Key::LeftShift, ash::Key::X};
+    static const ash::Key taps[] = {ash::Key::E, ash::Key::R, ash::Key::Space, ash::Key::X, ash::Key::C,
+                                    ash::Key::F, ash::Key::Escape};
+    for (ash::Key k : holds)
+        if (random01() < 0.02f) hold(in, int(k), random01() < 0.5f);
+    if (random01() < 0.05f) {
+        ash::Key k = taps[std::size_t(random01() * 7) % 7];
+        // Pausing is rare, and never leaves the bot paused for long.
+        if (k != ash::Key::Escape || random01() < 0.05f || rt.time().scale() == 0) tap(in, int(k));
+    }
+    in.mouseMotion(ash::Vec2((random01() - 0.5f) * 60, (random01() - 0.5f) * 30));
+    if (random01() < 0.01f) in.mouseButton(0, true);
+    if (random01() < 0.03f) in.mouseButton(0, false);
+    // In the pause screen the main menu button leaves the house now and then.
+    if (rt.time().scale() == 0 && houseClock_ > monkeyHouseSeconds) {
+        for (ash::Component* c : rt.scene().allComponents(ash::typeOf<ash::Button>())) {
+            auto* b = static_cast<ash::Button*>(c);
+            if (!b->isLive() || !b->interactable) continue;
+            if (lower(buttonLabel(*b)).find("menu") == std::string::npos) continue;
+            if (auto* rect = b->object().getComponent<ash::RectLayout>()) click(in, rect->screenRect().center());
+            return;
+        }
+    } else if (houseClock_ > monkeyHouseSeconds && rt.time().scale() != 0 && random01() < 0.02f) {
+        tap(in, int(ash::Key::Escape));
+    }
+}
+
+// ---- the house -----------------------------------------------------------------------------
+
+void PlayerBot::enterHouse(ash::Scene& scene) {
+    (void)scene;
+    ++summary_.housesEntered;
+    haveGoal_ = false;
+    dead_ = false;
+    hasLastFeet_ = false;
+    hasLastYaw_ = false;
+    replanAt_ = 0;
+    useSince_ = -1;
+    unstickUntil_ = -1;
+    skipUntil_.clear();
+    tappedTag_.clear();
+    houseClock_ = 0;
+    progressSince_ = 0;
+}
+
+bool PlayerBot::wanted(const ash::SceneObject& o, const std::string& tag) const {
+    if (!o.activeInHierarchy()) return false;
+    auto it = skipUntil_.find(o.id());
+    if (it != skipUntil_.end() && it->second > houseClock_) return false;
+    // One tool at a time: a held tool is given up only for the one the exit needs.
+    if (tag == "electricgun") return false;  // the bot does not fight
+    if (tag == "masterkey" || tag == "crowbar") return false;  // taken only when the exit asks (below)
+    return true;
+}
+
+void PlayerBot::chooseGoal(ash::Scene& scene, ash::Vec3 feet) {
+    // The navigation mesh is the bot's sense of the house (the enemies' mesh, baked or loaded).
+    auto* nav = &scene.service<ash::NavMesh>();
+    haveGoal_ = false;
+    if (!nav->ensureBaked()) return;
+
+    struct Candidate {
+        ash::SceneObject* o;
+        std::string tag;
+    };
+    std::vector<Candidate> candidates;
+    for (const char* tag : kTakeTags)
+        for (ash::SceneObject* o : scene.findAllWithTag(tag))
+            if (wanted(*o, tag)) candidates.push_back({o, tag});
+    const bool booksLeft = !scene.findAllWithTag("book").empty();
+    if (!booksLeft)
+        for (ash::SceneObject* o : scene.findAllWithTag("ExitDoor")) candidates.push_back({o, "ExitDoor"});
+
+    float best = 1e30f;
+    for (const Candidate& c : candidates) {
+        ash::NavPath path;
+        if (!nav->computePath(feet, c.o->transform().position(), path) || path.corners.empty()) continue;
+        // Reachable means the path ends within reach of the thing (it may lie on a table).
+        if (flatDistance(path.corners.back(), c.o->transform().position()) > kUseRange * 0.9f) continue;
+        const float len = path.length();
+        if (len < best) {
+            best = len;
+            goal_.target = c.o;
+            goal_.tag = c.tag;
+            goal_.corners = path.corners;
+            goal_.next = 0;
+            haveGoal_ = true;
+        }
+    }
+    if (haveGoal_) return;
+
+    // Nothing reachable: a locked door might open with a key.
+    std::vector<ash::SceneObject*> pool;
+    for (auto* d : scene.findAllWithTag("doorLocked"))
+        if (wanted(*d, "doorLocked")) pool.push_back(d);
+    for (int tries = 0; tries < 4 && !pool.empty(); ++tries) {
+        ash::SceneObject* o = pool[std::size_t(random01() * float(pool.size())) % pool.size()];
+        ash::NavPath path;
+        if (!nav->computePath(feet, o->transform().position(), path) || path.corners.size() < 2) continue;
+        if (flatDistance(path.corners.back(), o->transform().position()) > kUseRange * 0.9f) continue;
+        goal_.target = o;
+        goal_.tag = "doorLocked";
+        goal_.corners = path.corners;
+        goal_.next = 0;
+        haveGoal_ = true;
+        return;
+    }
+    // Else wander: somewhere the bot has not been, near a thing of the house.
+    std::vector<ash::Component*> things = scene.allComponents(ash::typeOf<ash::Transform>());
+    for (int tries = 0; tries < 12 && !things.empty(); ++tries) {
+        ash::SceneObject& o = things[std::size_t(random01() * float(things.size())) % things.size()]->object();
+        if (!o.activeInHierarchy()) continue;
+        auto it = skipUntil_.find(o.id());
+        if (it != skipUntil_.end() && it->second > houseClock_) continue;
+        ash::NavPath path;
+        if (!nav->computePath(feet, o.transform().position(), path) || path.status != ash::NavPath::Status::Complete)
+            continue;
+        if (path.length() < 4) continue;
+        goal_.target = &o;
+        goal_.tag = "wander";
+        goal_.corners = path.corners;
+        goal_.next = 0;
+        haveGoal_ = true;
+        replanAt_ = houseClock_ + 8;  // keep a wander goal a while
+        return;
+    }
+}
+
+void PlayerBot::steer(ash::Input& in, ash::Vec3 eye, ash::Vec3 forward, ash::Vec3 point, bool pitchToo) {
+    const ash::Vec3 to = point - eye;
+    const float yawErr = wrap(yawOf(to) - yawOf(forward));
+    // Pixels for the error, by what one pixel turned the view so far; a few frames to settle.
+    float px = std::clamp(yawErr / degPerPixel_ * 0.5f, -400.0f, 400.0f);
+    float py = 0;
+    if (pitchToo) {
+        const float flat = glm::length(ash::Vec2(to.x, to.z));
+        const float wantPitch = glm::degrees(std::atan2(to.y, std::max(flat, 0.01f)));
+        py = std::clamp((wantPitch - pitchOf(forward)) / degPerPixel_ * 0.5f, -200.0f, 200.0f);
+    } else {
+        // Walking: look level, a little down, so the ray meets what lies ahead.
+        py = std::clamp((-8.0f - pitchOf(forward)) / degPerPixel_ * 0.5f, -200.0f, 200.0f);
+    }
+    if (std::abs(px) > 0.01f || std::abs(py) > 0.01f) in.mouseMotion(ash::Vec2(px, py));
+    sentX_ = px;
+}
+
+void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 eye, ash::Vec3 forward) {
+    ash::Input& in = rt.input();
+    hold(in, int(ash::Key::W), false);
+    steer(in, eye, forward, target.transform().position(), true);
+    if (useSince_ < 0) useSince_ = houseClock_;
+    auto* gc = GameController::Instance.get();
+    ash::SceneObject* seen = gc ? gc->Obj() : nullptr;
+    bool onTarget = false;
+    for (ash::SceneObject* o = seen; o; o = o->parent())
+        if (o == &target) onTarget = true;
+    for (ash::SceneObject* o = &target; o && !onTarget; o = o->parent())
+        if (o == seen) onTarget = true;
+    if (onTarget && houseClock_ - lastTapAt_ > 0.4) {
+        tap(in, int(ash::Key::E));
+        lastTapAt_ = houseClock_;
+        tapped_ = &target;
+        tappedTag_ = goal_.tag;
+    }
+    if (houseClock_ - useSince_ > kGiveUpUse) {
+        skipUntil_[target.id()] = houseClock_ + kSkipFor;
+        haveGoal_ = false;
+        useSince_ = -1;
+    }
+}
+
+void PlayerBot::noteTaken() {
+    // What the bot pressed E at and that then left the scene was taken.
+    if (tappedTag_.empty() || tapped_) return;
+    summary_.taken.push_back(tappedTag_);
+    if (tappedTag_ == "book") ++summary_.books;
+    if (tappedTag_ == "doorKey") ++summary_.keys;
+    tappedTag_.clear();
+}
+
+void PlayerBot::noteDeath(ash::Scene& scene) {
+    Death d;
+    d.time = houseClock_;
+    d.cause = "unknown";
+    ash::Vec3 at(0);
+    if (auto* gc = GameController::Instance.get())
+        if (auto* p = gc->Player.get()) at = p->transform().position();
+    float nearest = 1e30f;
+    auto consider = [&](ash::Component& brain, bool chasing) {
+        if (!chasing) return;
+        const float dist = glm::length(brain.transform().position() - at);
+        if (dist < nearest) {
+            nearest = dist;
+            ash::SceneObject* root = &brain.object();
+            while (root->parent()) root = root->parent();
+            d.cause = root->name();
+        }
+    };
+    for (ash::Component* c : scene.allComponents(ash::typeOf<EnemyAI>())) consider(*c, static_cast<EnemyAI*>(c)->SeePlayer);
+    for (ash::Component* c : scene.allComponents(ash::typeOf<EnemyAIVorna>())) consider(*c, true);
+    for (ash::Component* c : scene.allComponents(ash::typeOf<LookThaelis>()))
+        if (static_cast<LookThaelis*>(c)->isLooking()) d.cause = "Thaelis";
+    summary_.deaths.push_back(d);
+}
+
+void PlayerBot::house(ash::Runtime& rt) {
+    ash::Input& in = rt.input();
+    ash::Scene& scene = rt.scene();
+    const double dt = rt.time().delta();
+    houseClock_ += dt;
+    if (rt.time().scale() == 0) {
+        // Paused (not by the bot): resume.
+        releaseAll(in);
+        if (sceneTime_ > 0.2 && int(sceneTime_ * 60) % 30 == 0) tap(in, int(ash::Key::Escape));
+        return;
+    }
+    auto* gc = GameController::Instance.get();
+    auto* cam = ash::render::Camera::main(scene);
+    ash::SceneObject* player = gc ? gc->Player.get() : scene.find("Player");
+    if (!gc || !cam || !player) return;
+    if (gc->Health < 0) {
+        if (!dead_) {
+            dead_ = true;
+            noteDeath(scene);
+            releaseAll(in);
+        }
+        return;
+    }
+    if (!player->activeInHierarchy()) return;
+    noteTaken();
+
+    const ash::Vec3 feet = player->transform().position();
+    const ash::Vec3 eye = cam->transform().position();
+    const ash::Vec3 fwd = cam->transform().forward();
+    if (hasLastFeet_) summary_.distance += glm::length(feet - lastFeet_);
+    lastFeet_ = feet;
+    hasLastFeet_ = true;
+
+    // Learn how far one pixel turns the view.
+    const float yaw = yawOf(fwd);
+    if (hasLastYaw_ && std::abs(sentX_) > 4) {
+        const float turned = std::abs(wrap(yaw - lastYaw_));
+        const float k = turned / std::abs(sentX_);
+        if (k > 0.01f && k < 5) degPerPixel_ = degPerPixel_ * 0.8f + k * 0.2f;
+    }
+    lastYaw_ = yaw;
+    hasLastYaw_ = true;
+    sentX_ = 0;
+
+    // Caught in a trap: hold F until free.
+    auto* fps = gc->FPS();
+    if (fps && fps->isStuck) {
+        hold(in, int(ash::Key::W), false);
+        hold(in, int(ash::Key::F), true);
+        return;
+    }
+    hold(in, int(ash::Key::F), false);
+
+    if (!haveGoal_ || !goal_.target || houseClock_ >= replanAt_) {
+        ash::Ref<ash::SceneObject> before = goal_.target;
+        const bool had = haveGoal_ && goal_.target;
+        if (!had || houseClock_ >= replanAt_) {
+            replanAt_ = houseClock_ + kReplanEvery;
+            chooseGoal(scene, feet);
+            if (!haveGoal_ || goal_.target.get() != before.get()) useSince_ = -1;
+        }
+    }
+    if (!haveGoal_ || !goal_.target) {
+        hold(in, int(ash::Key::W), false);
+        // Look around slowly: something may come into view or reach.
+        in.mouseMotion(ash::Vec2(20, 0));
+        return;
+    }
+    ash::SceneObject& target = *goal_.target;
+
+    // Within reach of the target: use it.
+    const ash::Vec3 tp = target.transform().position();
+    const bool usable = goal_.tag != "wander";
+    if (usable && flatDistance(feet, tp) < kUseRange && std::abs(tp.y - feet.y) < 2.5f) {
+        useTarget(rt, target, eye, fwd);
+        return;
+    }
+    useSince_ = -1;
+
+    // Walk the path.
+    while (goal_.next < goal_.corners.size() && flatDistance(feet, goal_.corners[goal_.next]) < kCornerReached)
+        ++goal_.next;
+    if (goal_.next >= goal_.corners.size()) {
+        haveGoal_ = false;
+        if (!usable) skipUntil_[target.id()] = houseClock_ + kSkipFor;  // wandered there: go elsewhere next
+        hold(in, int(ash::Key::W), false);
+        return;
+    }
+    const ash::Vec3 corner = goal_.corners[goal_.next];
+    if (trace_ && int(houseClock_ * 60) % 60 == 0)
+        std::fprintf(stderr, "bot %.1fs at (%.2f %.2f %.2f) goal %s '%s' corner %zu/%zu (%.2f %.2f %.2f) yaw %.0f\n", houseClock_,
+                     feet.x, feet.y, feet.z, goal_.tag.c_str(), target.name().c_str(), goal_.next, goal_.corners.size(),
+                     corner.x, corner.y, corner.z, yaw);
+    steer(in, eye, fwd, ash::Vec3(corner.x, eye.y, corner.z), false);
+    const float err = std::abs(wrap(yawOf(corner - feet) - yaw));
+    hold(in, int(ash::Key::W), err < 40);
+
+    // Progress watch: a closed door or a corner caught on furniture.
+    if (glm::length(feet - progressFrom_) > 0.3f) {
+        progressFrom_ = feet;
+        progressSince_ = houseClock_;
+    }
+    if (unstickUntil_ > houseClock_) {
+        hold(in, strafeKey_, true);
+        return;
+    }
+    if (strafeKey_) {
+        hold(in, strafeKey_, false);
+        strafeKey_ = 0;
+    }
+    if (err < 40 && houseClock_ - progressSince_ > kStuckAfter) {
+        ++summary_.stuckSpots;
+        if (summary_.stuckAt.size() < 32) summary_.stuckAt.push_back(feet);
+        progressSince_ = houseClock_;
+        // A door in the way? Look at the nearest within reach and press E.
+        ash::SceneObject* door = nullptr;
+        float nearest = 3.0f;
+        for (const char* tag : {"doorRclosed", "doorLocked"})
+            for (auto* o : scene.findAllWithTag(tag)) {
+                const float d = glm::length(o->transform().position() - feet);
+                if (o->activeInHierarchy() && d < nearest) {
+                    nearest = d;
+                    door = o;
+                }
+            }
+        if (door) {
+            steer(in, eye, fwd, door->transform().position(), true);
+            tap(in, int(ash::Key::E));
+        }
+        // Then side-step a moment and think again.
+        strafeKey_ = random01() < 0.5f ? int(ash::Key::A) : int(ash::Key::D);
+        unstickUntil_ = houseClock_ + 0.4;
+        replanAt_ = houseClock_;
+    }
+}
+
+std::string PlayerBot::summaryJson() const {
+    nlohmann::json j;
+    j["escaped"] = summary_.escaped;
+    j["escapeSeconds"] = summary_.escapeSeconds;
+    j["books"] = summary_.books;
+    j["keys"] = summary_.keys;
+    j["taken"] = summary_.taken;
+    nlohmann::json deaths = nlohmann::json::array();
+    for (const Death& d : summary_.deaths) deaths.push_back({{"time", d.time}, {"cause", d.cause}});
+    j["deaths"] = deaths;
+    j["distance"] = summary_.distance;
+    j["stuckSpots"] = summary_.stuckSpots;
+    nlohmann::json at = nlohmann::json::array();
+    for (const ash::Vec3& p : summary_.stuckAt) at.push_back({p.x, p.y, p.z});
+    j["stuckAt"] = at;
+    j["lastScene"] = summary_.lastScene;
+    j["housesEntered"] = summary_.housesEntered;
+    return j.dump();
+}
+
+}  // namespace ashgrove

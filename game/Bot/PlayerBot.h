@@ -1,0 +1,118 @@
+#pragma once
+// A player bot: plays the game through the input layer alone (keys, mouse motion and clicks),
+// the way a person would. It reads what a player could see or know (where things are, the
+// counters on screen, the navigation mesh as its sense of the house) and never sets game state.
+// The runner feeds it at the start of every frame; its summary goes into the run's report.
+#include <ash/core/Math.h>
+#include <ash/core/Object.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ash {
+class Runtime;
+class Scene;
+class SceneObject;
+class Input;
+}  // namespace ash
+
+namespace ashgrove {
+
+class PlayerBot {
+public:
+    struct Death {
+        double time = 0;     // seconds of game time since the bot first entered the house
+        std::string cause;   // what hurt the player last ("Mom", "Vorna", "Thaelis", "unknown")
+    };
+    struct Summary {
+        bool escaped = false;
+        double escapeSeconds = 0;   // game time in the house until the end scene loaded
+        int books = 0, keys = 0;    // taken (as the on-screen counters tell)
+        std::vector<std::string> taken;  // every object the bot took, by tag, in order
+        std::vector<Death> deaths;
+        double distance = 0;        // metres walked by the player in the house
+        int stuckSpots = 0;         // times the bot made no progress for a while and had to work free
+        std::vector<ash::Vec3> stuckAt;
+        std::string lastScene;
+        int housesEntered = 0;
+    };
+
+    // Play: goes for the keys, books and the exit. Monkey: random keys, mouse and clicks (soaks).
+    enum class Mode { Play, Monkey };
+
+    explicit PlayerBot(std::uint64_t seed, Mode mode = Mode::Play);
+
+    // Called at the start of each frame, before the frame's input is applied.
+    void feed(ash::Runtime& rt);
+    // The bot has escaped, or has given up (died more often than allowed).
+    bool finished() const { return finished_; }
+    const Summary& summary() const { return summary_; }
+    // The summary as a JSON object (text).
+    std::string summaryJson() const;
+
+    int maxDeaths = 3;             // the bot stops after this many deaths
+    bool fiddleSettings = false;   // in the menu, flip a few toggles before starting (soaks)
+    double monkeyHouseSeconds = 120;  // Monkey: seconds in the house before leaving for the menu
+
+private:
+    enum class Act { Walk, Use, Free, Wait };
+    struct Goal {
+        ash::Ref<ash::SceneObject> target;
+        std::string tag;
+        std::vector<ash::Vec3> corners;
+        std::size_t next = 0;
+    };
+
+    void menu(ash::Runtime& rt);
+    void monkey(ash::Runtime& rt);
+    void click(ash::Input& in, ash::Vec2 at);
+    void house(ash::Runtime& rt);
+    void enterHouse(ash::Scene& scene);
+    void chooseGoal(ash::Scene& scene, ash::Vec3 feet);
+    bool wanted(const ash::SceneObject& o, const std::string& tag) const;
+    void steer(ash::Input& in, ash::Vec3 eye, ash::Vec3 forward, ash::Vec3 point, bool pitchToo);
+    void useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 eye, ash::Vec3 forward);
+    void tap(ash::Input& in, int key);
+    void hold(ash::Input& in, int key, bool down);
+    void releaseAll(ash::Input& in);
+    void noteDeath(ash::Scene& scene);
+    void noteTaken();
+
+    std::uint64_t rng_;
+    Mode mode_;
+    int fiddled_ = 0;
+    bool trace_ = false;  // ASHGROVE_BOT_TRACE set: a line a second on stderr
+    float random01();
+
+    Summary summary_;
+    bool finished_ = false;
+    std::string sceneName_;
+    double sceneTime_ = 0, houseStart_ = 0, houseClock_ = 0;
+    int menuFrames_ = 0;
+    bool mouseDownSent_ = false;
+    ash::Vec2 fiddleAt_{0};
+
+    // House state.
+    Goal goal_;
+    bool haveGoal_ = false;
+    double replanAt_ = 0, useSince_ = -1, lastTapAt_ = -1;
+    ash::Vec3 lastFeet_{0};
+    bool hasLastFeet_ = false;
+    ash::Vec3 progressFrom_{0};
+    double progressSince_ = 0;
+    double unstickUntil_ = -1;
+    int strafeKey_ = 0;
+    bool dead_ = false;
+    std::map<std::uint64_t, double> skipUntil_;  // object ids the bot gave up on, until a time
+    std::vector<int> held_;                      // keys held this frame (ash::Key values)
+    float degPerPixel_ = 0.35f;                  // learnt from how the view answers the mouse
+    float sentX_ = 0;
+    float lastYaw_ = 0;
+    bool hasLastYaw_ = false;
+    ash::Ref<ash::SceneObject> tapped_;  // the last thing E was pressed at
+    std::string tappedTag_;
+};
+
+}  // namespace ashgrove

@@ -1,0 +1,36 @@
+#pragma once
+// Switches off the drawing of meshes that lie wholly outside the camera's view volume and on
+// again when they come back into view. One log line per change, not per frame.
+#include <ash/core/Core.h>
+
+#include <vector>
+
+namespace ash::render {
+class Camera;
+class MeshDrawer;
+}  // namespace ash::render
+
+namespace ashgrove {
+
+class HiddenMeshOptimizer : public ash::Behaviour {
+    ASH_COMPONENT(HiddenMeshOptimizer, ash::Behaviour)
+public:
+    ash::Ref<ash::render::Camera> mainCamera;
+
+    int hiddenCount() const { return int(switchedOff.size()); }
+
+protected:
+    void onStart() override;
+    // After the frame's steps, so the test uses the pose the camera is drawn with.
+    void onAfterFrame() override;
+
+private:
+    void DetectHiddenMeshes();
+    void OptimizeHiddenMeshes();
+
+    std::vector<ash::render::MeshDrawer*> hiddenMeshes;  // outside the view this frame, drawn until now
+    std::vector<ash::render::MeshDrawer*> cameBack;      // ours, back inside the view
+    std::vector<ash::Ref<ash::render::MeshDrawer>> switchedOff;  // only these are ever switched on again
+};
+
+}  // namespace ashgrove

@@ -1,0 +1,7 @@
+#include "Scripts/UnlockDoor.h"
+
+namespace ashgrove {
+
+void NewBehaviourScript::describe(ash::TypeBuilder<NewBehaviourScript>&) {}
+
+}  // namespace ashgrove

@@ -1,0 +1,94 @@
+// The player bot in the real game: from the menu into the house, through the input layer only.
+#include "Modules.h"
+#include "Run.h"
+
+#include <ash/core/Core.h>
+#include <ash/log/Log.h>
+#include <ash/prefs/Prefs.h>
+#include <ash/scene/SceneFile.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace ashgrove;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct BotRun {
+    ash::Runtime rt;
+    std::unique_ptr<Run> run;
+    std::string report;
+
+    explicit BotRun(AppOptions o, bool enemies = true) {
+        ash::log::setEcho(false);
+        installModules(rt, true);
+        if (!enemies)
+            for (const char* k : {"Mom", "Baby", "Thael", "Vorna"}) rt.prefs().setInt(k, 0);
+        o.headless = true;
+        run = std::make_unique<Run>(rt, o);
+        EXPECT_TRUE(run->ok()) << run->message();
+        run->runHeadless();
+        EXPECT_TRUE(run->finish()) << run->message();
+        report = ash::scene::report(rt.scene());
+    }
+    const PlayerBot::Summary& summary() const { return run->bot()->summary(); }
+};
+
+AppOptions botOptions(int seconds, std::uint64_t seed) {
+    AppOptions o;
+    o.scene = "Menu";
+    o.autoplay = true;
+    o.frames = seconds * 60;
+    o.seed = seed;
+    return o;
+}
+
+fs::path tempDir() {
+    fs::path d = fs::temp_directory_path() / ("ashgrove-autoplay-" + std::to_string(::getpid()));
+    fs::create_directories(d);
+    return d;
+}
+
+}  // namespace
+
+TEST(Autoplay, StartsAGameFromTheMenuAndWalksTheHouse) {
+    BotRun r(botOptions(60, 3), false);
+    EXPECT_EQ(r.rt.scene().name(), "Scene");
+    const auto& s = r.summary();
+    EXPECT_EQ(s.housesEntered, 1);
+    EXPECT_EQ(s.lastScene, "Scene");
+    // A minute of play covers more than a room.
+    EXPECT_GT(s.distance, 20.0);
+    EXPECT_TRUE(s.deaths.empty());
+}
+
+TEST(Autoplay, ABotRunRecordsAsInputAndReplaysToTheSameState) {
+    // The bot acts only through the input layer: its recording, replayed without it, gives the
+    // same house.
+    const fs::path rec = tempDir() / "bot.txt";
+    AppOptions o = botOptions(30, 5);
+    o.recordFile = rec.string();
+    std::string played;
+    {
+        // One game at a time: the singletons of a live house would refuse the second one's.
+        BotRun first(o, false);
+        played = first.report;
+    }
+
+    AppOptions replay;
+    replay.scene = "Menu";
+    replay.frames = 30 * 60;
+    replay.seed = 5;
+    replay.inputFile = rec.string();
+    BotRun again(replay, false);
+    EXPECT_EQ(again.rt.scene().name(), "Scene");
+    // Every object and field the same (the log differs: the bot's look at the navigation mesh bakes it).
+    auto a = nlohmann::json::parse(played), b = nlohmann::json::parse(again.report);
+    EXPECT_EQ(b["objects"], a["objects"]);
+    EXPECT_EQ(b["time"], a["time"]);
+    fs::remove_all(rec.parent_path());
+}

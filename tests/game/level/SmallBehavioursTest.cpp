@@ -1,0 +1,194 @@
+// The small scene behaviours: outline fade, pushes, self-removal, self-hiding, the aiming ring.
+#include "../core/CoreFixture.h"
+#include "OutlineFade.h"
+#include "Scripts/AddForce.h"
+#include "Scripts/AddForceToObject.h"
+#include "Scripts/DestroySelf.h"
+#include "Scripts/ShowHideRing.h"
+#include "Scripts/deactivateTexts.h"
+
+#include <ash/physics/BoxShape.h>
+#include <ash/physics/PhysicsBody.h>
+#include <ash/render/Environment.h>
+#include <ash/render/OutlineHighlight.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+struct FadeCase {
+    const char* name;
+    float start, end, distance, opacity;
+};
+
+class OutlineOpacity : public ::testing::TestWithParam<FadeCase> {};
+
+TEST_P(OutlineOpacity, FadesWithDistanceInTheScene) {
+    const auto& c = GetParam();
+    coretest::Bench b;
+    auto& env = b.scene().service<ash::render::Environment>();
+    env.fogStart = c.start;
+    env.fogEnd = c.end;
+    auto& player = b.scene().create("Player");
+    player.transform().setPosition({0, 0, c.distance});
+    auto& book = b.scene().create("Book");
+    auto& outline = book.addComponent<ash::render::OutlineHighlight>();
+    outline.setColor({0.9f, 0.6f, 0.2f, 1});
+    book.addComponent<ashgrove::OutlineFade>();
+    b.frames(1);
+    EXPECT_NEAR(outline.color().a, c.opacity, 1e-5f);
+    EXPECT_FLOAT_EQ(outline.color().r, 0.9f);
+    EXPECT_FLOAT_EQ(outline.color().b, 0.2f);
+}
+
+INSTANTIATE_TEST_SUITE_P(OutlineFade, OutlineOpacity,
+                         ::testing::Values(FadeCase{"Near", 15, 90, 3, 1}, FadeCase{"AtFogStart", 15, 90, 15, 1},
+                                           FadeCase{"Halfway", 10, 20, 15, 0.5f}, FadeCase{"AtFogEnd", 15, 90, 90, 0},
+                                           FadeCase{"Beyond", 6.5f, 15, 40, 0},
+                                           FadeCase{"StartEqualsEnd", 10, 10, 2, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OutlineFade, FollowsThePlayerAsItMoves) {
+    coretest::Bench b;
+    auto& env = b.scene().service<ash::render::Environment>();
+    env.fogStart = 10;
+    env.fogEnd = 20;
+    auto& player = b.scene().create("Player");
+    auto& book = b.scene().create("Book");
+    auto& outline = book.addComponent<ash::render::OutlineHighlight>();
+    book.addComponent<ashgrove::OutlineFade>();
+    b.frames(1);
+    EXPECT_FLOAT_EQ(outline.color().a, 1);
+    player.transform().setPosition({0, 0, 17.5f});
+    b.frames(1);
+    EXPECT_NEAR(outline.color().a, 0.25f, 1e-5f);
+}
+
+// Pushes: along the object's forward, strengths in their ranges.
+float pushOnce(std::uint64_t seed, bool later) {
+    coretest::Bench b;
+    b.rt.random().reseed(seed);
+    auto& o = b.scene().create("Chair");
+    o.transform().setRotation(ash::eulerDegrees({0, 90, 0}));  // forward is +X
+    {
+        ash::Scene::Batch batch(b.scene());
+        o.addComponent<ash::BoxShape>();
+        auto& rb = o.addComponent<ash::PhysicsBody>();
+        rb.useGravity = false;
+        rb.mass = 1;
+        if (later)
+            o.addComponent<ashgrove::AddForceToObject>();
+        else
+            o.addComponent<ashgrove::AddForce>();
+    }
+    auto* rb = o.getComponent<ash::PhysicsBody>();
+    if (later) {
+        b.frames(3, 0.02f);
+        EXPECT_NEAR(rb->velocity().x, 0, 1e-6f) << "not before 0.1 s";
+        b.frames(5, 0.02f);
+    } else {
+        b.frames(1, 0.02f);
+    }
+    const ash::Vec3 v = rb->velocity();
+    EXPECT_NEAR(v.z, 0, 1e-3f);
+    return v.x;
+}
+
+TEST(AddForce, WholePushesFromMinus75To74) {
+    std::set<int> seen;
+    for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+        const float v = pushOnce(seed, false);
+        EXPECT_NEAR(v, std::round(v), 1e-3f);
+        seen.insert(int(std::lround(v)));
+    }
+    EXPECT_GE(*seen.begin(), -75);
+    EXPECT_LE(*seen.rbegin(), 74);
+    EXPECT_LT(*seen.begin(), 0) << "some push backwards";
+}
+
+TEST(AddForceToObject, ASmallPushAfterATenthOfASecond) {
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        const float v = pushOnce(seed, true);
+        EXPECT_GE(v, 0);
+        EXPECT_LE(v, 1.5f);
+    }
+}
+
+TEST(DestroySelf, ZeroRemovesAtOnceOtherwiseAfterTheTimer) {
+    coretest::Bench b;
+    {
+        ash::Scene::Batch batch(b.scene());  // as a scene file sets the timer before creation
+        b.scene().create("Now").addComponent<ashgrove::DestroySelf>();
+        b.scene().create("Later").addComponent<ashgrove::DestroySelf>().DestroyTimer = 1;
+    }
+    b.frames(1, 0.1f);
+    EXPECT_EQ(b.scene().find("Now"), nullptr);
+    b.frames(8, 0.1f);
+    EXPECT_NE(b.scene().find("Later"), nullptr);
+    b.frames(2, 0.1f);
+    EXPECT_EQ(b.scene().find("Later"), nullptr);
+}
+
+TEST(deactivateTexts, EachShowingGetsItsFullTwoSeconds) {
+    coretest::Bench b;
+    auto& msg = b.scene().create("OneKeyUsedText");
+    msg.addComponent<ashgrove::deactivateTexts>();
+    b.frames(10, 0.1f);  // 1 s shown
+    msg.setActive(false);
+    b.frames(5, 0.1f);
+    msg.setActive(true);  // shown again at 1.5 s: the first hide (due at 2 s) must not cut it
+    b.frames(15, 0.1f);
+    EXPECT_TRUE(msg.activeSelf());
+    b.frames(6, 0.1f);
+    EXPECT_FALSE(msg.activeSelf());
+}
+
+// The aiming ring: shown while the interaction ray rests on a listed tag.
+struct RingCase {
+    const char* name;
+    bool touch;
+    const char* aimedTag;  // nullptr: aim at nothing
+    std::vector<std::string> tags;
+    bool shown;
+};
+
+class AimingRing : public ::testing::TestWithParam<RingCase> {};
+
+TEST_P(AimingRing, ShowsOnListedTags) {
+    const auto& c = GetParam();
+    coretest::House h({}, c.touch, false);
+    h.build();
+    auto& ringObj = h.scene().create("Ring");
+    auto& mobileObj = h.scene().create("MobileRing");
+    ringObj.setActive(!c.shown);
+    mobileObj.setActive(!c.shown);
+    auto& ring = h.scene().create("RingController").addComponent<ashgrove::ShowHideRing>();
+    ring.Ring = &ringObj;
+    ring.MobileRing = &mobileObj;
+    ring.tagsToCheck = c.tags;
+    if (c.aimedTag) {
+        // Straight ahead of the player's eye, within the ray's reach.
+        auto& thing = h.scene().create("Thing");
+        thing.setTag(c.aimedTag);
+        thing.transform().setPosition(h.eye->transform().position() + h.eye->transform().forward() * 1.5f);
+        thing.addComponent<ash::BoxShape>().size = ash::Vec3(0.5f);
+    }
+    h.frames(3);
+    ash::SceneObject& used = c.touch ? mobileObj : ringObj;
+    ash::SceneObject& unused = c.touch ? ringObj : mobileObj;
+    EXPECT_EQ(used.activeSelf(), c.shown);
+    EXPECT_EQ(unused.activeSelf(), !c.shown) << "the other ring is never touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShowHideRing, AimingRing,
+    ::testing::Values(RingCase{"KeyboardOnAKey", false, "doorKey", {"book", "doorKey"}, true},
+                      RingCase{"TouchOnABook", true, "book", {"book", "doorKey"}, true},
+                      RingCase{"UnlistedTag", false, "Untagged", {"book", "doorKey"}, false},
+                      RingCase{"AimAtNothing", false, nullptr, {"book"}, false},
+                      RingCase{"EmptyListNeverShows", true, "book", {}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
