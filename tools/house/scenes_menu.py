@@ -1,6 +1,7 @@
 """The scenes outside the house: the main menu "Menu", the intro "IntroScene" and the end
 "TrappScen", their music and sounds, and the house's subtitle line. The menus developer owns
 this file. `SCENES` maps each scene's file to its writer, `SOUNDS` each sound to its maker."""
+from . import presentation
 from .common import bind, comp, obj
 from .layout import LAYERS
 
@@ -14,9 +15,15 @@ TINTS = {"normalTint": [1, 1, 1, 1], "focusedTint": [3.4, 1.7, 1.3, 1], "pressed
          "disabledTint": [0.7, 0.7, 0.7, 0.55]}
 ROW = 38  # canvas units between rows
 
-def music(name, clip, volume=0.5):
+def music(name, clip, volume=0.5, extra=None):
     return obj(name, components=[comp("AudioSource", clip=clip, loop=True, volume=volume, playOnEnable=True,
-                                      bus="Music")])
+                                      bus="Music")] + (extra or []))
+
+
+def nightmare_look(h):
+    """The backdrop's materials take their rotted textures while nightmare mode is on."""
+    used = ("planks-", "wallpaper-", "door")
+    return obj("Nightmare", children=[o for o in presentation.texture_changers(h) if o["name"].startswith(used)])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -230,7 +237,11 @@ def menu_scene(h):
                      tint=[0.95, 1.0, 0.9], vignette=0.55, grain=0.08, dither=True, ditherLevels=32)]),
             backdrop(h),
             camera(),
-            music("Music", "sounds/menu/menu-theme.wav"),
+            # The music and the look follow the nightmare toggle at once.
+            music("Music", "sounds/menu/menu-theme.wav", extra=[
+                comp("ChangeMusicNightmare", Normal="sounds/menu/menu-theme.wav",
+                     Nightmare="sounds/menu/menu-theme-nightmare.wav", Menu=True)]),
+            nightmare_look(h),
             obj(MENU, components=[comp("MenuController", postProcess="Environment", **fields)]),
             obj("Canvas", components=[comp("Canvas", mode="Screen", referenceResolution=[1280, 720])], children=[
                 obj("Shade", components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),

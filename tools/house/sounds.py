@@ -110,6 +110,8 @@ SOUNDS = {
     "sounds/house/house-drone.wav": lambda: wav_bytes(snd_drone(), 11025),
     "sounds/house/apparition.wav": lambda: wav_bytes(snd_drone(seconds=2.0, base=110.0, seed=3, whisper=0.5), 11025),
     "sounds/menu/menu-theme.wav": lambda: wav_bytes(snd_theme(), RATE),
+    "sounds/menu/menu-theme-nightmare.wav": lambda: wav_bytes(snd_theme(notes=(55.0, 58.27, 51.91, 49.0), seed=13,
+                                                                        hiss=0.12), RATE),
     "sounds/menu/end-theme.wav": lambda: wav_bytes(snd_theme(notes=(146.83, 130.81, 110.0, 98.0), seed=5, hiss=0.02),
                                                    RATE),
     "sounds/menu/intro.wav": lambda: wav_bytes(snd_intro(), RATE),

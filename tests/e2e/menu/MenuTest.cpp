@@ -275,6 +275,11 @@ TEST(MenuSettings, NightmareTurnsTheFogRedAtOnce) {
     g.click("Canvas/MainPage/Nightmare");
     EXPECT_EQ(env.fogColor, kRed);
     EXPECT_EQ(g.prefs().getInt("Nightmare", 0), 1);
+    // The menu's music follows at once.
+    auto* music = g.get<ash::audio::AudioSource>("Music");
+    ASSERT_TRUE(music && music->clip());
+    EXPECT_NE(music->clip()->name.find("menu-theme-nightmare"), std::string::npos);
+    EXPECT_TRUE(music->isPlaying());
     EXPECT_NE(g.fileText().find("\"Nightmare\": 1"), std::string::npos);
     g.click("Canvas/MainPage/Nightmare");
     EXPECT_EQ(env.fogColor, kBlack);
