@@ -148,7 +148,7 @@ def ui(h):
         h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), comp("Image", color=[0, 0, 0, 0.78])], children=[
         h.label("Title", "PAUSED", (0.5, 0.5), (0, 170), (600, 80), font=56, color=(0.75, 0.12, 0.1, 1)),
         h.label("SensLabel", "Look sensitivity", (0.5, 0.5), (0, 60), (600, 40)),
-        sens,
+        sens] + scenes_menu.pause_widgets(h) + [
         h.button("ResumeButton", "Resume", (0.5, 0.5), (0, -90), (320, 64),
                     click=[bind("GameController", "Resume", "GameController")]),
         h.button("MainMenuButton", "Main menu", (0.5, 0.5), (0, -170), (320, 64),

@@ -45,7 +45,8 @@ def toggle(h, name, text, path, handler, x, y, width=400):
                                      comp("Text", text=text, fontSize=19, alignment="Left", color=list(CREAM))])])
 
 
-def slider(h, name, text, path, handler, x, y, lo, hi, value, whole=False, fmt=None, width=400, click=None):
+def slider(h, name, text, path, handler, x, y, lo, hi, value, whole=False, fmt=None, width=400, click=None,
+           length=None):
     """A labelled slider row; `fmt` (decimals, percent, suffix) adds the value at its right."""
     s = path + "/" + name
     kids = [obj("Label", components=[h.rect((0, 0.5), (0, 0), (150, ROW - 6), pivot=(0, 0.5)),
@@ -53,7 +54,7 @@ def slider(h, name, text, path, handler, x, y, lo, hi, value, whole=False, fmt=N
     track = comp("Slider", minValue=lo, maxValue=hi, value=value, wholeNumbers=whole, fillRect=s + "/Fill",
                  handleRect=s + "/Handle", onValueChanged=[bind(MENU, handler, "MenuController")], **TINTS)
     extra = [comp("AudioSource", clip=click, volume=0.6, playOnEnable=False)] if click else []
-    kids.append(obj(name, components=[h.rect((0, 0.5), (155, 0), (width - 235, 14), pivot=(0, 0.5)),
+    kids.append(obj(name, components=[h.rect((0, 0.5), (155, 0), (length or width - 235, 14), pivot=(0, 0.5)),
                                       comp("Image", color=PLATE), track] + extra, children=[
         obj("Fill", components=[h.rect((0, 0), (0, 0), (0, 0), pivot=(0, 0.5), anchor_max=(0.5, 1)),
                                 comp("Image", color=[0.55, 0.12, 0.1, 1], raycastTarget=False)]),
@@ -126,7 +127,7 @@ def main_page(h):
         fields[field] = base + "/" + name
         y -= ROW
     diff = slider(h, "Difficulty", "Difficulty", base + "/DifficultyRow", "OnDiffChanged", -420, y, 1, 4, 2, whole=True,
-                  click="sounds/menu/click.wav")
+                  click="sounds/menu/click.wav", length=145)
     diff["children"].append(obj("DiffText", components=[
         h.rect((1, 0.5), (0, 0), (80, ROW - 6), pivot=(1, 0.5)),
         comp("Text", text="Normal", fontSize=19, alignment="Right", color=list(DIM))]))
@@ -302,6 +303,14 @@ def end_scene(h):
                                 "Somewhere inside, something is still looking.", (0.5, 0.5), (0, -20), (1100, 100),
                         font=26, color=CREAM)])],
     }
+
+
+def pause_widgets(h):
+    """The value beside the pause screen's sensitivity slider (children of "UI/SensMenu")."""
+    return [obj("SensValue", components=[
+        h.rect((0.5, 0.5), (260, 10), (80, 34)),
+        comp("Text", text="", fontSize=24, alignment="Left", color=list(DIM)),
+        comp("SliderValue", slider="UI/SensMenu/Sensivity", text="UI/SensMenu/SensValue", decimals=1)])]
 
 
 def ui_widgets(h):
