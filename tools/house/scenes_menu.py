@@ -20,10 +20,19 @@ def music(name, clip, volume=0.5, extra=None):
                                       bus="Music")] + (extra or []))
 
 
-def nightmare_look(h):
+def materials_of(o, out):
+    for c in o.get("components") or []:
+        out.update(c.get("materials") or [])
+    for k in o.get("children") or []:
+        materials_of(k, out)
+    return out
+
+
+def nightmare_look(h, backdrop_obj):
     """The backdrop's materials take their rotted textures while nightmare mode is on."""
-    used = ("planks-", "wallpaper-", "door")
-    return obj("Nightmare", children=[o for o in presentation.texture_changers(h) if o["name"].startswith(used)])
+    used = materials_of(backdrop_obj, set())
+    return obj("Nightmare", children=[o for o in presentation.texture_changers(h)
+                                      if o["components"][0]["targetMaterial"] in used])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -227,6 +236,7 @@ def menu_scene(h):
     howto, more = how_to_page(h)
     fields.update(more)
     fields.update(mainPage="Canvas/MainPage", controlsPage="Canvas/ControlsPage", howToPage="Canvas/HowToPage")
+    room = backdrop(h)
     return {
         "// about": "The main menu. Written by tools/gen_scenes.py (tools/house/scenes_menu.py).",
         "layers": LAYERS,
@@ -236,13 +246,13 @@ def menu_scene(h):
                      ambientLight=[0.05, 0.05, 0.06]),
                 comp("PostEffects", enabled=False, exposure=1.05, contrast=1.15, saturation=0.7,
                      tint=[0.95, 1.0, 0.9], vignette=0.55, grain=0.08, dither=True, ditherLevels=32)]),
-            backdrop(h),
+            room,
             camera(),
             # The music and the look follow the nightmare toggle at once.
             music("Music", "sounds/menu/menu-theme.wav", extra=[
                 comp("ChangeMusicNightmare", Normal="sounds/menu/menu-theme.wav",
                      Nightmare="sounds/menu/menu-theme-nightmare.wav", Menu=True)]),
-            nightmare_look(h),
+            nightmare_look(h, room),
             obj(MENU, components=[comp("MenuController", postProcess="Environment", **fields)]),
             obj("Canvas", components=[comp("Canvas", mode="Screen", referenceResolution=[1280, 720])], children=[
                 obj("Shade", components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
@@ -303,6 +313,19 @@ def end_scene(h):
                                 "Somewhere inside, something is still looking.", (0.5, 0.5), (0, -20), (1100, 100),
                         font=26, color=CREAM)])],
     }
+
+
+# Captions for the sounds that matter, shown with subtitles on: give a source its text with
+# comp("AudioSource", ..., caption=CAPTIONS["door_open"]).
+CAPTIONS = {
+    "door_open": "[a door creaks open]",
+    "door_close": "[a door shuts]",
+    "door_locked": "[the door rattles: locked]",
+    "trap": "[a bear trap snaps shut]",
+    "chaser": "[running footsteps, coming for you]",
+    "vorna": "[Vorna, close by: \"I can hear you...\"]",
+    "apparition": "[whispering]",
+}
 
 
 def pause_widgets(h):
