@@ -34,6 +34,10 @@ void KeyBindButton::refresh() {
                              : fmt::format("{}:  {}", a->label, ash::keyName(KeyBindings::boundKey(prefs(), *a)));
 }
 
+bool KeyBindButton::holdsEscape() const {
+    return listening_ || escapedFrame_ == int(time().frameCount());
+}
+
 void KeyBindButton::Listen() {
     if (!KeyBindings::find(action)) return refresh();
     listening_ = true;
@@ -56,7 +60,10 @@ void KeyBindButton::onDisabled() {
 void KeyBindButton::onFrame() {
     if (!listening_ || int(time().frameCount()) == armedFrame_) return;
     const ash::Input& in = input();
-    if (in.keyDown(ash::Key::Escape)) return stopListening();
+    if (in.keyDown(ash::Key::Escape)) {
+        escapedFrame_ = int(time().frameCount());
+        return stopListening();
+    }
     const KeyAction* a = KeyBindings::find(action);
     for (int k = int(ash::Key::Unknown) + 1; k < int(ash::Key::Count); ++k) {
         if (!in.keyDown(ash::Key(k)) || !KeyBindings::bindable(ash::Key(k))) continue;

@@ -23,6 +23,8 @@ public:
     void Listen();
     void refresh();
     bool listening() const { return listening_; }
+    // Listening now, or gave up on this frame's Escape (which then means nothing else).
+    bool holdsEscape() const;
 
 protected:
     void onStart() override { refresh(); }
@@ -33,6 +35,7 @@ private:
     void stopListening();
     bool listening_ = false;
     int armedFrame_ = -1;  // keys of the click's own frame do not count
+    int escapedFrame_ = -1;
 };
 
 }  // namespace ashgrove

@@ -97,6 +97,14 @@ void MenuController::onStart() {
     if (auto* w = firstFocus.get()) scene().service<ash::UiSystem>().setFocus(w);
 }
 
+void MenuController::onFrame() {
+    // Escape (a pad's Start or Back) leaves a page for the main one, unless a key is being bound.
+    if (!input().keyDown(ash::Key::Escape) || !mainPage || mainPage->activeSelf()) return;
+    for (auto& b : keyButtons)
+        if (b && b->holdsEscape()) return;
+    ShowMain();
+}
+
 namespace {
 void loadToggle(const ash::Ref<ash::Toggle>& t, bool on) {
     if (t) t->setIsOnWithoutNotify(on);

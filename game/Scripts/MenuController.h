@@ -101,6 +101,7 @@ public:
 
 protected:
     void onStart() override;
+    void onFrame() override;
 
 private:
     void loadWidgets();

@@ -371,6 +371,34 @@ TEST(MenuWayInPaused, AMenuEnteredFromAPausedGameRuns) {
     EXPECT_GT(g.rt().time().delta(), 0);
 }
 
+TEST(MenuButtons, AFingerStartsTheGameInTouchMode) {
+    Game g("touchstart", "", true);
+    ASSERT_TRUE(g.open("Menu"));
+    auto* r = g.get<ash::RectLayout>("Canvas/MainPage/Continue");
+    const ash::UiRect box = r->screenRect();
+    const ash::Vec2 c = (box.min + box.max) * 0.5f;
+    g.rt().input().pointer({ash::PointerEvent::Type::Press, 0, c});
+    g.frames(1);
+    g.rt().input().pointer({ash::PointerEvent::Type::Release, 0, c});
+    g.frames(2);
+    EXPECT_EQ(g.scene().name(), "IntroScene");
+}
+
+TEST(MenuButtons, EscapeLeavesAPageButNotAKeyBeingBound) {
+    Game g("escape");
+    ASSERT_TRUE(g.open("Menu"));
+    g.click("Canvas/MainPage/ControlsButton");
+    ASSERT_TRUE(g.at("Canvas/ControlsPage")->activeSelf());
+    g.click("Canvas/ControlsPage/Map");
+    g.tap(ash::Key::Escape);  // gives up the binding only
+    EXPECT_FALSE(g.get<KeyBindButton>("Canvas/ControlsPage/Map")->listening());
+    EXPECT_TRUE(g.at("Canvas/ControlsPage")->activeSelf());
+    EXPECT_EQ(g.prefs().getInt("Key.Map", -1), -1);
+    g.tap(ash::Key::Escape);
+    EXPECT_TRUE(g.at("Canvas/MainPage")->activeSelf());
+    EXPECT_FALSE(g.at("Canvas/ControlsPage")->activeSelf());
+}
+
 TEST(MenuButtons, QuitEndsTheProgram) {
     Game g("quit");
     ASSERT_TRUE(g.open("Menu"));
