@@ -139,7 +139,7 @@ def ui(h):
         h.rect((0.5, 0.5), (0, 10), (420, 26)),
         comp("Image", color=[0.2, 0.18, 0.17, 1]),
         comp("Slider", minValue=0.5, maxValue=10, value=3.5, fillRect="UI/SensMenu/Sensivity/Fill",
-             handleRect="UI/SensMenu/Sensivity/Handle")], children=[
+             handleRect="UI/SensMenu/Sensivity/Handle", focusedTint=[3.4, 1.7, 1.3, 1])], children=[
         obj("Fill", components=[h.rect((0, 0), (0, 0), (0, 0), pivot=(0, 0.5), anchor_max=(0.5, 1)),
                                 comp("Image", color=[0.55, 0.12, 0.1, 1], raycastTarget=False)]),
         obj("Handle", components=[h.rect((0.5, 0.5), (0, 0), (18, 38)),
