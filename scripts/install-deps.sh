@@ -6,7 +6,7 @@ PKGS=(build-essential cmake pkg-config
       libglm-dev nlohmann-json3-dev libstb-dev libfmt-dev libcli11-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-dejavu-core python3
-      xvfb xauth libgl1-mesa-dri mesa-utils)
+      xvfb xauth libgl1-mesa-dri mesa-utils glslang-tools)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -16,11 +16,12 @@
 #include <ash/render/Camera.h>
 #include <ash/render/Quality.h>
 #include <ash/render/Render.h>
-#include <ash/time/Time.h>
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,7 @@ struct Setup {
     ash::render::Renderer* renderer = nullptr;
     std::string error;
     std::string scene;
+    double firstFrameMs = 0;  // of the scene last loaded
 };
 
 // Resident and peak resident memory of this process in MB.
@@ -44,6 +46,13 @@ double statusMB(const char* key) {
     while (std::getline(in, line))
         if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::strlen(key)) / 1024.0;
     return 0;
+}
+
+double processCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
 Setup& setup() {
@@ -73,7 +82,10 @@ bool useScene(Setup& s, const std::string& name, benchmark::State& state) {
         state.SkipWithError(("no renderer: " + s.error).c_str());
         return false;
     }
-    if (s.scene == name) return true;
+    if (s.scene == name) {
+        state.counters["firstFrameMs"] = s.firstFrameMs;
+        return true;
+    }
     if (!s.rt->loadSceneNow(name)) {
         state.SkipWithError((name + " did not load").c_str());
         return false;
@@ -83,18 +95,21 @@ bool useScene(Setup& s, const std::string& name, benchmark::State& state) {
     auto t0 = std::chrono::steady_clock::now();
     s.rt->frame(1.0f / 60.0f);
     s.renderer->finish();
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    state.counters["firstFrameMs"] = ms;
+    s.firstFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["firstFrameMs"] = s.firstFrameMs;
     return true;
 }
 
 void measure(Setup& s, benchmark::State& state, int level) {
     for (int i = 0; i < 5; ++i) s.rt->frame(1.0f / 60.0f);  // targets and programs of the level made
     s.renderer->finish();
+    const double cpu0 = processCpuMs();
     for (auto _ : state) {
         s.rt->frame(1.0f / 60.0f);
         s.renderer->finish();  // count the whole frame, not just its submission
     }
+    // CPU time of every thread (the driver's too) a frame: steadier than wall time on a busy machine.
+    state.counters["cpuMs"] = (processCpuMs() - cpu0) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     const auto& st = s.renderer->stats();
     state.counters["drawCalls"] = st.drawCalls;
     state.counters["triangles"] = st.triangles;
@@ -125,8 +140,9 @@ void House(benchmark::State& state) {
     const View& view = kTour[state.range(1)];
     ash::render::Quality::set(level, true);
     if (!useScene(s, "Scene", state)) return;
-    // A still house: no enemy walks in, no routine changes the picture between runs.
-    s.rt->time().setScale(0);
+    // A still house: no enemy walks in and changes the picture between runs. (A time scale of
+    // 0 would pause the game and put its menu over the view.)
+    if (ash::SceneObject* enemies = s.rt->scene().find("Enemies")) enemies->setActive(false);
     ash::render::Camera* cam = ash::render::Camera::main(s.rt->scene());
     if (!cam) {
         state.SkipWithError("the house has no main camera");
@@ -153,7 +169,6 @@ void SampleCorridor(benchmark::State& state) {
     const int level = int(state.range(0));
     ash::render::Quality::set(level, true);
     if (!useScene(s, "RenderSample", state)) return;
-    s.rt->time().setScale(1);
     measure(s, state, level);
 }
 BENCHMARK(SampleCorridor)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);

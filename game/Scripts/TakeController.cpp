@@ -14,6 +14,7 @@
 #include <ash/ui/Button.h>
 #include <ash/ui/Text.h>
 
+#include <algorithm>
 #include <string>
 
 namespace ashgrove {
@@ -127,7 +128,7 @@ void TakeController::TakeElectric() {
     ash::SceneObject* hit = gc->Obj();
     if (!hit || !hit->hasTag("electric")) return;
     if (auto* gun = Gun.get())
-        gun->EnergyAmount += time().delta() * kRechargeRate;
+        gun->EnergyAmount = std::min(1.0f, gun->EnergyAmount + time().delta() * kRechargeRate);
     else
         reportMissing("Gun", "is not set; power points recharge nothing");
 }

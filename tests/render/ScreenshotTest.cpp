@@ -70,9 +70,14 @@ struct Shot {
     Picture pic;
 };
 
-Shot render(const std::string& name, int quality, const std::string& assets = ASH_ASSETS_DIR,
+// The context the picture is drawn through: desktop OpenGL 3.3, or OpenGL ES 3.0 as on phones.
+enum class Context { Desktop, ES };
+void PrintTo(Context c, std::ostream* os) { *os << (c == Context::ES ? "OpenGL ES 3" : "desktop OpenGL"); }
+
+Shot render(const std::string& name, int quality, Context context, const std::string& assets = ASH_ASSETS_DIR,
             const std::string& prefs = "") {
-    fs::path dir = fs::temp_directory_path() / ("ash-shot-" + std::to_string(::getpid()) + "-" + name);
+    fs::path dir = fs::temp_directory_path() /
+                   ("ash-shot-" + std::to_string(::getpid()) + "-" + name + (context == Context::ES ? "-es" : ""));
     fs::create_directories(dir);
     if (!prefs.empty()) std::ofstream(dir / "prefs.json") << prefs;
     fs::path png = dir / "shot.png", log = dir / "log.txt";
@@ -81,7 +86,8 @@ Shot render(const std::string& name, int quality, const std::string& assets = AS
     std::ostringstream cmd;
     cmd << "SDL_VIDEODRIVER=" << (video ? video : "offscreen") << " SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
         << "ASHGROVE_ASSETS='" << assets << "' '" << ASHGROVE_EXE << "' --scene RenderSample --frames 6"
-        << " --width 1280 --height 720 --quality " << quality << " --strict --data-dir '" << dir.string()
+        << " --width 1280 --height 720 --quality " << quality << (context == Context::ES ? " --gles" : "")
+        << " --strict --data-dir '" << dir.string()
         << "' --screenshot '" << png.string() << "' > '" << log.string() << "' 2>&1";
     Shot s;
     int rc = std::system(cmd.str().c_str());
@@ -146,18 +152,22 @@ void checkPicture(const Shot& s, const Sample& sample) {
     EXPECT_TRUE(near(p.at(emptyX, gy), sample.gaugeBack, 12)) << p.at(emptyX, gy).r;
 }
 
-TEST(Screenshot, SampleCorridorAtTheDefaultQuality) {
+class Screenshot : public ::testing::TestWithParam<Context> {};
+
+TEST_P(Screenshot, SampleCorridorAtTheDefaultQuality) {
     Sample sample;
-    Shot s = render("q3", 3);
+    Shot s = render("q3", 3, GetParam());
     checkPicture(s, sample);
     EXPECT_NE(s.log.find("draw calls"), std::string::npos) << s.log;
+    // The renderer names the context it got: the phone's path really ran.
+    EXPECT_EQ(s.log.find("OpenGL ES") != std::string::npos, GetParam() == Context::ES) << s.log;
 }
 
 // The cheapest level draws the scene at half size and scales it up in hard pixels; the
 // widgets stay sharp at the window's size.
-TEST(Screenshot, CheapestLevelIsChunkyButComplete) {
+TEST_P(Screenshot, CheapestLevelIsChunkyButComplete) {
     Sample sample;
-    Shot s = render("q0", 0);
+    Shot s = render("q0", 0, GetParam());
     checkPicture(s, sample);
     if (s.pic.w != 1280) return;
     int pairs = 0, same = 0;
@@ -171,8 +181,9 @@ TEST(Screenshot, CheapestLevelIsChunkyButComplete) {
 
 // The post-processing volume switched on: the 3D picture changes, the widgets drawn over it
 // do not.
-TEST(Screenshot, ImageEffectsGradeTheSceneButNotTheWidgets) {
-    fs::path root = fs::temp_directory_path() / ("ash-shot-assets-" + std::to_string(::getpid()));
+TEST_P(Screenshot, ImageEffectsGradeTheSceneButNotTheWidgets) {
+    fs::path root = fs::temp_directory_path() /
+                    ("ash-shot-assets-" + std::to_string(::getpid()) + (GetParam() == Context::ES ? "-es" : ""));
     fs::remove_all(root);
     fs::copy(ASH_ASSETS_DIR, root, fs::copy_options::recursive);
     {
@@ -186,8 +197,8 @@ TEST(Screenshot, ImageEffectsGradeTheSceneButNotTheWidgets) {
                     if (c["kind"] == "PostEffects") c["enabled"] = true;
         std::ofstream(scene) << j.dump(1);
     }
-    Shot plain = render("plain", 3);
-    Shot graded = render("graded", 3, root.string());
+    Shot plain = render("plain", 3, GetParam());
+    Shot graded = render("graded", 3, GetParam(), root.string());
     fs::remove_all(root);
     ASSERT_EQ(plain.status, 0) << plain.log;
     ASSERT_EQ(graded.status, 0) << graded.log;
@@ -227,13 +238,14 @@ TEST(Screenshot, ImageEffectsGradeTheSceneButNotTheWidgets) {
     EXPECT_LT(cornerGraded, cornerPlain * 8 / 10);
 }
 
-}  // namespace
+INSTANTIATE_TEST_SUITE_P(Contexts, Screenshot, ::testing::Values(Context::Desktop, Context::ES),
+                         [](const auto& info) { return std::string(info.param == Context::ES ? "GLES3" : "Desktop"); });
 
 // The player's brightness is a gamma on the whole picture: dark parts come up a lot, and it
 // works without image effects.
-TEST(Screenshot, BrightnessLiftsTheDarkOfThePicture) {
-    Shot plain = render("bright1", 3);
-    Shot bright = render("bright2", 3, ASH_ASSETS_DIR, R"({"Bright": 1.8})");
+TEST(ScreenshotOptions, BrightnessLiftsTheDarkOfThePicture) {
+    Shot plain = render("bright1", 3, Context::Desktop);
+    Shot bright = render("bright2", 3, Context::Desktop, ASH_ASSETS_DIR, R"({"Bright": 1.8})");
     ASSERT_EQ(plain.status, 0) << plain.log;
     ASSERT_EQ(bright.status, 0) << bright.log;
     ASSERT_EQ(plain.pic.w, bright.pic.w);
@@ -249,3 +261,5 @@ TEST(Screenshot, BrightnessLiftsTheDarkOfThePicture) {
     ASSERT_GT(n, 1000);
     EXPECT_GT(double(darkAfter), double(darkBefore) * 1.5 + double(n) * 6);
 }
+
+}  // namespace

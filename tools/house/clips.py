@@ -39,5 +39,19 @@ def clips():
         "anim/doors/DoorLocked.json": clip("DoorLocked", 0.4, "once", [
             {"path": "Hinge", "property": "rotation", "keys": [[0, 0, 0, 0], [0.1, 0, 1.5, 0], [0.2, 0, 0, 0],
                                                                [0.3, 0, 1.0, 0], [0.4, 0, 0, 0]]}]),
+        # The items' doors turn on their own object (the hinge edge), so the ray's object is the door.
+        "anim/items/DoorOpen.json": clip("DoorOpen", 1.0, "once", [
+            {"property": "rotation", "keys": [[0, 0, 0, 0], [0.15, 0, -8, 0], [1.0, 0, -95, 0]]}]),
+        "anim/items/DoorClose.json": clip("DoorClose", 0.9, "once", [
+            {"property": "rotation", "keys": [[0, 0, -95, 0], [0.8, 0, -2, 0], [0.9, 0, 0, 0]]}]),
+        "anim/items/DoorLocked.json": clip("DoorLocked", 0.4, "once", [
+            {"property": "rotation", "keys": [[0, 0, 0, 0], [0.1, 0, -1.5, 0], [0.2, 0, 0, 0],
+                                              [0.3, 0, -1.0, 0], [0.4, 0, 0, 0]]}]),
+        # The gun's barrel turns about its own axis; the trap's jaws snap shut.
+        "anim/items/GunSpin.json": clip("GunSpin", 0.3, "loop", [
+            {"property": "rotation", "keys": [[0, 0, 0, 0], [0.1, 0, 0, 120], [0.2, 0, 0, 240], [0.3, 0, 0, 360]]}]),
+        "anim/items/Beartrap.json": clip("Beartrap", 0.15, "once", [
+            {"path": "JawA", "property": "rotation", "keys": [[0, -80, 0, 0], [0.15, -5, 0, 0]]},
+            {"path": "JawB", "property": "rotation", "keys": [[0, 80, 0, 0], [0.15, 5, 0, 0]]}]),
     }
     return out

@@ -60,7 +60,8 @@ def hands(h):
                                                     static=False)
     kids = [obj("CrowbarHand", active=False, children=[hand("Model", (0.28, -0.3, 0.5), [0.04, 0.04, 0.6], "metal")]),
             obj("MasterKeyHand", active=False, children=[hand("Model", (0.25, -0.25, 0.45), [0.03, 0.1, 0.02], "metal")]),
-            obj("ElectricGunHand", active=False, children=[hand("Model", (0.25, -0.27, 0.5), [0.1, 0.12, 0.35], "figure")])]
+            obj("ElectricGunHand", active=False, components=items.gun_components(),
+                children=[hand("Model", (0.25, -0.27, 0.5), [0.1, 0.12, 0.35], "figure")] + items.gun_children(h))]
     return obj("Hands", position=(PLAYER_START[0], EYE_STAND, PLAYER_START[2]), components=[
         comp("FollowTransform", goFollow="Player/Head/CameraPivot/Camera", Player="Player", speed=14)], children=kids)
 
@@ -81,7 +82,7 @@ def ragdoll(h):
 
 
 def controller(h):
-    mobile = ["UI/LookPad", "UI/JoystickArea", "UI/CrouchControls", "UI/InteractButton", "UI/PauseButton"]
+    mobile = ["UI/LookPad", "UI/JoystickArea", "UI/CrouchControls", "UI/InteractButton", "UI/PauseButton"] + items.TOUCH
     return obj("GameController", components=[
         comp("GameController", postProcess="Environment", ExtraItem="House/Kitchen/ExtraItem",
              Sensivity="UI/SensMenu/Sensivity", SensMenu="UI/SensMenu", Map="House/Living/Map",

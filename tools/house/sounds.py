@@ -57,6 +57,39 @@ def snd_drone(rate=11025, seconds=3.0, base=55.0, seed=9, whisper=0.0):
     return out
 
 
+def snd_creak(rate=11025, seconds=0.9, up=True, seed=21):
+    """A door's hinge: a rough tone sliding in pitch over filtered noise."""
+    n = int(rate * seconds)
+    rnd, lp, ph, out = Lcg(seed), 0.0, 0.0, []
+    for i in range(n):
+        t = i / seconds / rate
+        f = (180 + 260 * t) if up else (420 - 240 * t)
+        ph += 2 * math.pi * f / rate
+        lp += (rnd.next() - lp) * 0.12
+        env = math.sin(math.pi * t) ** 0.6
+        out.append(env * (0.35 * math.copysign(abs(math.sin(ph)) ** 0.5, math.sin(ph)) + 0.25 * lp))
+    return out
+
+
+def snd_clicks(rate=11025, times=(0.0, 0.1, 0.2, 0.3), seconds=0.45, seed=33, pitch=900.0, decay=60.0):
+    """Short metallic clicks: a locked door's rattle, a trap's jaws."""
+    n = int(rate * seconds)
+    rnd, out = Lcg(seed), [0.0] * n
+    for k, t0 in enumerate(times):
+        s0 = int(t0 * rate)
+        for i in range(s0, min(n, s0 + int(rate * 0.08))):
+            t = (i - s0) / rate
+            out[i] += (0.6 * math.sin(2 * math.pi * pitch * (1 + 0.1 * k) * t) + 0.4 * rnd.next()) * math.exp(-t * decay)
+    return [max(-0.95, min(0.95, v)) for v in out]
+
+
+def snd_chime(rate=11025, base=660.0, seconds=0.5):
+    """Picking something up: two soft bell partials."""
+    n = int(rate * seconds)
+    return [(0.35 * math.sin(2 * math.pi * base * i / rate) + 0.2 * math.sin(2 * math.pi * base * 1.5 * i / rate))
+            * math.exp(-i / rate * 7) for i in range(n)]
+
+
 # ---------------------------------------------------------------------------------------------
 # The menu, intro and end: seeded partials and noise, 8 kHz mono, loops with whole cycles.
 # ---------------------------------------------------------------------------------------------
@@ -106,6 +139,14 @@ def snd_click():
 
 
 SOUNDS = {
+    "sounds/items/door-open.wav": lambda: wav_bytes(snd_creak(), 11025),
+    "sounds/items/door-close.wav": lambda: wav_bytes(snd_creak(seconds=0.7, up=False, seed=22)
+                                                     + [0.8 * v for v in snd_thud(11025)], 11025),
+    "sounds/items/door-locked.wav": lambda: wav_bytes(snd_clicks(), 11025),
+    "sounds/items/pick-key.wav": lambda: wav_bytes(snd_chime(base=880.0, seconds=0.4), 11025),
+    "sounds/items/pick-book.wav": lambda: wav_bytes(snd_chime(base=440.0, seconds=0.6), 11025),
+    "sounds/items/trap-snap.wav": lambda: wav_bytes(snd_clicks(times=(0.0, 0.03), seconds=0.5, seed=7, pitch=1400.0,
+                                                               decay=25.0), 11025),
     "sounds/house/body-fall.wav": lambda: wav_bytes(snd_thud(), 22050),
     "sounds/house/house-drone.wav": lambda: wav_bytes(snd_drone(), 11025),
     "sounds/house/apparition.wav": lambda: wav_bytes(snd_drone(seconds=2.0, base=110.0, seed=3, whisper=0.5), 11025),

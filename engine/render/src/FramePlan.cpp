@@ -231,6 +231,22 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
             }
         }
         batchSorted(opaque, plan.instances, plan.opaque);
+        // Nearest batches first: what they hide fails the depth test before it is shaded.
+        {
+            std::vector<std::pair<float, DrawBatch>> order;
+            order.reserve(plan.opaque.size());
+            for (const DrawBatch& b : plan.opaque) {
+                float nearest = 1e30f;
+                for (std::uint32_t i = 0; i < b.instanceCount; ++i) {
+                    Bounds box = b.mesh->bounds.transformed(plan.instances[b.firstInstance + i]);
+                    Vec3 p = glm::clamp(plan.cameraPos, box.min, box.max);
+                    nearest = std::min(nearest, glm::distance(p, plan.cameraPos));
+                }
+                order.push_back({nearest, b});
+            }
+            std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (std::size_t i = 0; i < order.size(); ++i) plan.opaque[i] = order[i].second;
+        }
         batchSorted(shadow, plan.instances, plan.shadowCasters);
         // Transparent: back to front, merged only where neighbours share everything.
         std::stable_sort(transparent.begin(), transparent.end(),

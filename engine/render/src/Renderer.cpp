@@ -43,6 +43,16 @@ void Renderer::run(Phase phase, float dt) {
 void Renderer::sceneChanged(Scene* scene) {
     // Expensive quality changes asked for without "apply now" wait for a scene load.
     if (scene) Quality::applyPending();
+    // Warm up while the load is still going: the scene's programs are built, its meshes and
+    // textures uploaded and the driver's code for them made by one frame that is never shown,
+    // so the first frame the player sees costs no more than any other.
+    if (scene && backend_) {
+        detail::FramePlan plan;
+        detail::buildPlan(*scene, time_, plan);
+        FrameStats stats = detail::countPlan(plan);
+        backend_->draw(plan, stats);
+        backend_->finish();
+    }
 }
 
 Renderer& installNull(Runtime& rt) {

@@ -110,7 +110,7 @@ TEST_F(House, LoadsWithoutErrorsAndTheControllerHasEveryReference) {
     };
     for (auto& r : refs) EXPECT_TRUE(r.set) << "GameController." << r.field << " is not set";
     EXPECT_NE(gc->rayLayer.bits, 0u);
-    ASSERT_EQ(gc->MobileUI.size(), 5u);
+    ASSERT_EQ(gc->MobileUI.size(), 6u);  // with the items' fire and map buttons
     for (auto& m : gc->MobileUI) {
         ASSERT_TRUE(m);
         EXPECT_FALSE(m->activeSelf()) << m->path() << " shows on the desktop";

@@ -52,8 +52,6 @@ struct GLTexture {
     }
 };
 
-// Variant bits of the scene shader.
-enum Variant : int { kVertexLit = 1, kUnlit = 2, kCutout = 4, kShadows = 8, kSpecular = 16 };
 
 // The lights of one batch, grouped by type as the shader loops over them.
 struct LightSet {
@@ -241,7 +239,9 @@ bool GLBackend::init(std::string& error) {
     // Compile what every frame needs now, so a broken driver shows at start-up.
     LightSet one;
     one.point = 1;
-    if (!sceneProgram(0, one) || !program("post", kPostVertex, kPostFragment, "") ||
+    std::string postKey;
+    const std::string postPlain = postDefines(0, postKey);
+    if (!sceneProgram(0, one) || !program(postKey, kPostVertex, kPostFragment, postPlain) ||
         !program("overlay", kOverlayVertex, kOverlayFragment, "") || !program("depth", kDepthVertex, kDepthFragment, "")) {
         error = "shaders did not build (see the log)";
         return false;
@@ -282,39 +282,22 @@ Program* GLBackend::program(const std::string& key, const char* vs, const char* 
 }
 
 Program* GLBackend::sceneProgram(int variant, const LightSet& lights) {
-    if (variant & kUnlit) variant &= ~(kVertexLit | kShadows | kSpecular);
-    if (variant & kVertexLit) variant &= ~kShadows;  // shadows need the per-pixel path
-    const bool lit = !(variant & kUnlit);
-    const int dir = lit ? lights.dir : 0, point = lit ? lights.point : 0, spot = lit ? lights.spot : 0;
-    const int shadowType = (variant & kShadows) ? lights.shadowType : -1;
-    std::string key = "scene" + std::to_string(variant) + "-" + std::to_string(dir) + std::to_string(point) +
-                      std::to_string(spot) + "-" + std::to_string(shadowType);
+    std::string key;
+    std::string defines = sceneDefines(variant, lights.dir, lights.point, lights.spot, lights.shadowType, key);
     if (auto it = programs_.find(key); it != programs_.end()) return it->second.id ? &it->second : nullptr;
-    std::string defines = "#define DIR_LIGHTS " + std::to_string(dir) + "\n#define POINT_LIGHTS " + std::to_string(point) +
-                          "\n#define SPOT_LIGHTS " + std::to_string(spot) + "\n";
-    if (variant & kVertexLit) defines += "#define VERTEX_LIT\n";
-    if (variant & kUnlit) defines += "#define UNLIT\n";
-    if (variant & kCutout) defines += "#define CUTOUT\n";
-    if (variant & kSpecular) defines += "#define SPECULAR\n";
-    if (shadowType == int(LightType::Directional)) defines += "#define SHADOW_DIR\n";
-    if (shadowType == int(LightType::Spot)) defines += "#define SHADOW_SPOT\n";
     return program(key, kSceneVertex, kSceneFragment, defines);
 }
 
 Program* GLBackend::postProgram(const FramePlan& plan, bool edgeFilter) {
     const detail::PostParams pp = plan.post.value_or(detail::PostParams{});
-    const bool grade = plan.post.has_value(), vignette = grade && pp.vignette > 0, grain = grade && pp.grain > 0,
-               dither = grade && pp.dither && pp.ditherLevels > 1, gamma = plan.brightness != 1.0f;
-    std::string key = std::string("post-") + (edgeFilter ? "e" : "") + (t_.hdr ? "t" : "") + (grade ? "g" : "") +
-                      (vignette ? "v" : "") + (grain ? "n" : "") + (gamma ? "b" : "") + (dither ? "d" : "");
-    std::string defines;
-    if (edgeFilter) defines += "#define EDGE_FILTER\n";
-    if (t_.hdr) defines += "#define TONE_MAP\n";
-    if (grade) defines += "#define GRADE\n";
-    if (vignette) defines += "#define VIGNETTE\n";
-    if (grain) defines += "#define GRAIN\n";
-    if (gamma) defines += "#define GAMMA\n";
-    if (dither) defines += "#define DITHER\n";
+    const bool grade = plan.post.has_value();
+    int v = (edgeFilter ? kEdgeFilter : 0) | (t_.w == plan.screenW && t_.h == plan.screenH ? kSameSize : 0) |
+            (t_.hdr ? kToneMap : 0) | (grade ? kGrade : 0) | (pp.vignette > 0 ? kVignette : 0) |
+            (pp.grain > 0 ? kGrain : 0) | (pp.dither && pp.ditherLevels > 1 ? kDither : 0) |
+            (plan.brightness != 1.0f ? kGamma : 0);
+    std::string key;
+    std::string defines = postDefines(v, key);
+    if (auto it = programs_.find(key); it != programs_.end()) return it->second.id ? &it->second : nullptr;
     return program(key, kPostVertex, kPostFragment, defines);
 }
 

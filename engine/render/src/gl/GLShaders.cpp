@@ -1,5 +1,7 @@
 #include "GLShaders.h"
 
+#include <set>
+
 namespace ash::render::gl {
 
 const char* versionHeader(bool es) {
@@ -67,6 +69,7 @@ const char* kSceneVertex =
     "layout(location = 3) in mat4 aModel;\n"
     "uniform mat4 uViewProj;\n"
     "uniform vec4 uMainTexST;\n"
+    "invariant gl_Position;\n"
     "out vec2 vUv;\n"
     "out vec3 vWorld;\n"
     "out vec3 vNormal;\n"
@@ -158,7 +161,11 @@ const char* kDepthVertex =
     "layout(location = 0) in vec3 aPos;\n"
     "layout(location = 3) in mat4 aModel;\n"
     "uniform mat4 uViewProj;\n"
-    "void main() { gl_Position = uViewProj * (aModel * vec4(aPos, 1.0)); }\n";
+    "invariant gl_Position;\n"  // the depth pass and the colour pass must land on the same depths
+    "void main() {\n"
+    "  vec4 world = aModel * vec4(aPos, 1.0);\n"
+    "  gl_Position = uViewProj * world;\n"
+    "}\n";
 
 const char* kDepthFragment =
     "layout(location = 0) out vec4 fragColor;\n"
@@ -225,7 +232,8 @@ const char* kPostVertex =
     "}\n";
 
 // Every full-screen step in one pass over the scene picture, each compiled in only when it is
-// used: EDGE_FILTER (anti-aliasing by a luma edge filter), TONE_MAP, GRADE (exposure, contrast,
+// used: EDGE_FILTER (anti-aliasing by a luma edge filter; the scene is the window's size),
+// SAME_SIZE (scene and window pixels match: no filtering), TONE_MAP, GRADE (exposure, contrast,
 // saturation, tint), VIGNETTE, GRAIN, GAMMA (the player's brightness), DITHER (ordered, to
 // uLevels levels).
 const char* kPostFragment =
@@ -248,11 +256,12 @@ const char* kPostFragment =
     // neighbours; a blend that overshoots the local range falls back to the narrower one.
     "vec3 edgeFilter(vec2 uv) {\n"
     "  vec2 px = 1.0 / uSceneSize;\n"
-    "  vec3 m = texture(uScene, uv).rgb;\n"
-    "  float lNW = luma(texture(uScene, uv + vec2(-1.0, -1.0) * px).rgb);\n"
-    "  float lNE = luma(texture(uScene, uv + vec2(1.0, -1.0) * px).rgb);\n"
-    "  float lSW = luma(texture(uScene, uv + vec2(-1.0, 1.0) * px).rgb);\n"
-    "  float lSE = luma(texture(uScene, uv + vec2(1.0, 1.0) * px).rgb);\n"
+    "  ivec2 at = ivec2(gl_FragCoord.xy);\n"  // the scene is the window's size here
+    "  vec3 m = texelFetch(uScene, at, 0).rgb;\n"
+    "  float lNW = luma(texelFetch(uScene, at + ivec2(-1, -1), 0).rgb);\n"
+    "  float lNE = luma(texelFetch(uScene, at + ivec2(1, -1), 0).rgb);\n"
+    "  float lSW = luma(texelFetch(uScene, at + ivec2(-1, 1), 0).rgb);\n"
+    "  float lSE = luma(texelFetch(uScene, at + ivec2(1, 1), 0).rgb);\n"
     "  float lM = luma(m);\n"
     "  float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));\n"
     "  float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));\n"
@@ -280,6 +289,8 @@ const char* kPostFragment =
     "  vec2 uv = gl_FragCoord.xy / uOutSize;\n"
     "#ifdef EDGE_FILTER\n"
     "  vec3 c = edgeFilter(uv);\n"
+    "#elif defined(SAME_SIZE)\n"
+    "  vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;\n"
     "#else\n"
     "  vec3 c = texture(uScene, uv).rgb;\n"
     "#endif\n"
@@ -314,5 +325,76 @@ const char* kPostFragment =
     "#endif\n"
     "  fragColor = vec4(c, 1.0);\n"
     "}\n";
+
+std::string sceneDefines(int variant, int dir, int point, int spot, int shadowType, std::string& key) {
+    if (variant & kUnlit) variant &= ~(kVertexLit | kShadows | kSpecular);
+    if (variant & kVertexLit) variant &= ~kShadows;  // shadows need the per-pixel path
+    if (variant & kUnlit) dir = point = spot = 0;
+    if (!(variant & kShadows) || (shadowType == 0 && dir == 0) || (shadowType == 2 && spot == 0) ||
+        (shadowType != 0 && shadowType != 2)) {
+        variant &= ~kShadows;
+        shadowType = -1;
+    }
+    key = "scene" + std::to_string(variant) + "-" + std::to_string(dir) + std::to_string(point) + std::to_string(spot) +
+          "-" + std::to_string(shadowType);
+    std::string d = "#define DIR_LIGHTS " + std::to_string(dir) + "\n#define POINT_LIGHTS " + std::to_string(point) +
+                    "\n#define SPOT_LIGHTS " + std::to_string(spot) + "\n";
+    if (variant & kVertexLit) d += "#define VERTEX_LIT\n";
+    if (variant & kUnlit) d += "#define UNLIT\n";
+    if (variant & kCutout) d += "#define CUTOUT\n";
+    if (variant & kSpecular) d += "#define SPECULAR\n";
+    if (shadowType == 0) d += "#define SHADOW_DIR\n";
+    if (shadowType == 2) d += "#define SHADOW_SPOT\n";
+    return d;
+}
+
+std::string postDefines(int variant, std::string& key) {
+    if (variant & kEdgeFilter) variant |= kSameSize;
+    if (!(variant & kGrade)) variant &= ~(kVignette | kGrain | kDither);
+    key = "post" + std::to_string(variant);
+    std::string d;
+    if (variant & kEdgeFilter) d += "#define EDGE_FILTER\n";
+    if (variant & kSameSize) d += "#define SAME_SIZE\n";
+    if (variant & kToneMap) d += "#define TONE_MAP\n";
+    if (variant & kGrade) d += "#define GRADE\n";
+    if (variant & kVignette) d += "#define VIGNETTE\n";
+    if (variant & kGrain) d += "#define GRAIN\n";
+    if (variant & kDither) d += "#define DITHER\n";
+    if (variant & kGamma) d += "#define GAMMA\n";
+    return d;
+}
+
+std::vector<ProgramSource> programSources(bool es) {
+    std::vector<ProgramSource> out;
+    std::set<std::string> seen;
+    const std::string head = versionHeader(es);
+    auto add = [&](const std::string& key, const std::string& defines, const char* vs, const char* fs) {
+        if (seen.insert(key).second) out.push_back({key, head + defines + vs, head + defines + fs});
+    };
+    std::string key;
+    // Every bit combination with a mix of lights, and every light count of one kind up to the most.
+    struct Lights {
+        int dir, point, spot;
+    };
+    const Lights mixes[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 2, 1}, {2, 3, 3}};
+    for (int v = 0; v < 32; ++v)
+        for (const Lights& l : mixes)
+            for (int shadow : {-1, 0, 2}) {
+                std::string d = sceneDefines(v, l.dir, l.point, l.spot, shadow, key);
+                add(key, d, kSceneVertex, kSceneFragment);
+            }
+    for (int n = 0; n <= 8; ++n) {
+        std::string d = sceneDefines(kSpecular | kShadows, 0, n - std::min(n, 1), std::min(n, 1), 2, key);
+        add(key, d, kSceneVertex, kSceneFragment);
+    }
+    for (int v = 0; v < 256; ++v) {
+        std::string d = postDefines(v, key);
+        add(key, d, kPostVertex, kPostFragment);
+    }
+    add("depth", "", kDepthVertex, kDepthFragment);
+    add("outline", "", kOutlineVertex, kOutlineFragment);
+    add("overlay", "", kOverlayVertex, kOverlayFragment);
+    return out;
+}
 
 }  // namespace ash::render::gl

@@ -73,6 +73,7 @@ public:
     Scene& scene();                       // the active scene (an empty one before any load)
     Scene* scenePtr() { return scene_.get(); }
     void setSceneFactory(SceneFactory f) { factory_ = std::move(f); }
+    const SceneFactory& sceneFactory() const { return factory_; }
     // Loads a scene now (start-up, tests); false with the error in the log when it cannot.
     // Called from a step of a frame or a load, it waits for the end of the frame instead.
     bool loadSceneNow(const std::string& name);

@@ -1,0 +1,197 @@
+// The items in the real house: the scene file through the real loader with every module, the
+// player standing at each thing, turning to it with the mouse and pressing the real keys. A run
+// takes a key, unlocks a door, takes the tools in turn, charges and fires the gun, works free of
+// a trap, collects the eight books and escapes to "TrappScen" (a blank stand-in here). Keys and books lie where the placement put them..
+#include "Modules.h"
+
+#include "Scripts/ElectricGunShoot.h"
+#include "Scripts/FirstPersonController.h"
+#include "Scripts/GameController.h"
+#include "Scripts/Inventory.h"
+#include "Scripts/OpenCloseDoors.h"
+#include "Scripts/TakeController.h"
+#include "Vorna/Beartrap.h"
+
+#include <ash/core/Core.h>
+#include <ash/log/Log.h>
+#include <ash/physics/PhysicsBody.h>
+#include <ash/ui/Image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace ashgrove;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr float kPixelsPerDegree = 1.0f / (0.1f * 3.5f);  // mouse axis 0.1 x sensitivity 3.5
+
+struct Blank : ash::SceneBlueprint {
+    void build(ash::Scene&) override {}
+};
+
+class ItemsHouse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ash::log::setEcho(false);
+        installModules(rt, true);
+        auto files = rt.sceneFactory();
+        rt.setSceneFactory([this, files](ash::Runtime& r, const std::string& name, std::string& error) {
+            loads.push_back(name);
+            if (name == "TrappScen") return std::unique_ptr<ash::SceneBlueprint>(new Blank);
+            return files(r, name, error);
+        });
+        ASSERT_TRUE(rt.loadSceneNow("Scene"));
+        loads.clear();
+        player = rt.scene().find("Player");
+        fps = player->getComponent<FirstPersonController>();
+        camera = rt.scene().find("Camera");
+        frames(5);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) rt.frame(kDt);
+    }
+    void key(ash::Key k, bool down) { rt.input().keyEvent(k, down); }
+    void pressE() {
+        key(ash::Key::E, true);
+        frames(1);
+        key(ash::Key::E, false);
+        frames(2);
+    }
+    ash::SceneObject& find(const std::string& path) {
+        ash::SceneObject* o = nullptr;
+        for (auto* r : rt.scene().roots())
+            if (path.rfind(r->name() + "/", 0) == 0) o = r->findChild(path.substr(r->name().size() + 1));
+            else if (path == r->name()) o = r;
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    // Stands at `feet` and turns (with the mouse) until the crosshair is on `target`.
+    void standAndLook(ash::Vec3 feet, ash::Vec3 target) {
+        player->transform().setPosition(feet);
+        frames(2);
+        for (int i = 0; i < 4; ++i) {
+            const ash::Vec3 eye = camera->transform().position();
+            const ash::Vec3 d = glm::normalize(target - eye), f = camera->transform().forward();
+            const float yaw = std::atan2(d.x, d.z) - std::atan2(f.x, f.z);
+            const float wrapped = std::remainder(yaw, 2 * float(M_PI));
+            const float up = std::asin(d.y) - std::asin(f.y);
+            rt.input().mouseMotion({glm::degrees(wrapped) * kPixelsPerDegree, glm::degrees(up) * kPixelsPerDegree});
+            frames(2);
+        }
+        frames(2);
+    }
+    // Tries spots around a placed item until the crosshair is on it, then presses E.
+    bool takeNear(const std::string& path) {
+        ash::SceneObject& o = find(path);
+        const ash::Vec3 p = o.transform().position();
+        for (float dist : {0.9f, 1.3f, 0.6f})
+            for (int k = 0; k < 8; ++k) {
+                const float a = float(k) * float(M_PI) / 4;
+                standAndLook({p.x + dist * std::sin(a), 0, p.z + dist * std::cos(a)}, p);
+                if (GameController::Instance->Obj() == &o) {
+                    pressE();
+                    return true;
+                }
+            }
+        return false;
+    }
+
+    ash::Runtime rt;
+    ash::log::Capture log;
+    std::vector<std::string> loads;
+    ash::SceneObject *player{}, *camera{};
+    FirstPersonController* fps{};
+};
+
+TEST_F(ItemsHouse, ARunTakesAKeyUnlocksADoorUsesTheToolsWorksFreeAndEscapes) {
+    Inventory& inv = *Inventory::Instance;
+    // A key from the hall's console table.
+    ASSERT_TRUE(takeNear("Spawner/Keys/Key1"));
+    EXPECT_EQ(TakeController::KeyCount, 1);
+    EXPECT_TRUE(find("UI/Counters/KeyTexture").activeSelf());
+
+    // The locked kitchen door takes it and swings open after its clip.
+    ash::SceneObject& door = find("House/Hall/KitchenDoor/Door");
+    auto* d = door.getComponent<OpenCloseDoors>();
+    standAndLook({0.1f, 0, 3.5f}, door.transform().position() + door.transform().right() * 0.5f + ash::Vec3(0, 1, 0));
+    ASSERT_EQ(GameController::Instance->Obj(), &door);
+    pressE();
+    EXPECT_EQ(TakeController::KeyCount, 0);
+    EXPECT_FALSE(d->isLocked);
+    EXPECT_FALSE(d->isClosed);
+    EXPECT_TRUE(find("UI/OneKeyUsedText").activeSelf());
+    frames(70);
+    EXPECT_TRUE(d->canInteract);
+    EXPECT_EQ(door.tag(), "doorLocked");
+
+    // The tools in turn: each one taken drops the one before.
+    ASSERT_TRUE(takeNear("House/Nursery/MasterKey"));
+    EXPECT_TRUE(inv.HaveMasterKey);
+    ASSERT_TRUE(takeNear("House/Kitchen/Crowbar"));
+    EXPECT_TRUE(inv.HaveCrowbar);
+    EXPECT_FALSE(inv.HaveMasterKey);
+    EXPECT_TRUE(find("House/Nursery/MasterKey").activeSelf()) << "dropped where the player stands";
+    find("House/Hall/BedroomDoor/Door").getComponent<OpenCloseDoors>()->isLocked = false;  // a second key's work
+    find("House/Hall/BedroomDoor/Door").getComponent<OpenCloseDoors>()->OpenDoor();
+    ASSERT_TRUE(takeNear("House/Bedroom/ElectricGun"));
+    EXPECT_TRUE(inv.HaveElectricGun);
+    EXPECT_TRUE(find("House/Kitchen/Crowbar").activeSelf());
+
+    // Charge at the bedroom's power point with E held, then fire.
+    auto* gun = find("Hands/ElectricGunHand").getComponent<ElectricGunShoot>();
+    standAndLook({2.3f, 0, 1.2f}, find("House/Bedroom/PowerPoint1").transform().position());
+    key(ash::Key::E, true);
+    frames(160);
+    key(ash::Key::E, false);
+    EXPECT_FLOAT_EQ(gun->EnergyAmount, 1);
+    rt.input().mouseButton(int(ash::MouseButton::Left), true);
+    frames(60);
+    EXPECT_TRUE(find("Hands/ElectricGunHand/ElectricShoot").activeSelf());
+    EXPECT_NEAR(gun->EnergyAmount, 0.75f, 0.02f);
+    rt.input().mouseButton(int(ash::MouseButton::Left), false);
+    frames(2);
+
+    // A trap laid in the hall catches the player walking into it; F held while looking frees them.
+    ash::SceneObject& trap = rt.scene().instantiate(find("Templates/BearTrap"), {0, 0, -1.0f}, ash::Quat(1, 0, 0, 0));
+    trap.setActive(true);  // what the antagonist does with her copy
+    frames(3);
+    player->transform().setPosition({0, 0, -2.2f});
+    standAndLook({0, 0, -2.2f}, {0, 0.5f, 2});
+    key(ash::Key::W, true);
+    for (int i = 0; i < 120 && !fps->isStuck; ++i) frames(1);
+    key(ash::Key::W, false);
+    ASSERT_TRUE(fps->isStuck);
+    standAndLook(player->transform().position(), trap.transform().position() + ash::Vec3(0, 0.07f, 0));
+    ASSERT_EQ(GameController::Instance->Obj(), &trap);
+    key(ash::Key::F, true);
+    frames(120);
+    EXPECT_TRUE(find("UI/BearTrapHealth").getComponent<ash::Image>()->enabled());
+    EXPECT_GT(find("UI/BearTrapHealth").getComponent<ash::Image>()->fillAmount, 0.4f);
+    frames(160);
+    key(ash::Key::F, false);
+    EXPECT_FALSE(fps->isStuck);
+
+    // Seven books: the exit refuses. The eighth: it lets the player out.
+    ash::SceneObject& exit = find("House/Hall/FrontDoor/Leaf");
+    for (int i = 0; i < 8; ++i) {
+        if (i == 7) {
+            standAndLook({0, 0, 4.6f}, exit.transform().position());
+            pressE();
+            EXPECT_TRUE(find("UI/BookF").activeSelf());
+            EXPECT_TRUE(loads.empty());
+        }
+        ASSERT_TRUE(takeNear("Spawner/Books/Book" + std::to_string(i + 1))) << "book " << i + 1;
+    }
+    EXPECT_EQ(TakeController::BookCount, 8);
+    EXPECT_TRUE(find("UI/FindExit").activeSelf());
+    standAndLook({0, 0, 4.6f}, exit.transform().position());
+    pressE();
+    ASSERT_EQ(loads, std::vector<std::string>{"TrappScen"});
+    for (auto& e : log.entries()) EXPECT_NE(e.level, ash::log::Level::Error) << e.text;
+}
+
+}  // namespace
