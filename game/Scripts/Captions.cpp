@@ -10,7 +10,20 @@
 
 namespace ashgrove {
 
-void Captions::describe(ash::TypeBuilder<Captions>& t) { t.field("text", &Captions::text); }
+void Captions::describe(ash::TypeBuilder<Captions>& t) {
+    t.field("text", &Captions::text).field("clipCaptions", &Captions::clipCaptions);
+}
+
+void Captions::onCreate() {
+    for (const std::string& entry : clipCaptions) {
+        const auto bar = entry.find('|');
+        if (bar == std::string::npos || bar == 0 || bar + 1 == entry.size()) {
+            reportMissing("clipCaptions", "has an entry that is not \"clip|caption\"; it is left out");
+            continue;
+        }
+        ash::audio::Mixer::setClipCaption(entry.substr(0, bar), entry.substr(bar + 1));
+    }
+}
 
 void Captions::onFrame() {
     // Taken every frame, so sounds heard with subtitles off never show up later.

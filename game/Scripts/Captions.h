@@ -20,6 +20,9 @@ public:
     static constexpr float kMinSeconds = 2;  // long enough to read a short line
 
     ash::Ref<ash::Text> text;
+    // "clip|caption" pairs: the caption of every sound of that clip (its file's name without
+    // folder and extension, "door-open"), whichever source plays it.
+    std::vector<std::string> clipCaptions;
 
     struct Line {
         std::string text;
@@ -28,6 +31,7 @@ public:
     const std::vector<Line>& lines() const { return lines_; }
 
 protected:
+    void onCreate() override;
     void onFrame() override;
 
 private:

@@ -315,16 +315,14 @@ def end_scene(h):
     }
 
 
-# Captions for the sounds that matter, shown with subtitles on: give a source its text with
-# comp("AudioSource", ..., caption=CAPTIONS["door_open"]).
+# Captions of the sounds that matter, shown with subtitles on, by clip name (the sound file's
+# name): whichever source plays the clip shows it. Add the chaser's cue and Vorna's voice here
+# when their sounds exist.
 CAPTIONS = {
-    "door_open": "[a door creaks open]",
-    "door_close": "[a door shuts]",
-    "door_locked": "[the door rattles: locked]",
-    "trap": "[a bear trap snaps shut]",
-    "chaser": "[running footsteps, coming for you]",
-    "vorna": "[Vorna, close by: \"I can hear you...\"]",
-    "apparition": "[whispering]",
+    "door-open": "[a door creaks open]",
+    "door-close": "[a door shuts]",
+    "door-locked": "[the door rattles: locked]",
+    "trap-snap": "[a bear trap snaps shut]",
 }
 
 
@@ -341,7 +339,7 @@ def ui_widgets(h):
     return [obj("Captions", components=[
         h.rect((0.5, 0), (0, 70), (1000, 96), pivot=(0.5, 0)),
         comp("Text", text="", fontSize=24, alignment="Bottom", wrap=True, color=list(CREAM)),
-        comp("Captions", text="UI/Captions")])]
+        comp("Captions", text="UI/Captions", clipCaptions=[k + "|" + v for k, v in sorted(CAPTIONS.items())])])]
 
 
 # Scene files under assets/ and the function that writes each (called with a builders.House).

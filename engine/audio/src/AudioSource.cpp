@@ -51,7 +51,8 @@ void AudioSource::play() {
     time_ = 0;
     fresh_ = true;
     system_->start(*this);
-    if (!caption.empty()) Mixer::postCaption({caption, std::max(clip_->length(), 1.0f)});
+    std::string text = caption.empty() ? Mixer::clipCaption(clip_->name) : caption;
+    if (!text.empty()) Mixer::postCaption({std::move(text), std::max(clip_->length(), 1.0f)});
 }
 
 void AudioSource::stop() {

@@ -10,6 +10,7 @@ namespace {
 struct State {
     float master = 1, music = 1, effects = 1;
     std::vector<CaptionPost> captions;
+    std::map<std::string, std::string> clipCaptions;
 };
 State& state() {
     static State s;
@@ -29,6 +30,19 @@ void Mixer::postCaption(CaptionPost c) {
     auto& q = state().captions;
     if (q.size() >= kMaxWaiting) q.erase(q.begin());
     q.push_back(std::move(c));
+}
+
+void Mixer::setClipCaption(std::string clipName, std::string text) {
+    if (text.empty())
+        state().clipCaptions.erase(clipName);
+    else
+        state().clipCaptions[std::move(clipName)] = std::move(text);
+}
+
+std::string Mixer::clipCaption(const std::string& clipName) {
+    auto& m = state().clipCaptions;
+    auto it = m.find(clipName);
+    return it == m.end() ? std::string() : it->second;
 }
 
 std::vector<CaptionPost> Mixer::takeCaptions() { return std::exchange(state().captions, {}); }

@@ -9,6 +9,7 @@
 #include "Scripts/KeyBindButton.h"
 #include "Scripts/KeyBindings.h"
 #include "Scripts/MenuController.h"
+#include "Scripts/OpenCloseDoors.h"
 #include "Scripts/PrefKeys.h"
 
 #include <ash/audio/AudioSource.h>
@@ -548,14 +549,28 @@ TEST(MenuOptions, CaptionsShowForADoorSoundOnlyWithSubtitlesOn) {
         ASSERT_TRUE(g.open("Scene"));
         auto* line = g.get<ash::Text>("UI/Captions");
         ASSERT_NE(line, nullptr);
+        // The house captions the door's clip, whichever source plays it.
         auto* src = &g.scene().create("TestDoor").addComponent<ash::audio::AudioSource>();
-        src->setClip(g.rt().assets().load<ash::audio::AudioClip>("sounds/house/body-fall.wav"));
-        src->caption = "[a door creaks open]";
+        src->setClip(g.rt().assets().load<ash::audio::AudioClip>("sounds/items/door-open.wav"));
         src->play();
         g.frames(1);
         EXPECT_EQ(line->text, subs ? "[a door creaks open]" : "");
+        // A source's own caption comes first.
+        src->caption = "[the kitchen door]";
+        src->play();
+        g.frames(1);
+        EXPECT_EQ(line->text, subs ? "[a door creaks open]\n[the kitchen door]" : "");
         g.seconds(2.5f);
         EXPECT_EQ(line->text, "") << "gone once the sound is over";
+
+        // A real door of the house, opened.
+        OpenCloseDoors* door = nullptr;
+        for (auto& o : g.scene().objects())
+            if (auto* d = o->getComponent<OpenCloseDoors>(); d && !d->isLocked && o->activeInHierarchy()) door = d;
+        ASSERT_NE(door, nullptr);
+        door->OpenDoor();
+        g.frames(1);
+        EXPECT_EQ(line->text, subs ? "[a door creaks open]" : "") << door->object().path();
     }
 }
 

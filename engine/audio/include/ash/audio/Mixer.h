@@ -5,6 +5,7 @@
 //
 // Captions: a source with a caption text posts it each time it starts playing; whatever shows
 // subtitles takes the posts with takeCaptions() once a frame.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     static void reset();  // every volume back to 1, no captions waiting
 
     static void postCaption(CaptionPost c);
+    // The caption of every source that plays a clip of this name and has none of its own.
+    static void setClipCaption(std::string clipName, std::string text);
+    static std::string clipCaption(const std::string& clipName);
     static std::vector<CaptionPost> takeCaptions();
 };
 
