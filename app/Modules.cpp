@@ -4,13 +4,36 @@
 #include <ash/audio/Audio.h>
 #include <ash/nav/Nav.h>
 #include <ash/physics/Physics.h>
+#include <ash/render/Environment.h>
 #include <ash/render/Render.h>
 #include <ash/scene/SceneFile.h>
 #include <ash/ui/Ui.h>
 
 #include <Game.h>
 
+#include <fmt/format.h>
+
+#include <cmath>
+#include <string>
+
 namespace ashgrove {
+namespace {
+
+std::string number(float v) { return std::isfinite(v) ? fmt::format("{}", v) : "null"; }
+std::string colour(const ash::Color& c) {
+    return "[" + number(c.r) + ", " + number(c.g) + ", " + number(c.b) + ", " + number(c.a) + "]";
+}
+
+// The live fog and ambient light, as game code left them (a scripted run checks "Darker" here).
+std::string environmentSection(const ash::Scene& scene) {
+    const auto* env = scene.findService<ash::render::Environment>();
+    if (!env) return {};
+    return fmt::format(R"({{"fog": {}, "fogColor": {}, "fogStart": {}, "fogEnd": {}, "ambientLight": {}}})",
+                       env->fog ? "true" : "false", colour(env->fogColor), number(env->fogStart), number(env->fogEnd),
+                       colour(env->ambientLight));
+}
+
+}  // namespace
 
 void installModules(ash::Runtime& rt, bool headless) {
     ash::scene::install(rt);
@@ -22,10 +45,11 @@ void installModules(ash::Runtime& rt, bool headless) {
     else
         ash::audio::install(rt);
     ash::render::install(rt);
-    // Headless runs draw nothing but still plan frames, so quality levels and frame statistics work.
-    if (headless) ash::render::installNull(rt);
+    // Headless runs draw nothing, and plan no frames: nobody reads their statistics.
+    if (headless) ash::render::installNull(rt).setStatisticsWanted(false);
     ash::ui::install(rt);
     ashgrove::installGame(rt);
+    ash::scene::setReportSection("environment", environmentSection);
 }
 
 }  // namespace ashgrove

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     AppOptions o;
     std::uint64_t seed = 0;
     bool listKinds = false;
+    cli.set_version_flag("--version", std::string("ashgrove ") + ASHGROVE_VERSION);
     cli.add_option("--scene", o.scene, "Scene to start in")->capture_default_str();
     cli.add_flag("--headless", o.headless, "Run without a window (needs --frames or runs 600)");
     cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::Range(1, 100000000));

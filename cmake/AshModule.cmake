@@ -21,6 +21,7 @@ endfunction()
 function(ash_test name)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  set_property(TARGET ${name} PROPERTY ASH_TEST ON)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest_main GTest::gmock)
   ash_warnings(${name})
   # Tests need no screen or sound card: SDL's dummy audio and OpenAL Soft's null output.

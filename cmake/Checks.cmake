@@ -9,7 +9,9 @@ if(ASH_FUZZ)
   endif()
   set(ASH_SANITIZE ON)
   # Coverage for the fuzzers; the libFuzzer runtime itself is linked into the fuzz targets only.
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  # Test executables go without it: clang 14 cannot emit coverage tables for some coroutine
+  # frames ("cannot represent a difference across sections"), and the tests need none.
+  add_compile_options($<$<NOT:$<BOOL:$<TARGET_PROPERTY:ASH_TEST>>>:-fsanitize=fuzzer-no-link>)
 endif()
 
 if(ASH_SANITIZE)

@@ -2,11 +2,12 @@
 # Installs the Debian 12 packages Ashgrove needs to build, run and test. Nothing else is downloaded.
 set -euo pipefail
 PKGS=(build-essential cmake pkg-config
-      libsdl2-dev libepoxy-dev libbullet-dev librecast-dev libopenal-dev
+      libsdl2-dev libepoxy-dev libbullet-dev librecast-dev libopenal-dev libvorbis-dev
       libglm-dev nlohmann-json3-dev libstb-dev libfmt-dev libcli11-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-dejavu-core python3
-      xvfb xauth libgl1-mesa-dri mesa-utils glslang-tools)
+      xvfb xauth libgl1-mesa-dri mesa-utils glslang-tools
+      clang-14 libclang-rt-14-dev llvm-14 dpkg-dev)  # the sanitizer, fuzz and clang builds; cpack
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -58,7 +58,7 @@ void FirstPersonController::onStart() {
 }
 
 void FirstPersonController::onFrame() {
-    lookSpeed = prefs().getFloat("Sen", kDefaultSensitivity);
+    lookSpeed = PrefKeys::Sen.read(prefs());
 
     if (mobileMode(runtime())) {
         input().setCursorLocked(false);

@@ -25,7 +25,6 @@ public:
     static constexpr float kCoverSpeed = 2.0f;  // crouched with something overhead
     static constexpr float kHeadRoom = 1.75f;
     static constexpr float kCrouchLockout = 0.2f;
-    static constexpr float kDefaultSensitivity = 3.5f;
 
     bool canControl = true;
     bool isTryFree = false;

@@ -59,9 +59,7 @@ struct AnimationPlayer::Binding {
 
 AnimationPlayer::AnimationPlayer() = default;
 
-AnimationPlayer::~AnimationPlayer() {
-    if (system_) system_->remove(*this);
-}
+AnimationPlayer::~AnimationPlayer() { system_.leave(); }
 
 void AnimationPlayer::describe(TypeBuilder<AnimationPlayer>& t) {
     t.field("clips", &AnimationPlayer::clips)
@@ -527,22 +525,11 @@ void AnimationPlayer::fireEvents() {
 // ---- lifecycle ------------------------------------------------------------------------------
 
 void AnimationPlayer::onEnabled() {
-    if (!system_) {
-        system_ = &scene().service<AnimationSystem>();
-        system_->add(*this);
-    }
+    system_.join<&AnimationSystem::add, &AnimationSystem::remove>(scene().service<AnimationSystem>(), *this);
     if (playAutomatically && !defaultClip.empty()) play(defaultClip);
 }
 
-void AnimationPlayer::onDisabled() {
-    if (system_) system_->remove(*this);
-    system_ = nullptr;
-    stop();
-}
-
-void AnimationPlayer::onDestroying() {
-    if (system_) system_->remove(*this);
-    system_ = nullptr;
-}
+// Leaving the animation system follows the disable step.
+void AnimationPlayer::onDisabled() { stop(); }
 
 }  // namespace ash::anim

@@ -8,7 +8,7 @@ namespace ash::anim {
 
 AnimationSystem::~AnimationSystem() {
     for (auto* p : players_)
-        if (p) p->system_ = nullptr;
+        if (p) p->system_.release();
 }
 
 void AnimationSystem::run(Phase phase, float) {

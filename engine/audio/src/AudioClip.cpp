@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
-// libstb carries the decoder's code; this is the declarations only.
-#define STB_VORBIS_HEADER_ONLY
-#include <stb/stb_vorbis.h>
+// Ogg Vorbis through libvorbisfile: fuzzed for years, where stb_vorbis crashed on broken headers.
+#include <vorbis/vorbisfile.h>
+
+#include <cstdio>
+#include <vector>
 
 namespace ash::audio {
 
@@ -127,22 +129,49 @@ std::shared_ptr<AudioClip> AudioClip::fromWav(std::span<const std::uint8_t> b, c
     return clip;
 }
 
+namespace {
+
+// libvorbisfile reads the bytes through these callbacks.
+struct MemoryFile {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+};
+
+std::size_t readMemory(void* out, std::size_t size, std::size_t count, void* source) {
+    auto& f = *static_cast<MemoryFile*>(source);
+    if (size == 0) return 0;
+    const std::size_t n = std::min(count, (f.bytes.size() - f.at) / size);
+    std::memcpy(out, f.bytes.data() + f.at, n * size);
+    f.at += n * size;
+    return n;
+}
+
+int seekMemory(void* source, ogg_int64_t offset, int whence) {
+    auto& f = *static_cast<MemoryFile*>(source);
+    const auto size = static_cast<ogg_int64_t>(f.bytes.size());
+    ogg_int64_t to = whence == SEEK_SET ? offset : whence == SEEK_CUR ? ogg_int64_t(f.at) + offset : size + offset;
+    if (to < 0 || to > size) return -1;
+    f.at = static_cast<std::size_t>(to);
+    return 0;
+}
+
+long tellMemory(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->at); }
+
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::fromOgg(std::span<const std::uint8_t> b, const std::string& path, std::string& error,
                                               double maxSeconds) {
-    if (b.size() > static_cast<std::size_t>(0x7fffffff)) {
-        error = path + ": file too large";
-        return nullptr;
-    }
-    int err = 0;
-    stb_vorbis* v = stb_vorbis_open_memory(b.data(), static_cast<int>(b.size()), &err, nullptr);
-    if (!v) {
+    MemoryFile file{b, 0};
+    OggVorbis_File vf;
+    const ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
+    if (ov_open_callbacks(&file, &vf, nullptr, 0, callbacks) != 0) {
         error = path + ": not a readable Ogg Vorbis file";
         return nullptr;
     }
-    std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> guard(v, &stb_vorbis_close);
-    const stb_vorbis_info info = stb_vorbis_get_info(v);
-    const int channels = info.channels;
-    const int rate = static_cast<int>(info.sample_rate);
+    std::unique_ptr<OggVorbis_File, decltype(&ov_clear)> guard(&vf, &ov_clear);
+    const vorbis_info* info = ov_info(&vf, -1);
+    const int channels = info ? info->channels : 0;
+    const int rate = info ? static_cast<int>(info->rate) : 0;
     if (channels < 1 || channels > 2) {
         error = fmt::format("{}: {} channels (mono or stereo only)", path, channels);
         return nullptr;
@@ -152,18 +181,34 @@ std::shared_ptr<AudioClip> AudioClip::fromOgg(std::span<const std::uint8_t> b, c
         return nullptr;
     }
     // Decoded in blocks, so the length is checked as it grows, not after.
-    const std::size_t maxFrames = static_cast<std::size_t>(maxSeconds * rate);
+    const std::size_t maxSamples = static_cast<std::size_t>(maxSeconds * rate) * static_cast<std::size_t>(channels);
     std::vector<std::int16_t> samples;
-    std::vector<short> block(4096 * static_cast<std::size_t>(channels));
+    std::vector<char> block(16384);
     for (;;) {
-        const int n = stb_vorbis_get_samples_short_interleaved(v, channels, block.data(), static_cast<int>(block.size()));
-        if (n <= 0) break;
-        if (samples.size() / static_cast<std::size_t>(channels) + static_cast<std::size_t>(n) > maxFrames) {
+        int section = 0;
+        const long n = ov_read(&vf, block.data(), static_cast<int>(block.size()), 0, 2, 1, &section);
+        if (n == OV_HOLE) continue;  // a gap in the stream: decoding goes on after it
+        if (n < 0) {
+            error = path + ": the Ogg Vorbis stream is damaged";
+            return nullptr;
+        }
+        if (n == 0) break;
+        // One stream only: a chained file changing its format part way is not played.
+        const vorbis_info* now = ov_info(&vf, section);
+        if (!now || now->channels != channels || now->rate != info->rate) {
+            error = path + ": the Ogg Vorbis stream changes its format";
+            return nullptr;
+        }
+        const std::size_t count = static_cast<std::size_t>(n) / 2;
+        if (samples.size() + count > maxSamples) {
             error = fmt::format("{}: longer than {} s", path, maxSeconds);
             return nullptr;
         }
-        samples.insert(samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(n) * channels);
+        const std::size_t old = samples.size();
+        samples.resize(old + count);
+        std::memcpy(samples.data() + old, block.data(), count * 2);
     }
+    samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(channels));
     auto clip = std::make_shared<AudioClip>();
     clip->path = path;
     clip->name = stem(path);

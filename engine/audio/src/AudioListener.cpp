@@ -4,22 +4,13 @@
 
 namespace ash::audio {
 
-AudioListener::~AudioListener() { detach(); }
+AudioListener::~AudioListener() { system_.leave(); }
 
 void AudioListener::describe(TypeBuilder<AudioListener>&) {}
 
 void AudioListener::onEnabled() {
-    if (system_) return;
-    system_ = runtime().findService<AudioSystem>();
-    if (system_) system_->addListener(*this);
-}
-
-void AudioListener::onDisabled() { detach(); }
-void AudioListener::onDestroying() { detach(); }
-
-void AudioListener::detach() {
-    if (system_) system_->removeListener(*this);
-    system_ = nullptr;
+    if (AudioSystem* sys = runtime().findService<AudioSystem>())
+        system_.join<&AudioSystem::addListener, &AudioSystem::removeListener>(*sys, *this);
 }
 
 }  // namespace ash::audio

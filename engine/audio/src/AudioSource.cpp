@@ -18,7 +18,7 @@ constexpr float kMinPitch = 0.05f, kMaxPitch = 4.0f, kMinDistance = 0.01f;
 
 AudioSource::AudioSource() = default;
 
-AudioSource::~AudioSource() { detach(); }
+AudioSource::~AudioSource() { system_.leave(); }
 
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {
     t.field("clip", &AudioSource::clip_)
@@ -79,32 +79,19 @@ void AudioSource::setMaxDistance(float d) { maxDistance_ = std::isfinite(d) ? st
 
 void AudioSource::onEnabled() {
     if (!system_) {
-        system_ = runtime().findService<AudioSystem>();
-        if (!system_) {
+        AudioSystem* sys = runtime().findService<AudioSystem>();
+        if (!sys) {
             if (!warned_)
                 log::error(fmt::format("AudioSource on '{}': audio is not installed; it stays silent", object().name()));
             warned_ = true;
             return;
         }
-        system_->add(*this);
+        system_.join<&AudioSystem::add, &AudioSystem::remove>(*sys, *this);
     }
     if (playOnEnable_ && clip_) play();
 }
 
-void AudioSource::onDisabled() {
-    stop();
-    detach();
-}
-
-void AudioSource::onDestroying() {
-    stop();
-    detach();
-}
-
-void AudioSource::detach() {
-    if (system_) system_->remove(*this);
-    system_ = nullptr;
-    voice_ = -1;
-}
+// Leaving the audio system (which frees the voice) follows the disable step.
+void AudioSource::onDisabled() { stop(); }
 
 }  // namespace ash::audio

@@ -30,10 +30,10 @@ AudioSystem::AudioSystem(Runtime& rt, AudioOptions options) : RuntimeService(rt)
 AudioSystem::~AudioSystem() {
     // Sources and listeners may outlive the service (the scene goes after it): cut them loose.
     for (auto* s : sources_) {
-        s->system_ = nullptr;
+        s->system_.release();
         s->voice_ = -1;
     }
-    for (auto* l : listeners_) l->system_ = nullptr;
+    for (auto* l : listeners_) l->system_.release();
     backend_.reset();
 }
 

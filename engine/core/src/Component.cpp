@@ -1,4 +1,5 @@
 #include <ash/core/Component.h>
+#include <ash/core/Membership.h>
 #include <ash/core/Runtime.h>
 #include <ash/core/Scene.h>
 #include <ash/core/SceneObject.h>
@@ -6,7 +7,9 @@
 
 namespace ash {
 
-Component::~Component() = default;
+Component::~Component() {
+    if (indexKind_) object_->scene().unindex(*this);
+}
 
 Transform& Component::transform() const { return object_->transform(); }
 Scene& Component::scene() const { return object_->scene(); }
@@ -42,10 +45,13 @@ void Component::setLive(bool on) {
     if (live_ == on) return;
     live_ = on;
     object_->scene().componentLive(*this, on);
-    if (on)
+    if (on) {
         onEnabled();
-    else
+    } else {
         onDisabled();
+        // Leaving the worlds: a leave may run callbacks that end this component's other memberships.
+        for (MembershipBase* m = memberships_; m; m = m->next_) m->leave();
+    }
 }
 
 }  // namespace ash

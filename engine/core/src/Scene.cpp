@@ -82,10 +82,56 @@ std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
 
 std::vector<Component*> Scene::allComponents(const TypeInfo& kind) const {
     std::vector<Component*> out;
-    for (auto& o : objects_)
-        for (auto& c : o->components_)
-            if (c->type().isA(kind)) out.push_back(c.get());
+    const auto& kinds = kindsOf(kind);
+    for (const TypeInfo* k : kinds) {
+        const KindList& l = byKind_.at(k);
+        out.reserve(out.size() + l.items.size() - l.holes);
+        for (Component* c : l.items)
+            if (c) out.push_back(c);
+    }
+    if (kinds.size() > 1)
+        std::sort(out.begin(), out.end(), [](const Component* a, const Component* b) { return a->indexSeq_ < b->indexSeq_; });
     return out;
+}
+
+const std::vector<const TypeInfo*>& Scene::kindsOf(const TypeInfo& kind) const {
+    auto it = kindsOf_.find(&kind);
+    if (it != kindsOf_.end()) return it->second;
+    std::vector<const TypeInfo*> kinds;
+    for (auto& [k, list] : byKind_)
+        if (k->isA(kind)) kinds.push_back(k);
+    return kindsOf_.emplace(&kind, std::move(kinds)).first->second;
+}
+
+void Scene::index(Component& c) {
+    const TypeInfo& kind = c.type();
+    auto [it, fresh] = byKind_.try_emplace(&kind);
+    if (fresh)
+        for (auto& [asked, kinds] : kindsOf_)
+            if (kind.isA(*asked)) kinds.push_back(&kind);
+    c.indexKind_ = &kind;
+    c.indexSlot_ = std::uint32_t(it->second.items.size());
+    c.indexSeq_ = ++indexSeq_;
+    it->second.items.push_back(&c);
+}
+
+void Scene::unindex(Component& c) {
+    KindList& l = byKind_.at(c.indexKind_);
+    l.items[c.indexSlot_] = nullptr;
+    ++l.holes;
+    indexHoles_ = true;
+    c.indexKind_ = nullptr;
+}
+
+void Scene::compactIndex() {
+    if (!indexHoles_) return;
+    indexHoles_ = false;
+    for (auto& [k, l] : byKind_) {
+        if (l.holes == 0) continue;
+        std::erase(l.items, nullptr);
+        for (std::size_t i = 0; i < l.items.size(); ++i) l.items[i]->indexSlot_ = std::uint32_t(i);
+        l.holes = 0;
+    }
 }
 
 // ---- activation ----------------------------------------------------------------------------
@@ -116,22 +162,69 @@ void Scene::deliver(std::vector<Component*>& created, std::vector<Component*>& t
     }
     for (Component* c : toggled) {
         bool live = c->created_ && c->enabled_ && c->object_->activeInHierarchy_ && !shuttingDown_;
-        if (!c->object_->activeInHierarchy_)
-            if (auto* b = dynamic_cast<Behaviour*>(c)) scheduler_.stopRoutines(b->id());
+        if (!c->object_->activeInHierarchy_ && c->behaviour_) scheduler_.stopRoutines(c->id());
         c->setLive(live);
     }
 }
 
 void Scene::componentLive(Component& c, bool live) {
-    auto* b = dynamic_cast<Behaviour*>(&c);
-    if (!b) return;
+    if (!c.behaviour_) return;
+    auto* b = static_cast<Behaviour*>(&c);
+    ++liveVersion_;
     if (live) {
-        behaviours_.push_back(b);
+        addLive(*b);
         if (!b->started_) toStart_.push_back(b);
     } else {
-        auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-        if (it != behaviours_.end()) *it = nullptr;
+        dropLive(*b);
         std::replace(toStart_.begin(), toStart_.end(), b, static_cast<Behaviour*>(nullptr));
+    }
+}
+
+namespace {
+constexpr std::uint8_t kListStep[4] = {0, 1, 2, 4};  // the step bit of each list (none for list 0)
+}
+
+void Scene::addLive(Behaviour& b) {
+    for (std::size_t l = 0; l < lists_.size(); ++l) {
+        if (l > 0 && (b.unusedSteps_ & kListStep[l])) continue;
+        b.slots_[l] = std::uint32_t(lists_[l].size());
+        lists_[l].push_back(&b);
+    }
+}
+
+void Scene::dropLive(Behaviour& b) {
+    for (std::size_t l = 0; l < lists_.size(); ++l) {
+        auto& v = lists_[l];
+        if (b.slots_[l] < v.size() && v[b.slots_[l]] == &b) {
+            v[b.slots_[l]] = nullptr;
+            listHoles_ = true;
+        }
+    }
+}
+
+void Scene::sweepBehaviours() {
+    if (!listHoles_) return;
+    listHoles_ = false;
+    for (std::size_t l = 0; l < lists_.size(); ++l) {
+        auto& v = lists_[l];
+        std::erase(v, nullptr);
+        for (std::size_t i = 0; i < v.size(); ++i) v[i]->slots_[l] = std::uint32_t(i);
+    }
+}
+
+// The list may grow while it runs (a step that enables behaviours): walked by index. A behaviour
+// whose kind leaves the step as it is leaves the list after its first call.
+template <class Step>
+void Scene::runStep(std::size_t list, std::uint8_t bit, Step step) {
+    auto& v = lists_[list];
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        Behaviour* b = v[i];
+        if (!b || !b->started_) continue;
+        step(*b);
+        if ((b->unusedSteps_ & bit) && i < v.size() && v[i] == b) {
+            v[i] = nullptr;
+            listHoles_ = true;
+        }
     }
 }
 
@@ -151,20 +244,17 @@ void Scene::runStarts() {
 }
 
 void Scene::runFixedSteps() {
-    for (std::size_t i = 0; i < behaviours_.size(); ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->started_) b->onFixedStep();
+    runStep(1, Behaviour::kFixedStep, [](Behaviour& b) { b.onFixedStep(); });
 }
 
 void Scene::runFrameSteps() {
-    for (std::size_t i = 0; i < behaviours_.size(); ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->started_) b->onFrame();
+    runStep(2, Behaviour::kFrameStep, [](Behaviour& b) { b.onFrame(); });
 }
 
 void Scene::runDueWork() { scheduler_.runDue(runtime_.time().now()); }
 
 void Scene::runAfterFrameSteps() {
-    for (std::size_t i = 0; i < behaviours_.size(); ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->started_) b->onAfterFrame();
+    runStep(3, Behaviour::kAfterFrameStep, [](Behaviour& b) { b.onAfterFrame(); });
 }
 
 void Scene::runServices(Phase phase, float dt) {
@@ -226,15 +316,19 @@ void Scene::flushDestroyed() {
         if (destroyQueue_.empty())
             for (auto& o : objects_) o->pendingDestroy_ = false;
     }
-    std::erase(behaviours_, nullptr);
+    sweepBehaviours();
+    compactIndex();
 }
 
 void Scene::destroyComponentNow(Component& c) {
     if (c.live_) c.setLive(false);
     if (c.created_) c.onDestroying();
     scheduler_.forget(c.id());
-    std::replace(behaviours_.begin(), behaviours_.end(), dynamic_cast<Behaviour*>(&c), static_cast<Behaviour*>(nullptr));
-    std::replace(toStart_.begin(), toStart_.end(), dynamic_cast<Behaviour*>(&c), static_cast<Behaviour*>(nullptr));
+    if (c.behaviour_) {
+        auto* b = static_cast<Behaviour*>(&c);
+        dropLive(*b);
+        std::replace(toStart_.begin(), toStart_.end(), b, static_cast<Behaviour*>(nullptr));
+    }
     std::erase(destroyComponents_, &c);  // asked again by its own steps
     auto& v = c.object_->components_;
     auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == &c; });
@@ -262,7 +356,7 @@ void Scene::destroyNow(SceneObject& obj) {
         for (SceneObject* o : round)
             for (std::size_t i = 0; i < o->components_.size(); ++i) {
                 Component* c = o->components_[i].get();
-                if (auto* b = dynamic_cast<Behaviour*>(c)) scheduler_.stopRoutines(b->id());
+                if (c->behaviour_) scheduler_.stopRoutines(c->id());
                 if (c->live_) c->setLive(false);
             }
         for (SceneObject* o : round)
@@ -283,8 +377,9 @@ void Scene::destroyNow(SceneObject& obj) {
     for (SceneObject* o : doomed)
         for (auto& c : o->components_) {
             scheduler_.forget(c->id());
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+            if (c->behaviour_) {
+                auto* b = static_cast<Behaviour*>(c.get());
+                dropLive(*b);
                 std::replace(toStart_.begin(), toStart_.end(), b, static_cast<Behaviour*>(nullptr));
             }
         }
@@ -326,7 +421,7 @@ void Scene::shutdown() {
             o.activeInHierarchy_ = false;
             for (std::size_t k = 0; k < o.components_.size(); ++k) {
                 Component* c = o.components_[k].get();
-                if (auto* b = dynamic_cast<Behaviour*>(c)) scheduler_.stopRoutines(b->id());
+                if (c->behaviour_) scheduler_.stopRoutines(c->id());
                 if (c->live_) c->setLive(false);
             }
         }
@@ -337,7 +432,7 @@ void Scene::shutdown() {
         }
         done = end;
     }
-    behaviours_.clear();
+    for (auto& l : lists_) l.clear();
     toStart_.clear();
     for (auto& o : objects_) {
         o->transform().children_.clear();
@@ -360,6 +455,7 @@ SceneObject& Scene::instantiate(const SceneObject& source, Vec3 position, Quat r
     if (parent) {
         copy.transform().parent_ = &parent->transform();
         parent->transform().children_.push_back(&copy.transform());
+        copy.transform().changed();
     }
 
     // Point references inside the copied tree at the copies.
@@ -426,6 +522,7 @@ SceneObject& Scene::cloneTree(const SceneObject& src, SceneObject* parent,
             if (f->editor) f->type->copy(f->ptr(*dc), f->ptr(sc));
         map[&sc] = dc.get();
         o.components_.push_back(std::move(dc));
+        index(*o.components_.back());
     }
     for (auto* child : src.children()) cloneTree(*child, &o, map);
     return o;

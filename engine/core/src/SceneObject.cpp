@@ -9,6 +9,7 @@ SceneObject::SceneObject(Scene& scene, std::string name) : name_(std::move(name)
     t->object_ = this;
     transform_ = static_cast<Transform*>(t.get());
     components_.push_back(std::move(t));
+    scene_->index(*transform_);
 }
 
 SceneObject::~SceneObject() {
@@ -63,6 +64,7 @@ Component& SceneObject::attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     c->object_ = this;
     components_.push_back(std::move(c));
+    scene_->index(ref);
     if (activeInHierarchy_) {
         std::vector<Component*> created{&ref}, toggled{&ref};
         scene_->deliver(created, toggled);

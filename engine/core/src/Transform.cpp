@@ -14,36 +14,65 @@ void Transform::describe(TypeBuilder<Transform>& t) {
 }
 
 Vec3 Transform::localEulerDegrees() const { return toEulerDegrees(localRotation_); }
-void Transform::setLocalEulerDegrees(Vec3 deg) { localRotation_ = ash::eulerDegrees(deg); }
+void Transform::setLocalEulerDegrees(Vec3 deg) {
+    localRotation_ = ash::eulerDegrees(deg);
+    changed();
+}
+
+namespace {
+std::uint64_t gStamp = 0;
+}
+
+void Transform::changed() {
+    if (dirty_) return;
+    dirty_ = true;
+    stamp_ = ++gStamp;
+    // Children nobody has read since they were last marked are marked still.
+    if (!childRead_) return;
+    childRead_ = false;
+    for (Transform* c : children_) c->changed();
+}
+
+void Transform::refresh() const {
+    if (parent_) {
+        parent_->childRead_ = true;
+        const World& p = parent_->world();
+        world_.matrix = p.matrix * localMatrix();
+        world_.rotation = glm::normalize(p.rotation * localRotation_);
+        world_.scale = p.scale * localScale_;
+    } else {
+        world_.matrix = localMatrix();
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+    }
+    dirty_ = false;
+}
 
 Mat4 Transform::localMatrix() const {
     Mat4 m = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_);
     return glm::scale(m, localScale_);
 }
 
-Mat4 Transform::localToWorld() const {
-    return parent_ ? parent_->localToWorld() * localMatrix() : localMatrix();
-}
-
-Vec3 Transform::position() const { return parent_ ? parent_->pointToWorld(localPosition_) : localPosition_; }
-Quat Transform::rotation() const { return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_; }
-Vec3 Transform::worldScale() const { return parent_ ? parent_->worldScale() * localScale_ : localScale_; }
 Vec3 Transform::eulerDegrees() const { return toEulerDegrees(rotation()); }
 
 void Transform::setPosition(Vec3 world) {
     localPosition_ = parent_ ? parent_->pointToLocal(world) : world;
+    changed();
 }
 
 void Transform::setRotation(Quat world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    changed();
 }
 
 void Transform::rotate(Vec3 axis, float degrees, bool selfSpace) {
     Quat q = angleAxisDegrees(degrees, axis);
-    if (selfSpace)
+    if (selfSpace) {
         localRotation_ = glm::normalize(localRotation_ * q);
-    else
+        changed();
+    } else {
         setRotation(q * rotation());
+    }
 }
 
 bool Transform::isChildOf(const Transform& other) const {
@@ -74,11 +103,13 @@ void Transform::setParent(Transform* parent, bool keepWorld) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    changed();
     if (keepWorld) {
         setPosition(wp);
         setRotation(wr);
         Vec3 ps = parent_ ? parent_->worldScale() : Vec3(1);
         for (int i = 0; i < 3; ++i) localScale_[i] = ps[i] != 0 ? ws[i] / ps[i] : ws[i];
+        changed();
     }
     object().reparented();
 }

@@ -6,9 +6,7 @@
 
 namespace ash {
 
-NavAgent::~NavAgent() {
-    if (mesh_) mesh_->removeAgent(*this);
-}
+NavAgent::~NavAgent() { mesh_.leave(); }
 
 void NavAgent::describe(TypeBuilder<NavAgent>& t) {
     t.field("speed", &NavAgent::speed)
@@ -33,12 +31,8 @@ void NavAgent::describe(TypeBuilder<NavAgent>& t) {
         .method("resetPath", &NavAgent::resetPath);
 }
 
-void NavAgent::onEnabled() { scene().service<NavMesh>().impl().addAgent(*this); }
-void NavAgent::onDisabled() {
-    if (mesh_) mesh_->removeAgent(*this);
-}
-void NavAgent::onDestroying() {
-    if (mesh_) mesh_->removeAgent(*this);
+void NavAgent::onEnabled() {
+    mesh_.join<&nav::MeshImpl::addAgent, &nav::MeshImpl::removeAgent>(scene().service<NavMesh>().impl(), *this);
 }
 
 bool NavAgent::setDestination(Vec3 target) { return state_ && mesh_->setDestination(*state_, target); }

@@ -5,9 +5,7 @@
 
 namespace ash {
 
-NavDoor::~NavDoor() {
-    if (mesh_) mesh_->removeDoor(*this);
-}
+NavDoor::~NavDoor() { mesh_.leave(); }
 
 void NavDoor::describe(TypeBuilder<NavDoor>& t) {
     t.field("size", &NavDoor::size)
@@ -19,12 +17,8 @@ void NavDoor::describe(TypeBuilder<NavDoor>& t) {
         .field("closedField", &NavDoor::closedField);
 }
 
-void NavDoor::onEnabled() { scene().service<NavMesh>().impl().addDoor(*this); }
-void NavDoor::onDisabled() {
-    if (mesh_) mesh_->removeDoor(*this);
-}
-void NavDoor::onDestroying() {
-    if (mesh_) mesh_->removeDoor(*this);
+void NavDoor::onEnabled() {
+    mesh_.join<&nav::MeshImpl::addDoor, &nav::MeshImpl::removeDoor>(scene().service<NavMesh>().impl(), *this);
 }
 
 int NavDoor::polygonCount() const { return state_ ? int(state_->polys.size()) : 0; }

@@ -94,11 +94,11 @@ MeshImpl::MeshImpl(Scene& s) : scene(s) {
 
 MeshImpl::~MeshImpl() {
     for (auto& a : agents_) {
-        a->agent->mesh_ = nullptr;
+        a->agent->mesh_.release();
         a->agent->state_ = nullptr;
     }
     for (auto& d : doors_) {
-        d->door->mesh_ = nullptr;
+        d->door->mesh_.release();
         d->door->state_ = nullptr;
     }
     release();
@@ -270,7 +270,6 @@ void MeshImpl::addDoor(NavDoor& d) {
     if (d.state_) return;
     auto st = std::make_unique<DoorState>();
     st->door = &d;
-    d.mesh_ = this;
     d.state_ = st.get();
     doors_.push_back(std::move(st));
     if (mesh_) findDoorPolys(*doors_.back());
@@ -282,7 +281,6 @@ void MeshImpl::removeDoor(NavDoor& d) {
     // A door that goes away leaves its doorway open.
     applyLock(**it, false);
     for (dtPolyRef r : (*it)->polys) doorOfPoly_.erase(r);
-    d.mesh_ = nullptr;
     d.state_ = nullptr;
     doors_.erase(it);
 }
@@ -372,7 +370,6 @@ void MeshImpl::addAgent(NavAgent& a) {
     if (a.state_) return;
     auto st = std::make_unique<AgentState>();
     st->agent = &a;
-    a.mesh_ = this;
     a.state_ = st.get();
     agents_.push_back(std::move(st));
 }
@@ -381,7 +378,6 @@ void MeshImpl::removeAgent(NavAgent& a) {
     auto it = std::find_if(agents_.begin(), agents_.end(), [&](auto& s) { return s->agent == &a; });
     if (it == agents_.end()) return;
     dropAgent(**it);
-    a.mesh_ = nullptr;
     a.state_ = nullptr;
     a.velocity_ = Vec3(0);
     agents_.erase(it);

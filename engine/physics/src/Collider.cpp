@@ -8,26 +8,26 @@
 namespace ash {
 
 Collider::~Collider() {
-    if (world_) world_->removeCollider(*this, true);
+    // Going without a disable step (its world is torn down around it): no exit events.
+    if (world_) {
+        world_->dropCollider(*this);
+        world_.release();
+    }
 }
 
 void Collider::describe(TypeBuilder<Collider>& t) {
     t.field("center", &Collider::center).field("isTrigger", &Collider::isTrigger);
 }
 
-void Collider::onEnabled() { scene().service<PhysicsWorld>().impl().addCollider(*this); }
-void Collider::onDisabled() {
-    if (world_) world_->removeCollider(*this);
-}
-void Collider::onDestroying() {
-    if (world_) world_->removeCollider(*this);
+void Collider::onEnabled() {
+    world_.join<&physics::WorldImpl::addCollider, &physics::WorldImpl::removeCollider>(
+        scene().service<PhysicsWorld>().impl(), *this);
 }
 
 PhysicsBody* Collider::attachedBody() const {
     if (state_ && state_->body) return state_->body->rb;
     for (const Transform* t = &transform(); t; t = t->parent())
-        for (const auto& c : t->object().components())
-            if (auto* rb = dynamic_cast<PhysicsBody*>(c.get()); rb && rb->isLive()) return rb;
+        if (auto* rb = t->object().getComponent<PhysicsBody>(); rb && rb->isLive()) return rb;
     return nullptr;
 }
 

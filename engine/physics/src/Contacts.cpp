@@ -86,7 +86,7 @@ void WorldImpl::collectContacts() {
                         pending_.push_back(ev);
                     }
                     ev.type = Event::TriggerStay;
-                    pending_.push_back(ev);
+                    pending_.push_back(std::move(ev));
                     continue;
                 }
                 fillSide(ev.forA, *a, *b);
@@ -102,7 +102,7 @@ void WorldImpl::collectContacts() {
                 }
                 ev.type = Event::ContactStay;
                 ps.event = pending_.size();
-                pending_.push_back(ev);
+                pending_.push_back(std::move(ev));
             }
             if (trig) continue;
             // Points go on this step's stay event (and its begin, just before it).
@@ -163,7 +163,7 @@ void WorldImpl::flush() {
     dispatching_ = true;
     // Handlers may disable colliders, which queues more events: index, do not iterate.
     for (std::size_t i = 0; i < pending_.size(); ++i) {
-        const Event ev = pending_[i];
+        const Event ev = std::move(pending_[i]);  // moved out: handlers may queue more
         deliver(ev);
     }
     pending_.clear();
@@ -201,17 +201,34 @@ void WorldImpl::deliver(const Event& ev) {
 }
 
 void WorldImpl::deliverTo(Collider& c, const std::function<void(Behaviour&)>& fn) {
-    // Collected first: a handler may add components to the object.
-    std::vector<Ref<Behaviour>> targets;
-    auto collect = [&](const SceneObject& o) {
-        if (o.isPendingDestroy()) return;  // going away (or the scene is unloading)
-        for (const auto& comp : o.components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->isLive()) targets.emplace_back(b);
-    };
-    collect(c.object());
-    if (PhysicsBody* rb = c.attachedBody(); rb && &rb->object() != &c.object()) collect(rb->object());
-    for (const Ref<Behaviour>& t : targets)
-        if (Behaviour* b = t.get(); b && b->isLive()) fn(*b);
+    // The receivers are kept with the collider until a behaviour goes live or stops, or the
+    // collider's body changes.
+    ColliderState* s = c.state_;
+    PhysicsBody* rb = c.attachedBody();
+    const BodyState* body = rb ? rb->state_ : nullptr;
+    std::vector<Ref<Behaviour>> gathered;
+    std::vector<Ref<Behaviour>>& list = s ? s->receivers : gathered;
+    const bool kept = s && s->receiversVersion == scene_.liveVersion() && s->receiversBody == body && (!rb || body);
+    if (!kept) {
+        list.clear();
+        auto collect = [&](const SceneObject& o) {
+            for (const auto& comp : o.components())
+                if (comp->isBehaviour() && comp->isLive()) list.emplace_back(static_cast<Behaviour*>(comp.get()));
+        };
+        collect(c.object());
+        if (rb && &rb->object() != &c.object()) collect(rb->object());
+        if (s) {
+            s->receiversVersion = scene_.liveVersion();
+            s->receiversBody = body;
+        }
+    }
+    // A copy: a handler may add behaviours (and so refill the list).
+    const std::vector<Ref<Behaviour>> targets = list;
+    for (const Ref<Behaviour>& t : targets) {
+        Behaviour* b = t.get();
+        // An object going away (or a scene unloading) hears nothing more.
+        if (b && b->isLive() && !b->object().isPendingDestroy()) fn(*b);
+    }
 }
 
 }  // namespace ash::physics

@@ -5,9 +5,7 @@
 
 namespace ash {
 
-PhysicsBody::~PhysicsBody() {
-    if (world_) world_->removeBody(*this);
-}
+PhysicsBody::~PhysicsBody() { world_.leave(); }
 
 void PhysicsBody::describe(TypeBuilder<PhysicsBody>& t) {
     t.field("mass", &PhysicsBody::mass)
@@ -20,12 +18,9 @@ void PhysicsBody::describe(TypeBuilder<PhysicsBody>& t) {
         .method("wakeUp", &PhysicsBody::wakeUp);
 }
 
-void PhysicsBody::onEnabled() { scene().service<PhysicsWorld>().impl().addBody(*this); }
-void PhysicsBody::onDisabled() {
-    if (world_) world_->removeBody(*this);
-}
-void PhysicsBody::onDestroying() {
-    if (world_) world_->removeBody(*this);
+void PhysicsBody::onEnabled() {
+    world_.join<&physics::WorldImpl::addBody, &physics::WorldImpl::removeBody>(scene().service<PhysicsWorld>().impl(),
+                                                                               *this);
 }
 
 Vec3 PhysicsBody::velocity() const { return state_ ? world_->bodyVelocity(*state_) : velocity_; }

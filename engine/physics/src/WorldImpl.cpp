@@ -86,12 +86,12 @@ WorldImpl::~WorldImpl() {
     // Bullet crashes when a world dies with objects in it; detach the components too.
     for (ColliderState* s : colliders_) {
         if (s->ownEntry.inWorld) world_->removeCollisionObject(s->own.get());
-        s->collider->world_ = nullptr;
+        s->collider->world_.release();
         s->collider->state_ = nullptr;
     }
     for (BodyState* b : bodies_) {
         if (b->entry.inWorld) world_->removeRigidBody(b->body.get());
-        b->rb->world_ = nullptr;
+        b->rb->world_.release();
         b->rb->state_ = nullptr;
     }
     colliders_.clear();
@@ -111,13 +111,12 @@ void WorldImpl::addCollider(Collider& c) {
     s.index = colliders_.size();
     colliders_.push_back(&s);
     colliderStates_.emplace(&c, std::move(st));
-    c.world_ = this;
     c.state_ = &s;
     place(s);
     if (ignorePairs_.size()) ignoresDirty_ = true;
 }
 
-void WorldImpl::removeCollider(Collider& c, bool silent) {
+void WorldImpl::removeColliderImpl(Collider& c, bool silent) {
     auto it = colliderStates_.find(&c);
     if (it == colliderStates_.end()) return;
     ColliderState& s = *it->second;
@@ -130,7 +129,6 @@ void WorldImpl::removeCollider(Collider& c, bool silent) {
     colliders_[s.index] = last;
     last->index = s.index;
     colliders_.pop_back();
-    c.world_ = nullptr;
     c.state_ = nullptr;
     colliderStates_.erase(it);
     if (ignorePairs_.size()) ignoresDirty_ = true;
@@ -157,7 +155,6 @@ void WorldImpl::addBody(PhysicsBody& rb) {
     b.entry.object = b.body.get();
     bodies_.push_back(&b);
     bodyStates_.emplace(&rb, std::move(st));
-    rb.world_ = this;
     rb.state_ = &b;
     b.body->setLinearVelocity(toBt(rb.velocity_));
     b.body->setAngularVelocity(toBt(glm::radians(rb.angularVelocity_)));
@@ -178,7 +175,6 @@ void WorldImpl::removeBody(PhysicsBody& rb) {
     bodies_[b.index] = last;
     last->index = b.index;
     bodies_.pop_back();
-    rb.world_ = nullptr;
     rb.state_ = nullptr;
     bodyStates_.erase(it);
     // Its colliders become fixed ones (or join a body further up).
@@ -199,7 +195,7 @@ BodyState* WorldImpl::findBodyFor(const Collider& c) const {
 void WorldImpl::reresolveSubtree(const Transform& t) {
     for (const auto& comp : t.object().components()) {
         auto* c = dynamic_cast<Collider*>(comp.get());
-        if (!c || !c->state_ || c->world_ != this) continue;
+        if (!c || !c->state_ || c->world_.world() != this) continue;
         ColliderState& s = *c->state_;
         if (s.controller || s.trigger) continue;
         if (findBodyFor(*c) != s.body) {
@@ -218,6 +214,7 @@ void WorldImpl::place(ColliderState& s) {
     Vec3 pos, scale;
     Quat rot;
     s.pose = c.transform().localToWorld();
+    s.poseStamp = c.transform().changeStamp();
     decompose(s.pose, pos, rot, scale);
     BodyState* body = (s.trigger || s.controller) ? nullptr : findBodyFor(c);
     ShapeKey key{d, s.controller ? Vec3(1) : scale, body != nullptr && d.kind == ShapeDesc::Kind::Mesh};
@@ -324,6 +321,7 @@ void WorldImpl::rebuildBody(BodyState& b) {
         ColliderState& k = *b.children[i];
         k.childIndex = int(i);
         k.pose = k.collider->transform().localToWorld();
+        k.poseStamp = ~0ull;  // compared again at the next sync
         k.relPose = inv * k.pose;
         Vec3 p, sc;
         Quat q;
@@ -468,7 +466,15 @@ void WorldImpl::syncPoses() {
     for (ColliderState* sp : colliders_) {
         ColliderState& s = *sp;
         if (!s.ownEntry.inWorld) continue;
-        const Mat4 m = s.collider->transform().localToWorld();
+        const Transform& ct = s.collider->transform();
+        if (ct.changeStamp() == s.poseStamp) continue;  // nothing here or above has moved
+        const Mat4 m = ct.localToWorld();
+        s.poseStamp = ct.changeStamp();
+        // Moved under a body (a new parent): it moves with that body from now on.
+        if (!s.controller && !s.trigger && findBodyFor(*s.collider)) {
+            refreshShape(s);
+            continue;
+        }
         if (m == s.pose) continue;
         s.pose = m;
         Vec3 pos, scale;
@@ -481,11 +487,23 @@ void WorldImpl::syncPoses() {
         s.own->setWorldTransform(standalonePose(s, pos, rot));
         world_->updateSingleAabb(s.own.get());
     }
+    // Colliders that joined a body above are in its compound before the bodies are followed.
+    ensureStructure();
+    std::vector<ColliderState*> leaving;
     for (BodyState* bp : bodies_) {
         BodyState& b = *bp;
         const Transform& t = b.rb->transform();
+        // Nothing here or above has moved: neither has anything below that is unchanged itself.
+        const bool bodyStill = t.changeStamp() == b.poseStamp;
+        if (bodyStill) {
+            bool partsStill = true;
+            for (const ColliderState* k : b.children)
+                if (k->collider->transform().changeStamp() != k->poseStamp) partsStill = false;
+            if (partsStill) continue;
+        }
         const Vec3 p = t.position();
         const Quat q = t.rotation();
+        b.poseStamp = t.changeStamp();
         const bool moved = glm::any(glm::greaterThan(glm::abs(p - b.pos), Vec3(1e-5f))) ||
                            std::fabs(glm::dot(q, b.rot)) < 1 - 1e-6f;
         if (b.kinematic) {
@@ -508,7 +526,16 @@ void WorldImpl::syncPoses() {
         bool changed = false;
         std::vector<std::pair<ColliderState*, Vec3>> rescaled;
         for (ColliderState* k : b.children) {
-            const Mat4 rel = inv * k->collider->transform().localToWorld();
+            const Transform& kt = k->collider->transform();
+            if (kt.changeStamp() == k->poseStamp && bodyStill) continue;
+            // Moved out from under the body (or under a nearer one): placed again below.
+            if (kt.changeStamp() != k->poseStamp && findBodyFor(*k->collider) != &b) {
+                k->poseStamp = kt.changeStamp();
+                leaving.push_back(k);
+                continue;
+            }
+            const Mat4 rel = inv * kt.localToWorld();
+            k->poseStamp = kt.changeStamp();
             bool same = true;
             for (int c = 0; c < 4 && same; ++c)
                 same = glm::all(glm::lessThan(glm::abs(rel[c] - k->relPose[c]), Vec4(1e-5f)));
@@ -536,6 +563,7 @@ void WorldImpl::syncPoses() {
             if (b.entry.inWorld) world_->updateSingleAabb(b.body.get());
         }
     }
+    for (ColliderState* k : leaving) refreshShape(*k);
     ensureStructure();
 }
 
@@ -551,6 +579,7 @@ void WorldImpl::writeBack() {
         t.setPositionAndRotation(fromBt(w.getOrigin()), fromBt(w.getRotation()));
         b.pos = t.position();
         b.rot = t.rotation();
+        b.poseStamp = t.changeStamp();  // our own write is not a move by code
     }
 }
 
@@ -680,6 +709,7 @@ void WorldImpl::placeController(ColliderState& s, Vec3 c) {
     s.own->setWorldTransform(toBt(c, Quat(1, 0, 0, 0)));
     world_->updateSingleAabb(s.own.get());
     s.pose = s.collider->transform().localToWorld();
+    s.poseStamp = s.collider->transform().changeStamp();
 }
 
 }  // namespace ash::physics

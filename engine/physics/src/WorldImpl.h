@@ -1,5 +1,6 @@
 #pragma once
 // Bullet-side bookkeeping of a PhysicsWorld. Private to the physics module (and its benchmarks).
+#include <ash/core/Behaviour.h>
 #include <ash/core/Object.h>
 #include <ash/physics/CharacterMover.h>
 #include <ash/physics/Collider.h>
@@ -71,7 +72,13 @@ struct ColliderState {
     BodyState* body = nullptr;
     int childIndex = -1;
     Mat4 pose{0};                                // world matrix last read
+    std::uint64_t poseStamp = ~0ull;             // the transform's change stamp when it was read
     Mat4 relPose{0};                             // body child: pose relative to the body last used
+    // Behaviours that hear this collider's contacts (its object's, and its body's object's),
+    // gathered again when the scene's behaviours or this collider's body change.
+    std::vector<Ref<Behaviour>> receivers;
+    std::uint64_t receiversVersion = 0;
+    const BodyState* receiversBody = nullptr;
     float groundY = 0;                           // controller: height of the floor it last stood on
 };
 
@@ -92,6 +99,7 @@ struct BodyState {
     // Pose written to (dynamic) or read from (kinematic) the transform last.
     Vec3 pos{0};
     Quat rot{1, 0, 0, 0};
+    std::uint64_t poseStamp = ~0ull;  // the transform's change stamp when pos and rot were read
     // Velocities before the last step: contacts report how fast things met, not the rebound.
     btVector3 preVel{0, 0, 0};
     btVector3 preAng{0, 0, 0};
@@ -108,9 +116,11 @@ public:
     btDiscreteDynamicsWorld& bullet() { return *world_; }
 
     // Registration from the components' lifecycle.
+    // Joining and leaving (through the components' memberships).
     void addCollider(Collider& c);
-    // `silent`: no exit events (the collider is going away in its destructor).
-    void removeCollider(Collider& c, bool silent = false);
+    void removeCollider(Collider& c) { removeColliderImpl(c, false); }
+    // No exit events: the collider is going away in its destructor.
+    void dropCollider(Collider& c) { removeColliderImpl(c, true); }
     void addBody(PhysicsBody& rb);
     void removeBody(PhysicsBody& rb);
 
@@ -159,7 +169,7 @@ public:
     };
     // Delivers queued events unless a delivery is already under way (then it picks them up).
     void flush();
-    static void deliverTo(Collider& c, const std::function<void(Behaviour&)>& fn);
+    void deliverTo(Collider& c, const std::function<void(Behaviour&)>& fn);
 
     std::uint64_t stepCount() const { return stepCount_; }
 
@@ -179,6 +189,7 @@ private:
     };
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
 
+    void removeColliderImpl(Collider& c, bool silent);
     void place(ColliderState& s);              // decide standalone or body child and do it
     void unplace(ColliderState& s);
     void addEntry(Entry& e, bool force = false);

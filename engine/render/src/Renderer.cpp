@@ -28,7 +28,7 @@ void Renderer::run(Phase phase, float dt) {
     if (phase != Phase::Present) return;
     time_ += dt;
     Scene* scene = runtime().scenePtr();
-    if (!scene) return;
+    if (!scene || (!backend_ && !statsWanted_)) return;
     static thread_local detail::FramePlan plan;  // kept to reuse its buffers frame after frame
     detail::buildPlan(*scene, time_, plan);
     stats_ = detail::countPlan(plan);

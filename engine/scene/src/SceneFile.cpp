@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <unordered_map>
 
 namespace ash::scene {
@@ -611,13 +612,21 @@ json componentJson(const Component& c) {
     return {{"kind", c.type().name}, {"fields", fields}};
 }
 
+std::map<std::string, ReportSection>& reportSections() {
+    static std::map<std::string, ReportSection> sections;
+    return sections;
+}
+
 }  // namespace
+
+void setReportSection(const std::string& name, ReportSection section) { reportSections()[name] = std::move(section); }
 
 std::string report(const Scene& scene, const std::vector<log::Entry>& logLines, int indent) {
     json objs = json::array();
     for (auto& up : scene.objects()) {
         const SceneObject& o = *up;
         Vec3 p = o.transform().position();
+        Vec3 r = toEulerDegrees(o.transform().rotation());
         json comps = json::array();
         for (std::size_t i = 1; i < o.components().size(); ++i) comps.push_back(componentJson(*o.components()[i]));
         objs.push_back({{"name", o.name()},
@@ -627,12 +636,21 @@ std::string report(const Scene& scene, const std::vector<log::Entry>& logLines, 
                         {"active", o.activeSelf()},
                         {"activeInHierarchy", o.activeInHierarchy()},
                         {"position", json::array({p.x, p.y, p.z})},
+                        {"rotation", json::array({r.x, r.y, r.z})},
                         {"components", comps}});
     }
     json lines = json::array();
     for (auto& e : logLines) lines.push_back({{"level", e.level == log::Level::Error ? "error" : "info"}, {"text", e.text}});
     Time& t = scene.runtime().time();
-    json doc = {{"scene", scene.name()}, {"frame", t.frameCount()}, {"time", t.now()}, {"objects", objs}, {"log", lines}};
+    json doc = {{"scene", scene.name()}, {"frame", t.frameCount()}, {"time", t.now()}, {"timeScale", t.scale()}};
+    for (const auto& [name, section] : reportSections()) {
+        std::string text = section ? section(scene) : std::string();
+        if (text.empty()) continue;
+        json value = json::parse(text, nullptr, false);
+        doc[name] = value.is_discarded() ? json("unreadable section") : value;
+    }
+    doc["objects"] = objs;
+    doc["log"] = lines;
     return doc.dump(indent, ' ', false, json::error_handler_t::replace);
 }
 

@@ -3,6 +3,8 @@
 
 #include <stb_truetype.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -12,6 +14,128 @@ namespace ash {
 namespace {
 constexpr int kPad = 2;  // empty pixels around each glyph, so filtering and mip-maps do not bleed
 constexpr int kFirstAtlasSize = 512;
+
+std::uint32_t be16(const std::string& d, std::size_t at) {
+    return std::uint32_t(std::uint8_t(d[at])) << 8 | std::uint8_t(d[at + 1]);
+}
+std::uint32_t be32(const std::string& d, std::size_t at) { return be16(d, at) << 16 | be16(d, at + 2); }
+
+// A segment map (format 4) as stb_truetype searches it: the search fields must be the ones the
+// segment count implies, and every glyph index a segment can reach must lie inside the map.
+bool checkSegmentMap(const std::string& d, std::size_t start, std::size_t length, std::string& why) {
+    if (length < 14) return why = "a character map is cut short", false;
+    const std::size_t segments = be16(d, start + 6) / 2;
+    if (segments == 0 || 16 + segments * 8 > length) return why = "a character map's segments run past it", false;
+    std::size_t searchRange = 2;
+    int selector = 0;
+    while (searchRange * 2 <= segments * 2) {
+        searchRange *= 2;
+        ++selector;
+    }
+    if (be16(d, start + 8) != searchRange || be16(d, start + 10) != std::uint32_t(selector) ||
+        be16(d, start + 12) != segments * 2 - searchRange)
+        return why = "a character map's search fields do not match its segments", false;
+    const std::size_t ends = start + 14, starts = ends + segments * 2 + 2, offsets = starts + segments * 4;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const std::size_t first = be16(d, starts + i * 2), last = be16(d, ends + i * 2);
+        const std::size_t rangeOffset = be16(d, offsets + i * 2);
+        if (rangeOffset == 0 || last < first) continue;
+        const std::size_t reach = offsets + i * 2 + rangeOffset + (last - first) * 2 + 2;
+        if (reach > start + length) return why = "a character map points past its end", false;
+    }
+    return true;
+}
+
+// stb_truetype trusts every offset in the file. Before it sees one, check what it reads: the
+// table directory, the tables it needs (TrueType outlines only), the character maps' extents and
+// that every glyph's place lies inside the glyph table. False with `why` set otherwise.
+bool checkFontTables(const std::string& d, std::string& why) {
+    const std::size_t size = d.size();
+    const std::uint32_t version = be32(d, 0);
+    if (version != 0x00010000u && version != 0x74727565u /* 'true' */) return why = "not a TrueType font", false;
+    const std::size_t numTables = be16(d, 4);
+    if (12 + numTables * 16 > size) return why = "the table directory runs past the end of the file", false;
+    struct Table {
+        std::size_t offset = 0, length = 0;
+        bool found = false;
+    };
+    auto table = [&](const char* tag) {
+        Table t;
+        for (std::size_t i = 0; i < numTables; ++i) {
+            const std::size_t rec = 12 + i * 16;
+            if (d.compare(rec, 4, tag, 4) != 0) continue;
+            t.offset = be32(d, rec + 8);
+            t.length = be32(d, rec + 12);
+            t.found = t.offset <= size && t.length <= size - t.offset;
+            return t;
+        }
+        return t;
+    };
+    const Table cmap = table("cmap"), head = table("head"), hhea = table("hhea"), hmtx = table("hmtx"),
+                maxp = table("maxp"), loca = table("loca"), glyf = table("glyf");
+    struct Need {
+        const char* tag;
+        const Table& t;
+        std::size_t minLength;
+    } needs[] = {{"cmap", cmap, 4}, {"head", head, 54}, {"hhea", hhea, 36}, {"hmtx", hmtx, 4},
+                 {"maxp", maxp, 6}, {"loca", loca, 2}, {"glyf", glyf, 0}};
+    for (const Need& n : needs)
+        if (!n.t.found || n.t.length < n.minLength)
+            return why = std::string("the \"") + n.tag + "\" table is missing, short or outside the file", false;
+
+    // Character maps: each subtable's header and declared length inside the cmap table.
+    const std::size_t subtables = be16(d, cmap.offset + 2);
+    if (4 + subtables * 8 > cmap.length) return why = "the character map list runs past its table", false;
+    std::uint32_t chosenFormat = 0;
+    bool chosen = false;
+    for (std::size_t i = 0; i < subtables; ++i) {
+        const std::size_t record = cmap.offset + 4 + i * 8;
+        const std::size_t at = be32(d, record + 4);
+        if (at + 4 > cmap.length) return why = "a character map lies outside its table", false;
+        const std::size_t start = cmap.offset + at, left = cmap.length - at;
+        const std::uint32_t format = be16(d, start);
+        std::size_t length = 0;
+        if (format == 8 || format == 10 || format == 12 || format == 13) {
+            if (left < 16) return why = "a character map is cut short", false;
+            length = be32(d, start + 4);
+            if (format == 12 || format == 13) {
+                const std::size_t groups = be32(d, start + 12);
+                if (groups > (left - 16) / 12) return why = "a character map's groups run past its table", false;
+            }
+        } else {
+            length = be16(d, start + 2);
+        }
+        if (length > left) return why = "a character map runs past its table", false;
+        if (format == 0 && length < 6) return why = "a character map is cut short", false;
+        if (format == 6 && (length < 10 || 10 + std::size_t(be16(d, start + 8)) * 2 > length))
+            return why = "a character map's entries run past it", false;
+        if (format == 4 && !checkSegmentMap(d, start, length, why)) return false;
+        // The map stb_truetype will use, picked as it picks it: the last Unicode one.
+        const std::uint32_t platform = be16(d, record), encoding = be16(d, record + 2);
+        if (platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10))) {
+            chosen = true;
+            chosenFormat = format;
+        }
+    }
+    if (!chosen) return why = "the font has no Unicode character map", false;
+    if (chosenFormat != 0 && chosenFormat != 4 && chosenFormat != 6 && chosenFormat != 12 && chosenFormat != 13)
+        return why = "the font's Unicode character map has format " + std::to_string(chosenFormat) + ", which is not read", false;
+
+    // Glyph places: loca holds numGlyphs + 1 offsets, each inside glyf.
+    const std::size_t glyphs = be16(d, maxp.offset + 4);
+    const bool longOffsets = be16(d, head.offset + 50) != 0;
+    const std::size_t entry = longOffsets ? 4 : 2;
+    if ((glyphs + 1) * entry > loca.length) return why = "the glyph index is shorter than the glyph count", false;
+    for (std::size_t g = 0; g <= glyphs; ++g) {
+        const std::size_t at = loca.offset + g * entry;
+        const std::size_t place = longOffsets ? be32(d, at) : std::size_t(be16(d, at)) * 2;
+        if (place > glyf.length) return why = "a glyph lies outside the glyph table", false;
+    }
+    const std::size_t metrics = be16(d, hhea.offset + 34);
+    if (metrics == 0 || metrics * 4 + (glyphs > metrics ? (glyphs - metrics) * 2 : 0) > hmtx.length)
+        return why = "the glyph metrics are shorter than the glyph count", false;
+    return true;
+}
 }  // namespace
 
 struct Font::Impl {
@@ -41,6 +165,7 @@ std::shared_ptr<Font> Font::fromData(std::string ttf, std::string& error) {
         error = "not a TrueType font (too short)";
         return nullptr;
     }
+    if (!checkFontTables(m.data, error)) return nullptr;
     const int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
     if (offset < 0 || !stbtt_InitFont(&m.info, bytes, offset)) {
         error = "not a TrueType font";

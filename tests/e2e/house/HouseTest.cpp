@@ -7,6 +7,7 @@
 #include "Scripts/FirstPersonController.h"
 #include "Scripts/GameController.h"
 #include "Scripts/LookThaelis.h"
+#include "Scripts/PrefKeys.h"
 
 #include <ash/anim/AnimationPlayer.h>
 #include <ash/core/Core.h>
@@ -29,8 +30,8 @@ using namespace ashgrove;
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
-// Mouse look turns by pixels x 0.1 (axis) x 3.5 (default sensitivity) degrees.
-constexpr float kPixelsPerDegree = 1.0f / (0.1f * 3.5f);
+// Mouse look turns by pixels x 0.1 (axis) x the default sensitivity, in degrees.
+constexpr float kPixelsPerDegree = 1.0f / (0.1f * PrefKeys::Sen.fallback);
 
 class House : public ::testing::Test {
 protected:
@@ -151,7 +152,7 @@ TEST_F(House, PausingShowsTheMenuWithTheSensitivitySlider) {
     ASSERT_NE(gc, nullptr);
     tap(ash::Key::Escape);
     EXPECT_TRUE(gc->SensMenu->activeInHierarchy());
-    EXPECT_FLOAT_EQ(gc->Sensivity->value(), 3.5f);
+    EXPECT_FLOAT_EQ(gc->Sensivity->value(), PrefKeys::Sen.fallback);
     EXPECT_TRUE(gc->Sensivity->object().activeInHierarchy());
     ash::Vec3 before = pos();
     key(ash::Key::W, true);

@@ -86,6 +86,29 @@ TEST(Runner, RefusesWhatCannotBeLoadedWithAClearMessage) {
     EXPECT_NE(r.output.find("line 1"), std::string::npos) << r.output;
 }
 
+// A scripted run can check a pause and the stored "Darker" fog from the report alone.
+TEST(Runner, ReportsCarryTheTimeScaleTheLiveFogAndWorldRotations) {
+    fs::path d = tempDir() / "darker";
+    fs::create_directories(d);
+    std::ofstream(d / "prefs.json") << "{\"Darker\": 1}\n";
+    std::ofstream(d / "pause.txt") << "0.1 tap Escape\n";
+    auto r = runExe("--headless --scene Scene --frames 20 --data-dir " + d.string() + " --input " + (d / "pause.txt").string() +
+                    " --report " + (d / "r.json").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string rep = slurp(d / "r.json");
+    EXPECT_NE(rep.find("\"timeScale\": 0.0"), std::string::npos);
+    EXPECT_NE(rep.find("\"fogEnd\": 15"), std::string::npos);
+    EXPECT_NE(rep.find("\"fogStart\": 6.5"), std::string::npos);
+    EXPECT_NE(rep.find("\"ambientLight\": ["), std::string::npos);
+    EXPECT_NE(rep.find("\"rotation\": ["), std::string::npos);
+
+    r = runExe("--headless --scene Scene --frames 2 --report " + (d / "plain.json").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string plain = slurp(d / "plain.json");
+    EXPECT_NE(plain.find("\"timeScale\": 1.0"), std::string::npos);
+    EXPECT_NE(plain.find("\"fogEnd\": 90"), std::string::npos);
+}
+
 // Opening the preference store comes before the scene, yet its errors belong to the run.
 TEST(Runner, ADamagedPreferenceFileReachesTheReportAndStrict) {
     fs::path d = tempDir() / "damaged";

@@ -3,6 +3,7 @@
 #include <ash/scene/SceneFile.h>
 #include <ash/scene/SceneSwitch.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace ash;
 using test::Probe;
@@ -71,6 +72,32 @@ TEST(SceneFile, BuildsObjectsComponentsReferencesAndTemplates) {
     EXPECT_EQ(copy.getComponent<Probe>()->other->parent(), &copy);
     // A live object may point into a template (what gets copied).
     EXPECT_TRUE(s.find("Keeper")->getComponent<Probe>()->other->isTemplate());
+}
+
+// World rotations (the parent's turn included), the time scale and the sections other modules add.
+TEST(SceneFile, ReportCarriesWorldRotationsTheTimeScaleAndAddedSections) {
+    Loaded l(kGood);
+    ASSERT_TRUE(l.ok) << l.error;
+    l.w.scene().find("House")->transform().setRotation(eulerDegrees({0, 45, 0}));
+    l.w.rt.time().setScale(0.5f);
+    scene::setReportSection("test-extra", [](const Scene& s) { return "{\"objects\": " + std::to_string(s.objects().size()) + "}"; });
+    scene::setReportSection("test-absent", [](const Scene&) { return std::string(); });
+    const auto doc = nlohmann::json::parse(scene::report(l.w.scene()));
+    scene::setReportSection("test-extra", nullptr);
+    scene::setReportSection("test-absent", nullptr);
+
+    EXPECT_FLOAT_EQ(doc["timeScale"].get<float>(), 0.5f);
+    EXPECT_EQ(doc["test-extra"]["objects"], l.w.scene().objects().size());
+    EXPECT_FALSE(doc.contains("test-absent"));
+    bool seen = false;
+    for (const auto& o : doc["objects"]) {
+        if (o["path"] != "House/Door") continue;
+        seen = true;
+        EXPECT_NEAR(o["rotation"][0].get<float>(), 0, 1e-3);
+        EXPECT_NEAR(o["rotation"][1].get<float>(), 135, 1e-3);
+        EXPECT_NEAR(o["rotation"][2].get<float>(), 0, 1e-3);
+    }
+    EXPECT_TRUE(seen);
 }
 
 TEST(SceneFile, ReportListsObjectsAndFields) {

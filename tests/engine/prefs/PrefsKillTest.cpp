@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 #include <set>
 
@@ -25,35 +27,49 @@ void fill(Prefs& p, int gen) {
     }
 }
 
-[[noreturn]] void writeForever(const std::string& file, int startGen) {
+// Says on `ready` when its first save is done, so the kills land among saves however slow the
+// build is (a sanitizer build takes many times longer to start and save).
+[[noreturn]] void writeForever(const std::string& file, int startGen, int ready) {
     Prefs p(file);
     for (int gen = startGen;; ++gen) {
         fill(p, gen);
         if (!p.save()) ::_exit(3);
+        if (gen == startGen && ::write(ready, "x", 1) != 1) ::_exit(4);
     }
 }
 
 TEST_F(PrefsKillTest, FileIsWholeAfterEveryKill) {
     const std::string file = path("prefs.json");
+    // Kills are spread over a few saves' time, measured here: a sanitizer build saves far slower.
+    long saveUs = 0;
     {
         Prefs first(file);
         fill(first, 0);
-        ASSERT_TRUE(first.save());
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(first.save());
+        saveUs = long(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count() / 3);
     }
     std::mt19937 rng(12345);
-    std::uniform_int_distribution<int> delayUs(0, 12000);
+    std::uniform_int_distribution<long> delayUs(0, std::max(12000L, 6 * saveUs));
     std::set<int> seen;
     int lastGen = 0;
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE(round);
         // Each writer carries on from the generation found on disk, so every new file differs.
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) writeForever(file, lastGen + 1);
+        if (child == 0) writeForever(file, lastGen + 1, ready[1]);
+        char byte = 0;
+        const bool started = ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        ::close(ready[1]);
         ::usleep(useconds_t(delayUs(rng)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(started);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself (status " << status << ")";
 
         log::Capture cap;

@@ -55,7 +55,7 @@ const ash::Color kBlack{0, 0, 0, 1}, kRed{1, 0, 0, 1};
 INSTANTIATE_TEST_SUITE_P(
     StoredSettings, Creation,
     ::testing::Values(
-        CreationCase{"EmptyStore", {}, 15, 90, kBlack, false, true, true, true, false, true, false, 2},
+        CreationCase{"EmptyStore", {}, 15, 90, kBlack, false, true, true, true, false, true, false, ashgrove::PrefKeys::Diff.fallback},
         CreationCase{"DarkerNightmare", {{"Darker", 1}, {"Nightmare", 1}}, 6.5f, 15, kRed, false, true, true, true,
                      false, false, false, 2},
         CreationCase{"EnemiesChosen",
@@ -91,7 +91,7 @@ TEST(GameControllerCreation, QualityLevelFromTheStore) {
         EXPECT_EQ(ash::render::Quality::level(), 1);
     }
     House b;
-    EXPECT_EQ(ash::render::Quality::level(), 3);
+    EXPECT_EQ(ash::render::Quality::level(), ashgrove::PrefKeys::Quality.fallback);
 }
 
 TEST(GameControllerCreation, SecondControllerAppliesSettingsThenDestroysItself) {
@@ -152,7 +152,7 @@ TEST(GameControllerPause, EscapePausesAndResumesWithTheMenuOneFrameLate) {
     h.tap(ash::Key::Escape);
     EXPECT_EQ(h.rt.time().scale(), 0);
     EXPECT_FALSE(h.sensMenu->activeSelf()) << "the menu follows in the next frame";
-    EXPECT_FLOAT_EQ(h.slider->value(), 3.5f) << "no stored \"Sen\": the default";
+    EXPECT_FLOAT_EQ(h.slider->value(), ashgrove::PrefKeys::Sen.fallback) << "no stored \"Sen\": the default";
     EXPECT_FALSE(in.cursorLocked());
     EXPECT_TRUE(in.cursorVisible());
 
@@ -160,7 +160,7 @@ TEST(GameControllerPause, EscapePausesAndResumesWithTheMenuOneFrameLate) {
     EXPECT_TRUE(h.sensMenu->activeSelf());
     h.slider->setValue(6.25f);
     h.frames(1);
-    EXPECT_FLOAT_EQ(h.rt.prefs().getFloat("Sen", 0), 6.25f) << "stored every paused frame";
+    EXPECT_FLOAT_EQ(ashgrove::PrefKeys::Sen.read(h.rt.prefs()), 6.25f) << "stored every paused frame";
 
     h.tap(ash::Key::Escape);
     EXPECT_EQ(h.rt.time().scale(), 1);
@@ -173,7 +173,7 @@ TEST(GameControllerPause, EscapePausesAndResumesWithTheMenuOneFrameLate) {
 
 TEST(GameControllerPause, StoredSensitivityLoadsIntoTheSlider) {
     House h;
-    h.rt.prefs().setFloat("Sen", 7.5f);
+    ashgrove::PrefKeys::Sen.write(h.rt.prefs(), 7.5f);
     h.frames(1);
     h.tap(ash::Key::Escape);
     EXPECT_FLOAT_EQ(h.slider->value(), 7.5f);
@@ -183,7 +183,7 @@ TEST(GameControllerPause, StoredSensitivityLoadsIntoTheSlider) {
 // paused frames that write the slider back.
 TEST(GameControllerPause, StopMenuLoadsTheSliderAndKeepsTheStoredSensitivity) {
     House h;
-    h.rt.prefs().setFloat("Sen", 7.5f);
+    ashgrove::PrefKeys::Sen.write(h.rt.prefs(), 7.5f);
     h.frames(1);
     const bool cursorShown = h.rt.input().cursorVisible();
     h.gc->StopMenu();
@@ -192,11 +192,11 @@ TEST(GameControllerPause, StopMenuLoadsTheSliderAndKeepsTheStoredSensitivity) {
     h.frames(3);
     EXPECT_TRUE(h.sensMenu->activeSelf());
     EXPECT_FLOAT_EQ(h.slider->value(), 7.5f);
-    EXPECT_FLOAT_EQ(h.rt.prefs().getFloat("Sen", 0), 7.5f);
+    EXPECT_FLOAT_EQ(ashgrove::PrefKeys::Sen.read(h.rt.prefs()), 7.5f);
     h.slider->setValue(5);
     h.gc->StopMenu();  // pressed again while paused: the player's new value stays
     h.frames(1);
-    EXPECT_FLOAT_EQ(h.rt.prefs().getFloat("Sen", 0), 5);
+    EXPECT_FLOAT_EQ(ashgrove::PrefKeys::Sen.read(h.rt.prefs()), 5);
     h.gc->Resume();
     EXPECT_EQ(h.rt.time().scale(), 1);
     EXPECT_TRUE(h.rt.input().cursorLocked());

@@ -1,5 +1,6 @@
 // Walking, crouching and looking, measured on a real character controller over a floor.
 #include "PlayerKit.h"
+#include "Scripts/PrefKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ TEST(Movement, PausedMovesNothingButStillReadsTheSensitivity) {
     auto& fps = k.makePlayer();
     k.frames(10);
     k.rt.time().setScale(0);
-    k.rt.prefs().setFloat("Sen", 1.25f);
+    ashgrove::PrefKeys::Sen.write(k.rt.prefs(), 1.25f);
     const Vec3 before = k.feet();
     k.rt.input().setAxis("Vertical", 1);
     k.rt.input().mouseMotion({500, 500});
@@ -323,7 +324,7 @@ TEST_P(Pitch, StopsAtTheLimits) {
     // And back: the stored pitch was clamped, so the way back starts at the limit.
     k.rt.input().mouseMotion({0, -c.mouseY / 100});
     k.frames(1);
-    EXPECT_NEAR(fps.verticalRotation(), std::clamp(c.expected + c.mouseY / 100 * 0.1f * 3.5f, c.minA, c.maxA), 1e-3f);
+    EXPECT_NEAR(fps.verticalRotation(), std::clamp(c.expected + c.mouseY / 100 * 0.1f * ashgrove::PrefKeys::Sen.fallback, c.minA, c.maxA), 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Pitch,
@@ -337,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Pitch,
 TEST(Look, YawTurnsTheBodyBySensitivityWithoutFrameTime) {
     Kit k;
     auto& fps = k.makePlayer();
-    k.rt.prefs().setFloat("Sen", 2);
+    ashgrove::PrefKeys::Sen.write(k.rt.prefs(), 2);
     k.frames(1);
     k.rt.input().mouseMotion({50, 0});  // "Mouse X" = 5
     k.frames(1, 0.1f);                  // a long frame turns no further

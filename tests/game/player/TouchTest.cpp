@@ -4,6 +4,7 @@
 #include "Scripts/CrouchButtons.h"
 #include "Scripts/ObjectTransformByMobile.h"
 #include "Scripts/PCTexts.h"
+#include "Scripts/PrefKeys.h"
 #include "Scripts/Touchpad.h"
 #include "Vorna/ButtonHoldDetector.h"
 
@@ -11,6 +12,7 @@
 
 using playertest::Kit;
 using playertest::kDt;
+constexpr float kSen = ashgrove::PrefKeys::Sen.fallback;  // no stored sensitivity
 using playertest::Vec2;
 using playertest::Vec3;
 
@@ -241,17 +243,17 @@ TEST(LookPad, ADragTurnsOnceByDistanceTimesSensitivity) {
     EXPECT_NEAR(k.yaw(), 0, 1e-4f);
     k.drag(1, {950, 320});
     k.frames(1);
-    EXPECT_NEAR(k.yaw(), 50 * 3.5f * kPerPixel, 1e-3f);
-    EXPECT_NEAR(k.pitch(), -20 * 3.5f * kPerPixel, 1e-3f);  // finger up looks up
+    EXPECT_NEAR(k.yaw(), 50 * kSen * kPerPixel, 1e-3f);
+    EXPECT_NEAR(k.pitch(), -20 * kSen * kPerPixel, 1e-3f);  // finger up looks up
     // The finger stays down but does not move: no further turn.
     k.frames(5);
-    EXPECT_NEAR(k.yaw(), 50 * 3.5f * kPerPixel, 1e-3f);
-    EXPECT_NEAR(k.pitch(), -20 * 3.5f * kPerPixel, 1e-3f);
+    EXPECT_NEAR(k.yaw(), 50 * kSen * kPerPixel, 1e-3f);
+    EXPECT_NEAR(k.pitch(), -20 * kSen * kPerPixel, 1e-3f);
     // Two drags in one frame: both distances count.
     k.drag(1, {960, 320});
     k.drag(1, {980, 320});
     k.frames(1);
-    EXPECT_NEAR(k.yaw(), (50 + 30) * 3.5f * kPerPixel, 1e-3f);
+    EXPECT_NEAR(k.yaw(), (50 + 30) * kSen * kPerPixel, 1e-3f);
 }
 
 // The same 100 px swipe over a third of a second, at several frame rates.
@@ -270,7 +272,7 @@ TEST_P(LookPadFrameRate, TheSameSwipeTurnsTheSameWhateverTheFrameRate) {
         k.drag(1, {900 + 100.0f * float(i) / float(steps), 300});
         k.frames(1, dt);
     }
-    EXPECT_NEAR(k.yaw(), 100 * 3.5f * kPerPixel, 1e-2f);  // 5.83 degrees
+    EXPECT_NEAR(k.yaw(), 100 * kSen * kPerPixel, 1e-2f);  // 5.83 degrees
 }
 
 INSTANTIATE_TEST_SUITE_P(Fps, LookPadFrameRate, ::testing::Values(30, 60, 120),
@@ -299,16 +301,16 @@ TEST(LookPad, OneFingerOwnsThePad) {
 TEST(LookPad, TakesTheStoredSensitivityWhileDragging) {
     Pad p;
     Kit& k = p.k;
-    k.rt.prefs().setFloat("Sen", 2);
+    ashgrove::PrefKeys::Sen.write(k.rt.prefs(), 2);
     k.frames(1);
-    EXPECT_FLOAT_EQ(p.pad->Xsensitivity, 3.5f) << "only while dragging";
+    EXPECT_FLOAT_EQ(p.pad->Xsensitivity, kSen) << "only while dragging";
     k.press(1, {900, 300});
     k.drag(1, {930, 300});
     k.frames(1);
     EXPECT_FLOAT_EQ(p.pad->Xsensitivity, 2);
     EXPECT_FLOAT_EQ(p.pad->Ysensitivity, 2);
     EXPECT_NEAR(k.yaw(), 30 * 2 * kPerPixel, 1e-3f);
-    k.rt.prefs().setFloat("Sen", 5);
+    ashgrove::PrefKeys::Sen.write(k.rt.prefs(), 5);
     k.drag(1, {960, 300});
     k.frames(1);
     EXPECT_NEAR(k.yaw(), (30 * 2 + 30 * 5) * kPerPixel, 1e-3f);

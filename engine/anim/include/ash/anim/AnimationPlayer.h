@@ -3,6 +3,7 @@
 // and the object's descendants. Players advance in the scene's animation step, in scaled time.
 #include <ash/anim/AnimationClip.h>
 #include <ash/core/Component.h>
+#include <ash/core/Membership.h>
 #include <ash/core/Transform.h>
 
 #include <cstdint>
@@ -64,7 +65,6 @@ public:
 protected:
     void onEnabled() override;
     void onDisabled() override;
-    void onDestroying() override;
 
 private:
     friend class AnimationSystem;
@@ -89,7 +89,7 @@ private:
     std::vector<std::string> pendingEvents_;
     mutable std::vector<std::string> reported_;  // names already logged as missing
     std::string current_;
-    AnimationSystem* system_ = nullptr;
+    Membership<AnimationSystem> system_{*this};
     std::uint64_t steppedIn_ = 0;  // the system's step that last advanced it
 };
 

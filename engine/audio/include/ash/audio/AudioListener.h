@@ -3,6 +3,7 @@
 // The game puts one on the main camera; with several, the one enabled last is used, and
 // with none the listener stands at the origin facing +Z.
 #include <ash/core/Component.h>
+#include <ash/core/Membership.h>
 
 namespace ash::audio {
 
@@ -15,13 +16,10 @@ public:
 
 protected:
     void onEnabled() override;
-    void onDisabled() override;
-    void onDestroying() override;
 
 private:
     friend class AudioSystem;
-    void detach();
-    AudioSystem* system_ = nullptr;
+    Membership<AudioSystem> system_{*this};
 };
 
 }  // namespace ash::audio

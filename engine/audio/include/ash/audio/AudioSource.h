@@ -5,6 +5,7 @@
 #include <ash/audio/AudioClip.h>
 #include <ash/audio/Mixer.h>
 #include <ash/core/Component.h>
+#include <ash/core/Membership.h>
 
 #include <memory>
 #include <string>
@@ -65,11 +66,9 @@ public:
 protected:
     void onEnabled() override;
     void onDisabled() override;
-    void onDestroying() override;
 
 private:
     friend class AudioSystem;
-    void detach();
 
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1;
@@ -87,7 +86,7 @@ private:
     bool fresh_ = false;  // started since the last update: its clock starts with the next one
     bool warned_ = false;
     int voice_ = -1;
-    AudioSystem* system_ = nullptr;
+    Membership<AudioSystem> system_{*this};
 };
 
 }  // namespace ash::audio

@@ -3,6 +3,9 @@
 #include <ash/core/Component.h>
 #include <ash/sched/Scheduler.h>
 
+#include <array>
+#include <cstdint>
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -46,11 +49,8 @@ public:
     void stopAllRoutines();
 
 protected:
-    Behaviour() = default;
-    virtual void onStart() {}       // once, before the first frame step
-    virtual void onFrame() {}       // every frame
-    virtual void onAfterFrame() {}  // every frame, after all frame steps, routines and animation
-    virtual void onFixedStep() {}   // every fixed step, before the physics simulation
+    Behaviour() { behaviour_ = true; }
+    virtual void onStart() {}  // once, before the first frame step
 
     Time& time() const;
     Input& input() const;
@@ -59,7 +59,17 @@ protected:
 
 private:
     friend class Scene;
+    // The repeating steps. Overriding one is how a kind takes part in it: the default bodies
+    // tell the scene to stop calling that step (which is why a kind cannot call them).
+    virtual void onFrame() { unusedSteps_ |= kFrameStep; }            // every frame
+    virtual void onAfterFrame() { unusedSteps_ |= kAfterFrameStep; }  // after all frame steps, routines and animation
+    virtual void onFixedStep() { unusedSteps_ |= kFixedStep; }        // every fixed step, before the simulation
+
+    enum : std::uint8_t { kFixedStep = 1, kFrameStep = 2, kAfterFrameStep = 4 };
     bool started_ = false;
+    std::uint8_t unusedSteps_ = 0;
+    // Places in the scene's lists: every live behaviour, then the fixed, frame and after-frame steps.
+    std::array<std::uint32_t, 4> slots_{};
 };
 
 }  // namespace ash

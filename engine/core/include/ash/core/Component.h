@@ -4,6 +4,7 @@
 #include <ash/core/Object.h>
 #include <ash/core/Reflect.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@ class SceneObject;
 class Transform;
 class Scene;
 class Runtime;
+class MembershipBase;
 
 class Component : public Object {
 public:
@@ -31,6 +33,8 @@ public:
 
     virtual const TypeInfo& type() const = 0;
     static void describe(TypeBuilder<Component>& t);
+    // A behaviour (frame steps, physics callbacks): known without a cast.
+    bool isBehaviour() const { return behaviour_; }
 
     template <class T>
     T* getComponent() const;
@@ -55,13 +59,22 @@ protected:
 private:
     friend class SceneObject;
     friend class Scene;
+    friend class MembershipBase;
     void setLive(bool on);
+    MembershipBase* memberships_ = nullptr;  // worlds it is in while live (ash/core/Membership.h)
 
     mutable std::vector<std::string> reported_;  // fields already reported by reportMissing
     SceneObject* object_ = nullptr;
+    // The scene's per-kind index: the exact kind, the place in its list and the order of joining.
+    const TypeInfo* indexKind_ = nullptr;
+    std::uint32_t indexSlot_ = 0;
+    std::uint64_t indexSeq_ = 0;
     bool enabled_ = true;
     bool created_ = false;
     bool live_ = false;
+
+protected:
+    bool behaviour_ = false;  // set by Behaviour
 };
 
 }  // namespace ash

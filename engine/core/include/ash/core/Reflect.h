@@ -290,7 +290,7 @@ private:
 #define ASH_COMPONENT(T, Base)                                             \
 public:                                                                    \
     using KindBase = Base;                                                 \
-    static constexpr const char* kKindName = #T;                           \
+    [[maybe_unused]] static constexpr const char* kKindName = #T;          \
     const ::ash::TypeInfo& type() const override { return ::ash::typeOf<T>(); } \
     static void describe(::ash::TypeBuilder<T>& t);
 

@@ -5,6 +5,7 @@
 #include <ash/core/SceneObject.h>
 #include <ash/sched/Scheduler.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,6 +70,8 @@ public:
     std::vector<SceneObject*> roots() const;
     std::vector<SceneObject*> templates() const;
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    // Every component of the kind (or derived from it), templates' too, live or not, in the order
+    // they joined the scene. Served from a per-kind index kept as components come and go.
     std::vector<Component*> allComponents(const TypeInfo& kind) const;
 
     // While a Batch lives, creation and enable callbacks wait; when it ends, creation runs for
@@ -113,6 +116,9 @@ public:
 
     // Behaviours in the order they were enabled (physics and event callbacks use it).
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+    // Moves on whenever a behaviour goes live or stops being live: what is kept about who
+    // listens (contact receivers) is good while it stays.
+    std::uint64_t liveVersion() const { return liveVersion_; }
 
 private:
     friend class SceneObject;
@@ -121,14 +127,39 @@ private:
     void componentLive(Component& c, bool live);
     void deliver(std::vector<Component*>& created, std::vector<Component*>& toggled);
     void destroyNow(SceneObject& obj);
+    void addLive(Behaviour& b);
+    void dropLive(Behaviour& b);
+    void sweepBehaviours();
+    template <class Step>
+    void runStep(std::size_t list, std::uint8_t bit, Step step);
+    void index(Component& c);
+    void unindex(Component& c);
+    void compactIndex();
+    const std::vector<const TypeInfo*>& kindsOf(const TypeInfo& kind) const;
     void destroyComponentNow(Component& c);
     SceneObject& cloneTree(const SceneObject& src, SceneObject* parent, std::unordered_map<const Object*, Object*>& map);
 
     Runtime& runtime_;
     std::string name_;
     Scheduler scheduler_;
+    // Components by exact kind; a removed one leaves a null until the end of the frame, so the
+    // order of the rest stays. Declared before the objects: it outlives their components.
+    struct KindList {
+        std::vector<Component*> items;
+        std::size_t holes = 0;
+    };
+    std::unordered_map<const TypeInfo*, KindList> byKind_;
+    // For each kind asked about, the exact kinds that are it or derive from it.
+    mutable std::unordered_map<const TypeInfo*, std::vector<const TypeInfo*>> kindsOf_;
+    std::uint64_t indexSeq_ = 0;
+    bool indexHoles_ = false;
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Behaviour*> behaviours_;  // live ones; null entries are swept at the end of a frame
+    // The live behaviours (list 0), and those of them that take the fixed, frame and after-frame
+    // steps (lists 1-3); null entries are swept at the end of a frame.
+    std::array<std::vector<Behaviour*>, 4> lists_;
+    std::vector<Behaviour*>& behaviours_ = lists_[0];
+    bool listHoles_ = false;
+    std::uint64_t liveVersion_ = 1;
     std::vector<Behaviour*> toStart_;
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> destroyComponents_;

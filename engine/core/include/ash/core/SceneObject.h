@@ -47,9 +47,16 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     template <class T>
     T* getComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        // The exact kind first: most asks name a final kind, and a cast walks the hierarchy.
+        if constexpr (std::is_final_v<T>) {
+            for (auto& c : components_)
+                if (&c->type() == &typeOf<T>()) return static_cast<T*>(c.get());
+            return nullptr;
+        } else {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            return nullptr;
+        }
     }
     template <class T>
     std::vector<T*> getComponents() const {

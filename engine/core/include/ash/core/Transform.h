@@ -1,9 +1,11 @@
 #pragma once
 // Every scene object has exactly one Transform, its first component: local position, rotation
-// and scale relative to the parent, and the parent/child links of the hierarchy.
+// and scale relative to the parent, and the parent/child links of the hierarchy. The world pose
+// is worked out when first asked for after a change and kept until the next change here or above.
 #include <ash/core/Component.h>
 #include <ash/core/Math.h>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -15,15 +17,24 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        changed();
+    }
+    void setLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        changed();
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        changed();
+    }
     Vec3 localEulerDegrees() const;
     void setLocalEulerDegrees(Vec3 deg);
 
-    Vec3 position() const;
-    Quat rotation() const;
-    Vec3 worldScale() const;
+    Vec3 position() const { return Vec3(world().matrix[3]); }
+    Quat rotation() const { return world().rotation; }
+    Vec3 worldScale() const { return world().scale; }
     void setPosition(Vec3 world);
     void setRotation(Quat world);
     void setPositionAndRotation(Vec3 p, Quat q) { setPosition(p); setRotation(q); }
@@ -34,8 +45,11 @@ public:
     Vec3 up() const { return rotation() * vec::up; }
 
     Mat4 localMatrix() const;
-    Mat4 localToWorld() const;
+    const Mat4& localToWorld() const { return world().matrix; }
     Mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    // Moves on whenever the world pose may have changed (a change here or to any parent, or a
+    // new parent). Systems that mirror poses (physics) compare it with the value they last saw.
+    std::uint64_t changeStamp() const { return stamp_; }
     Vec3 pointToWorld(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
     Vec3 pointToLocal(Vec3 world) const { return Vec3(worldToLocal() * Vec4(world, 1)); }
     Vec3 directionToWorld(Vec3 local) const { return rotation() * local; }
@@ -57,6 +71,24 @@ public:
 
 private:
     friend class Scene;
+    struct World {
+        Mat4 matrix{1};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1};
+    };
+    const World& world() const {
+        if (dirty_) refresh();
+        return world_;
+    }
+    void refresh() const;
+    // Marks this and everything below as changed. A dirty transform's children are dirty too,
+    // so the walk stops at the first one already marked.
+    void changed();
+
+    mutable World world_;
+    mutable bool dirty_ = true;
+    mutable bool childRead_ = true;  // a child may be clean: changes must walk down
+    std::uint64_t stamp_ = 0;
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};

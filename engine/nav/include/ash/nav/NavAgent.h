@@ -3,6 +3,7 @@
 // Setting the same (or a nearly same) destination every frame is cheap: the path is only
 // searched again when the destination has moved noticeably.
 #include <ash/core/Component.h>
+#include <ash/core/Membership.h>
 #include <ash/core/Math.h>
 #include <ash/nav/NavPath.h>
 
@@ -57,12 +58,10 @@ public:
 
 protected:
     void onEnabled() override;
-    void onDisabled() override;
-    void onDestroying() override;
 
 private:
     friend class nav::MeshImpl;
-    nav::MeshImpl* mesh_ = nullptr;
+    Membership<nav::MeshImpl> mesh_{*this};
     nav::AgentState* state_ = nullptr;
     Vec3 destination_{0};
     Vec3 velocity_{0};

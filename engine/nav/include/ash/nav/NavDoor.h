@@ -8,6 +8,7 @@
 // The state is these fields; a door component of the game can drive them directly, or name
 // its own bool fields through `source` (read by name from its field table every frame).
 #include <ash/core/Component.h>
+#include <ash/core/Membership.h>
 #include <ash/core/Math.h>
 
 #include <string>
@@ -37,12 +38,10 @@ public:
 
 protected:
     void onEnabled() override;
-    void onDisabled() override;
-    void onDestroying() override;
 
 private:
     friend class nav::MeshImpl;
-    nav::MeshImpl* mesh_ = nullptr;
+    Membership<nav::MeshImpl> mesh_{*this};
     nav::DoorState* state_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 // all others are fixed in the world but follow their transform when code or animation moves it.
 #include <ash/core/Component.h>
 #include <ash/core/Math.h>
+#include <ash/core/Membership.h>
 
 #include <cstdint>
 #include <vector>
@@ -54,12 +55,10 @@ public:
 protected:
     Collider() = default;
     void onEnabled() override;
-    void onDisabled() override;
-    void onDestroying() override;
 
 private:
     friend class physics::WorldImpl;
-    physics::WorldImpl* world_ = nullptr;      // set while registered
+    Membership<physics::WorldImpl> world_{*this};
     physics::ColliderState* state_ = nullptr;  // owned by the world
 };
 

@@ -3,6 +3,7 @@
 // when kinematic, follows the object's transform and pushes dynamic bodies out of the way.
 #include <ash/core/Component.h>
 #include <ash/core/Math.h>
+#include <ash/core/Membership.h>
 
 namespace ash {
 
@@ -40,12 +41,10 @@ public:
 
 protected:
     void onEnabled() override;
-    void onDisabled() override;
-    void onDestroying() override;
 
 private:
     friend class physics::WorldImpl;
-    physics::WorldImpl* world_ = nullptr;
+    Membership<physics::WorldImpl> world_{*this};
     physics::BodyState* state_ = nullptr;
     // Kept while the body is out of the world, and mirrored after each step (reports).
     Vec3 velocity_{0};

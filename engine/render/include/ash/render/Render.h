@@ -24,7 +24,8 @@ class RenderBackend;  // drawing API behind the renderer (OpenGL, or none)
 
 // The renderer service. In the Present phase it plans the active scene's frame from the main
 // camera (culling, lights, batches, statistics) and hands the plan to its backend. Without a
-// backend (headless) the plan is made and counted but nothing is drawn.
+// backend (headless) nothing is drawn, and the plan is made and counted only while statistics
+// are wanted (the default; the headless game turns them off).
 class Renderer final : public RuntimeService {
 public:
     explicit Renderer(Runtime& rt);
@@ -37,6 +38,9 @@ public:
     void finish();
     bool drawsPictures() const { return backend_ != nullptr; }
     const FrameStats& stats() const { return stats_; }
+    // Without a backend: whether frames are still planned, for their statistics.
+    void setStatisticsWanted(bool on) { statsWanted_ = on; }
+    bool statisticsWanted() const { return statsWanted_; }
 
     // Keeps a copy of the next frame drawn: RGBA8, rows bottom-up. Headless: never filled.
     void requestCapture() { captureWanted_ = true; }
@@ -52,6 +56,7 @@ private:
     FrameStats stats_;
     float time_ = 0;
     bool captureWanted_ = false;
+    bool statsWanted_ = true;
     std::vector<std::uint8_t> capture_;
     int captureW_ = 0, captureH_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <ash/core/Runtime.h>
 #include <ash/log/Log.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,10 +22,17 @@ std::unique_ptr<SceneBlueprint> read(Runtime& rt, std::string_view text, const s
 // A scene name is letters, digits, '_' and '-' only (it becomes a file name).
 bool isValidSceneName(std::string_view name);
 
-// JSON of the scene's state: every object (name, path, tag, layer, active flags, world position)
-// and every component's fields (editor-set and run-time state), plus the given log lines and
-// the frame count and game time, for scripted runs and bug reports.
+// JSON of the scene's state: every object (name, path, tag, layer, active flags, world position
+// and rotation) and every component's fields (editor-set and run-time state), plus the given log
+// lines, the frame count, game time and time scale, and the sections below, for scripted runs
+// and bug reports.
 std::string report(const Scene& scene, const std::vector<log::Entry>& logLines = {}, int indent = 2);
+
+// A top-level part of every report from a module the scene files do not know (the renderer's live
+// fog and ambient light): it returns the section's value as JSON text, or "" to leave it out.
+// Setting a name again replaces its section.
+using ReportSection = std::function<std::string(const Scene&)>;
+void setReportSection(const std::string& name, ReportSection section);
 
 // The table of every registered component kind: its fields, types and defaults (JSON).
 std::string describeKinds(int indent = 2);
