@@ -5,11 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -48,10 +51,22 @@ TEST(Exit, TheEndOfTheRunWritesWhatWasSet) {
 
 TEST(Exit, AStopSignalWritesWhatWasSet) {
     fs::path d = freshDir("signal");
+    const fs::path log = d / "log.txt", pidFile = d / "pid";
+    // A run that would go on for hours, in the background.
     const std::string args = " --headless --scene Scene --frames 100000000 --input " + (d / "pause.txt").string() +
                              " --data-dir " + d.string();
-    // timeout sends SIGTERM after a second: far into the run, long after the pause.
-    EXPECT_EQ(run("timeout -s TERM 1 " + kExe + args), 124);
+    ASSERT_EQ(std::system((kExe + args + " > " + log.string() + " 2>&1 & echo $! > " + pidFile.string()).c_str()), 0);
+    pid_t pid = 0;
+    std::ifstream(pidFile) >> pid;
+    ASSERT_GT(pid, 0);
+    // Once the house has started (its first log lines), give the script's pause time to happen.
+    using namespace std::chrono_literals;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (slurp(log).empty() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+    std::this_thread::sleep_for(1000ms);
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    while (::kill(pid, 0) == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
+    EXPECT_NE(::kill(pid, 0), 0) << "still running after SIGTERM";
     EXPECT_NE(slurp(d / "prefs.json").find("\"Sen\": 3.5"), std::string::npos) << slurp(d / "prefs.json");
 }
 
