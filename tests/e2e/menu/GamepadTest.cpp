@@ -62,7 +62,10 @@ protected:
     }
 
     ash::log::Capture log;
-    ash::Runtime rt{std::make_unique<ash::Prefs>()};
+    // The runtime and its window live until the process ends: closing them unloads Mesa's driver
+    // with memory it never frees, which the leak checker can then no longer tell from ours.
+    static inline ash::Runtime* kept = nullptr;
+    ash::Runtime& rt = *(kept = new ash::Runtime(std::make_unique<ash::Prefs>()));
     ash::platform::Window* window = nullptr;
     int device = -1;
     SDL_Joystick* joystick = nullptr;
