@@ -128,12 +128,15 @@ std::vector<std::string> HouseCheck::unreachablePoints() const {
 }
 
 SeedReport HouseCheck::run(std::uint64_t seed) const {
+    ash::Random rng(seed);
+    return judge(placement::place(points_, int(bookNames_.size()), int(keyNames_.size()), settings_, rng), seed);
+}
+
+SeedReport HouseCheck::judge(const std::vector<placement::Result>& placed, std::uint64_t seed) const {
     SeedReport rep;
     rep.seed = seed;
     rep.booksWanted = int(bookNames_.size());
     rep.keysWanted = int(keyNames_.size());
-    ash::Random rng(seed);
-    const auto placed = placement::place(points_, rep.booksWanted, rep.keysWanted, settings_, rng);
 
     // Which door sets the player can get to: keys found in a set, less those spent opening it,
     // open any locked door the player can stand at.

@@ -52,6 +52,8 @@ public:
     bool prepare(ash::Scene& scene, std::string& error);
 
     SeedReport run(std::uint64_t seed) const;
+    // Judges one placement (books first, then keys, as the spawner numbers them).
+    SeedReport judge(const std::vector<placement::Result>& placed, std::uint64_t seed = 0) const;
     // Runs seeds first .. first + count - 1; `each` sees every report (may be empty).
     Summary runMany(std::uint64_t first, int count, int keepWorst = 5,
                     const std::function<void(const SeedReport&)>& each = {}) const;

@@ -30,15 +30,31 @@ void HiddenMeshOptimizer::onAfterFrame() {
     OptimizeHiddenMeshes();
 }
 
+// Walking every component of the scene each frame costs more than the test itself, so the
+// drawers are gathered when objects come or go, and at least twice a second for components added
+// to objects already there.
+void HiddenMeshOptimizer::gather() {
+    watched.clear();
+    for (ash::Component* c : scene().allComponents(ash::typeOf<ash::render::MeshDrawer>())) {
+        auto* d = static_cast<ash::render::MeshDrawer*>(c);
+        Watched w{d, d->object().isStatic(), {}};
+        if (w.fixed) w.box = d->worldBounds();
+        watched.push_back(w);
+    }
+    gatheredObjects = scene().objects().size();
+    framesSinceGather = 0;
+}
+
 void HiddenMeshOptimizer::DetectHiddenMeshes() {
     hiddenMeshes.clear();
     cameBack.clear();
     std::erase_if(switchedOff, [](auto& r) { return !r; });
+    if (scene().objects().size() != gatheredObjects || ++framesSinceGather > 30) gather();
     const ash::render::ViewVolume planes = mainCamera->viewVolume();
-    for (ash::Component* c : scene().allComponents(ash::typeOf<ash::render::MeshDrawer>())) {
-        auto* d = static_cast<ash::render::MeshDrawer*>(c);
-        if (!d->object().activeInHierarchy()) continue;
-        const bool seen = ash::render::touchesVolume(planes, d->worldBounds());
+    for (const Watched& w : watched) {
+        ash::render::MeshDrawer* d = w.drawer.get();
+        if (!d || !d->object().activeInHierarchy()) continue;
+        const bool seen = ash::render::touchesVolume(planes, w.fixed ? w.box : d->worldBounds());
         if (!seen) {
             // A mesh switched off by someone else is not ours to log or to switch.
             if (d->enabled()) hiddenMeshes.push_back(d);

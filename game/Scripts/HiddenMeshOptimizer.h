@@ -2,6 +2,7 @@
 // Switches off the drawing of meshes that lie wholly outside the camera's view volume and on
 // again when they come back into view. One log line per change, not per frame.
 #include <ash/core/Core.h>
+#include <ash/render/Geometry.h>
 
 #include <vector>
 
@@ -28,6 +29,16 @@ private:
     void DetectHiddenMeshes();
     void OptimizeHiddenMeshes();
 
+    struct Watched {
+        ash::Ref<ash::render::MeshDrawer> drawer;
+        bool fixed = false;            // on a static object: its box is taken once
+        ash::render::Bounds box;
+    };
+    void gather();
+
+    std::vector<Watched> watched;    // every mesh drawer of the scene, gathered again now and then
+    std::size_t gatheredObjects = 0; // the scene's object count when gathered
+    int framesSinceGather = 0;
     std::vector<ash::render::MeshDrawer*> hiddenMeshes;  // outside the view this frame, drawn until now
     std::vector<ash::render::MeshDrawer*> cameBack;      // ours, back inside the view
     std::vector<ash::Ref<ash::render::MeshDrawer>> switchedOff;  // only these are ever switched on again

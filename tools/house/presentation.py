@@ -6,7 +6,8 @@ The scene writer calls:
   objects(h)             top-level objects of the scene (`Spawner`, `Music`, ...)
 
 What lives here:
-  Spawner            SmartObjectSpawner, its spawn points (`Spawner/Points`), the eight books
+  Spawner            SmartObjectSpawner over the house's spawn sites (its own `Spawner/Points`
+                     while the layout has none), the eight books
                      (`Spawner/Books/Book1..8`) and the door keys (`Spawner/Keys/Key1..`), each
                      outlined (OutlineHighlight + OutlineFade)
   Music              FadeMusics: the calm track (`Music/Calm/HouseMusic`, its own nightmare
@@ -20,38 +21,92 @@ What lives here:
 """
 import math
 
-from . import layout, sounds
+from . import items, layout, sounds
 from .common import comp, obj
 from .layout import AMBIENT, PLAYER_START, ROOMS
 from .materials import MATERIALS
 from .textures import TEXTURES
 from texgen import hash01, noise, png_bytes
 
+try:  # the house's named points, once the layout has them
+    from . import points as P
+except ImportError:
+    P = None
+SITES = P is not None and hasattr(P, "sites")
+
+
+def level_y(room):
+    """Height of a room's floor."""
+    return layout.LEVELS[room["level"]] if "level" in room and hasattr(layout, "LEVELS") else 0.0
+
+
+def to_world(room, p):
+    """A furniture position of the layout in world space (the three-level layout gives them local
+    to the room's south-west floor corner)."""
+    if not SITES:
+        return tuple(p)
+    return (room["bounds"][0] + p[0], level_y(room) + p[1], room["bounds"][2] + p[2])
+
+
 # -- the placement ---------------------------------------------------------------------------
 
 BOOKS = 8
-# The spawner's editor values, chosen with the house (docs/house.md, "Random placement").
-SPAWNER = dict(neighborRadius=0.9, positionOffsetRange=0.15, keyLockedChance=0.5, bookLockedWeightBonus=1.3,
-               minKeyDistance=4.0)
-GRID = 0.95          # spacing of the floor points (above the neighbour radius: see docs/house.md)
-WALL_MARGIN = 0.45   # floor points keep this far from the walls
-FURNITURE_MARGIN = 0.45
+# The spawner's editor values, chosen with the house (docs/house.md, "Random placement"). The
+# house's spawn sites are seven points 0.28 m apart, the sites 6.6 m apart: a radius under the
+# points' spacing makes each placement use up exactly its own site (itself and its six
+# next-nearest), so all 21 sites can take an item and items never share a site.
+SPAWNER_SITES = dict(neighborRadius=0.25, positionOffsetRange=0.15, keyLockedChance=0.5, bookLockedWeightBonus=1.3,
+                     minKeyDistance=4.0)
+# The stand-in sites below follow the same plan: seven points within 0.28 m, sites 1.5 m apart.
+# The one-storey house is small: four keys kept 4 m apart often find no site left, 2 m always do.
+SPAWNER_STANDIN = dict(SPAWNER_SITES, minKeyDistance=2.0)
+SITE_GRID = 1.5        # spacing of the stand-in sites
+SITE_RING = 0.28       # six points around each site's centre, as the house's own sites
+WALL_MARGIN = 0.6      # stand-in sites keep this far from the walls
+FURNITURE_MARGIN = 0.6
 
-
-# Rooms no one can walk into: the living room's doorway is closed off by the TV stand (0.45 m to
-# the wall, the player needs 0.6), so nothing is hidden there until the layout opens it.
+# Rooms left without sites: the living room's doorway from the hall is closed off by the TV stand
+# (0.45 m to the wall, the player needs 0.6); it opens only from the locked kitchen.
 SEALED_ROOMS = {"Living"}
 
 
 def locked_doors():
-    """The doorways that start locked, once the layout lists doors."""
-    return [d for d in getattr(layout, "DOORS", []) if (d.get("locked") if isinstance(d, dict) else False)]
+    """The doorways that start locked ("doorLocked"): the layout's, else the items' doors."""
+    doors = getattr(layout, "DOORS", None)
+    if doors is not None:
+        return [d for d in doors if (d.get("tag") if isinstance(d, dict) else d[-1]) == "doorLocked"]
+    return [d for d in getattr(items, "DOORS", []) if "doorLocked" in d]
+
+
+def room_at(x, z):
+    for r in ROOMS:
+        x0, x1, z0, z1 = r["bounds"]
+        if x0 <= x <= x1 and z0 <= z <= z1:
+            return r["name"]
+    return None
+
+
+def locked_rooms():
+    """The rooms behind a locked door."""
+    if hasattr(layout, "LOCKED_ROOMS"):
+        return set(layout.LOCKED_ROOMS)
+    out = set()
+    for d in locked_doors():
+        # (room the door sits in, name, wall axis, wall coordinate, doorway centre, tag, ...)
+        room, _, axis, c, along = d[:5]
+        sides = [(c - 0.8, along), (c + 0.8, along)] if axis == "z" else [(along, c - 0.8), (along, c + 0.8)]
+        out |= {r for r in (room_at(x, z) for x, z in sides) if r and r != room}
+    return out
 
 
 def key_count():
-    # One key per locked door; two while the layout has no doors yet.
+    """One key per locked door, and one more per spawn site behind a locked door: a key may lie
+    there, and then the keys outside still open every locked door, in whatever order the player
+    spends them."""
     n = len(locked_doors())
-    return n if getattr(layout, "DOORS", None) is not None else 2
+    if SITES:
+        return n + len([1 for _, _, tag, _ in P.sites() if tag == "locked"]) // layout.SITE_POINTS
+    return n + len([1 for _, _, tag in spawn_points() if tag == "locked"]) // 7
 
 
 def footprints(room):
@@ -59,6 +114,8 @@ def footprints(room):
     out = []
     for builder, name, a in room["furniture"]:
         c = a.get("center") or a.get("pos")
+        if a.get("collider") is False:
+            continue  # a rug or a glow: walked over
         if builder in ("box", "cabinet") and "size" in a:
             sx, sy, sz = a["size"]
             if a.get("yaw", 0) in (90, -90, 270):
@@ -79,47 +136,40 @@ def footprints(room):
 
 
 def spawn_points():
-    """(name, position, tag) of every spawn point: the house's own once the layout has them,
-    else a grid over each room's free floor and the tops of its tables and cabinets."""
-    given = getattr(layout, "POINTS", {}).get("spawn") if isinstance(getattr(layout, "POINTS", None), dict) else None
-    if given:
-        out = []
-        for i, p in enumerate(given):
-            if isinstance(p, dict):
-                out.append((p.get("name", "SP%d" % (i + 1)), tuple(p.get("position", p.get("pos"))), p.get("tag")))
-            elif len(p) >= 2 and isinstance(p[0], str):
-                out.append((p[0], tuple(p[1]), p[2] if len(p) > 2 else None))
-            else:
-                out.append(("SP%d" % (i + 1), tuple(p), None))
-        return out
+    """(name, position, tag) of the stand-in spawn points, while the layout has no sites of its
+    own: sites of seven points on a grid over each room's free floor, one site in a room behind
+    a locked door (its points tagged "locked")."""
     out = []
+    behind = locked_rooms()
     for room in ROOMS:
         if room["name"] in SEALED_ROOMS:
             continue
         x0, x1, z0, z1 = room["bounds"]
         feet = footprints(room)
-        nx = max(1, int((x1 - x0 - 2 * WALL_MARGIN) // GRID) + 1)
-        nz = max(1, int((z1 - z0 - 2 * WALL_MARGIN) // GRID) + 1)
-        ox = (x1 - x0 - (nx - 1) * GRID) / 2
-        oz = (z1 - z0 - (nz - 1) * GRID) / 2
-        k = 0
+        nx = max(1, int((x1 - x0 - 2 * WALL_MARGIN) // SITE_GRID) + 1)
+        nz = max(1, int((z1 - z0 - 2 * WALL_MARGIN) // SITE_GRID) + 1)
+        ox = (x1 - x0 - (nx - 1) * SITE_GRID) / 2
+        oz = (z1 - z0 - (nz - 1) * SITE_GRID) / 2
+        cells = []
         for i in range(nx):
             for j in range(nz):
-                x, z = x0 + ox + i * GRID, z0 + oz + j * GRID
+                x, z = x0 + ox + i * SITE_GRID, z0 + oz + j * SITE_GRID
                 if any(f[0] - FURNITURE_MARGIN < x < f[1] + FURNITURE_MARGIN and
                        f[2] - FURNITURE_MARGIN < z < f[3] + FURNITURE_MARGIN for f in feet):
                     continue
                 if abs(x - PLAYER_START[0]) < 1.5 and abs(z - PLAYER_START[2]) < 1.5:
                     continue  # nothing at the player's feet
-                k += 1
-                out.append(("%sFloor%d" % (room["name"], k), (x, 0.0, z), None))
-        # Table and cabinet tops: books favour them ("locked"), they are the places one searches.
-        t = 0
-        for f in feet:
-            if f[4] is None or not f[5] or f[4] > 1.3:
-                continue
-            t += 1
-            out.append(("%sTop%d" % (room["name"], t), ((f[0] + f[1]) / 2, f[4], (f[2] + f[3]) / 2), "locked"))
+                cells.append((x, z))
+        tag = None
+        if room["name"] in behind:
+            tag = "locked"
+            cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+            cells = sorted(cells, key=lambda c: (c[0] - cx) ** 2 + (c[1] - cz) ** 2)[:1]
+        for k, (x, z) in enumerate(cells):
+            for p in range(7):
+                a = (p - 1) * math.pi / 3
+                px, pz = (x, z) if p == 0 else (x + SITE_RING * math.cos(a), z + SITE_RING * math.sin(a))
+                out.append(("%sSite%d_%d" % (room["name"], k + 1, p + 1), (px, 0.02, pz), tag))
     return out
 
 
@@ -146,16 +196,21 @@ def key(h, i):
 
 
 def spawner(h):
-    pts = spawn_points()
-    points = [obj(name, position=pos, tag=tag) for name, pos, tag in pts]
     books = [book(h, i + 1) for i in range(BOOKS)]
     keys = [key(h, i + 1) for i in range(key_count())]
-    fields = dict(SPAWNER)
-    fields["spawnPoints"] = ["Spawner/Points/" + p[0] for p in pts]
+    if SITES:
+        fields = dict(SPAWNER_SITES)
+        fields["spawnPoints"] = P.spawn_point_paths()
+        points = []
+    else:
+        pts = spawn_points()
+        points = [obj(name, position=pos, tag=tag) for name, pos, tag in pts]
+        fields = dict(SPAWNER_STANDIN)
+        fields["spawnPoints"] = ["Spawner/Points/" + p[0] for p in pts]
     fields["bookObjects"] = ["Spawner/Books/" + b["name"] for b in books]
     fields["keyObjects"] = ["Spawner/Keys/" + k["name"] for k in keys]
-    return obj("Spawner", components=[comp("SmartObjectSpawner", **fields)], children=[
-        obj("Points", children=points), obj("Books", children=books), obj("Keys", children=keys)])
+    return obj("Spawner", components=[comp("SmartObjectSpawner", **fields)], children=(
+        [obj("Points", children=points)] if points else []) + [obj("Books", children=books), obj("Keys", children=keys)])
 
 
 # -- nightmare textures ----------------------------------------------------------------------
@@ -237,20 +292,17 @@ def texture_changers(h):
 
 # -- props in the rooms ----------------------------------------------------------------------
 
-def wall_face(room):
-    """A point and yaw on the room's south wall, facing into the room (for scrawls and frames)."""
-    x0, x1, z0, z1 = room["bounds"]
-    return ((x0 + x1) / 2, z0 + layout.WALL_T / 2 + 0.01)
-
-
 def nightmare_props(h, room):
-    x, z = wall_face(room)
-    kids = [obj("Scrawl", position=(x, 1.45, z), scale=[1.6, 0.8, 1], static=True, components=[
-        comp("MeshHolder", mesh="primitive:quad"),
-        comp("MeshDrawer", materials=[SCRAWL_MATERIAL], castShadows=False)])]
+    """A blood scrawl high on the south wall (above any doorway); in the hall a red candle."""
+    x0, x1, z0, z1 = room["bounds"]
+    y = level_y(room)
+    kids = [obj("Scrawl", position=((x0 + x1) / 2, y + 2.45, z0 + layout.WALL_T / 2 + 0.01), scale=[1.6, 0.6, 1],
+                static=True, components=[comp("MeshHolder", mesh="primitive:quad"),
+                                         comp("MeshDrawer", materials=[SCRAWL_MATERIAL], castShadows=False)])]
     if room["name"] == "Hall":
-        kids.append(h.light("RedCandle", (0, 0.4, -0.5), [1.0, 0.2, 0.1], 1.3, 3.5))
-        kids.append(h.shape("Candle", "cylinder", (0, 0.1, -0.5), [0.06, 0.1, 0.06], "bulb-red", static=True))
+        cx, cz = (x0 + x1) / 2, z0 + 1.5
+        kids.append(h.light("RedCandle", (cx, y + 0.4, cz), [1.0, 0.2, 0.1], 1.3, 3.5))
+        kids.append(h.shape("Candle", "cylinder", (cx, y + 0.1, cz), [0.06, 0.1, 0.06], "bulb-red", static=True))
     return obj("NightmareProps", active=False, children=kids)
 
 
@@ -261,30 +313,40 @@ def wet_floor(h, room):
     gloss = MATERIALS[mat][3]
     w, d = x1 - x0, z1 - z0
     # The same tiling as the floor, so the puddle shares the floor's material file.
-    return h.box("Puddle", ((x0 + x1) / 2, 0.001, (z0 + z1) / 2), (0.9, 0.002, 0.7), mat, collider=False,
-                 shadows=False, tile=(w, d),
+    return h.box("Puddle", ((x0 + x1) / 2, level_y(room) + 0.001, (z0 + z1) / 2), (0.9, 0.002, 0.7), mat,
+                 collider=False, shadows=False, tile=(w, d),
                  extra=[comp("NightmareModeEffect", Smootness=gloss, SmootnessNM=max(gloss, 0.85))])
 
 
+def first_table(room):
+    for builder, name, a in room["furniture"]:
+        if builder == "table":
+            return to_world(room, a["center"]), a["h"]
+    return None
+
+
 def pushed_props(h, room):
+    x0, x1, z0, z1 = room["bounds"]
+    y = level_y(room)
     if room["name"] == "Kitchen":
-        # Knocked over as the run starts: a bucket shoved one way or the other, two cans nudged.
-        return [
-            h.shape("Bucket", "cylinder", (-2.4, 0.2, 1.7), [0.3, 0.2, 0.3], "metal", static=False,
-                    collider=comp("BoxShape"), layer="Furniture",
-                    extra=[comp("PhysicsBody", mass=25), comp("AddForce")]),
-            h.shape("Can1", "cylinder", (-4.6, 0.84, 2.9), [0.07, 0.06, 0.07], "enamel", static=False,
-                    collider=comp("BoxShape"), layer="Furniture",
-                    extra=[comp("PhysicsBody", mass=0.35), comp("AddForceToObject")]),
-            h.shape("Can2", "cylinder", (-4.3, 0.84, 3.1), [0.07, 0.06, 0.07], "enamel", static=False,
-                    rotation=(0, 70, 0), collider=comp("BoxShape"), layer="Furniture",
-                    extra=[comp("PhysicsBody", mass=0.35), comp("AddForceToObject")])]
+        # Knocked over as the run starts: a bucket shoved one way or the other, two cans nudged
+        # on the table.
+        out = [h.shape("Bucket", "cylinder", (x1 - 1.15, y + 0.2, z0 + 0.7), [0.3, 0.2, 0.3], "metal", static=False,
+                       collider=comp("BoxShape"), layer="Furniture",
+                       extra=[comp("PhysicsBody", mass=25), comp("AddForce")])]
+        table = first_table(room)
+        if table:
+            (tx, ty, tz), th = table
+            for i, (dx, dz, yaw) in enumerate(((0.0, -0.1, 0), (0.3, 0.1, 70))):
+                out.append(h.shape("Can%d" % (i + 1), "cylinder", (tx + dx, ty + th + 0.08, tz + dz), [0.07, 0.06, 0.07],
+                                   "enamel", static=False, rotation=(0, yaw, 0), collider=comp("BoxShape"),
+                                   layer="Furniture", extra=[comp("PhysicsBody", mass=0.35), comp("AddForceToObject")]))
+        return out
     if room["name"] == "Living":
         # One of two extra portraits hangs beside the first (RandomizedOP never draws the first).
-        x0, x1, z0, z1 = room["bounds"]
         z = z1 - layout.WALL_T / 2 - 0.03
-        frames = [h.box("Portrait%d" % i, (-6.4 + 1.1 * i, 1.6, z), (0.5, 0.65, 0.04), "darkwood", collider=False,
-                        tile=(1, 1)) for i in range(3)]
+        frames = [h.box("Portrait%d" % i, (x0 + 1.0 + 1.1 * i, y + 1.6, z), (0.5, 0.65, 0.04), "darkwood",
+                        collider=False, tile=(1, 1)) for i in range(3)]
         for f in frames[1:]:
             f["active"] = False
         return [obj("Portraits", components=[comp("RandomizedOP", Ops=["House/Living/Portraits/" + f["name"]
@@ -309,9 +371,10 @@ MUSIC = {
 
 def calm_track(rate=11025, seconds=6.0, nightmare=False):
     """A slow dark drone: a low minor cluster that breathes once per loop. Every partial has a
-    whole number of cycles in the loop, so it joins without a click."""
+    whole number of cycles in the loop, so it joins without a click. Its root sits a minor third
+    over the house's own 55 Hz air drone (a semitone over it in nightmare mode, which grates)."""
     n = int(rate * seconds)
-    base = 49.0 if nightmare else 55.0
+    base = 58.3 if nightmare else 65.4
     ratios = [(1.0, 0.42), (1.2, 0.16), (1.5, 0.2), (2.0, 0.1), (2.4, 0.05)]
     if nightmare:
         ratios += [(1.414, 0.12), (2.83, 0.05)]  # the tritone and its octave
@@ -369,20 +432,22 @@ def music(h):
              bus="Music")])
     return obj("Music", components=[comp("FadeMusics", huntingMusic="Music/ChaseMusic",
                                          normalMusic="Music/Calm/HouseMusic", normalMusicParent="Music/Calm",
-                                         Mom="Enemies/Mom", Baby="Enemies/Baby", Vorna="Enemies/VornaParent/Vorna")],
+                                         Mom="Enemies/Mom", Baby="Enemies/Baby", Vorna="Enemies/VornaParent")],
                children=[obj("Calm", children=[calm]), chase])
 
 
 # -- enhancements, ring, hint ----------------------------------------------------------------
 
-# Extra fill lights per room with graphic enhancements on (the ambient light goes black then).
-ENHANCED_LIGHTS = [
-    ("HallFill", (0, 1.2, 0.5), [0.8, 0.6, 0.45], 0.5, 5.0),
-    ("LivingFill", (-4.5, 1.0, -2.5), [0.5, 0.55, 0.8], 0.45, 5.5),
-    ("KitchenFill", (-4.5, 1.0, 3.5), [0.6, 0.8, 0.7], 0.45, 5.5),
-    ("NurseryFill", (4.5, 1.0, -3.0), [0.45, 0.5, 0.85], 0.45, 5.5),
-    ("BedroomFill", (4.5, 1.0, 3.0), [0.85, 0.4, 0.35], 0.45, 5.5),
-]
+def enhanced_lights(h):
+    """One dim fill light per room, on only with graphic enhancements (the ambient goes black)."""
+    out = []
+    for room in ROOMS:
+        x0, x1, z0, z1 = room["bounds"]
+        color = room.get("light", [0.8, 0.62, 0.48])
+        out.append(h.light(room["name"] + "Fill", ((x0 + x1) / 2, level_y(room) + 1.1, (z0 + z1) / 2), list(color),
+                           0.4, min(6.0, max(3.0, 0.6 * max(x1 - x0, z1 - z0)))))
+    return out
+
 
 RING_TAGS = ["doorKey", "book", "ExitDoor", "mapTable", "electric", "electricgun", "masterkey", "crowbar",
              "doorRclosed", "doorLocked", "planka"]
@@ -412,8 +477,8 @@ def objects(h):
         comp("ChangeActiveNightmare", Obje="House/%s/NightmareProps" % r["name"])]) for r in ROOMS]
     nightmare = obj("Nightmare", children=[obj("Textures", children=texture_changers(h)),
                                            obj("Switches", children=switches)])
-    lights = [h.light(*l) for l in ENHANCED_LIGHTS]
+    lights = enhanced_lights(h)
     enhancements = obj("Enhancements", components=[
-        comp("GraphicEnchancements", EnchancedObject=["Enhancements/" + l[0] for l in ENHANCED_LIGHTS],
+        comp("GraphicEnchancements", EnchancedObject=["Enhancements/" + l["name"] for l in lights],
              color=list(AMBIENT) + [1])], children=lights)
     return [spawner(h), music(h), nightmare, enhancements, ring_canvas(h)]

@@ -66,51 +66,57 @@ TEST(OutlineFade, FollowsThePlayerAsItMoves) {
     EXPECT_NEAR(outline.color().a, 0.25f, 1e-5f);
 }
 
-// Pushes: along the object's forward, strengths in their ranges.
-float pushOnce(std::uint64_t seed, bool later) {
+// Pushes along each object's forward, strengths in their ranges: many objects in one scene,
+// each drawing its own push.
+std::vector<float> pushes(int count, bool later) {
     coretest::Bench b;
-    b.rt.random().reseed(seed);
-    auto& o = b.scene().create("Chair");
-    o.transform().setRotation(ash::eulerDegrees({0, 90, 0}));  // forward is +X
+    b.rt.random().reseed(11);
+    std::vector<ash::PhysicsBody*> bodies;
     {
         ash::Scene::Batch batch(b.scene());
-        o.addComponent<ash::BoxShape>();
-        auto& rb = o.addComponent<ash::PhysicsBody>();
-        rb.useGravity = false;
-        rb.mass = 1;
-        if (later)
-            o.addComponent<ashgrove::AddForceToObject>();
-        else
-            o.addComponent<ashgrove::AddForce>();
+        for (int i = 0; i < count; ++i) {
+            auto& o = b.scene().create("Chair" + std::to_string(i));
+            o.transform().setPositionAndRotation({float(i) * 3, 0, 0}, ash::eulerDegrees({0, 90, 0}));  // forward is +X
+            o.addComponent<ash::BoxShape>();
+            auto& rb = o.addComponent<ash::PhysicsBody>();
+            rb.useGravity = false;
+            rb.mass = 1;
+            bodies.push_back(&rb);
+            if (later)
+                o.addComponent<ashgrove::AddForceToObject>();
+            else
+                o.addComponent<ashgrove::AddForce>();
+        }
     }
-    auto* rb = o.getComponent<ash::PhysicsBody>();
     if (later) {
         b.frames(3, 0.02f);
-        EXPECT_NEAR(rb->velocity().x, 0, 1e-6f) << "not before 0.1 s";
+        for (auto* rb : bodies) EXPECT_NEAR(rb->velocity().x, 0, 1e-6f) << "not before 0.1 s";
         b.frames(5, 0.02f);
     } else {
         b.frames(1, 0.02f);
     }
-    const ash::Vec3 v = rb->velocity();
-    EXPECT_NEAR(v.z, 0, 1e-3f);
-    return v.x;
+    std::vector<float> out;
+    for (auto* rb : bodies) {
+        EXPECT_NEAR(rb->velocity().z, 0, 1e-3f);
+        out.push_back(rb->velocity().x);
+    }
+    return out;
 }
 
 TEST(AddForce, WholePushesFromMinus75To74) {
     std::set<int> seen;
-    for (std::uint64_t seed = 1; seed <= 150; ++seed) {
-        const float v = pushOnce(seed, false);
+    for (float v : pushes(300, false)) {
         EXPECT_NEAR(v, std::round(v), 1e-3f);
         seen.insert(int(std::lround(v)));
     }
     EXPECT_GE(*seen.begin(), -75);
     EXPECT_LE(*seen.rbegin(), 74);
     EXPECT_LT(*seen.begin(), 0) << "some push backwards";
+    EXPECT_GT(seen.size(), 100u) << "the draws spread over the range";
 }
 
 TEST(AddForceToObject, ASmallPushAfterATenthOfASecond) {
-    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
-        const float v = pushOnce(seed, true);
+    for (float v : pushes(40, true)) {
         EXPECT_GE(v, 0);
         EXPECT_LE(v, 1.5f);
     }

@@ -127,8 +127,9 @@ class Alternatives : public ::testing::TestWithParam<OpCase> {};
 TEST_P(Alternatives, ShowsOneEntryFromStartfOn) {
     const auto& c = GetParam();
     std::set<int> seen;
+    coretest::Bench b;
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
-        coretest::Bench b;
+        b.rt.setScene(std::make_unique<ash::Scene>(b.rt, "Scene"));
         b.rt.random().reseed(seed);
         ash::log::Capture logs;
         std::vector<ash::SceneObject*> ops;
