@@ -3,6 +3,7 @@
 #include "AppOptions.h"
 #include "Modules.h"
 #include "Run.h"
+#include "StopSignal.h"
 
 #include <ash/platform/Host.h>
 #include <ash/scene/SceneFile.h>
@@ -94,11 +95,16 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "ashgrove: %s\n", run.message().c_str());
         return 2;
     }
+    installStopSignals();
     int status = 0;
     if (o.headless)
         run.runHeadless();
     else
         status = runWindowed(rt, run.options());
+    // Whatever was set in this run (the pause screen's sensitivity, say) survives closing the
+    // window or being asked to stop. A store nobody changed is left as it is on disk (a damaged
+    // file stays for whoever wants to look at it).
+    if (rt.prefs().hasUnsavedChanges()) rt.prefs().save();
     if (!run.finish()) {
         std::fprintf(stderr, "ashgrove: %s\n", run.message().c_str());
         if (status == 0) status = 4;

@@ -193,7 +193,8 @@ class House:
         img = comp("Image", color=list(color))
         if image:
             img["texture"] = image
-        b = comp("Button")
+        # A keyboard or pad focus must show: the engine's default tint barely darkens a dark plate.
+        b = comp("Button", focusedTint=[3.4, 1.7, 1.3, 1])
         if click:
             b["onClick"] = click
         if press:

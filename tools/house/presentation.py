@@ -423,12 +423,13 @@ def music(h):
     for path, make in MUSIC.items():
         h.a.add(path, make())
     calm = obj("HouseMusic", components=[
-        comp("AudioSource", clip="sounds/house/music-calm.wav", loop=True, volume=1, playOnEnable=True),
+        comp("AudioSource", clip="sounds/house/music-calm.wav", loop=True, volume=1, playOnEnable=True, bus="Music"),
         # Follows the mode every frame so nightmare mode has its own calm track.
         comp("ChangeMusicNightmare", Normal="sounds/house/music-calm.wav",
              Nightmare="sounds/house/music-calm-nightmare.wav", Menu=True)])
     chase = obj("ChaseMusic", active=False, components=[
-        comp("AudioSource", clip="sounds/house/music-chase.wav", loop=True, volume=0, playOnEnable=True)])
+        comp("AudioSource", clip="sounds/house/music-chase.wav", loop=True, volume=0, playOnEnable=True,
+             bus="Music")])
     return obj("Music", components=[comp("FadeMusics", huntingMusic="Music/ChaseMusic",
                                          normalMusic="Music/Calm/HouseMusic", normalMusicParent="Music/Calm",
                                          Mom="Enemies/Mom", Baby="Enemies/Baby", Vorna="Enemies/VornaParent")],

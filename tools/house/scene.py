@@ -2,7 +2,7 @@
 from layout.ROOMS (floors, ceilings, lamps, furniture), the stairs, the doors, the named points,
 the player rig, the game controller and the screens. The other areas' objects come
 from their own modules (items, enemies, presentation), called from `scene()` below."""
-from . import enemies, items, presentation
+from . import enemies, items, presentation, scenes_menu
 from .common import bind, comp, obj
 from . import layout as L
 from . import points as P
@@ -139,7 +139,7 @@ def ui(h):
         h.rect((0.5, 0.5), (0, 10), (420, 26)),
         comp("Image", color=[0.2, 0.18, 0.17, 1]),
         comp("Slider", minValue=0.5, maxValue=10, value=3.5, fillRect="UI/SensMenu/Sensivity/Fill",
-             handleRect="UI/SensMenu/Sensivity/Handle")], children=[
+             handleRect="UI/SensMenu/Sensivity/Handle", focusedTint=[3.4, 1.7, 1.3, 1])], children=[
         obj("Fill", components=[h.rect((0, 0), (0, 0), (0, 0), pivot=(0, 0.5), anchor_max=(0.5, 1)),
                                 comp("Image", color=[0.55, 0.12, 0.1, 1], raycastTarget=False)]),
         obj("Handle", components=[h.rect((0.5, 0.5), (0, 0), (18, 38)),
@@ -148,14 +148,14 @@ def ui(h):
         h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), comp("Image", color=[0, 0, 0, 0.78])], children=[
         h.label("Title", "PAUSED", (0.5, 0.5), (0, 170), (600, 80), font=56, color=(0.75, 0.12, 0.1, 1)),
         h.label("SensLabel", "Look sensitivity", (0.5, 0.5), (0, 60), (600, 40)),
-        sens,
+        sens] + scenes_menu.pause_widgets(h) + [
         h.button("ResumeButton", "Resume", (0.5, 0.5), (0, -90), (320, 64),
                     click=[bind("GameController", "Resume", "GameController")]),
         h.button("MainMenuButton", "Main menu", (0.5, 0.5), (0, -170), (320, 64),
                     click=[bind("GameController", "MainMenu", "GameController")])])
     return obj("UI", components=[comp("Canvas", mode="Screen", referenceResolution=[1280, 720], sortOrder=0)],
                children=[look_pad, crosshair] + items.ui_widgets(h) + enemies.ui_widgets(h) +
-               [joystick, crouch, interact, pause, menu])
+               [joystick, crouch, interact, pause, menu] + scenes_menu.ui_widgets(h))
 
 def overlay(h):
     return obj("Overlay", components=[comp("Canvas", mode="Screen", referenceResolution=[1280, 720], sortOrder=5)],

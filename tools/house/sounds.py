@@ -90,6 +90,54 @@ def snd_chime(rate=11025, base=660.0, seconds=0.5):
             * math.exp(-i / rate * 7) for i in range(n)]
 
 
+# ---------------------------------------------------------------------------------------------
+# The menu, intro and end: seeded partials and noise, 8 kHz mono, loops with whole cycles.
+# ---------------------------------------------------------------------------------------------
+
+RATE = 8000
+
+
+def snd_theme(seconds=6.0, notes=(110.0, 130.81, 98.0, 116.54), seed=21, hiss=0.04):
+    """A slow music-box figure over a low drone: one note per beat, every partial looping whole."""
+    n = int(RATE * seconds)
+    rnd, lp, out = Lcg(seed), 0.0, []
+    beat = seconds / len(notes)
+    drone = round(55.0 * seconds) / seconds
+    for i in range(n):
+        t = i / RATE
+        k = int(t / beat)
+        tb = t - k * beat
+        f = notes[k] * 2
+        bell = math.sin(2 * math.pi * f * tb) * math.exp(-tb * 2.2) + 0.3 * math.sin(2 * math.pi * f * 2.01 * tb) * \
+            math.exp(-tb * 4)
+        low = math.sin(2 * math.pi * drone * t) * (0.6 + 0.4 * math.sin(2 * math.pi * t / seconds))
+        lp += (rnd.next() - lp) * 0.04
+        out.append(0.28 * bell + 0.22 * low + hiss * lp)
+    return out
+
+
+def snd_intro(seconds=4.0):
+    """A dark swell: a low fifth breathing under wind."""
+    n = int(RATE * seconds)
+    rnd, lp, out = Lcg(33), 0.0, []
+    f1, f2 = round(41.2 * seconds) / seconds, round(61.8 * seconds) / seconds
+    for i in range(n):
+        t = i / RATE
+        swell = 0.55 + 0.45 * math.sin(2 * math.pi * t / seconds - math.pi / 2)
+        lp += (rnd.next() - lp) * 0.02
+        out.append(swell * (0.3 * math.sin(2 * math.pi * f1 * t) + 0.2 * math.sin(2 * math.pi * f2 * t)) + 0.35 * lp)
+    return out
+
+
+def snd_click():
+    n = int(RATE * 0.06)
+    rnd, out = Lcg(8), []
+    for i in range(n):
+        t = i / RATE
+        out.append((0.5 * math.sin(2 * math.pi * 1400 * t) + 0.3 * rnd.next()) * math.exp(-t * 90))
+    return out
+
+
 SOUNDS = {
     "sounds/items/door-open.wav": lambda: wav_bytes(snd_creak(), 11025),
     "sounds/items/door-close.wav": lambda: wav_bytes(snd_creak(seconds=0.7, up=False, seed=22)
@@ -102,6 +150,13 @@ SOUNDS = {
     "sounds/house/body-fall.wav": lambda: wav_bytes(snd_thud(), 22050),
     "sounds/house/house-drone.wav": lambda: wav_bytes(snd_drone(), 11025),
     "sounds/house/apparition.wav": lambda: wav_bytes(snd_drone(seconds=2.0, base=110.0, seed=3, whisper=0.5), 11025),
+    "sounds/menu/menu-theme.wav": lambda: wav_bytes(snd_theme(), RATE),
+    "sounds/menu/menu-theme-nightmare.wav": lambda: wav_bytes(snd_theme(notes=(55.0, 58.27, 51.91, 49.0), seed=13,
+                                                                        hiss=0.12), RATE),
+    "sounds/menu/end-theme.wav": lambda: wav_bytes(snd_theme(notes=(146.83, 130.81, 110.0, 98.0), seed=5, hiss=0.02),
+                                                   RATE),
+    "sounds/menu/intro.wav": lambda: wav_bytes(snd_intro(), RATE),
+    "sounds/menu/click.wav": lambda: wav_bytes(snd_click(), RATE),
 }
 
 

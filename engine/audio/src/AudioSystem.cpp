@@ -81,7 +81,7 @@ void AudioSystem::send(AudioSource& s, const Ears& e, bool restart) {
             p.direction = m > 1e-4f ? mixed / m : Vec3(0);
         }
     }
-    p.gain = s.volume() * ((1 - blend) + blend * attenuation);
+    p.gain = s.volume() * ((1 - blend) + blend * attenuation) * Mixer::gain(s.bus);
     p.pitch = s.pitch();
     p.loop = s.loop();
     s.gain_ = p.gain;

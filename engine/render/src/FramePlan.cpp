@@ -3,6 +3,7 @@
 #include <ash/core/SceneObject.h>
 #include <ash/core/Transform.h>
 #include <ash/render/Camera.h>
+#include <ash/render/Display.h>
 #include <ash/render/Environment.h>
 #include <ash/render/Light.h>
 #include <ash/render/MeshDrawer.h>
@@ -119,6 +120,7 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
     plan.screenH = Screen::height();
     plan.time = time;
     plan.quality = Quality::effective();
+    plan.brightness = Display::brightness();
     plan.targetW = std::max(1, int(std::lround(float(plan.screenW) * plan.quality.resolutionScale)));
     plan.targetH = std::max(1, int(std::lround(float(plan.screenH) * plan.quality.resolutionScale)));
     plan.lights.clear();

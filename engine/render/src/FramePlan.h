@@ -94,6 +94,7 @@ struct FramePlan {
     std::vector<DrawBatch> opaque, transparent, shadowCasters;
     std::vector<OutlineDraw> outlines;
     std::optional<PostParams> post;
+    float brightness = 1;  // the player's display gamma (Display)
 
     std::vector<OverlayVertex> overlayVertices;
     std::vector<OverlayBatch> worldOverlay, screenOverlay;

@@ -295,7 +295,7 @@ TEST(HouseMenu, LoadsWithoutErrors) {
     ASSERT_TRUE(rt.loadSceneNow("Menu"));
     for (int i = 0; i < 10; ++i) rt.frame(kDt);
     EXPECT_EQ(log.count(ash::log::Level::Error), 0);
-    EXPECT_NE(rt.scene().find("StartButton"), nullptr);
+    EXPECT_NE(rt.scene().find("Continue"), nullptr);
 }
 
 TEST(HouseMenu, TheStartButtonLoadsTheHouse) {
@@ -304,15 +304,19 @@ TEST(HouseMenu, TheStartButtonLoadsTheHouse) {
     installModules(rt);
     ASSERT_TRUE(rt.loadSceneNow("Menu"));
     rt.frame(kDt);
-    auto* start = rt.scene().find("StartButton");
+    auto* start = rt.scene().find("Continue");
     ASSERT_NE(start, nullptr);
     auto* button = start->getComponent<ash::Button>();
     ASSERT_NE(button, nullptr);
     ASSERT_FALSE(button->onClick.empty());
-    // A click in the middle of the button (40 px below the screen's centre) starts the house.
-    rt.input().pointer({ash::PointerEvent::Type::Press, -1, {640, 320}});
+    // A click in the middle of the button (450 px right of and 150 px above the screen's
+    // centre) starts the game: the intro, and the house after it.
+    rt.input().pointer({ash::PointerEvent::Type::Press, -1, {1090, 510}});
     rt.frame(kDt);
-    rt.input().pointer({ash::PointerEvent::Type::Release, -1, {640, 320}});
+    rt.input().pointer({ash::PointerEvent::Type::Release, -1, {1090, 510}});
+    for (int i = 0; i < 3; ++i) rt.frame(kDt);
+    EXPECT_EQ(rt.scene().name(), "IntroScene");
+    rt.input().keyEvent(ash::Key::Escape, true);
     for (int i = 0; i < 3; ++i) rt.frame(kDt);
     EXPECT_EQ(rt.scene().name(), "Scene");
     EXPECT_NE(rt.scene().find("Player"), nullptr);

@@ -319,7 +319,8 @@ Program* GLBackend::postProgram(const FramePlan& plan, bool edgeFilter) {
     const bool grade = plan.post.has_value();
     int v = (edgeFilter ? kEdgeFilter : 0) | (t_.nearest ? kPointSample : 0) |
             (t_.hdr ? kToneMap : 0) | (grade ? kGrade : 0) | (pp.vignette > 0 ? kVignette : 0) |
-            (pp.grain > 0 ? kGrain : 0) | (pp.dither && pp.ditherLevels > 1 ? kDither : 0);
+            (pp.grain > 0 ? kGrain : 0) | (pp.dither && pp.ditherLevels > 1 ? kDither : 0) |
+            (plan.brightness != 1.0f ? kGamma : 0);
     std::string key;
     std::string defines = postDefines(v, key);
     if (auto it = programs_.find(key); it != programs_.end()) return it->second.id ? &it->second : nullptr;
@@ -928,6 +929,7 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
         glUniform1f(p->u("uGrain"), pp.grain);
         glUniform1f(p->u("uTime"), std::fmod(plan.time, 1000.0f));
         glUniform1f(p->u("uLevels"), pp.dither ? float(pp.ditherLevels) : 0.0f);
+        glUniform1f(p->u("uGamma"), plan.brightness);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, t_.color);
         glBindSampler(0, 0);

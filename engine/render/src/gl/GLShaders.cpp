@@ -265,7 +265,8 @@ const char* kPostVertex =
 // Every full-screen step in one pass over the scene picture, each compiled in only when it is
 // used: EDGE_FILTER (anti-aliasing by a luma edge filter; the scene is the window's size),
 // POINT_SAMPLE (the scene is no larger than the window: whole texels, read without filtering), TONE_MAP, GRADE (exposure, contrast,
-// saturation, tint), VIGNETTE, GRAIN, DITHER (ordered, to uLevels levels).
+// saturation, tint), VIGNETTE, GRAIN, GAMMA (the player's brightness), DITHER (ordered, to
+// uLevels levels).
 const char* kPostFragment =
     "uniform sampler2D uScene;\n"
     "uniform vec2 uOutSize;\n"
@@ -278,6 +279,7 @@ const char* kPostFragment =
     "uniform float uGrain;\n"
     "uniform float uTime;\n"
     "uniform float uLevels;\n"
+    "uniform float uGamma;\n"
     "layout(location = 0) out vec4 fragColor;\n"
     "float luma(vec3 c) { float l = dot(c, vec3(0.299, 0.587, 0.114)); return l / (1.0 + l); }\n"
     "#ifdef EDGE_FILTER\n"
@@ -346,6 +348,9 @@ const char* kPostFragment =
     "  c += (hash(vec2(cell) + fract(uTime * 7.31) * 97.0) - 0.5) * uGrain;\n"
     "#endif\n"
     "  c = clamp(c, 0.0, 1.0);\n"
+    "#ifdef GAMMA\n"
+    "  c = pow(c, vec3(1.0 / uGamma));\n"
+    "#endif\n"
     "#ifdef DITHER\n"
     "  c = floor(c * (uLevels - 1.0) + bayer(cell)) / (uLevels - 1.0);\n"
     "#endif\n"
@@ -387,6 +392,7 @@ std::string postDefines(int variant, std::string& key) {
     if (variant & kVignette) d += "#define VIGNETTE\n";
     if (variant & kGrain) d += "#define GRAIN\n";
     if (variant & kDither) d += "#define DITHER\n";
+    if (variant & kGamma) d += "#define GAMMA\n";
     return d;
 }
 
@@ -413,7 +419,7 @@ std::vector<ProgramSource> programSources(bool es) {
         std::string d = sceneDefines(kShadows, 0, n - std::min(n, 1), std::min(n, 1), 2, key);
         add(key, d, kSceneVertex, kSceneFragment);
     }
-    for (int v = 0; v < 128; ++v) {
+    for (int v = 0; v < 256; ++v) {
         std::string d = postDefines(v, key);
         add(key, d, kPostVertex, kPostFragment);
     }
