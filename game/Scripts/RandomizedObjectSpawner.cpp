@@ -180,6 +180,8 @@ void SmartObjectSpawner::SpawnAllObjects() {
     for (auto& k : keyObjects) objects.push_back(k.get());
     for (auto* o : objects)
         if (o) o->setActive(false);
+    if (std::find(objects.begin(), objects.end(), nullptr) != objects.end())
+        reportMissing("bookObjects", "or keyObjects has an empty entry; its placement goes unused");
 
     const auto pts = points();
     if (pts.empty()) reportMissing("spawnPoints", "is empty; every book and key stays hidden");
