@@ -7,6 +7,7 @@ void installCore(ash::Runtime& rt);
 void installPlayer(ash::Runtime& rt);
 void installItems(ash::Runtime& rt);
 void installLevel(ash::Runtime& rt);
+void installEnemies(ash::Runtime& rt);
 
 void installGame(ash::Runtime& rt) {
     // The core first: the player's kinds refer to the controller and the enemy placeholders.
@@ -14,6 +15,7 @@ void installGame(ash::Runtime& rt) {
     installPlayer(rt);
     installItems(rt);
     installLevel(rt);
+    installEnemies(rt);
 }
 
 }  // namespace ashgrove

@@ -1,6 +1,7 @@
 // Whole frames as the game runs them: the house scene headless (every module installed, the
 // real scene file), and a scene of 10,000 objects with behaviours (the engine's bookkeeping).
 #include "Modules.h"
+#include "Scripts/GameController.h"
 
 #include <ash/core/Core.h>
 #include <ash/log/Log.h>
@@ -22,11 +23,47 @@ void BM_HouseFrame_Headless(benchmark::State& state) {
         state.SkipWithError("cannot load the house scene");
         return;
     }
-    for (int i = 0; i < 120; ++i) rt.frame(kDt);  // start steps, settling bodies
-    for (auto _ : state) rt.frame(kDt);
+    // The chasers would end the run: the player is kept alive, so the house stays loaded.
+    auto keepAlive = [&] {
+        if (auto* gc = ashgrove::GameController::Instance.get()) gc->Health = 100;
+    };
+    for (int i = 0; i < 120; ++i) {  // start steps, settling bodies
+        keepAlive();
+        rt.frame(kDt);
+    }
+    for (auto _ : state) {
+        keepAlive();
+        rt.frame(kDt);
+    }
     state.counters["objects"] = double(rt.scene().objects().size());
 }
 BENCHMARK(BM_HouseFrame_Headless)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// All four enemies take part and hunt the idle player (kept alive, so the house stays loaded):
+// eyes, brains, agents, door rays, clips and the apparition's sight each frame.
+void BM_HouseFrame_AllEnemies(benchmark::State& state) {
+    ash::log::setEcho(false);
+    ash::Runtime rt;
+    ashgrove::installModules(rt, true);
+    for (const char* k : {"Mom", "Baby", "Vorna", "Thael"}) rt.prefs().setInt(k, 1);
+    if (!rt.loadSceneNow("Scene")) {
+        state.SkipWithError("cannot load the house scene");
+        return;
+    }
+    auto keepAlive = [&] {
+        if (auto* gc = ashgrove::GameController::Instance.get()) gc->Health = 100;
+    };
+    for (int i = 0; i < 600; ++i) {  // ten seconds: they are on their way
+        keepAlive();
+        rt.frame(kDt);
+    }
+    for (auto _ : state) {
+        keepAlive();
+        rt.frame(kDt);
+    }
+    state.counters["objects"] = double(rt.scene().objects().size());
+}
+BENCHMARK(BM_HouseFrame_AllEnemies)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 class Turner : public ash::Behaviour {
     ASH_COMPONENT(Turner, ash::Behaviour)

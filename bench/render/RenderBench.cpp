@@ -8,6 +8,7 @@
 // ASH_BENCH_GLES=1 runs the same frames in an OpenGL ES 3 context.
 #include "Modules.h"
 
+#include <ash/core/Behaviour.h>
 #include <ash/core/Scene.h>
 #include <ash/core/SceneObject.h>
 #include <ash/core/Transform.h>
@@ -16,6 +17,7 @@
 #include <ash/render/Camera.h>
 #include <ash/render/Quality.h>
 #include <ash/render/Render.h>
+#include <ash/render/Texture.h>
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -28,6 +30,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -149,12 +152,24 @@ void House(benchmark::State& state) {
         return;
     }
     if (view.name != std::string("start")) {
+        // The player's behaviours would turn the camera back to where they look.
+        if (ash::SceneObject* player = s.rt->scene().find("Player"))
+            for (ash::Behaviour* b : player->getComponents<ash::Behaviour>()) b->setEnabled(false);
         cam->transform().setParent(nullptr, true);
         ash::Vec3 dir = glm::normalize(view.target - view.eye);
         cam->transform().setPositionAndRotation(view.eye, glm::quatLookAtLH(dir, ash::Vec3(0, 1, 0)));
     }
     measure(s, state, level);
     state.SetLabel(std::string(ash::render::Quality::levels()[std::size_t(level)].name) + " / " + view.name);
+    // ASH_BENCH_SHOTS=DIR: the view's picture, for comparing looks between builds.
+    if (const char* dir = std::getenv("ASH_BENCH_SHOTS")) {
+        s.renderer->requestCapture();
+        s.rt->frame(1.0f / 60.0f);
+        std::vector<std::uint8_t> px;
+        int w = 0, h = 0;
+        if (s.renderer->takeCapture(px, w, h))
+            ash::render::writePng(std::string(dir) + "/house-q" + std::to_string(level) + "-" + view.name + ".png", w, h, px);
+    }
 }
 BENCHMARK(House)
     ->ArgsProduct({{0, 3, 5}, {0}})

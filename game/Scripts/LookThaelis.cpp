@@ -3,6 +3,11 @@
 #include <ash/audio/AudioSource.h>
 #include <ash/physics/PhysicsWorld.h>
 #include <ash/render/Camera.h>
+#include <ash/time/Time.h>
+
+#include "Scripts/DifficultyTable.h"
+#include "Scripts/EnemyAIThaelis.h"
+#include "Scripts/GameController.h"
 
 namespace ashgrove {
 
@@ -33,10 +38,50 @@ bool LookThaelis::isLooking() const {
     if (!hit || hit->object != her) return false;
 
     // Only her pivot counts, inside the main camera's view and not behind it.
-    ash::render::Camera* cam = ash::render::Camera::main(scene());
+    ash::render::Camera* cam = mainCamera_.get();
+    if (!cam || !cam->isLive() || !cam->isMain) {
+        cam = ash::render::Camera::main(scene());
+        mainCamera_ = cam;
+    }
     if (!cam) return false;
     const ash::Vec3 vp = cam->worldToViewport(to);
     return vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1 && vp.z >= 0;
+}
+
+void LookThaelis::onStart() {
+    const int diff = GameController::Instance ? GameController::Instance->Difficulty() : kNormalDifficulty;
+    decH = byDifficulty<float>(diff, {15.5f, 25, 30, 37.5f});
+    if (!audioSource) audioSource = object().getComponent<ash::audio::AudioSource>();
+    if (objectToActivate) objectToActivate->setActive(false);
+}
+
+void LookThaelis::onFrame() {
+    const float dt = time().delta();
+    if (isLooking()) {
+        targetVolume = 1;
+        if (GameController::Instance) GameController::Instance->Health -= decH * dt;
+        if (objectToActivate && !objectToActivate->activeSelf()) objectToActivate->setActive(true);
+    } else {
+        targetVolume = 0;
+        if (objectToActivate && objectToActivate->activeSelf()) {
+            objectToActivate->setActive(false);
+            auto* her = Thaelis ? Thaelis->getComponent<EnemyAIThaelis>() : nullptr;
+            if (her)
+                her->TeleportAgain();
+            else
+                reportMissing("Thaelis", "carries no EnemyAIThaelis; she is not sent home");
+        }
+    }
+    currentVolume = ash::moveTowards(currentVolume, targetVolume, fadeSpeed * dt);
+    if (!audioSource) {
+        reportMissing("audioSource", "is not set and none is on this object; she is silent");
+        return;
+    }
+    audioSource->setVolume(currentVolume);
+    if (targetVolume > 0 && !audioSource->isPlaying())
+        audioSource->play();
+    else if (targetVolume == 0 && audioSource->isPlaying())
+        audioSource->stop();
 }
 
 }  // namespace ashgrove

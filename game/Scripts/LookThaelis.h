@@ -1,10 +1,15 @@
 #pragma once
 // On the player's viewpoint: whether the player is looking at the apparition. Its own position
-// is where the sight line starts and the distance is measured from.
+// is where the sight line starts and the distance is measured from. While the player looks at
+// her, health drains, her sound fades in and an object is shown; looking away after that sends
+// her home.
 #include <ash/core/Core.h>
 
 namespace ash::audio {
 class AudioSource;
+}
+namespace ash::render {
+class Camera;
 }
 
 namespace ashgrove {
@@ -26,10 +31,19 @@ public:
     // A pure query: asked afresh by every caller.
     bool isLooking() const;
 
+    float currentVolumeNow() const { return currentVolume; }
+
+protected:
+    void onStart() override;
+    void onFrame() override;
+
 private:
     float targetVolume = 0;
     float currentVolume = 0;
     float rayDistance = kRayDistance;
+    // The main camera, found again only when it stops being the live main one (asked up to three
+    // times a frame; a search goes through every component of the scene).
+    mutable ash::Ref<ash::render::Camera> mainCamera_;
 };
 
 }  // namespace ashgrove

@@ -1,17 +1,132 @@
 #pragma once
-// The main antagonist's brain. For now only what the player's trap contact writes: the
-// hearing flag and the mark of where she heard the player. Her search, chase and jumpscare
-// are not written yet.
+// The main antagonist's brain. She spawns at a random point, patrols with a pause of 4.5 s at
+// each point, chases while her eye sees the player, searches where she lost them (and where a
+// bear trap caught them), may lay a trap and says a voice line when a search ends, opens
+// closed unlocked doors her rays meet, catches the player in a jumpscare (her camera takes
+// over; 0.8 s later the player dies), and is knocked out by the beam or a live "electric"
+// collider, coming back at a spawn point after the difficulty's time.
+#include "Scripts/EnemyDoor.h"
+
 #include <ash/core/Core.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ash {
+class Collider;
+class NavAgent;
+namespace anim {
+class AnimationPlayer;
+}
+namespace audio {
+struct AudioClip;
+class AudioSource;
+}  // namespace audio
+namespace render {
+class HeadLookAt;
+}
+}  // namespace ash
+
 namespace ashgrove {
+
+class FirstPersonController;
 
 class EnemyAIVorna : public ash::Behaviour {
     ASH_COMPONENT(EnemyAIVorna, ash::Behaviour)
 public:
-    bool SeePlayer = false;  // chasing; the chase music reads it
-    bool isHeared = false;
+    static constexpr float kWalkSpeed = 2.2f, kWalkAnim = 0.85f;
+    static constexpr float kPatrolWait = 4.5f;
+    static constexpr float kChaseRecheck = 7.25f;
+    static constexpr float kShockLimit = 1.5f;
+    static constexpr float kKillDelay = 0.8f;     // from the catch to the death
+    static constexpr float kKnockDelay = 2.5f;    // from the shock to the limp body
+    static constexpr float kTextTime = 3;
+    static constexpr float kDoorWait = 2.25f;
+    static constexpr float kDoorRay = 2.25f, kSideRay = 1;
+    static constexpr float kJumpscareFov = 52.5f;
+    static constexpr float kCatchTurn = 15;       // the catch turns her frame time x this of the way
+
+    // Editor-set.
+    std::vector<ash::Ref<ash::SceneObject>> Text;
+    std::string arrowHitName = "Shock";
+    std::shared_ptr<ash::audio::AudioClip> Hit;        // the death blow
+    std::shared_ptr<ash::audio::AudioClip> Jumpscare;  // the sting of the catch
+    ash::Ref<ash::Transform> LookTransform;            // her face
+    ash::Ref<ash::SceneObject> Ragdoll;
+    ash::Ref<ash::Transform> RagdollSP;
+    ash::Ref<ash::Transform> BearTrapSP;
+    ash::Ref<ash::SceneObject> BearTrap;
+    ash::Ref<ash::SceneObject> BearTrapNM;
     ash::Ref<ash::Transform> HearObject;
+    ash::Ref<ash::Transform> Player;
+    std::vector<std::shared_ptr<ash::audio::AudioClip>> VornaVoice;
+    std::vector<ash::Ref<ash::Transform>> Nav;
+    std::vector<ash::Ref<ash::Transform>> Spawn;
+    ash::Ref<ash::anim::AnimationPlayer> Anim;
+    ash::Ref<ash::NavAgent> Agent;
+    ash::LayerMask Layer{};
+    ash::Ref<ash::Transform> Ray;
+    float maxSpeed = 3.5f;
+    float maxAnim = 1.75f;
+
+    // Public run-time state.
+    bool SeePlayer = false;
+    bool isLookingPlayer = false;
+    bool isKilled = false;
+    bool isStop = false;
+    bool isHeared = false;
+    bool isOpeningDoor = false;
+    bool isBearTrapNear = false;
+    float Shock = 0;
+    ash::Ref<ash::Transform> Target;
+    ash::Ref<FirstPersonController> FPS;
+    ash::Ref<ash::render::HeadLookAt> LookAt;
+
+    void NewNav();
+    void SpawnEnemy();
+
+    bool isJumpscareActive() const { return isJumpscareActive_; }
+    ash::SceneObject* ragdollCopy() const { return RagdollTemp_.get(); }
+    float Timer() const { return Timer_; }
+    int trapsLaid() const { return trapsLaid_; }
+
+protected:
+    void onStart() override;
+    void onFrame() override;
+    void onTriggerStay(ash::Collider& other) override;
+    void onTriggerEnd(ash::Collider& other) override;
+    void onContactStay(const ash::Contact& contact) override;
+    void onFixedStep() override { shockedThisStep_ = false; }
+
+private:
+    void WaitNav();
+    void Trap();
+    void TryOpen();
+    void Kill();
+    void KillMy();
+    void DeactText();
+    void RotateTowards(ash::Vec3 position);
+    void catchPlayer(bool throughTrigger);
+    void jumpscareCamera(float dt);
+    void doors();
+    ash::SceneObject* text() const;
+    ash::audio::AudioSource* ownSource();
+
+    ash::Ref<ash::SceneObject> RagdollTemp_;
+    float WalkSpeed_ = kWalkSpeed;
+    float Speed_ = kWalkSpeed;
+    bool isJumpscareActive_ = false;
+    float cameraLerpSpeed_ = 18;
+    EnemyDoor Door_;
+    EnemyDoor refused_;  // a locked door she gave up on: it holds her no more while locked
+    bool WasSee_ = false;
+    float Timer_ = 0;
+    int difficulty_ = 2;
+    int trapsLaid_ = 0;
+    ash::Ref<ash::Collider> Col_;
+    bool shockedThisStep_ = false;  // a live collider counts once a step
+    bool wasHeared_ = false;
 };
 
 }  // namespace ashgrove

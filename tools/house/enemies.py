@@ -1,26 +1,488 @@
-"""The enemies: Mom, Baby, Vorna and Thaelis (figures and brains) and their points. The enemies
-developer owns this file.
+"""The enemies: Mom, Baby, Vorna and Thaelis (figures, brains, eyes, limp bodies) and their points,
+clips and sounds. The enemies developer owns this file.
 
 The scene writer calls:
   objects(h)     the `Enemies` root and everything under it (`Enemies/<name>`)
-  ui_widgets(h)  widgets on the `UI` canvas (the apparition's stare overlay)
+  ui_widgets(h)  widgets on the `UI` canvas (knock-out messages, the hit overlay, the stare)
+The generator calls assets() for the enemies' clips and sounds (path under assets/ -> bytes).
+
+Every figure is one rig of pivots (pelvis, torso, head, arms, legs) under a `Body` object that
+holds the animation player, so the clips below serve every figure; each silhouette differs in
+its proportions: Mom tall with a long skirt, Baby small with a big head, Vorna gaunt with long
+arms, Thaelis pale and legless, floating above the floor.
 """
+import math
+
+from . import output
 from .common import comp, obj
+from .sounds import Lcg, wav_bytes
+
+# Points on the one floor of the house (feet height 0), clear of furniture, all where an agent
+# can walk from the hall: the living room's doorways are too narrow beside its furniture, and
+# the kitchen and bedroom doors start locked.
+PATROL = {
+    "Mom": [(0, 0, 4.5), (0, 0, -1.0), (3.5, 0, -1.2), (3.0, 0, -4.0), (0, 0, -3.5), (6.0, 0, -1.0)],
+    "Baby": [(3.5, 0, -1.2), (6.0, 0, -1.0), (0, 0, -3.5), (0, 0, 1.0), (3.0, 0, -4.0)],
+    "Vorna": [(3.5, 0, -2.0), (6.0, 0, -1.0), (0, 0, 1.0), (0, 0, -3.5), (0, 0, 4.5), (3.0, 0, -4.0)],
+}
+RESPAWN = {
+    "Mom": [(0.6, 0, 5.2), (6.0, 0, -1.0)],
+    "Baby": [(2.6, 0, -1.0), (0.5, 0, 2.0)],
+    "Vorna": [(6.0, 0, -1.0), (0.6, 0, 5.2), (2.6, 0, -1.0)],
+}
+START = {"Mom": ((0.4, 0, 5.0), 180), "Baby": ((3.0, 0, -3.5), 0), "Vorna": ((3.5, 0, -1.2), -90)}
+THAELIS_HOME = (11.0, 1.0, 0.0)  # out of sight, outside the house, until she is sent near the player
+THAELIS_PIVOT = 1.0              # her pivot (the one point that counts as seen) is chest high
+
+# Proportions: height, shoulder width, limb thickness, head size, arm length, materials.
+FIGURES = {
+    "Mom": dict(h=2.05, w=0.44, limb=0.11, head=0.24, arm=0.9, cloth="mom-dress", skin="skin-grey", skirt=True),
+    "Baby": dict(h=1.0, w=0.34, limb=0.1, head=0.36, arm=0.4, cloth="baby-cloth", skin="baby-skin"),
+    "Vorna": dict(h=2.15, w=0.34, limb=0.075, head=0.22, arm=1.02, cloth="vorna-cloak", skin="skin-grey"),
+    "Thaelis": dict(h=1.75, w=0.36, limb=0.08, head=0.23, arm=0.72, cloth="thaelis-robe", skin="thaelis-skin",
+                    robe=True, hover=0.25),
+}
+EYE_MASK = ["Default", "Walls", "Furniture", "Player", "Interactable"]  # the player and what hides them
+OBSTACLES = ["Default", "Walls", "Furniture", "Interactable"]            # never the player's own collider
+DOOR_RAYS = ["Default", "Walls", "Interactable"]
+KNOCKED_OUT = ["It is down. It will be back in two minutes.", "It is down. It will be back in a minute.",
+               "It is down. It will be back in half a minute.", "It is down. It will be back in fifteen seconds."]
+
+
+def dims(name):
+    f = dict(FIGURES[name])
+    f["leg"] = f["h"] * 0.47
+    f["torso"] = f["h"] * 0.3
+    return f
+
+
+# ---- figures -----------------------------------------------------------------------------------
+
+
+def limb(h, name, at, length, thick, material, children=None):
+    """A pivot at a joint with a capsule hanging down from it."""
+    mesh = h.shape("Mesh", "capsule", (0, -length / 2, 0), [thick, length / 2, thick], material, static=False)
+    return obj(name, position=at, children=[mesh] + (children or []))
+
+
+def rig(h, name, hand=None):
+    """The pivots and meshes of a figure, rooted at `Body` (feet at its origin)."""
+    f = dims(name)
+    w, t, leg, torso, head, arm = f["w"], f["limb"], f["leg"], f["torso"], f["head"], f["arm"]
+    face = [h.box("EyeL", (-head * 0.2, head * 0.55, head * 0.47), (head * 0.12, head * 0.06, 0.01), "eye-glow",
+                  collider=False, shadows=False),
+            h.box("EyeR", (head * 0.2, head * 0.55, head * 0.47), (head * 0.12, head * 0.06, 0.01), "eye-glow",
+                  collider=False, shadows=False)]
+    head_obj = obj("Head", position=(0, torso, 0), children=[
+        h.shape("Mesh", "sphere", (0, head / 2, 0), [head * 0.9, head, head * 0.95], f["skin"], static=False),
+        obj("Eye", position=(0, head * 0.55, head * 0.3), components=[
+            comp("Camera", enabled=False, fieldOfView=75, aspect=1.5, nearClip=0.1, farClip=60)]),
+        obj("Face", position=(0, head * 0.5, head * 0.5))] + face)
+    arm_l = limb(h, "ArmL", (-(w / 2 + t / 2), torso * 0.93, 0), arm, t, f["skin"])
+    arm_r = limb(h, "ArmR", (w / 2 + t / 2, torso * 0.93, 0), arm, t, f["skin"], children=hand and [hand(arm)])
+    torso_obj = obj("Torso", position=(0, f["h"] * 0.03, 0), children=[
+        h.shape("Mesh", "cube", (0, torso / 2, 0), [w, torso, w * 0.55], f["cloth"], static=False),
+        head_obj, arm_l, arm_r])
+    hips = [h.shape("Mesh", "cube", (0, 0, 0), [w * 0.9, f["h"] * 0.08, w * 0.55], f["cloth"], static=False), torso_obj]
+    if f.get("skirt"):
+        hips.append(h.shape("Skirt", "cylinder", (0, -leg * 0.35, 0), [w * 1.5, leg * 0.35, w * 1.2], f["cloth"],
+                            static=False))
+    if f.get("robe"):
+        hips.append(h.shape("Robe", "cylinder", (0, -leg * 0.45, 0), [w * 1.2, leg * 0.5, w * 0.9], f["cloth"],
+                            static=False))
+    else:
+        hips += [limb(h, "LegL", (-w / 4, 0, 0), leg, t * 1.25, f["cloth"]),
+                 limb(h, "LegR", (w / 4, 0, 0), leg, t * 1.25, f["cloth"])]
+    return obj("Pelvis", position=(0, leg + f.get("hover", 0), 0), children=hips)
+
+
+def head_path(root, name):
+    return root + "/Body/Pelvis/Torso/Head"
+
+
+def ragdoll_template(h, name):
+    """The limp body: the rig's parts as jointed bodies, kept inactive until a copy is placed."""
+    f = dims(name)
+    w, t, leg, torso, head, arm = f["w"], f["limb"], f["leg"], f["torso"], f["head"], f["arm"]
+    hip_y = leg + 0.02
+    tag = name + "Body"
+
+    def part(pname, center, size, mesh, material, joint=None, sound=False):
+        comps = [comp("BoxShape", size=[1, 1, 1]), comp("PhysicsBody", mass=round(size[0] * size[1] * size[2] * 900, 2),
+                                                         drag=0.05, angularDrag=0.4)]
+        if joint:
+            comps.append(joint)
+        if sound:
+            comps += [comp("AudioSource", clip="sounds/house/body-fall.wav", volume=0.7, spatialBlend=1),
+                      comp("RagdollFallEnemy")]
+        return obj(pname, position=center, scale=list(size), tag=tag, layer="Ragdoll", components=comps + [
+            comp("MeshHolder", mesh="primitive:" + mesh),
+            comp("MeshDrawer", materials=[h.a.material(material)])])
+
+    base = "Enemies/Templates/%sRagdoll/" % name
+
+    def cone(to, anchor_y, axis, swing, twist):
+        return comp("ConeTwistJoint", connectedBody=base + to, anchor=[0, anchor_y, 0], axis=axis,
+                    swingLimit=swing, twistLimit=twist)
+
+    torso_y = hip_y + torso / 2 + 0.04
+    parts = [
+        part("Pelvis", (0, hip_y, 0), (w * 0.9, f["h"] * 0.08, w * 0.55), "cube", f["cloth"], sound=True),
+        part("Torso", (0, torso_y, 0), (w, torso, w * 0.55), "cube", f["cloth"],
+             joint=comp("HingeJoint", connectedBody=base + "Pelvis", anchor=[0, -0.5, 0], axis=[1, 0, 0],
+                        lowerLimit=-25, upperLimit=70), sound=True),
+        part("Head", (0, torso_y + torso / 2 + head / 2 + 0.02, 0), (head * 0.9, head, head * 0.95), "sphere",
+             f["skin"], joint=cone("Torso", -0.55, [0, 1, 0], 40, 30)),
+        part("ArmL", (-(w / 2 + t), torso_y + torso / 2 - arm / 2, 0), (t, arm, t), "cube", f["skin"],
+             joint=cone("Torso", 0.5, [0, -1, 0], 80, 25)),
+        part("ArmR", (w / 2 + t, torso_y + torso / 2 - arm / 2, 0), (t, arm, t), "cube", f["skin"],
+             joint=cone("Torso", 0.5, [0, -1, 0], 80, 25)),
+    ]
+    if not f.get("robe"):
+        parts += [part("LegL", (-w / 4, hip_y - leg / 2 - 0.02, 0), (t * 1.25, leg, t * 1.25), "cube", f["cloth"],
+                       joint=cone("Pelvis", 0.52, [0, -1, 0], 55, 15)),
+                  part("LegR", (w / 4, hip_y - leg / 2 - 0.02, 0), (t * 1.25, leg, t * 1.25), "cube", f["cloth"],
+                       joint=cone("Pelvis", 0.52, [0, -1, 0], 55, 15))]
+    return obj(name + "Ragdoll", active=False, children=parts)
+
+
+def points(name, kind, pts):
+    return obj(name + kind, children=[obj("%s%d" % (kind, i + 1), position=p) for i, p in enumerate(pts)])
+
+
+def chaser(h, name, speed_note=None):
+    """Mom or Baby: the chaser's root with its agent, eye, brain, hand and chase cue."""
+    f = dims(name)
+    root = "Enemies/" + name
+    pos, yaw = START[name]
+    r = max(0.22, f["w"] * 0.65)
+    reach = 0.45 if name == "Baby" else 0.4
+
+    def hand(arm):
+        return obj("Hand", position=(0, -arm, 0), layer="Enemy", components=[
+            comp("SphereShape", radius=reach, isTrigger=True), comp("HandTrigger", Hit=root + "/Body")])
+
+    body = obj("Body", components=[
+        comp("AnimationPlayer", clips=["anim/enemies/%s.json" % c for c in ("Walk", "Idle", "Attack", "Shock")],
+             defaultClip="Idle", playAutomatically=True),
+        comp("Hit", CameraShake="Player/Head/CameraPivot", HitUI="UI/HitOverlay"),
+        comp("AudioSource", clip="sounds/house/enemies/blow.wav", volume=0.8, spatialBlend=1),
+    ], children=[rig(h, name, hand=hand)])
+    n = len(PATROL[name])
+    return obj(name, position=pos, rotation=(0, yaw, 0), layer="Enemy", components=[
+        comp("CapsuleShape", center=[0, f["h"] / 2, 0], radius=r, height=f["h"]),
+        comp("CapsuleShape", center=[0, f["h"] / 2, 0], radius=r + 0.15, height=f["h"] + 0.1, isTrigger=True),
+        comp("NavAgent", speed=2, acceleration=10, angularSpeed=360, stoppingDistance=0.9 if name == "Baby" else 1.1,
+             radius=0.3, height=f["h"]),
+        comp("EnemyAI", SeeSound=root + "/ChaseCue", Text=["UI/KnockedOut/%d" % i for i in range(1, 5)],
+             yellowRay=root + "/DoorRay", Ragdoll="Enemies/Templates/%sRagdoll" % name, RagdollSP=root,
+             Target="Enemies/%sPatrol/Patrol1" % name, Player="Player",
+             Navs=["Enemies/%sPatrol/Patrol%d" % (name, i + 1) for i in range(n)],
+             Spawn=["Enemies/%sRespawn/Respawn%d" % (name, i + 1) for i in range(len(RESPAWN[name]))],
+             Agent=root, AttackDistance=1.35 if name == "Baby" else 1.6, AnimHolder=root + "/Body",
+             WalkAnimName="Walk", IdleAnimName="Idle", AttackAnimName="Attack", ShockAnimName="Shock",
+             LookAt=root, myLayer=DOOR_RAYS),
+        comp("EnemyEye", layerMask=EYE_MASK, myTransform=head_path(root, name) + "/Eye", target="Player/Head",
+             cam=head_path(root, name) + "/Eye", enemy=root),
+        comp("HeadLookAt", head=head_path(root, name), target="Player/Head", maxYaw=70, maxPitch=35, turnRate=6),
+    ], children=[
+        body,
+        obj("DoorRay", position=(0, min(1.0, f["h"] * 0.5), 0.2)),
+        obj("ChaseCue", active=False, components=[
+            comp("AudioSource", clip="sounds/house/enemies/chase-cue.wav", loop=True, volume=0.55, playOnEnable=True,
+                 spatialBlend=0.3)]),
+    ])
+
+
+def vorna(h):
+    """Vorna: her brain, agent, colliders and audio on `VornaParent` itself."""
+    name, root = "Vorna", "Enemies/VornaParent"
+    f = dims(name)
+    pos, yaw = START[name]
+    head = root + "/Body/Pelvis/Torso/Head"
+    body = obj("Body", components=[
+        comp("AnimationPlayer", clips=["anim/enemies/%s.json" % c for c in
+                                       ("VornaWalk", "VornaIdle", "VornaLook", "VornaHit", "VornaShock")],
+             defaultClip="idle", playAutomatically=True),
+        comp("AudioSource", volume=0.9, spatialBlend=0.8, maxDistance=25),  # her voice lines
+    ], children=[rig(h, name)])
+    return obj("VornaParent", active=False, position=pos, rotation=(0, yaw, 0), layer="Enemy", components=[
+        comp("CapsuleShape", center=[0, f["h"] / 2, 0], radius=0.3, height=f["h"]),
+        comp("CapsuleShape", center=[0, f["h"] / 2, 0], radius=0.62, height=f["h"] + 0.1, isTrigger=True),
+        # She never opens a door that started locked: her paths go round those.
+        comp("NavAgent", speed=2.2, acceleration=10, angularSpeed=300, stoppingDistance=0.6, radius=0.3, height=f["h"],
+             avoidDoorTag="doorLocked"),
+        comp("AudioSource", volume=1, spatialBlend=0),  # the sting and the blow, right in the ear
+        comp("HeadLookAt", head=head, target="Player/Head", maxYaw=75, maxPitch=40, turnRate=7),
+        comp("EnemyAIVorna", Text=["UI/KnockedOut/%d" % i for i in range(1, 5)], arrowHitName="Shock",
+             Hit="sounds/house/enemies/vorna-blow.wav", Jumpscare="sounds/house/enemies/jumpscare.wav",
+             LookTransform=head + "/Face", Ragdoll="Enemies/Templates/VornaRagdoll", RagdollSP=root,
+             BearTrapSP=root + "/TrapSpot", BearTrap=TRAP, BearTrapNM=TRAP_NM, HearObject="Enemies/VornaHearMark",
+             Player="Player",
+             VornaVoice=["sounds/house/enemies/vorna-voice%d.wav" % i for i in range(1, 4)],
+             Nav=["Enemies/VornaPatrol/Patrol%d" % (i + 1) for i in range(len(PATROL[name]))],
+             Spawn=["Enemies/VornaRespawn/Respawn%d" % (i + 1) for i in range(len(RESPAWN[name]))],
+             Anim=root + "/Body", Agent=root, Layer=DOOR_RAYS, Ray=root + "/DoorRay",
+             Target="Enemies/VornaPatrol/Patrol1"),
+        comp("EnemyEyeVorna", target="Player/Head", viewAngle=100, Roar=root + "/Roar", myTransform=head + "/Eye",
+             ObstacleMask=OBSTACLES, vorna=root),
+    ], children=[
+        body,
+        obj("DoorRay", position=(0, 1.0, 0.2)),
+        obj("TrapSpot", position=(0, 0, -0.6)),
+        obj("HitVolume", layer="Enemy", components=[
+            comp("CapsuleShape", center=[0, f["h"] * 0.55, 0], radius=0.4, height=f["h"] * 0.7, isTrigger=True),
+            comp("hitElectric", vorna=root)]),
+        obj("Roar", active=False, components=[
+            comp("AudioSource", clip="sounds/house/enemies/vorna-roar.wav", volume=0.9, playOnEnable=True,
+                 spatialBlend=0.6, maxDistance=30)]),
+    ])
+
+
+# Vorna lays the items area's bear traps (their templates).
+TRAP = "Templates/BearTrap"
+TRAP_NM = "Templates/BearTrapNM"
+
+
+def thaelis(h):
+    f = dims("Thaelis")
+    return obj("Thaelis", position=THAELIS_HOME, rotation=(0, -90, 0), layer="Enemy", components=[
+        comp("CapsuleShape", center=[0, f["h"] / 2 + f["hover"] - THAELIS_PIVOT, 0], radius=0.28, height=f["h"]),
+        comp("PhysicsBody", isKinematic=True, useGravity=False),
+        comp("EnemyAIThaelis", targetObject="Player", minDistance=2.5, maxDistance=7),
+    ], children=[obj("Body", position=(0, -THAELIS_PIVOT, 0), components=[
+        comp("AnimationPlayer", clips=["anim/enemies/Float.json"], defaultClip="Float", playAutomatically=True)],
+        children=[rig(h, "Thaelis")])])
 
 
 def objects(h):
-    mom = h.figure("Mom", (-6.4, 0, 4.2), 1.85, 120, [comp("EnemyAI")])
-    baby = h.figure("Baby", (-6.0, 0, -5.0), 1.1, 45, [comp("EnemyAI")])
-    vorna = obj("VornaParent", active=False, children=[
-        h.figure("Vorna", (7.0, 0, 5.3), 2.0, -135, [comp("EnemyAIVorna", HearObject="Enemies/VornaHearMark")])])
-    # The apparition waits out of sight, outside the house, until she is sent near the player.
-    thaelis = h.figure("Thaelis", (11.0, 0, 0.0), 1.75, -90, [
-        comp("PhysicsBody", isKinematic=True, useGravity=False)])
-    return obj("Enemies", children=[mom, baby, vorna, thaelis, obj("VornaHearMark")])
+    templates = obj("Templates", children=[ragdoll_template(h, n) for n in ("Mom", "Baby", "Vorna")])
+    pts = [points(n, k, (PATROL if k == "Patrol" else RESPAWN)[n]) for n in ("Mom", "Baby", "Vorna")
+           for k in ("Patrol", "Respawn")]
+    return obj("Enemies", children=[chaser(h, "Mom"), chaser(h, "Baby"), vorna(h), thaelis(h),
+                                    obj("VornaHearMark"), templates] + pts)
 
 
 def ui_widgets(h):
-    # Shown while the player looks at the apparition.
-    return [obj("ThaelisStare", active=False, components=[
-        h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
-        comp("Image", color=[0.3, 0.35, 0.5, 0.12], raycastTarget=False)])]
+    kids = [obj(str(i + 1), active=False, components=[
+        h.rect((0.5, 0.5), (0, 140), (900, 60)),
+        comp("Text", text=KNOCKED_OUT[i], fontSize=30, color=[0.85, 0.75, 0.6, 1], alignment="Center")])
+        for i in range(4)]
+    return [
+        # Shown while the player looks at the apparition.
+        obj("ThaelisStare", active=False, components=[
+            h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
+            comp("Image", color=[0.3, 0.35, 0.5, 0.12], raycastTarget=False)]),
+        # A blow that lands: the screen flashes red for half a second.
+        obj("HitOverlay", active=False, components=[
+            h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
+            comp("Image", color=[0.55, 0.02, 0.0, 0.45], raycastTarget=False)]),
+        obj("KnockedOut", components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))], children=kids),
+    ]
+
+
+# ---- clips -------------------------------------------------------------------------------------
+
+
+def clip(name, length, wrap, curves, events=None):
+    c = {"name": name, "wrap": wrap, "length": length, "curves": curves}
+    if events:
+        c["events"] = events
+    return c
+
+
+P = "Pelvis"
+T = P + "/Torso"
+
+
+def rot(path, keys):
+    return {"path": path, "property": "rotation", "keys": [[t, x, y, z] for t, x, y, z in keys]}
+
+
+def walk(name, period, swing, lean, arms=None):
+    q = period / 4
+    arms = swing * 0.8 if arms is None else arms
+    return clip(name, period, "loop", [
+        rot(P + "/LegL", [(0, swing, 0, 0), (2 * q, -swing, 0, 0), (period, swing, 0, 0)]),
+        rot(P + "/LegR", [(0, -swing, 0, 0), (2 * q, swing, 0, 0), (period, -swing, 0, 0)]),
+        rot(T, [(0, lean, -3, 0), (2 * q, lean, 3, 0), (period, lean, -3, 0)]),
+        rot(T + "/ArmL", [(0, -arms, 0, 0), (2 * q, arms, 0, 0), (period, -arms, 0, 0)]),
+        rot(T + "/ArmR", [(0, arms, 0, 0), (2 * q, -arms, 0, 0), (period, arms, 0, 0)]),
+    ])
+
+
+def idle(name, lean=4):
+    return clip(name, 3.0, "loop", [
+        rot(T, [(0, lean, 0, 0), (1.5, lean + 3, 0, 1.5), (3.0, lean, 0, 0)]),
+        rot(T + "/ArmL", [(0, 0, 0, -4), (1.5, 3, 0, -6), (3.0, 0, 0, -4)]),
+        rot(T + "/ArmR", [(0, 0, 0, 4), (1.5, 3, 0, 6), (3.0, 0, 0, 4)]),
+        rot(T + "/Head", [(0, 5, 0, 0), (1.5, 8, -6, 0), (3.0, 5, 0, 0)]),
+    ])
+
+
+def clips():
+    return {
+        # The chasers: a stiff, lurching walk; the attack raises the right arm and brings it down
+        # across the player at 0.45 s (the moment of the blow).
+        "anim/enemies/Walk.json": walk("Walk", 1.0, 28, 8),
+        "anim/enemies/Idle.json": idle("Idle"),
+        "anim/enemies/Attack.json": clip("Attack", 0.9, "loop", [
+            rot(T, [(0, 8, 0, 0), (0.3, -6, 10, 0), (0.5, 22, -12, 0), (0.9, 8, 0, 0)]),
+            rot(T + "/ArmR", [(0, 0, 0, 0), (0.3, -165, 0, 15), (0.5, -70, 0, -10), (0.9, 0, 0, 0)]),
+            rot(T + "/ArmL", [(0, -30, 0, 0), (0.45, -80, 0, 0), (0.9, -30, 0, 0)]),
+        ], events=[{"time": 0.45, "method": "Beat"}]),
+        "anim/enemies/Shock.json": clip("Shock", 2.5, "once", [
+            rot(T, [(0, 0, 0, 0), (0.1, -15, 0, 8), (0.2, 10, 0, -8), (0.3, -12, 0, 6), (0.5, 12, 0, -6),
+                    (1.2, 35, 0, 4), (2.5, 60, 0, 0)]),
+            rot(T + "/Head", [(0, 0, 0, 0), (0.15, -30, 20, 0), (0.3, 20, -25, 0), (0.6, -25, 15, 0), (2.5, 40, 0, 0)]),
+            rot(T + "/ArmL", [(0, 0, 0, 0), (0.1, -60, 0, -40), (0.3, -20, 0, -70), (2.5, 0, 0, -10)]),
+            rot(T + "/ArmR", [(0, 0, 0, 0), (0.1, -70, 0, 40), (0.3, -10, 0, 70), (2.5, 0, 0, 10)]),
+            rot(P + "/LegL", [(0, 0, 0, 0), (1.2, -20, 0, 0), (2.5, -70, 0, 0)]),
+            rot(P + "/LegR", [(0, 0, 0, 0), (1.2, -30, 0, 0), (2.5, -80, 0, 0)]),
+        ]),
+        # Vorna: long slow strides, arms hanging forward; she looks about when she searches; her
+        # catch lunges at the face.
+        "anim/enemies/VornaWalk.json": walk("Walk", 1.3, 24, 14, arms=12),
+        "anim/enemies/VornaIdle.json": idle("idle", lean=12),
+        "anim/enemies/VornaLook.json": clip("Look", 4.0, "loop", [
+            rot(T, [(0, 10, 0, 0), (1.0, 10, -25, 0), (2.0, 16, 0, 0), (3.0, 10, 25, 0), (4.0, 10, 0, 0)]),
+            rot(T + "/Head", [(0, 0, 0, 0), (1.0, -5, -40, 0), (2.0, 10, 0, 12), (3.0, -5, 40, 0), (4.0, 0, 0, 0)]),
+        ]),
+        "anim/enemies/VornaHit.json": clip("Hit", 0.8, "once", [
+            rot(T, [(0, 10, 0, 0), (0.25, 30, 0, 0), (0.8, 35, 0, 0)]),
+            rot(T + "/Head", [(0, 0, 0, 0), (0.25, -25, 0, 0), (0.8, -20, 0, 5)]),
+            rot(T + "/ArmL", [(0, 0, 0, 0), (0.25, -100, 0, 20), (0.8, -95, 0, 25)]),
+            rot(T + "/ArmR", [(0, 0, 0, 0), (0.25, -100, 0, -20), (0.8, -95, 0, -25)]),
+        ]),
+        "anim/enemies/VornaShock.json": clip("Shock", 2.5, "once", [
+            rot(T, [(0, 10, 0, 0), (0.1, -20, 0, 10), (0.25, 20, 0, -10), (0.4, -15, 0, 8), (1.3, 45, 0, 0),
+                    (2.5, 70, 0, 0)]),
+            rot(T + "/ArmL", [(0, 0, 0, 0), (0.1, -90, 0, -30), (0.4, -30, 0, -60), (2.5, 0, 0, -10)]),
+            rot(T + "/ArmR", [(0, 0, 0, 0), (0.1, -90, 0, 30), (0.4, -30, 0, 60), (2.5, 0, 0, 10)]),
+        ]),
+        # Thaelis drifts: a slow rise and fall, arms half raised.
+        "anim/enemies/Float.json": clip("Float", 4.0, "loop", [
+            {"path": P, "property": "position", "keys": [[0, 0, 0.82 + 0.25, 0], [2.0, 0, 0.82 + 0.35, 0],
+                                                        [4.0, 0, 0.82 + 0.25, 0]]},
+            rot(T + "/ArmL", [(0, -35, 0, -10), (2.0, -45, 0, -14), (4.0, -35, 0, -10)]),
+            rot(T + "/ArmR", [(0, -35, 0, 10), (2.0, -45, 0, 14), (4.0, -35, 0, 10)]),
+            rot(T + "/Head", [(0, 12, 0, 6), (2.0, 8, 0, -6), (4.0, 12, 0, 6)]),
+        ]),
+        # The camera's shake when a blow lands (on the player's camera pivot).
+        "anim/player/Shake.json": clip("Shake", 0.35, "once", [
+            {"property": "position", "keys": [[0, 0, 0, 0], [0.05, 0.04, -0.03, 0], [0.1, -0.05, 0.02, 0],
+                                              [0.17, 0.03, -0.02, 0], [0.25, -0.015, 0.01, 0], [0.35, 0, 0, 0]]},
+            {"property": "rotation", "keys": [[0, 0, 0, 0], [0.05, -4, 3, 6], [0.1, 3, -4, -7], [0.17, -2, 2, 4],
+                                              [0.25, 1, -1, -2], [0.35, 0, 0, 0]]},
+        ]),
+    }
+
+
+# ---- sounds ------------------------------------------------------------------------------------
+
+RATE = 11025
+
+
+def env(i, n, attack, release):
+    a = min(1.0, i / max(1, attack))
+    r = min(1.0, (n - i) / max(1, release))
+    return a * r
+
+
+def snd_chase_cue(seconds=4.0):
+    """A low pulse with a dissonant scrape on top; loops (whole cycles)."""
+    n, rnd, lp, out = int(RATE * seconds), Lcg(21), 0.0, []
+    for i in range(n):
+        t = i / RATE
+        pulse = 0.5 + 0.5 * math.sin(2 * math.pi * 2.0 * t)
+        s = 0.4 * math.sin(2 * math.pi * 49 * t) * pulse + 0.18 * math.sin(2 * math.pi * 311 * t) * (1 - pulse)
+        s += 0.12 * math.sin(2 * math.pi * 330 * t) * (1 - pulse)
+        lp += (rnd.next() - lp) * 0.2
+        out.append(s + 0.12 * lp * pulse)
+    return out
+
+
+def snd_blow():
+    n, rnd, lp, out = int(RATE * 0.35), Lcg(7), 0.0, []
+    for i in range(n):
+        t = i / RATE
+        lp += (rnd.next() - lp) * 0.35
+        out.append((0.8 * lp + 0.6 * math.sin(2 * math.pi * (110 - 120 * t) * t)) * math.exp(-t * 14))
+    return out
+
+
+def snd_roar(seconds=1.6, seed=31, base=80.0):
+    """A growl: a buzzing low voice through a rough formant, swelling and dying."""
+    n, rnd, out = int(RATE * seconds), Lcg(seed), []
+    phase, lp, bp = 0.0, 0.0, 0.0
+    for i in range(n):
+        t = i / RATE
+        f = base * (1 + 0.25 * math.sin(2 * math.pi * 0.7 * t)) + 12 * rnd.next()
+        phase += f / RATE
+        saw = 2 * (phase % 1.0) - 1
+        lp += (saw + 0.6 * rnd.next() - lp) * 0.25
+        bp += (lp - bp) * 0.5
+        out.append(0.9 * (lp - 0.5 * bp) * math.sin(math.pi * min(1.0, t / seconds)) ** 0.6)
+    return out
+
+
+def snd_voice(seed, pitch, vowels, seconds):
+    """A whispered, sung line: a breathy voice gliding through vowel formants."""
+    formants = {"a": (800, 1200), "o": (500, 900), "u": (350, 700), "e": (500, 1800), "i": (300, 2300)}
+    n, rnd, out = int(RATE * seconds), Lcg(seed), []
+    phase = 0.0
+    states = [[0.0, 0.0], [0.0, 0.0]]
+    for i in range(n):
+        t = i / RATE
+        k = t / seconds * (len(vowels) - 1)
+        v0, v1 = vowels[int(k)], vowels[min(len(vowels) - 1, int(k) + 1)]
+        u = k - int(k)
+        f = pitch * (1 + 0.04 * math.sin(2 * math.pi * 5 * t)) * (1 - 0.15 * t / seconds)
+        phase += f / RATE
+        src = (2 * (phase % 1.0) - 1) * 0.5 + 0.7 * rnd.next()
+        s = 0.0
+        for j in range(2):
+            fc = formants[v0][j] * (1 - u) + formants[v1][j] * u
+            # A two-pole resonator at the formant.
+            r = 0.97
+            c = 2 * r * math.cos(2 * math.pi * fc / RATE)
+            y = src * (1 - r) + c * states[j][0] - r * r * states[j][1]
+            states[j][1], states[j][0] = states[j][0], y
+            s += y
+        out.append(1.6 * s * env(i, n, int(RATE * 0.08), int(RATE * 0.4)))
+    return out
+
+
+def snd_jumpscare():
+    """The sting: a burst of noise and a screeching cluster, sharp attack, short tail."""
+    n, rnd, out = int(RATE * 1.2), Lcg(99), []
+    for i in range(n):
+        t = i / RATE
+        cluster = sum(math.sin(2 * math.pi * f * t * (1 + 0.3 * t)) for f in (740, 784, 1046, 1480)) / 4
+        out.append((0.55 * rnd.next() * math.exp(-t * 5) + 0.7 * cluster * math.exp(-t * 2.2)) * min(1.0, t / 0.005))
+    return out
+
+
+def normalise(samples, peak=0.85):
+    m = max(1e-9, max(abs(s) for s in samples))
+    return [s * peak / m for s in samples]
+
+
+def sounds():
+    return {
+        "sounds/house/enemies/chase-cue.wav": normalise(snd_chase_cue(), 0.6),
+        "sounds/house/enemies/blow.wav": normalise(snd_blow()),
+        "sounds/house/enemies/vorna-roar.wav": normalise(snd_roar()),
+        "sounds/house/enemies/vorna-blow.wav": normalise(snd_blow() + [0.0] * 100),
+        "sounds/house/enemies/jumpscare.wav": normalise(snd_jumpscare(), 0.95),
+        "sounds/house/enemies/vorna-voice1.wav": normalise(snd_voice(41, 150, "aoua", 1.8), 0.7),
+        "sounds/house/enemies/vorna-voice2.wav": normalise(snd_voice(42, 135, "eiao", 2.2), 0.7),
+        "sounds/house/enemies/vorna-voice3.wav": normalise(snd_voice(43, 165, "uoea", 1.6), 0.7),
+    }
+
+
+def assets():
+    """The enemies' clips (as clip files) and sounds (WAV), by path under assets/."""
+    out = {path: output.clip_text(c) for path, c in clips().items()}
+    out.update({path: wav_bytes(s, RATE) for path, s in sounds().items()})
+    return out

@@ -11,7 +11,7 @@ import os
 import sys
 
 from . import clips as clip_writer
-from . import output, scene, scenes_menu, sounds
+from . import enemies, output, scene, scenes_menu, sounds
 from .builders import House
 from .materials import Assets
 
@@ -26,6 +26,8 @@ def generate():
         a.add(path, make())
     for path, c in clip_writer.clips().items():
         a.add(path, output.clip_text(c))
+    for path, data in enemies.assets().items():
+        a.add(path, data)
     h = House(a)
     a.add("scenes/Scene.json", output.scene_text(scene.scene(h)))
     for path, write in scenes_menu.SCENES.items():
@@ -34,7 +36,7 @@ def generate():
 
 
 # Folders whose generated files this tool owns: stale files there are removed on a rewrite.
-OWNED = ["textures/house", "sounds/house", "anim/player", "anim/doors"]
+OWNED = ["textures/house", "sounds/house", "anim/player", "anim/doors", "anim/enemies"]
 
 
 def main():

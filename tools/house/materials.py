@@ -27,6 +27,14 @@ MATERIALS = {
     "pale": (None, [0.7, 0.68, 0.64], None, 0.1),
     "paper": (None, [0.82, 0.78, 0.62], None, 0.0),
     "toy": (None, [0.55, 0.2, 0.16], None, 0.3),
+    # The enemies.
+    "mom-dress": ("fabric", [0.36, 0.2, 0.19], None, 0.0),
+    "baby-cloth": ("fabric", [0.62, 0.6, 0.5], None, 0.0),
+    "vorna-cloak": ("fabric", [0.11, 0.1, 0.11], None, 0.05),
+    "thaelis-robe": ("fabric", [0.86, 0.88, 0.92], None, 0.0),
+    "skin-grey": (None, [0.46, 0.44, 0.42], None, 0.15),
+    "baby-skin": (None, [0.72, 0.58, 0.55], None, 0.2),
+    "thaelis-skin": (None, [0.9, 0.92, 0.97], None, 0.3),
 }
 EMISSIVE = {
     # Unlit bulbs and the TV glow: name: colour.
@@ -39,6 +47,7 @@ EMISSIVE = {
     "brass": [0.8, 0.62, 0.25],
     "nightlight": [0.6, 0.7, 1.0],
     "window-night": [0.1, 0.13, 0.2],
+    "eye-glow": [0.95, 0.85, 0.55],
 }
 
 

@@ -431,7 +431,7 @@ def music(h):
         comp("AudioSource", clip="sounds/house/music-chase.wav", loop=True, volume=0, playOnEnable=True)])
     return obj("Music", components=[comp("FadeMusics", huntingMusic="Music/ChaseMusic",
                                          normalMusic="Music/Calm/HouseMusic", normalMusicParent="Music/Calm",
-                                         Mom="Enemies/Mom", Baby="Enemies/Baby", Vorna="Enemies/VornaParent/Vorna")],
+                                         Mom="Enemies/Mom", Baby="Enemies/Baby", Vorna="Enemies/VornaParent")],
                children=[obj("Calm", children=[calm]), chase])
 
 

@@ -41,7 +41,8 @@ def player(h):
         obj("DropPoint", position=(0, -0.25, 0.6)),
     ])
     pivot = obj("CameraPivot", components=[
-        comp("AnimationPlayer", clips=["anim/player/HeadBobAnim2.json", "anim/player/HeadIdleAnimation.json"],
+        comp("AnimationPlayer", clips=["anim/player/HeadBobAnim2.json", "anim/player/HeadIdleAnimation.json",
+                                       "anim/player/Shake.json"],
              defaultClip="HeadIdleAnimation", playAutomatically=True)], children=[camera])
     head = obj("Head", position=(0, EYE_STAND, 0), children=[pivot])
     return obj("Player", tag="Player", layer="Player", position=PLAYER_START, components=[

@@ -24,11 +24,16 @@ namespace ash::nav {
 
 constexpr unsigned char kAreaDoor = 2;  // walkable ground is Recast's RC_WALKABLE_AREA
 constexpr unsigned short kFlagWalk = 1, kFlagDoor = 2, kFlagLocked = 4;
+// Door tags some agent avoids: tag i marks its doors' polygons with kFlagAvoidFirst << i, and
+// agents avoiding it use crowd filter i + 1.
+constexpr unsigned short kFlagAvoidFirst = 8;
+constexpr int kMaxAvoidTags = 8;
 
 struct DoorState {
     NavDoor* door = nullptr;
     std::vector<dtPolyRef> polys;
     bool lockedApplied = false;
+    unsigned short avoidApplied = 0;  // the avoided-tag bits on its polygons
     const TypeInfo* sourceType = nullptr;  // the kind the field lookups below were made for
     const FieldInfo* lockedInfo = nullptr;
     const FieldInfo* closedInfo = nullptr;
@@ -72,7 +77,9 @@ public:
     // Reads every door's state (its source) and applies lock changes to the mesh now.
     void syncDoors();
     bool nearest(Vec3 p, dtPolyRef& ref, Vec3& out) const;
-    bool path(Vec3 from, Vec3 to, NavPath& out) const;
+    bool path(Vec3 from, Vec3 to, NavPath& out, int filterType = 0) const;
+    // The crowd filter of an agent: 0, or the one that also excludes the doors it avoids.
+    int filterTypeFor(const NavAgent& a);
 
     bool setDestination(AgentState& a, Vec3 target);
     bool warp(AgentState& a, Vec3 pos);
@@ -94,14 +101,18 @@ private:
     void findDoorPolys(DoorState& d);
     void pollDoor(DoorState& d);
     void applyLock(DoorState& d, bool locked);
+    unsigned short avoidBits(const DoorState& d) const;
+    void setFilters();
     bool heldByDoor(const dtCrowdAgent& ag, const NavAgent& a) const;
-    void params(const NavAgent& a, dtCrowdAgentParams& p, float maxSpeed, bool hold) const;
+    void params(const NavAgent& a, dtCrowdAgentParams& p, float maxSpeed, bool hold);
     void afterUpdate(AgentState& a);
 
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
     dtQueryFilter filter_;
+    dtQueryFilter avoidFilters_[kMaxAvoidTags];
+    std::vector<std::string> avoidTags_;
     bool tried_ = false;
     std::vector<unsigned char> blob_;
     std::uint64_t key_ = 0;

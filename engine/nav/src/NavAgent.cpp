@@ -19,6 +19,7 @@ void NavAgent::describe(TypeBuilder<NavAgent>& t) {
         .field("autoBraking", &NavAgent::autoBraking)
         .field("updateRotation", &NavAgent::updateRotation)
         .field("avoidance", &NavAgent::avoidance)
+        .field("avoidDoorTag", &NavAgent::avoidDoorTag)
         .state("destination", &NavAgent::destination_)
         .state("velocity", &NavAgent::velocity_)
         .state("remainingDistance", &NavAgent::remainingDistance_)
@@ -48,7 +49,7 @@ bool NavAgent::computePath(Vec3 target, NavPath& out) const {
     out.status = NavPath::Status::Invalid;
     if (!mesh_ || !mesh_->ensureBaked()) return false;
     mesh_->syncDoors();
-    return mesh_->path(transform().position() - Vec3(0, baseOffset, 0), target, out);
+    return mesh_->path(transform().position() - Vec3(0, baseOffset, 0), target, out, mesh_->filterTypeFor(*this));
 }
 
 }  // namespace ash

@@ -159,6 +159,7 @@ bool MeshImpl::finish() {
     dtQueryFilter* cf = crowd_->getEditableFilter(0);
     cf->setIncludeFlags(kFlagWalk);
     cf->setExcludeFlags(kFlagLocked);
+    setFilters();  // the agents' avoided door tags survive a new bake
     // Avoidance quality levels as Detour's own samples set them; agents use level 3.
     dtObstacleAvoidanceParams ap = *crowd_->getObstacleAvoidanceParams(0);
     ap.velBias = 0.5f;

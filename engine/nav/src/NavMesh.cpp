@@ -243,7 +243,8 @@ bool MeshImpl::nearest(Vec3 p, dtPolyRef& ref, Vec3& out) const {
     return ref != 0;
 }
 
-bool MeshImpl::path(Vec3 from, Vec3 to, NavPath& out) const {
+bool MeshImpl::path(Vec3 from, Vec3 to, NavPath& out, int filterType) const {
+    const dtQueryFilter* filter = filterType > 0 ? &avoidFilters_[filterType - 1] : &filter_;
     out.corners.clear();
     out.status = NavPath::Status::Invalid;
     dtPolyRef s = 0, e = 0;
@@ -251,7 +252,7 @@ bool MeshImpl::path(Vec3 from, Vec3 to, NavPath& out) const {
     if (!nearest(from, s, sp) || !nearest(to, e, ep)) return false;
     dtPolyRef polys[kMaxPath];
     int n = 0;
-    query_->findPath(s, e, &sp.x, &ep.x, &filter_, polys, &n, kMaxPath);
+    query_->findPath(s, e, &sp.x, &ep.x, filter, polys, &n, kMaxPath);
     if (n == 0) return false;
     const bool partial = polys[n - 1] != e;
     if (partial) query_->closestPointOnPoly(polys[n - 1], &ep.x, &ep.x, nullptr);
@@ -341,9 +342,44 @@ void MeshImpl::pollDoor(DoorState& d) {
 
 void MeshImpl::applyLock(DoorState& d, bool locked) {
     d.lockedApplied = locked;
+    d.avoidApplied = avoidBits(d);
     if (!mesh_) return;
     for (dtPolyRef r : d.polys)
-        mesh_->setPolyFlags(r, kFlagWalk | kFlagDoor | (locked ? kFlagLocked : 0));
+        mesh_->setPolyFlags(r, kFlagWalk | kFlagDoor | (locked ? kFlagLocked : 0) | d.avoidApplied);
+}
+
+unsigned short MeshImpl::avoidBits(const DoorState& d) const {
+    unsigned short bits = 0;
+    for (std::size_t i = 0; i < avoidTags_.size(); ++i)
+        if (d.door->object().hasTag(avoidTags_[i])) bits |= static_cast<unsigned short>(kFlagAvoidFirst << i);
+    return bits;
+}
+
+int MeshImpl::filterTypeFor(const NavAgent& a) {
+    if (a.avoidDoorTag.empty()) return 0;
+    auto it = std::find(avoidTags_.begin(), avoidTags_.end(), a.avoidDoorTag);
+    if (it != avoidTags_.end()) return int(it - avoidTags_.begin()) + 1;
+    if (int(avoidTags_.size()) >= kMaxAvoidTags) {
+        log::error(a.label() + ": more than 8 avoided door tags in one scene; '" + a.avoidDoorTag + "' is not avoided");
+        return 0;
+    }
+    avoidTags_.push_back(a.avoidDoorTag);
+    setFilters();
+    for (auto& d : doors_) applyLock(*d, d->lockedApplied);
+    return int(avoidTags_.size());
+}
+
+void MeshImpl::setFilters() {
+    for (std::size_t i = 0; i < avoidTags_.size(); ++i) {
+        const unsigned short exclude = kFlagLocked | static_cast<unsigned short>(kFlagAvoidFirst << i);
+        avoidFilters_[i].setIncludeFlags(kFlagWalk);
+        avoidFilters_[i].setExcludeFlags(exclude);
+        if (crowd_) {
+            dtQueryFilter* cf = crowd_->getEditableFilter(int(i) + 1);
+            cf->setIncludeFlags(kFlagWalk);
+            cf->setExcludeFlags(exclude);
+        }
+    }
 }
 
 bool MeshImpl::heldByDoor(const dtCrowdAgent& ca, const NavAgent&) const {
@@ -388,7 +424,7 @@ void MeshImpl::dropAgent(AgentState& a) {
     a.index = -1;
 }
 
-void MeshImpl::params(const NavAgent& a, dtCrowdAgentParams& p, float maxSpeed, bool hold) const {
+void MeshImpl::params(const NavAgent& a, dtCrowdAgentParams& p, float maxSpeed, bool hold) {
     p = {};
     p.radius = std::max(0.05f, a.radius);
     p.height = std::max(0.1f, a.height);
@@ -401,7 +437,7 @@ void MeshImpl::params(const NavAgent& a, dtCrowdAgentParams& p, float maxSpeed, 
     if (a.avoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 3;
     p.separationWeight = 2;
-    p.queryFilterType = 0;
+    p.queryFilterType = static_cast<unsigned char>(filterTypeFor(a));
 }
 
 bool MeshImpl::ensureAgent(AgentState& a) {
@@ -490,7 +526,8 @@ bool MeshImpl::warp(AgentState& a, Vec3 pos) {
 void MeshImpl::syncDoors() {
     for (auto& d : doors_) {
         pollDoor(*d);
-        if (d->door->isLocked != d->lockedApplied) applyLock(*d, d->door->isLocked);
+        if (d->door->isLocked != d->lockedApplied || (!avoidTags_.empty() && avoidBits(*d) != d->avoidApplied))
+            applyLock(*d, d->door->isLocked);
     }
 }
 

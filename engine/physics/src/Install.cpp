@@ -14,6 +14,9 @@ void install(Runtime& rt) {
     r.add<MeshShape>();
     r.add<CharacterMover>();
     r.add<PhysicsBody>();
+    r.add<Joint>();
+    r.add<HingeJoint>();
+    r.add<ConeTwistJoint>();
     rt.assets().setLoader(CollisionMesh::kAssetKind,
                           [](Assets& assets, const std::string& path, std::string& error) -> std::shared_ptr<Asset> {
                               auto text = assets.readFile(path, &error);

@@ -84,6 +84,7 @@ WorldImpl::WorldImpl(Scene& scene) : scene_(scene) {
 
 WorldImpl::~WorldImpl() {
     // Bullet crashes when a world dies with objects in it; detach the components too.
+    detachAllJoints(*world_);
     for (ColliderState* s : colliders_) {
         if (s->ownEntry.inWorld) world_->removeCollisionObject(s->own.get());
         s->collider->world_.release();
@@ -171,6 +172,7 @@ void WorldImpl::removeBody(PhysicsBody& rb) {
     std::vector<ColliderState*> kids = b.children;
     for (ColliderState* k : kids) unplace(*k);
     if (b.entry.inWorld) removeEntry(b.entry);
+    detachJointsOf(*world_, *b.body);
     BodyState* last = bodies_.back();
     bodies_[b.index] = last;
     last->index = b.index;

@@ -19,6 +19,7 @@
 namespace ash {
 class Behaviour;
 class CharacterMover;
+class Joint;
 class Transform;
 class PhysicsBody;
 class Scene;
@@ -173,6 +174,10 @@ public:
 
     std::uint64_t stepCount() const { return stepCount_; }
 
+    // Joints (Joints.cpp): the Bullet body of a body in the world, and a joint's constraint gone.
+    static btRigidBody* rigidBodyOf(PhysicsBody& rb);
+    static void jointLost(Joint& j);
+
 private:
     struct PairState {
         Collider* a = nullptr;
@@ -232,6 +237,10 @@ private:
     bool dispatching_ = false;
     std::uint64_t stepCount_ = 0;
 };
+
+// Removes the constraints of a body that is going, or of every body, and tells their joints.
+void detachJointsOf(btDiscreteDynamicsWorld& world, btRigidBody& body);
+void detachAllJoints(btDiscreteDynamicsWorld& world);
 
 // Matrix helpers shared by the module.
 btTransform toBt(Vec3 p, Quat q);

@@ -9,7 +9,26 @@ namespace ash::render {
 Renderer::Renderer(Runtime& rt) : RuntimeService(rt) {}
 Renderer::~Renderer() = default;
 
-void Renderer::setBackend(std::unique_ptr<RenderBackend> backend) { backend_ = std::move(backend); }
+namespace {
+
+// One frame of the scene drawn and never shown: its programs are built, its meshes and textures
+// uploaded and the driver's code for them made, so the first frame the player sees costs no
+// more than any other.
+void warmUp(RenderBackend& backend, Scene& scene, float time) {
+    detail::FramePlan plan;
+    detail::buildPlan(scene, time, plan);
+    FrameStats stats = detail::countPlan(plan);
+    backend.draw(plan, stats);
+    backend.finish();
+}
+
+}  // namespace
+
+void Renderer::setBackend(std::unique_ptr<RenderBackend> backend) {
+    backend_ = std::move(backend);
+    if (backend_)
+        if (Scene* scene = runtime().scenePtr()) warmUp(*backend_, *scene, time_);
+}
 void Renderer::releaseBackend() { backend_.reset(); }
 void Renderer::finish() {
     if (backend_) backend_->finish();
@@ -43,16 +62,8 @@ void Renderer::run(Phase phase, float dt) {
 void Renderer::sceneChanged(Scene* scene) {
     // Expensive quality changes asked for without "apply now" wait for a scene load.
     if (scene) Quality::applyPending();
-    // Warm up while the load is still going: the scene's programs are built, its meshes and
-    // textures uploaded and the driver's code for them made by one frame that is never shown,
-    // so the first frame the player sees costs no more than any other.
-    if (scene && backend_) {
-        detail::FramePlan plan;
-        detail::buildPlan(*scene, time_, plan);
-        FrameStats stats = detail::countPlan(plan);
-        backend_->draw(plan, stats);
-        backend_->finish();
-    }
+    // While the load is still going.
+    if (scene && backend_) warmUp(*backend_, *scene, time_);
 }
 
 Renderer& installNull(Runtime& rt) {

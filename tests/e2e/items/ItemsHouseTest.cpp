@@ -38,6 +38,8 @@ protected:
     void SetUp() override {
         ash::log::setEcho(false);
         installModules(rt, true);
+        // The enemies would end the run early; they have tests of their own.
+        for (const char* enemy : {"Mom", "Baby", "Vorna", "Thael"}) rt.prefs().setInt(enemy, 0);
         auto files = rt.sceneFactory();
         rt.setSceneFactory([this, files](ash::Runtime& r, const std::string& name, std::string& error) {
             loads.push_back(name);

@@ -263,6 +263,37 @@ TEST_F(NavTest, DoorLockedOnTheWayMakesTheAgentGoRound) {
     EXPECT_LT(glm::length(a.transform().position() - Vec3(5, 0, 0)), 0.3f);
 }
 
+// An agent that will not open a kind of door plans round it instead of waiting at it; others
+// still go through, and once the door loses the tag it is an ordinary door for everyone.
+TEST_F(NavTest, AnAgentAvoidingADoorsTagGoesRoundWhileOthersWaitAndGoThrough) {
+    NavDoor& door = twoRooms();  // closed, not locked
+    door.object().setTag("doorLocked");
+    NavAgent& avoider = agent({-5, 0, -2});
+    avoider.avoidDoorTag = "doorLocked";
+    NavAgent& other = agent({-5, 0, 2});
+    NavPath p;
+    ASSERT_TRUE(avoider.computePath({5, 0, 0}, p));
+    EXPECT_FALSE(passesNear(p, {0, 0, 0}, 1)) << "planned round the door";
+    ASSERT_TRUE(other.computePath({5, 0, 0}, p));
+    EXPECT_TRUE(passesNear(p, {0, 0, 0}, 1));
+    avoider.setDestination({5, 0, 0});
+    other.setDestination({5, 0, 0});
+    int avoiderInDoorway = 0;
+    for (int i = 0; i < 600; ++i) {
+        rt.frame(1 / 60.0f);
+        const Vec3 q = avoider.transform().position();
+        if (std::abs(q.x) < 0.2f && std::abs(q.z) < 0.5f) ++avoiderInDoorway;
+        EXPECT_FALSE(avoider.isWaitingAtDoor());
+    }
+    EXPECT_EQ(avoiderInDoorway, 0);
+    EXPECT_LT(glm::length(avoider.transform().position() - Vec3(5, 0, 0)), 0.3f) << "arrived the long way";
+    EXPECT_TRUE(other.isWaitingAtDoor()) << "the other agent waits for the door to open";
+    door.object().setTag("Untagged");
+    frames(2);
+    ASSERT_TRUE(avoider.computePath({-5, 0, 0}, p));
+    EXPECT_TRUE(passesNear(p, {0, 0, 0}, 1)) << "the tag is gone: through the doorway again";
+}
+
 TEST_F(NavTest, DoorFollowsTheFlagsOfItsSourceComponent) {
     NavDoor& door = twoRooms();
     auto& game = door.object().addComponent<TestDoor>();

@@ -210,6 +210,7 @@ struct RegenCase {
     bool momSees, babySees, looking, inHole;
     float perSecond;  // expected change per second of game time
 };
+constexpr float kStareDrain = -25;  // her drain on "Normal" while the player looks at her
 
 class Regeneration : public ::testing::TestWithParam<RegenCase> {};
 
@@ -233,10 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RegenCase{"Unseen", 50, false, false, false, false, 7.5f},
                       RegenCase{"MomSees", 50, true, false, false, false, 0},
                       RegenCase{"BabySees", 50, false, true, false, false, 0},
-                      RegenCase{"LookingAtApparition", 50, false, false, true, false, 0},
+                      RegenCase{"LookingAtApparition", 50, false, false, true, false, kStareDrain},
                       RegenCase{"HoleAndUnseen", 50, false, false, false, true, 18},
                       RegenCase{"HoleWhileChased", 50, true, true, false, true, 10.5f},
-                      RegenCase{"HoleButLooking", 50, false, false, true, true, 0},
+                      RegenCase{"HoleButLooking", 50, false, false, true, true, kStareDrain},
                       RegenCase{"ExactlyZero", 0, false, false, false, true, 0},
                       RegenCase{"Full", 100, false, false, false, true, 0},
                       RegenCase{"OvershootIsCut", 99.9f, false, false, false, true, 1}),  // 99.9 -> 100

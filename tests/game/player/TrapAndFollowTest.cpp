@@ -48,6 +48,7 @@ Vorna vorna(Kit& k) {
     mark.transform().setPosition({20, 0, 20});
     auto& brain = root.addComponent<ashgrove::EnemyAIVorna>();
     brain.HearObject = &mark.transform();
+    brain.setEnabled(false);  // only the flags the trap writes matter here, not her own steps
     return {&root, &brain, &mark};
 }
 

@@ -53,31 +53,50 @@ struct GLTexture {
 };
 
 
-// The lights of one batch, grouped by type as the shader loops over them.
+// The lights of one batch as the shader loops over them. Per vertex: grouped by type. Per
+// pixel: the directional ones, then (with `grid`) every point and spot light of the frame, which
+// the light grid picks from.
 struct LightSet {
     int dir = 0, point = 0, spot = 0;
-    int shadowType = -1;  // the type whose first light takes the shadow map, -1: none
+    bool grid = false;
+    int n = 0;             // lights loaded
+    int shadowType = -1;   // the type whose light takes the shadow map, -1: none
+    int shadowIndex = -1;  // its place in `order` (grid lights)
     std::array<int, detail::kMaxLights> order{};  // indices into the plan's lights
-    int count() const { return dir + point + spot; }
 };
 
 LightSet lightSetOf(const FramePlan& plan, std::uint32_t mask, bool shadows) {
     LightSet set;
     const int n = int(std::min<std::size_t>(plan.lights.size(), detail::kMaxLights));
+    const bool shadowed = shadows && plan.shadowLight >= 0 && plan.shadowLight < n && (mask >> plan.shadowLight & 1u);
+    const int shadowType = shadowed ? plan.lights[std::size_t(plan.shadowLight)].type : -1;
+    auto typeOf = [&](int i) { return plan.lights[std::size_t(i)].type; };
     int* out = set.order.data();
-    for (int type : {int(LightType::Directional), int(LightType::Point), int(LightType::Spot)}) {
-        // The shadowed light goes first in its group.
-        if (shadows && plan.shadowLight >= 0 && plan.shadowLight < n && (mask >> plan.shadowLight & 1u) &&
-            plan.lights[std::size_t(plan.shadowLight)].type == type) {
-            *out++ = plan.shadowLight;
-            set.shadowType = type;
-        }
+    auto take = [&](int type) {
+        int before = int(out - set.order.data());
+        if (shadowType == type) *out++ = plan.shadowLight;  // first in its group
         for (int i = 0; i < n; ++i)
-            if ((mask >> i & 1u) && plan.lights[std::size_t(i)].type == type && !(set.shadowType == type && i == plan.shadowLight))
-                *out++ = i;
-        int count = int(out - set.order.data()) - set.count();
-        (type == int(LightType::Directional) ? set.dir : type == int(LightType::Point) ? set.point : set.spot) = count;
+            if ((mask >> i & 1u) && typeOf(i) == type && !(shadowType == type && i == plan.shadowLight)) *out++ = i;
+        return int(out - set.order.data()) - before;
+    };
+    set.shadowType = shadowType;
+    set.dir = take(int(LightType::Directional));
+    if (plan.perPixel) {
+        std::uint32_t local = 0;
+        for (int i = 0; i < n; ++i)
+            if (typeOf(i) != int(LightType::Directional)) local |= 1u << i;
+        set.grid = (mask & local) != 0;
+        if (set.grid)
+            for (int i = 0; i < n; ++i)
+                if (typeOf(i) != int(LightType::Directional)) {
+                    if (i == plan.shadowLight && shadowType >= 0) set.shadowIndex = int(out - set.order.data());
+                    *out++ = i;
+                }
+    } else {
+        set.point = take(int(LightType::Point));
+        set.spot = take(int(LightType::Spot));
     }
+    set.n = int(out - set.order.data());
     return set;
 }
 
@@ -134,6 +153,7 @@ private:
     Program* sceneProgram(int variant, const LightSet& lights);
     Program* postProgram(const FramePlan& plan, bool edgeFilter);
     void lightUniforms(Program& p, const FramePlan& plan, const LightSet& set);
+    void buildLightGrid(const FramePlan& plan);
     GLMesh* meshFor(const Mesh& m);
     GLuint textureFor(const Texture* t, GLuint& sampler);
     GLuint sampler(bool repeat, bool nearest, bool mips, int aniso);
@@ -172,7 +192,12 @@ private:
     } t_;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;
-    std::uint64_t shadowKey_ = 0;  // what the shadow map holds; drawn again only when it changes
+    std::uint64_t shadowKey_ = 0;
+    // The light grid over the floor plan (RGBA8UI: up to four light indices a cell, 255: none).
+    GLuint gridTex_ = 0;
+    int gridW_ = 0, gridH_ = 0;
+    Vec3 gridParams_{0, 0, 1};  // origin x, origin z, 1 / cell size
+    std::vector<std::uint8_t> gridData_;  // what the shadow map holds; drawn again only when it changes
     int screenW_ = 0, screenH_ = 0;
     std::vector<Mat4> instanceData_;
     std::uint32_t outlineFirst_ = 0;
@@ -189,8 +214,8 @@ GLBackend::~GLBackend() {
     glDeleteTextures(1, &white_);
     GLuint fbos[] = {t_.fbo, t_.msFbo, shadowFbo_};
     glDeleteFramebuffers(3, fbos);
-    GLuint texs[] = {t_.color, shadowTex_};
-    glDeleteTextures(2, texs);
+    GLuint texs[] = {t_.color, shadowTex_, gridTex_};
+    glDeleteTextures(3, texs);
     GLuint rbs[] = {t_.depth, t_.msColor, t_.msDepth};
     glDeleteRenderbuffers(3, rbs);
 }
@@ -238,7 +263,7 @@ bool GLBackend::init(std::string& error) {
 
     // Compile what every frame needs now, so a broken driver shows at start-up.
     LightSet one;
-    one.point = 1;
+    one.point = one.n = 1;
     std::string postKey;
     const std::string postPlain = postDefines(0, postKey);
     if (!sceneProgram(0, one) || !program(postKey, kPostVertex, kPostFragment, postPlain) ||
@@ -283,6 +308,7 @@ Program* GLBackend::program(const std::string& key, const char* vs, const char* 
 
 Program* GLBackend::sceneProgram(int variant, const LightSet& lights) {
     std::string key;
+    if (lights.grid) variant |= kLightGrid;
     std::string defines = sceneDefines(variant, lights.dir, lights.point, lights.spot, lights.shadowType, key);
     if (auto it = programs_.find(key); it != programs_.end()) return it->second.id ? &it->second : nullptr;
     return program(key, kSceneVertex, kSceneFragment, defines);
@@ -541,20 +567,82 @@ void GLBackend::frameUniforms(Program& p, const FramePlan& plan) {
     glUniformMatrix4fv(p.u("uShadowViewProj"), 1, GL_FALSE, glm::value_ptr(plan.shadowViewProj));
     float texel = shadowSize_ > 0 ? 1.0f / float(shadowSize_) : 0.0f;
     glUniform2f(p.u("uShadowTexel"), texel, texel);
+    glUniform1i(p.u("uLightGrid"), 2);
+    glUniform3fv(p.u("uGrid"), 1, glm::value_ptr(gridParams_));
+    glUniform2i(p.u("uGridSize"), gridW_, gridH_);
+}
+
+void GLBackend::buildLightGrid(const FramePlan& plan) {
+    const int n = int(std::min<std::size_t>(plan.lights.size(), detail::kMaxLights));
+    // Grid indices follow the per-pixel light order: directional lights, then the others.
+    int dirCount = 0;
+    std::vector<int> local;
+    for (int i = 0; i < n; ++i) {
+        if (plan.lights[std::size_t(i)].type == int(LightType::Directional)) ++dirCount;
+        else local.push_back(i);
+    }
+    if (local.empty()) return;
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (int i : local) {
+        const auto& l = plan.lights[std::size_t(i)];
+        lo = glm::min(lo, Vec2(l.position.x, l.position.z) - l.range);
+        hi = glm::max(hi, Vec2(l.position.x, l.position.z) + l.range);
+    }
+    // Cells of half a metre or more, at most 64 along a side, with a border of empty cells
+    // where everything beyond the lights' reach lands.
+    const float cell = std::max(0.5f, std::max(hi.x - lo.x, hi.y - lo.y) / 62.0f);
+    const int w = int(std::ceil((hi.x - lo.x) / cell)) + 2, h = int(std::ceil((hi.y - lo.y) / cell)) + 2;
+    const Vec2 origin = lo - cell;
+    gridParams_ = Vec3(origin.x, origin.y, 1.0f / cell);
+    gridData_.assign(std::size_t(w) * std::size_t(h) * 4, 255);
+    std::vector<std::pair<float, int>> reach;
+    for (int z = 1; z < h - 1; ++z)
+        for (int x = 1; x < w - 1; ++x) {
+            const Vec2 a = origin + Vec2(float(x), float(z)) * cell, b = a + cell;
+            reach.clear();
+            for (std::size_t k = 0; k < local.size(); ++k) {
+                const auto& l = plan.lights[std::size_t(local[k])];
+                Vec2 p(l.position.x, l.position.z);
+                Vec2 d = glm::clamp(p, a, b) - p;
+                float r2 = l.range * l.range;
+                if (glm::dot(d, d) <= r2) reach.push_back({glm::dot(d, d) / r2, dirCount + int(k)});
+            }
+            // More than four: the ones nearest for their range (the strongest here) stay.
+            std::sort(reach.begin(), reach.end());
+            std::uint8_t* px = &gridData_[(std::size_t(z) * std::size_t(w) + std::size_t(x)) * 4];
+            for (std::size_t k = 0; k < std::min<std::size_t>(reach.size(), 4); ++k) px[k] = std::uint8_t(reach[k].second);
+        }
+    if (!gridTex_) glGenTextures(1, &gridTex_);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, gridTex_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (w != gridW_ || h != gridH_) {
+        gridW_ = w;
+        gridH_ = h;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8UI, w, h, 0, GL_RGBA_INTEGER, GL_UNSIGNED_BYTE, gridData_.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA_INTEGER, GL_UNSIGNED_BYTE, gridData_.data());
+    }
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GLBackend::lightUniforms(Program& p, const FramePlan& plan, const LightSet& set) {
-    const int n = set.count();
+    const int n = set.n;
     if (n == 0 || (p.lightsLoaded && std::equal(set.order.begin(), set.order.begin() + n, p.lights.begin()))) return;
     p.lightsLoaded = true;
     p.lights = set.order;
+    glUniform1i(p.u("uShadowLight"), set.shadowIndex);
     std::array<Vec4, detail::kMaxLights> pos{}, dir{}, col{}, spot{};
     for (int i = 0; i < n; ++i) {
         const auto& l = plan.lights[std::size_t(set.order[std::size_t(i)])];
         pos[std::size_t(i)] = Vec4(l.position, 1);
         dir[std::size_t(i)] = Vec4(glm::normalize(l.direction), 1.0f / (l.range * l.range));
         col[std::size_t(i)] = Vec4(l.color, 1);
-        spot[std::size_t(i)] = Vec4(l.cosOuter, l.cosInner, 0, 0);
+        // A point light's cone never cuts (the grid loop treats both kinds alike).
+        spot[std::size_t(i)] = l.type == int(LightType::Spot) ? Vec4(l.cosOuter, l.cosInner, 0, 0) : Vec4(-2, -1, 0, 0);
     }
     glUniform4fv(p.u("uLightPos"), n, glm::value_ptr(pos[0]));
     glUniform4fv(p.u("uLightDir"), n, glm::value_ptr(dir[0]));
@@ -712,14 +800,20 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
     glBindSampler(1, 0);
+    if (plan.hasCamera && plan.perPixel) {
+        buildLightGrid(plan);
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, gridTex_);
+        glBindSampler(2, 0);
+        glActiveTexture(GL_TEXTURE0);
+    }
 
     auto drawList = [&](const std::vector<DrawBatch>& list) {
         Program* current = nullptr;
         for (const DrawBatch& b : list) {
             const LightSet set = lightSetOf(plan, b.lightMask, shadows);
             int variant = (plan.perPixel ? 0 : kVertexLit) | (b.material->unlit ? kUnlit : 0) |
-                          (b.material->blend == BlendMode::Cutout ? kCutout : 0) | (set.shadowType >= 0 ? kShadows : 0) |
-                          (b.material->getFloat("_Glossiness") > 0.0f ? kSpecular : 0);
+                          (b.material->blend == BlendMode::Cutout ? kCutout : 0) | (set.shadowType >= 0 ? kShadows : 0);
             Program* p = sceneProgram(variant, set);
             if (!p) continue;
             if (p != current) {

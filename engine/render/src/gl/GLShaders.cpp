@@ -13,8 +13,14 @@ const char* versionHeader(bool es) {
 // grouped by type (DIR_LIGHTS directional, then POINT_LIGHTS point, then SPOT_LIGHTS spot lights)
 // and every count is compiled in: software GL and simple GPUs run both sides of a branch, so a
 // variant without branches costs only the lights it has. direction.w is 1 / range squared.
-// SHADOW_DIR / SHADOW_SPOT: the first light of that group takes the shadow map. SPECULAR: the
-// material has a highlight at all.
+// LIGHT_GRID (per pixel): the point and spot lights come from a grid over the floor plan whose
+// cells list the (up to four) lights that reach them, so a pixel pays for those only: a loop
+// ends when every pixel shaded together has run out of lights. uShadowLight is the index of the
+// one that takes the shadow map (spot lights have their own cone in uLightSpot; point lights
+// have one that never cuts).
+// SHADOW_DIR / SHADOW_SPOT: the first light of that group takes the shadow map. The highlight's
+// falloff is Schlick's rational form of pow(n.h, shininess): a division where pow costs two
+// transcendental calls per light (cheap enough that matte materials need no variant of their own).
 #define ASH_LIGHTING                                                                          \
     "#define MAX_LIGHTS 8\n"                                                                  \
     "uniform vec4 uLightPos[MAX_LIGHTS];\n"                                                   \
@@ -23,13 +29,18 @@ const char* versionHeader(bool es) {
     "uniform vec4 uLightSpot[MAX_LIGHTS];\n"                                                  \
     "uniform vec3 uCameraPos;\n"                                                              \
     "uniform float uGloss;\n"                                                                 \
+    "#ifdef LIGHT_GRID\n"                                                                     \
+    "uniform highp usampler2D uLightGrid;\n"                                                  \
+    "uniform vec3 uGrid;\n"                                                                   \
+    "uniform ivec2 uGridSize;\n"                                                              \
+    "uniform int uShadowLight;\n"                                                             \
+    "#endif\n"                                                                                \
     "void addLight(vec3 N, vec3 V, vec3 L, vec3 color, float att, float shininess, inout vec3 diff, inout vec3 specular) {\n" \
     "  float ndl = max(dot(N, L), 0.0);\n"                                                    \
     "  diff += color * (ndl * att);\n"                                                        \
-    "#ifdef SPECULAR\n"                                                                       \
     "  vec3 H = normalize(L + V);\n"                                                          \
-    "  specular += color * (pow(max(dot(N, H), 0.0), shininess) * att * uGloss * step(1e-6, ndl));\n" \
-    "#endif\n"                                                                                \
+    "  float nh = max(dot(N, H), 0.0);\n"                                                     \
+    "  specular += color * (nh / (shininess - shininess * nh + nh) * att * uGloss * step(1e-6, ndl));\n" \
     "}\n"                                                                                     \
     "float reach(int i, vec3 P, out vec3 L) {\n"                                              \
     "  vec3 d = uLightPos[i].xyz - P; float d2 = dot(d, d);\n"                                \
@@ -48,6 +59,18 @@ const char* versionHeader(bool es) {
     "#endif\n"                                                                                \
     "    addLight(N, V, -uLightDir[i].xyz, uLightColor[i].rgb, att, shininess, diff, specular);\n" \
     "  }\n"                                                                                   \
+    "#ifdef LIGHT_GRID\n"                                                                     \
+    "  ivec2 cell = clamp(ivec2(floor((P.xz - uGrid.xy) * uGrid.z)), ivec2(0), uGridSize - 1);\n" \
+    "  uvec4 list = texelFetch(uLightGrid, cell, 0);\n"                                         \
+    "  for (int k = 0; k < 4; ++k) {\n"                                                        \
+    "    if (list[k] >= 255u) break;\n"                                                         \
+    "    int i = int(list[k]);\n"                                                               \
+    "    vec3 L; float att = reach(i, P, L);\n"                                                 \
+    "    att *= smoothstep(uLightSpot[i].x, uLightSpot[i].y, dot(-L, uLightDir[i].xyz));\n"     \
+    "    att *= i == uShadowLight ? shadow : 1.0;\n"                                             \
+    "    addLight(N, V, L, uLightColor[i].rgb, att, shininess, diff, specular);\n"              \
+    "  }\n"                                                                                     \
+    "#endif\n"                                                                                  \
     "  for (int i = DIR_LIGHTS; i < DIR_LIGHTS + POINT_LIGHTS; ++i) {\n"                      \
     "    vec3 L; float att = reach(i, P, L);\n"                                               \
     "    addLight(N, V, L, uLightColor[i].rgb, att, shininess, diff, specular);\n"            \
@@ -322,10 +345,11 @@ const char* kPostFragment =
     "}\n";
 
 std::string sceneDefines(int variant, int dir, int point, int spot, int shadowType, std::string& key) {
-    if (variant & kUnlit) variant &= ~(kVertexLit | kShadows | kSpecular);
+    if (variant & kUnlit) variant &= ~(kVertexLit | kShadows | kLightGrid);
+    if (variant & kVertexLit) variant &= ~kLightGrid;
     if (variant & kVertexLit) variant &= ~kShadows;  // shadows need the per-pixel path
     if (variant & kUnlit) dir = point = spot = 0;
-    if (!(variant & kShadows) || (shadowType == 0 && dir == 0) || (shadowType == 2 && spot == 0) ||
+    if (!(variant & kShadows) || (shadowType == 0 && dir == 0) || (shadowType == 2 && spot == 0 && !(variant & kLightGrid)) ||
         (shadowType != 0 && shadowType != 2)) {
         variant &= ~kShadows;
         shadowType = -1;
@@ -337,7 +361,7 @@ std::string sceneDefines(int variant, int dir, int point, int spot, int shadowTy
     if (variant & kVertexLit) d += "#define VERTEX_LIT\n";
     if (variant & kUnlit) d += "#define UNLIT\n";
     if (variant & kCutout) d += "#define CUTOUT\n";
-    if (variant & kSpecular) d += "#define SPECULAR\n";
+    if (variant & kLightGrid) d += "#define LIGHT_GRID\n";
     if (shadowType == 0) d += "#define SHADOW_DIR\n";
     if (shadowType == 2) d += "#define SHADOW_SPOT\n";
     return d;
@@ -378,7 +402,7 @@ std::vector<ProgramSource> programSources(bool es) {
                 add(key, d, kSceneVertex, kSceneFragment);
             }
     for (int n = 0; n <= 8; ++n) {
-        std::string d = sceneDefines(kSpecular | kShadows, 0, n - std::min(n, 1), std::min(n, 1), 2, key);
+        std::string d = sceneDefines(kShadows, 0, n - std::min(n, 1), std::min(n, 1), 2, key);
         add(key, d, kSceneVertex, kSceneFragment);
     }
     for (int v = 0; v < 128; ++v) {

@@ -7,6 +7,7 @@
 #include <ash/core/Math.h>
 #include <ash/nav/NavPath.h>
 
+#include <string>
 #include <vector>
 
 namespace ash {
@@ -32,6 +33,9 @@ public:
     bool autoBraking = true;      // slow down to stop at the destination
     bool updateRotation = true;
     bool avoidance = true;
+    // Doors whose object carries this tag are never walked through by this agent: it plans
+    // round them as round a locked door (an enemy that will not open that kind of door).
+    std::string avoidDoorTag;
 
     // False (and nothing changes) when the point is nowhere near the mesh.
     bool setDestination(Vec3 target);

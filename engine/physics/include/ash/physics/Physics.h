@@ -5,6 +5,7 @@
 #include <ash/physics/CharacterMover.h>
 #include <ash/physics/Collider.h>
 #include <ash/physics/Contact.h>
+#include <ash/physics/Joint.h>
 #include <ash/physics/MeshShape.h>
 #include <ash/physics/PhysicsWorld.h>
 #include <ash/physics/PhysicsBody.h>
