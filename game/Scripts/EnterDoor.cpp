@@ -27,7 +27,11 @@ void EnterDoor::onDisabled() { EventManager::OnInteractEvent.unsubscribe(this); 
 
 void EnterDoor::Interact() {
     GameController* gc = GameController::Instance.get();
-    if (!gc || !gc->isHit() || !canInteract || gc->Obj() != &object()) return;
+    if (!gc) {
+        reportMissing("GameController", "is not in the scene; the player cannot use this");
+        return;
+    }
+    if (!gc->isHit() || !canInteract || gc->Obj() != &object()) return;
     canInteract = false;
     if (!isClosed) return;
     object().setTag(ash::SceneObject::kUntagged);

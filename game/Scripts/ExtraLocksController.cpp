@@ -42,7 +42,11 @@ bool ExtraLocksController::loose(const ash::Ref<ash::PhysicsBody>& plank, const 
 
 void ExtraLocksController::Interact() {
     GameController* gc = GameController::Instance.get();
-    if (!gc || !gc->isHit()) return;
+    if (!gc) {
+        reportMissing("GameController", "is not in the scene; the player cannot use this");
+        return;
+    }
+    if (!gc->isHit()) return;
     ash::SceneObject* hit = gc->Obj();
     if (!hit) return;
     if (hit->hasTag("planka")) {

@@ -48,9 +48,10 @@ void OpenCloseDoors::onDisabled() { EventManager::OnInteractEvent.unsubscribe(th
 void OpenCloseDoors::onAfterFrame() { syncNavigation(); }
 
 void OpenCloseDoors::syncNavigation() {
-    ash::NavDoor* nav = getComponent<ash::NavDoor>();
+    // On the door itself or on the frame it turns in (which keeps the doorway's box still).
+    ash::NavDoor* nav = object().getComponentInParent<ash::NavDoor>();
     if (!nav) {
-        reportMissing("NavDoor", "is not on the door; the enemies' paths ignore it");
+        reportMissing("NavDoor", "is not on the door or its frame; the enemies' paths ignore it");
         return;
     }
     nav->isLocked = isLocked;
@@ -59,7 +60,11 @@ void OpenCloseDoors::syncNavigation() {
 
 void OpenCloseDoors::Interact() {
     GameController* gc = GameController::Instance.get();
-    if (!gc || !gc->isHit() || !canInteract || gc->Obj() != &object()) return;
+    if (!gc) {
+        reportMissing("GameController", "is not in the scene; the player cannot use this");
+        return;
+    }
+    if (!gc->isHit() || !canInteract || gc->Obj() != &object()) return;
 
     canInteract = false;
     object().setStatic(false);  // about to move

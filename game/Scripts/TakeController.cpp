@@ -138,6 +138,7 @@ void TakeController::onAfterFrame() {
     GameController* gc = GameController::Instance.get();
     Inventory* inv = Inventory::Instance.get();
 
+    if (!inv) reportMissing("Inventory", "is not in the scene; the map and recharging ignore the tools");
     if (gc && gc->Mobile() && inv && inv->HaveElectricGun) TakeElectric();
     if (in.keyHeld(ash::Key::E)) TakeElectric();
 

@@ -70,7 +70,11 @@ void TakeItems::onFrame() {
 
 void TakeItems::Interact() {
     GameController* gc = GameController::Instance.get();
-    if (!gc || !gc->isHit()) return;
+    if (!gc) {
+        reportMissing("GameController", "is not in the scene; tools cannot be taken");
+        return;
+    }
+    if (!gc->isHit()) return;
     ash::SceneObject* hit = gc->Obj();
     if (!hit) return;
     Inventory* inv = Inventory::Instance.get();

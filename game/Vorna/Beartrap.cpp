@@ -62,7 +62,10 @@ void Beartrap::release(FirstPersonController& fps) {
 
 void Beartrap::onFrame() {
     FirstPersonController* fps = player();
-    if (!fps) return;
+    if (!fps) {
+        reportMissing("GameController", "has no player in the scene; the trap holds no one");
+        return;
+    }
     const bool holds = holdsPlayer();
     const bool looked = holds && isLookedAt();
 

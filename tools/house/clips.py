@@ -2,6 +2,9 @@
 from .layout import CROUCH_HEIGHT, CROUCH_TIME, EYE_CROUCH, EYE_STAND, PLAYER_HEIGHT
 
 
+OPEN_ANGLE = 168  # degrees an items' door turns open
+
+
 def clip(name, length, wrap, curves, events=None):
     c = {"name": name, "wrap": wrap, "length": length, "curves": curves}
     if events:
@@ -40,10 +43,12 @@ def clips():
             {"path": "Hinge", "property": "rotation", "keys": [[0, 0, 0, 0], [0.1, 0, 1.5, 0], [0.2, 0, 0, 0],
                                                                [0.3, 0, 1.0, 0], [0.4, 0, 0, 0]]}]),
         # The items' doors turn on their own object (the hinge edge), so the ray's object is the door.
+        # They open nearly flat against the wall, inside the margin the navigation keeps from walls,
+        # so an open leaf never stands in anyone's way.
         "anim/items/DoorOpen.json": clip("DoorOpen", 1.0, "once", [
-            {"property": "rotation", "keys": [[0, 0, 0, 0], [0.15, 0, -8, 0], [1.0, 0, -95, 0]]}]),
+            {"property": "rotation", "keys": [[0, 0, 0, 0], [0.15, 0, -12, 0], [1.0, 0, -OPEN_ANGLE, 0]]}]),
         "anim/items/DoorClose.json": clip("DoorClose", 0.9, "once", [
-            {"property": "rotation", "keys": [[0, 0, -95, 0], [0.8, 0, -2, 0], [0.9, 0, 0, 0]]}]),
+            {"property": "rotation", "keys": [[0, 0, -OPEN_ANGLE, 0], [0.8, 0, -3, 0], [0.9, 0, 0, 0]]}]),
         "anim/items/DoorLocked.json": clip("DoorLocked", 0.4, "once", [
             {"property": "rotation", "keys": [[0, 0, 0, 0], [0.1, 0, -1.5, 0], [0.2, 0, 0, 0],
                                               [0.3, 0, -1.0, 0], [0.4, 0, 0, 0]]}]),

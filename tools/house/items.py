@@ -10,6 +10,7 @@ The scene writer calls:
   gun_components(), gun_children(h)  what the gun model in the hand carries
 `h` is a builders.House: h.box, h.shape, h.table, h.label, h.button, ... (see the package README).
 """
+from .clips import OPEN_ANGLE
 from .common import bind, comp, obj
 from .layout import DOOR_H, DOOR_W, HOUSE
 
@@ -18,18 +19,20 @@ TOUCH = ["UI/ItemButtons"]  # shown only in the touch build (the game controller
 # Door keys and books are placed over the spawn points by the placement (presentation.py): two
 # keys for the two locked doors below, exactly the eight books the exit wants.
 # Heights are the tops they lie on (a cabinet's top board ends 0.04 above its body).
-TOOLS = {"Nursery": [("MasterKey", "masterkey", (7.78, 1.22, -4.0), (0.05, 0.02, 0.16), "brass")],
+TOOLS = {"Living": [("MasterKey", "masterkey", (-5.9, 0.435, -3.1), (0.05, 0.02, 0.16), "brass")],
          "Kitchen": [("Crowbar", "crowbar", (-4.2, 0.785, 2.9), (0.7, 0.04, 0.05), "metal")],
          "Bedroom": [("ElectricGun", "electricgun", (2.6, 0.965, 5.6), (0.14, 0.14, 0.34), "figure")]}
 # Doorways that get a door: (room the door object sits in, name, wall axis, wall coordinate,
 # doorway centre, tag, locked, one-shot, standing open).
 DOORS = [
-    ("Hall", "LivingDoor", "z", -1.25, -3.0, "doorRclosed", False, False, False),
-    ("Hall", "KitchenDoor", "z", -1.25, 3.5, "doorLocked", True, False, False),
+    ("Hall", "LivingDoor", "z", -1.25, -3.0, "doorLocked", True, False, False),
+    ("Hall", "KitchenDoor", "z", -1.25, 3.5, "doorRclosed", False, False, False),
     ("Hall", "NurseryDoor", "z", 1.25, -2.5, "doorRclosed", False, False, True),
-    ("Hall", "BedroomDoor", "z", 1.25, 3.0, "doorLocked", True, False, False),
-    ("Living", "PantryDoor", "x", 1.0, -4.5, "doorRclosed", False, True, False),
+    ("Hall", "BedroomDoor", "z", 1.25, 3.0, "doorRclosed", False, False, False),
+    ("Living", "PantryDoor", "x", 1.0, -4.5, "doorLocked", True, False, False),
 ]
+# Both locked doors lead into the living room, where nothing is placed at random: a key or a book
+# can never end up behind a lock, so every run can be won. The room holds the map and the master key.
 POWER_POINTS = {"Hall": [(-1.16, 0.9, 1.5, -90)], "Bedroom": [(1.35, 0.9, 1.2, -90)]}
 DOOR_CLIPS = ["anim/items/DoorOpen.json", "anim/items/DoorClose.json", "anim/items/DoorLocked.json"]
 EXIT_Z = HOUSE[3] - 0.02
@@ -41,12 +44,17 @@ def pickup(h, name, tag, pos, size, material, body=False):
 
 
 def door(h, name, axis, c, d, tag, locked, once, opened=False):
-    """A door turning on its hinge edge: the frame gives the wall's direction, the door object
-    itself carries the collider, clips, sound and navigation door, so the ray's object is the door."""
-    if axis == "z":
+    """A door turning on its hinge edge: the frame gives the wall's direction and holds the
+    navigation door; the door object itself carries the collider, clips and sound, so the ray's
+    object is the door."""
+    # Each door swings away from the hall (or south, into the living room): the hinge is on the side
+    # that makes the opening clip's turn go into the room.
+    if axis == "z" and c < 0:
         frame_pos, yaw = (c, 0, d - DOOR_W / 2), -90
+    elif axis == "z":
+        frame_pos, yaw = (c, 0, d + DOOR_W / 2), 90
     else:
-        frame_pos, yaw = (d - DOOR_W / 2, 0, c), 0
+        frame_pos, yaw = (d + DOOR_W / 2, 0, c), 180
     leaf_w, leaf_h = DOOR_W - 0.04, DOOR_H - 0.04
     comps = [comp("BoxShape", size=[leaf_w, leaf_h, 0.05], center=[DOOR_W / 2, leaf_h / 2, 0]),
              comp("AnimationPlayer", clips=DOOR_CLIPS, playAutomatically=False),
@@ -54,8 +62,7 @@ def door(h, name, axis, c, d, tag, locked, once, opened=False):
     if once:
         comps.append(comp("EnterDoor", Open="sounds/items/door-open.wav", OpenName="DoorOpen"))
     else:
-        comps += [comp("NavDoor", size=[DOOR_W, 2.2, 0.6], center=[DOOR_W / 2, 1.1, 0]),
-                  comp("OpenCloseDoors", Open="sounds/items/door-open.wav", Close="sounds/items/door-close.wav",
+        comps += [comp("OpenCloseDoors", Open="sounds/items/door-open.wav", Close="sounds/items/door-close.wav",
                        Locked="sounds/items/door-locked.wav", OpenName="DoorOpen", CloseName="DoorClose",
                        LockedName="DoorLocked", isLocked=locked, isClosed=not opened)]
     leaf = h.box("Leaf", (DOOR_W / 2, leaf_h / 2, 0), (leaf_w, leaf_h, 0.045), "door", collider=False, static=False,
@@ -64,8 +71,24 @@ def door(h, name, axis, c, d, tag, locked, once, opened=False):
     plate = [h.box("Lock", (DOOR_W - 0.12, 0.9, -0.03), (0.07, 0.12, 0.02), "brass", collider=False, static=False)] \
         if locked else []
     inner = obj("Door", tag=tag, layer="Interactable", components=comps, children=[leaf, knob] + plate,
-                rotation=(0, -95, 0) if opened else None)
-    return obj(name, position=frame_pos, rotation=(0, yaw, 0), children=[inner])
+                rotation=(0, -OPEN_ANGLE, 0) if opened else None)
+    # The navigation door sits on the frame, which never turns: its box covers the doorway however
+    # the leaf stands when the mesh is baked.
+    nav = [] if once else [comp("NavDoor", size=[DOOR_W, 2.2, 0.6], center=[DOOR_W / 2, 1.1, 0], isLocked=locked,
+                                isClosed=not opened)]
+    return obj(name, position=frame_pos, rotation=(0, yaw, 0), components=nav, children=[inner])
+
+
+def cupboard_door(h):
+    """The nursery wardrobe's door: opens once (and stays open) on the first press."""
+    leaf = h.box("Leaf", (0.5, 0.9, 0), (0.98, 1.8, 0.03), "door", collider=False, static=False, tile=(1, 1))
+    knob = h.shape("Knob", "sphere", (0.88, 1.0, -0.03), 0.05, "metal", static=False)
+    inner = obj("Door", layer="Interactable", components=[
+        comp("BoxShape", size=[0.98, 1.8, 0.04], center=[0.5, 0.9, 0]),
+        comp("AnimationPlayer", clips=DOOR_CLIPS[:1], playAutomatically=False),
+        comp("AudioSource", spatialBlend=1, playOnEnable=False, volume=0.8),
+        comp("EnterDoor", Open="sounds/items/door-open.wav", OpenName="DoorOpen")], children=[leaf, knob])
+    return obj("WardrobeDoor", position=(7.28, 0.05, -2.5), rotation=(0, -90, 0), children=[inner])
 
 
 def exit_door(h):
@@ -101,8 +124,7 @@ def room_objects(h, room):
         out.append(h.box("ExtraItem", (-6.1, 0.95, 5.55), (0.3, 0.06, 0.12), "metal", layer="Interactable",
                          static=False, tile=(1, 1)))
     if room == "Nursery":
-        # A shelf of its own for the master key, clear of the spawn points on the furniture.
-        out.append(h.box("KeyShelf", (7.8, 1.185, -4.0), (0.25, 0.03, 0.5), "darkwood", layer="Furniture"))
+        out.append(cupboard_door(h))
     for name, tag, p, size, mat in TOOLS.get(room, []):
         out.append(pickup(h, name, tag, p, size, mat, body=True))
     for i, p in enumerate(POWER_POINTS.get(room, [])):

@@ -35,8 +35,10 @@ struct Blank : ash::SceneBlueprint {
 
 class ItemsHouse : public ::testing::Test {
 protected:
+    virtual bool touch() const { return false; }
     void SetUp() override {
         ash::log::setEcho(false);
+        rt.platform().touch = touch();
         installModules(rt, true);
         // The enemies would end the run early; they have tests of their own.
         for (const char* enemy : {"Mom", "Baby", "Vorna", "Thael"}) rt.prefs().setInt(enemy, 0);
@@ -75,6 +77,14 @@ protected:
     void standAndLook(ash::Vec3 feet, ash::Vec3 target) {
         player->transform().setPosition(feet);
         frames(2);
+        if (touch()) {
+            // Touch looks with the pad, not the mouse: turn the body and pitch the camera as it does.
+            const ash::Vec3 d = glm::normalize(target - camera->transform().position());
+            player->transform().setRotation(ash::angleAxisDegrees(glm::degrees(std::atan2(d.x, d.z)), ash::vec::up));
+            camera->transform().setLocalRotation(ash::angleAxisDegrees(-glm::degrees(std::asin(d.y)), ash::vec::right));
+            frames(4);
+            return;
+        }
         for (int i = 0; i < 4; ++i) {
             const ash::Vec3 eye = camera->transform().position();
             const ash::Vec3 d = glm::normalize(target - eye), f = camera->transform().forward();
@@ -86,20 +96,22 @@ protected:
         }
         frames(2);
     }
-    // Tries spots around a placed item until the crosshair is on it, then presses E.
-    bool takeNear(const std::string& path) {
+    // Tries spots around a placed item until the crosshair is on it.
+    bool aimNear(const std::string& path) {
         ash::SceneObject& o = find(path);
         const ash::Vec3 p = o.transform().position();
         for (float dist : {0.9f, 1.3f, 0.6f})
             for (int k = 0; k < 8; ++k) {
                 const float a = float(k) * float(M_PI) / 4;
                 standAndLook({p.x + dist * std::sin(a), 0, p.z + dist * std::cos(a)}, p);
-                if (GameController::Instance->Obj() == &o) {
-                    pressE();
-                    return true;
-                }
+                if (GameController::Instance->Obj() == &o) return true;
             }
         return false;
+    }
+    bool takeNear(const std::string& path) {
+        if (!aimNear(path)) return false;
+        pressE();
+        return true;
     }
 
     ash::Runtime rt;
@@ -116,10 +128,17 @@ TEST_F(ItemsHouse, ARunTakesAKeyUnlocksADoorUsesTheToolsWorksFreeAndEscapes) {
     EXPECT_EQ(TakeController::KeyCount, 1);
     EXPECT_TRUE(find("UI/Counters/KeyTexture").activeSelf());
 
-    // The locked kitchen door takes it and swings open after its clip.
-    ash::SceneObject& door = find("House/Hall/KitchenDoor/Door");
+    // The kitchen door opens without a key; in the kitchen, the locked pantry door takes the key
+    // and swings open after its clip.
+    auto* kitchen = find("House/Hall/KitchenDoor/Door").getComponent<OpenCloseDoors>();
+    standAndLook({-0.2f, 0, 3.5f}, find("House/Hall/KitchenDoor/Door/Leaf").transform().position());
+    ASSERT_EQ(GameController::Instance->Obj(), &kitchen->object());
+    pressE();
+    EXPECT_FALSE(kitchen->isClosed);
+    EXPECT_EQ(TakeController::KeyCount, 1) << "an unlocked door takes no key";
+    ash::SceneObject& door = find("House/Living/PantryDoor/Door");
     auto* d = door.getComponent<OpenCloseDoors>();
-    standAndLook({0.1f, 0, 3.5f}, door.transform().position() + door.transform().right() * 0.5f + ash::Vec3(0, 1, 0));
+    standAndLook({-4.5f, 0, 1.75f}, find("House/Living/PantryDoor/Door/Leaf").transform().position());
     ASSERT_EQ(GameController::Instance->Obj(), &door);
     pressE();
     EXPECT_EQ(TakeController::KeyCount, 0);
@@ -131,13 +150,12 @@ TEST_F(ItemsHouse, ARunTakesAKeyUnlocksADoorUsesTheToolsWorksFreeAndEscapes) {
     EXPECT_EQ(door.tag(), "doorLocked");
 
     // The tools in turn: each one taken drops the one before.
-    ASSERT_TRUE(takeNear("House/Nursery/MasterKey"));
+    ASSERT_TRUE(takeNear("House/Living/MasterKey"));
     EXPECT_TRUE(inv.HaveMasterKey);
     ASSERT_TRUE(takeNear("House/Kitchen/Crowbar"));
     EXPECT_TRUE(inv.HaveCrowbar);
     EXPECT_FALSE(inv.HaveMasterKey);
-    EXPECT_TRUE(find("House/Nursery/MasterKey").activeSelf()) << "dropped where the player stands";
-    find("House/Hall/BedroomDoor/Door").getComponent<OpenCloseDoors>()->isLocked = false;  // a second key's work
+    EXPECT_TRUE(find("House/Living/MasterKey").activeSelf()) << "dropped where the player stands";
     find("House/Hall/BedroomDoor/Door").getComponent<OpenCloseDoors>()->OpenDoor();
     ASSERT_TRUE(takeNear("House/Bedroom/ElectricGun"));
     EXPECT_TRUE(inv.HaveElectricGun);
@@ -194,6 +212,63 @@ TEST_F(ItemsHouse, ARunTakesAKeyUnlocksADoorUsesTheToolsWorksFreeAndEscapes) {
     pressE();
     ASSERT_EQ(loads, std::vector<std::string>{"TrappScen"});
     for (auto& e : log.entries()) EXPECT_NE(e.level, ash::log::Level::Error) << e.text;
+}
+
+// Touch: the fire, map, trap and interact buttons act as their keys do.
+class ItemsHouseTouch : public ItemsHouse {
+protected:
+    bool touch() const override { return true; }
+    void finger(ash::PointerEvent::Type type, ash::Vec2 at) {
+        rt.input().pointer({type, 3, at});
+        frames(1);
+    }
+    void press(ash::Vec2 at) {
+        finger(ash::PointerEvent::Type::Press, at);
+        finger(ash::PointerEvent::Type::Release, at);
+        frames(1);
+    }
+};
+
+TEST_F(ItemsHouseTouch, TheFireMapTrapAndInteractButtonsActAsTheirKeys) {
+    using T = ash::PointerEvent::Type;
+    const ash::Vec2 interact{1110, 260}, fire{1110, 400}, map{1110, 660}, trapButton{640, 200};
+    ASSERT_TRUE(find("UI/ItemButtons").activeSelf());
+
+    // Interact takes the map; the map button then shows and hides it.
+    ASSERT_TRUE(aimNear("House/Living/Map"));
+    press(interact);
+    EXPECT_TRUE(find("UI/ItemButtons/MapOff").activeSelf());
+    press(map);
+    EXPECT_TRUE(find("UI/MapHand").activeSelf());
+    press(map);
+    EXPECT_FALSE(find("UI/MapHand").activeSelf());
+
+    // The gun: looking at a power point charges it (touch needs no E); the fire button fires.
+    ASSERT_TRUE(takeNear("House/Bedroom/ElectricGun"));
+    auto* gun = find("Hands/ElectricGunHand").getComponent<ElectricGunShoot>();
+    standAndLook({2.3f, 0, 1.2f}, find("House/Bedroom/PowerPoint1").transform().position());
+    frames(160);
+    EXPECT_FLOAT_EQ(gun->EnergyAmount, 1);
+    finger(T::Press, fire);
+    frames(30);
+    EXPECT_TRUE(find("Hands/ElectricGunHand/ElectricShoot").activeSelf());
+    finger(T::Release, fire);
+    frames(2);
+    EXPECT_FALSE(find("Hands/ElectricGunHand/ElectricShoot").activeSelf());
+
+    // Held, the trap button works a trapped player free like F.
+    ash::SceneObject& trap = rt.scene().instantiate(find("Templates/BearTrap"), {0, 0, -1.0f}, ash::Quat(1, 0, 0, 0));
+    trap.setActive(true);
+    frames(3);
+    fps->isStuck = true;
+    fps->stuckTrap = &trap;
+    standAndLook({0, 0, -2.0f}, trap.transform().position() + ash::Vec3(0, 0.07f, 0));
+    ASSERT_EQ(GameController::Instance->Obj(), &trap);
+    EXPECT_TRUE(find("UI/RemoveTrap").getComponent<ash::Image>()->enabled());
+    finger(T::Press, trapButton);
+    frames(280);
+    finger(T::Release, trapButton);
+    EXPECT_FALSE(fps->isStuck);
 }
 
 }  // namespace

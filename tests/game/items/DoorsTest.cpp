@@ -164,7 +164,7 @@ TEST_F(Doors, ADoorMissingItsPartsStillOpensAndClosesAndLogsEachOnce) {
         EXPECT_TRUE(d.isClosed);
         h.frames(2);
     }
-    EXPECT_EQ(log.count("OpenCloseDoors on 'Door': NavDoor is not on the door; the enemies' paths ignore it"), 1);
+    EXPECT_EQ(log.count("OpenCloseDoors on 'Door': NavDoor is not on the door or its frame; the enemies' paths ignore it"), 1);
     EXPECT_EQ(log.count("OpenCloseDoors on 'Door': OpenName names no clip of the door's AnimationPlayer; it moves "
                         "without a clip"),
               0);
@@ -231,8 +231,13 @@ TEST_F(DoorNav, AnAgentGoesRoundALockedDoorAndWalksThroughOneThatOpens) {
     EXPECT_TRUE(a.isWaitingAtDoor());
     EXPECT_GT(a.transform().position().x, 0.3f);
     d.OpenDoor();
-    b.frames(240);
-    EXPECT_LT(glm::length(a.transform().position() - ash::Vec3(-5, 0, 0)), 0.3f) << "through the open door";
+    crossed = 0;
+    for (int i = 0; i < 240; ++i) {
+        b.rt.frame(itemstest::kDt);
+        crossed += inDoorway(a.transform().position());
+    }
+    EXPECT_GT(crossed, 0) << "through the doorway: the static leaf did not wall it up";
+    EXPECT_LT(glm::length(a.transform().position() - ash::Vec3(-5, 0, 0)), 0.3f);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // even when the inventory has not yet caught up with a pick-up of the same frame; tools that
 // could never be released are refused and named.
 #include "ItemsKit.h"
+#include "Vorna/Beartrap.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +84,35 @@ TEST(ToolsRefused, AToolWithoutARigidBodyIsRefusedAndNamedOnce) {
     EXPECT_EQ(log.count("TakeItems on 'TakeController': the tool 'BrokenGun' has no rigid body or collider; it cannot "
                         "be carried and is left where it is"),
               1);
+}
+
+}  // namespace
+
+namespace {
+
+// A scene without its game controller: every item part is skipped with one logged error.
+TEST(NoController, EveryPartLogsOnceAndNothingBreaks) {
+    coretest::Bench b;
+    ash::log::Capture log;
+    ash::Scene& s = b.scene();
+    s.create("Take").addComponent<ashgrove::TakeController>();
+    s.create("Pick").addComponent<ashgrove::TakeItems>();
+    s.create("Door").addComponent<ashgrove::OpenCloseDoors>();
+    s.create("Locks").addComponent<ashgrove::ExtraLocksController>();
+    auto& trap = s.create("Trap");
+    trap.setTag("beartrap");
+    trap.addComponent<ashgrove::Beartrap>();
+    for (int i = 0; i < 3; ++i) {
+        b.frames(1);
+        ashgrove::EventManager::TriggerInteractEvent();
+    }
+    for (const char* line : {"TakeController on 'Take': GameController is not in the scene; nothing can be taken",
+                             "TakeItems on 'Pick': GameController is not in the scene; tools cannot be taken",
+                             "OpenCloseDoors on 'Door': GameController is not in the scene; the player cannot use this",
+                             "ExtraLocksController on 'Locks': GameController is not in the scene; the player cannot use "
+                             "this",
+                             "Beartrap on 'Trap': GameController has no player in the scene; the trap holds no one"})
+        EXPECT_EQ(log.count(line), 1) << line;
 }
 
 }  // namespace
