@@ -3,7 +3,7 @@
 // tagged "Player" with its head point and controller flags), a game controller whose own steps
 // are off (so only the enemies change Health), and builders for a chaser, Vorna, Thaelis and
 // a stand-in door with the door fields the enemies read.
-#include "../core/CoreFixture.h"
+#include "CoreFixture.h"
 #include "Scripts/EnemyAI.h"
 #include "Scripts/EnemyAIThaelis.h"
 #include "Scripts/EnemyEye.h"

@@ -2,7 +2,7 @@
 // The core's small house plus what the items need: the interaction controller with its
 // counters and messages, the tool pick-up with its hints, and helpers to put an object in front
 // of the player's eye and to press keys.
-#include "../core/CoreFixture.h"
+#include "CoreFixture.h"
 #include "Scripts/ElectricGunShoot.h"
 #include "Scripts/ExtraLocksController.h"
 #include "Scripts/OpenCloseDoors.h"

@@ -1,5 +1,5 @@
 // Culling: meshes outside the camera's view are switched off and on again, logged per change.
-#include "../core/CoreFixture.h"
+#include "CoreFixture.h"
 #include "Scripts/HiddenMeshOptimizer.h"
 
 #include <ash/log/Log.h>
