@@ -51,6 +51,16 @@ TEST_F(Culling, MeshesBehindGoOffAndComeBackWhenTurnedTo) {
     EXPECT_EQ(logs.count("[Görünmüyor] Front - 24 Vertex, 12 Triangle"), 1);
 }
 
+TEST_F(Culling, SwitchedOffItGivesBackWhatItHid) {
+    auto& back = mesh("Back", {0, 0, -10});
+    b.frames(1);
+    ASSERT_FALSE(back.enabled());
+    opt->setEnabled(false);
+    EXPECT_TRUE(back.enabled());
+    b.frames(2);
+    EXPECT_TRUE(back.enabled()) << "nothing is culled while it is off";
+}
+
 TEST_F(Culling, ABoxTouchingTheEdgeStaysDrawn) {
     // The cube's centre is just outside the 60 degree view to the right, its near face inside.
     const float halfWidth = 10 * std::tan(glm::radians(30.0f));
