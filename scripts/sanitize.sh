@@ -27,5 +27,5 @@ fi
 # that no suppression can name (and kept loaded, the driver's threads crash its tracer). Those three
 # runs go without the leak check, still under ASan and UBSan; everything but the GL backend runs
 # leak-checked headless in the end-to-end suites.
-ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --test-dir build-asan --output-on-failure -j"${JOBS:-$(nproc)}" -R 'Screenshot\.'
-ctest --test-dir build-asan --output-on-failure -j"${JOBS:-$(nproc)}" -E 'Screenshot\.'
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --test-dir build-asan --output-on-failure -j"${JOBS:-$(nproc)}" -R 'Screenshot'
+ctest --test-dir build-asan --output-on-failure -j"${JOBS:-$(nproc)}" -E 'Screenshot'
