@@ -2,8 +2,12 @@
 
 #include "Scripts/EnemyAI.h"
 #include "Scripts/FirstPersonController.h"
+#include "Scripts/ElectricGunShoot.h"
 #include "Scripts/GameController.h"
+#include "Scripts/Inventory.h"
 #include "Scripts/LookThaelis.h"
+#include "Scripts/PrefKeys.h"
+#include "Scripts/TakeController.h"
 #include "Vorna/EnemyAIVorna.h"
 
 #include <ash/core/Runtime.h>
@@ -12,6 +16,7 @@
 #include <ash/core/Transform.h>
 #include <ash/input/Input.h>
 #include <ash/nav/NavMesh.h>
+#include <ash/prefs/Prefs.h>
 #include <ash/render/Camera.h>
 #include <ash/ui/Button.h>
 #include <ash/ui/RectLayout.h>
@@ -57,8 +62,6 @@ std::string buttonLabel(const ash::Button& b) {
     return b.object().name();
 }
 
-// The tags the bot goes for, most wanted first within one distance band.
-const char* const kTakeTags[] = {"doorKey", "book", "mapTable", "crowbar", "masterkey", "electricgun"};
 
 }  // namespace
 
@@ -237,6 +240,10 @@ void PlayerBot::enterHouse(ash::Scene& scene) {
     unstickUntil_ = -1;
     skipUntil_.clear();
     tappedTag_.clear();
+    lastKeyCount_ = 0;
+    dropWanted_ = false;
+    lookDownUntil_ = -1;
+    firing_ = false;
     houseClock_ = 0;
     progressSince_ = 0;
 }
@@ -245,13 +252,12 @@ bool PlayerBot::wanted(const ash::SceneObject& o, const std::string& tag) const 
     if (!o.activeInHierarchy()) return false;
     auto it = skipUntil_.find(o.id());
     if (it != skipUntil_.end() && it->second > houseClock_) return false;
-    // One tool at a time: a held tool is given up only for the one the exit needs.
-    if (tag == "electricgun") return false;  // the bot does not fight
-    if (tag == "masterkey" || tag == "crowbar") return false;  // taken only when the exit asks (below)
+    (void)tag;
     return true;
 }
 
-void PlayerBot::chooseGoal(ash::Scene& scene, ash::Vec3 feet) {
+void PlayerBot::chooseGoal(ash::Runtime& rt, ash::Vec3 feet) {
+    ash::Scene& scene = rt.scene();
     // The navigation mesh is the bot's sense of the house (the enemies' mesh, baked or loaded).
     auto* nav = &scene.service<ash::NavMesh>();
     haveGoal_ = false;
@@ -262,12 +268,36 @@ void PlayerBot::chooseGoal(ash::Scene& scene, ash::Vec3 feet) {
         std::string tag;
     };
     std::vector<Candidate> candidates;
-    for (const char* tag : kTakeTags)
+    auto add = [&](const char* tag) {
         for (ash::SceneObject* o : scene.findAllWithTag(tag))
             if (wanted(*o, tag)) candidates.push_back({o, tag});
-    const bool booksLeft = !scene.findAllWithTag("book").empty();
-    if (!booksLeft)
-        for (ash::SceneObject* o : scene.findAllWithTag("ExitDoor")) candidates.push_back({o, "ExitDoor"});
+    };
+    // The book counter on screen says when the exit opens.
+    const bool booksLeft = TakeController::BookCount < TakeController::kBooksToEscape;
+    if (booksLeft) {
+        for (const char* tag : {"doorKey", "book", "mapTable"}) add(tag);
+        if (wantGun(rt)) add("electricgun");
+    } else {
+        // The exit. With the extra locks: the crowbar, both planks, then (the crowbar dropped)
+        // the master key. One tool at a time, so the order matters.
+        const Inventory* inv = Inventory::Instance.get();
+        bool planks = false;
+        for (ash::SceneObject* o : scene.findAllWithTag("planka")) planks = planks || o->activeInHierarchy();
+        if (PrefKeys::ExtraLocks.on(rt.prefs()) && inv && (planks || !inv->HaveMasterKey)) {
+            if (planks && inv->HaveCrowbar)
+                add("planka");
+            else if (planks)
+                add("crowbar");
+            else {
+                dropWanted_ = inv->HaveCrowbar || inv->HaveElectricGun;
+                if (dropWanted_) return;
+                add("masterkey");
+            }
+        } else {
+            add("doorKey");
+            for (ash::SceneObject* o : scene.findAllWithTag("ExitDoor")) candidates.push_back({o, "ExitDoor"});
+        }
+    }
 
     float best = 1e30f;
     for (const Candidate& c : candidates) {
@@ -335,8 +365,10 @@ void PlayerBot::steer(ash::Input& in, ash::Vec3 eye, ash::Vec3 forward, ash::Vec
         const float wantPitch = glm::degrees(std::atan2(to.y, std::max(flat, 0.01f)));
         py = std::clamp((wantPitch - pitchOf(forward)) / degPerPixel_ * 0.5f, -200.0f, 200.0f);
     } else {
-        // Walking: look level, a little down, so the ray meets what lies ahead.
-        py = std::clamp((-8.0f - pitchOf(forward)) / degPerPixel_ * 0.5f, -200.0f, 200.0f);
+        // Walking: look level, a little down, so the ray meets what lies ahead; eyes on the
+        // floor while Thaelis may be in view.
+        const float want = lookDownUntil_ > houseClock_ ? -85.0f : -8.0f;
+        py = std::clamp((want - pitchOf(forward)) / degPerPixel_ * 0.5f, -200.0f, 200.0f);
     }
     if (std::abs(px) > 0.01f || std::abs(py) > 0.01f) in.mouseMotion(ash::Vec2(px, py));
     sentX_ = px;
@@ -368,12 +400,15 @@ void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 
 }
 
 void PlayerBot::noteTaken() {
-    // What the bot pressed E at and that then left the scene was taken.
-    if (tappedTag_.empty() || tapped_) return;
+    // What the bot pressed E at and that then left the scene (a tool: was hidden in the hand; a
+    // plank: fell loose and lost its tag) was taken. The counts come from the screen's counters.
+    if (tappedTag_.empty()) return;
+    const bool gone = !tapped_ || !tapped_->activeInHierarchy() ||
+                      (tappedTag_ == "planka" && !tapped_->hasTag("planka"));
+    if (!gone) return;
     summary_.taken.push_back(tappedTag_);
-    if (tappedTag_ == "book") ++summary_.books;
-    if (tappedTag_ == "doorKey") ++summary_.keys;
     tappedTag_.clear();
+    tapped_ = nullptr;
 }
 
 void PlayerBot::noteDeath(ash::Scene& scene) {
@@ -399,6 +434,110 @@ void PlayerBot::noteDeath(ash::Scene& scene) {
     for (ash::Component* c : scene.allComponents(ash::typeOf<LookThaelis>()))
         if (static_cast<LookThaelis*>(c)->isLooking()) d.cause = "Thaelis";
     summary_.deaths.push_back(d);
+}
+
+bool PlayerBot::wantGun(ash::Runtime& rt) const {
+    // Worth carrying when something in the house can be stunned and no other tool is in hand.
+    const Inventory* inv = Inventory::Instance.get();
+    if (!inv || inv->holdsTool()) return false;
+    for (ash::Component* c : rt.scene().allComponents(ash::typeOf<EnemyAI>()))
+        if (c->isLive()) return true;
+    for (ash::Component* c : rt.scene().allComponents(ash::typeOf<EnemyAIVorna>()))
+        if (c->isLive()) return true;
+    return false;
+}
+
+bool PlayerBot::setPath(ash::Scene& scene, ash::Vec3 feet, ash::SceneObject& o, const char* tag) {
+    ash::NavPath path;
+    auto& nav = scene.service<ash::NavMesh>();
+    if (!nav.ensureBaked() || !nav.computePath(feet, o.transform().position(), path) || path.corners.size() < 2)
+        return false;
+    goal_.target = &o;
+    goal_.tag = tag;
+    goal_.corners = path.corners;
+    goal_.next = 0;
+    haveGoal_ = true;
+    return true;
+}
+
+bool PlayerBot::evade(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3 forward) {
+    ash::Input& in = rt.input();
+    ash::Scene& scene = rt.scene();
+    // Thaelis hurts while looked at: eyes down for a while (walking goes on).
+    for (ash::Component* c : scene.allComponents(ash::typeOf<LookThaelis>()))
+        if (c->isLive() && static_cast<LookThaelis*>(c)->isLooking()) lookDownUntil_ = houseClock_ + 1.5;
+
+    // The nearest chaser that has seen the player.
+    ash::Vec3 threat(0);
+    float nearest = 1e30f;
+    auto consider = [&](ash::Component& brain, bool chasing) {
+        if (!chasing || !brain.isLive()) return;
+        const float d = glm::length(brain.transform().position() - feet);
+        if (d < nearest) {
+            nearest = d;
+            threat = brain.transform().position();
+        }
+    };
+    for (ash::Component* c : scene.allComponents(ash::typeOf<EnemyAI>())) {
+        auto* e = static_cast<EnemyAI*>(c);
+        consider(*e, e->SeePlayer && !e->isKilled());
+    }
+    for (ash::Component* c : scene.allComponents(ash::typeOf<EnemyAIVorna>())) {
+        auto* e = static_cast<EnemyAIVorna*>(c);
+        consider(*e, e->SeePlayer && !e->isKilled);
+    }
+    const Inventory* inv = Inventory::Instance.get();
+    ElectricGunShoot* gun = nullptr;
+    for (ash::Component* c : scene.allComponents(ash::typeOf<ElectricGunShoot>()))
+        if (c->isLive()) gun = static_cast<ElectricGunShoot*>(c);
+    const bool armed = inv && inv->HaveElectricGun && gun && gun->EnergyAmount > 0.02f;
+    if (nearest > 14 || !armed) {
+        if (firing_) in.mouseButton(0, false);
+        firing_ = false;
+        hold(in, int(ash::Key::X), false);
+    }
+    if (nearest > 14) return false;
+
+    if (armed && nearest < 8) {
+        // Close and armed: face it, spin the barrel (X) and fire (left button) once on target.
+        hold(in, int(ash::Key::W), false);
+        const ash::Vec3 aim = threat + ash::Vec3(0, 1.0f, 0);
+        steer(in, eye, forward, aim, true);
+        hold(in, int(ash::Key::X), true);
+        const float err = std::abs(wrap(yawOf(aim - eye) - yawOf(forward)));
+        if (err < 12 && !firing_) {
+            in.mouseButton(0, true);
+            firing_ = true;
+        }
+        return true;
+    }
+    // Else run: somewhere whose path leads away from the chaser, replanned now and then.
+    if (goal_.tag == "flee" && haveGoal_ && houseClock_ < replanAt_) return false;
+    std::vector<ash::Component*> things = scene.allComponents(ash::typeOf<ash::Transform>());
+    auto& nav = scene.service<ash::NavMesh>();
+    if (!nav.ensureBaked() || things.empty()) return false;
+    ash::SceneObject* best = nullptr;
+    float bestScore = -1e30f;
+    const ash::Vec3 away = feet - threat;
+    for (int tries = 0; tries < 10; ++tries) {
+        ash::SceneObject& o = things[std::size_t(random01() * float(things.size())) % things.size()]->object();
+        if (!o.activeInHierarchy()) continue;
+        ash::NavPath path;
+        if (!nav.computePath(feet, o.transform().position(), path) || path.corners.size() < 2) continue;
+        const ash::Vec3 first = path.corners[1] - feet;
+        // Far from the chaser at the end, and not through it on the way.
+        float score = glm::length(path.corners.back() - threat);
+        if (glm::dot(ash::Vec2(first.x, first.z), ash::Vec2(away.x, away.z)) < 0) score -= 20;
+        if (score > bestScore) {
+            bestScore = score;
+            best = &o;
+        }
+    }
+    if (best && setPath(scene, feet, *best, "flee")) {
+        useSince_ = -1;
+        replanAt_ = houseClock_ + 1.5;
+    }
+    return false;
 }
 
 void PlayerBot::house(ash::Runtime& rt) {
@@ -454,12 +593,29 @@ void PlayerBot::house(ash::Runtime& rt) {
     }
     hold(in, int(ash::Key::F), false);
 
+    // The counters on screen: books as shown, keys as the rises of the key counter (a key used
+    // on a door leaves it; a new house starts it at 0).
+    summary_.books = TakeController::BookCount;
+    if (TakeController::KeyCount > lastKeyCount_) summary_.keys += TakeController::KeyCount - lastKeyCount_;
+    lastKeyCount_ = TakeController::KeyCount;
+
+    if (dropWanted_) {
+        // The tool in hand is in the way of the next: drop it (Space alone, not a throw).
+        dropWanted_ = false;
+        hold(in, int(ash::Key::LeftShift), false);
+        if (auto* inv = Inventory::Instance.get(); inv && inv->holdsTool()) tap(in, int(ash::Key::Space));
+        haveGoal_ = false;
+        replanAt_ = houseClock_ + 0.2;
+        return;
+    }
+    if (evade(rt, feet, eye, fwd)) return;
+
     if (!haveGoal_ || !goal_.target || houseClock_ >= replanAt_) {
         ash::Ref<ash::SceneObject> before = goal_.target;
         const bool had = haveGoal_ && goal_.target;
         if (!had || houseClock_ >= replanAt_) {
             replanAt_ = houseClock_ + kReplanEvery;
-            chooseGoal(scene, feet);
+            chooseGoal(rt, feet);
             if (!haveGoal_ || goal_.target.get() != before.get()) useSince_ = -1;
         }
     }
@@ -473,7 +629,7 @@ void PlayerBot::house(ash::Runtime& rt) {
 
     // Within reach of the target: use it.
     const ash::Vec3 tp = target.transform().position();
-    const bool usable = goal_.tag != "wander";
+    const bool usable = goal_.tag != "wander" && goal_.tag != "flee";
     if (usable && flatDistance(feet, tp) < kUseRange && std::abs(tp.y - feet.y) < 2.5f) {
         useTarget(rt, target, eye, fwd);
         return;
