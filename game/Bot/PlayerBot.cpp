@@ -39,7 +39,7 @@ constexpr double kReplanEvery = 0.5;      // seconds between goal choices
 constexpr float kUseRange = 2.2f;         // horizontal metres from which a target is used
 constexpr float kCornerReached = 0.45f;   // a path corner counts as passed within this
 constexpr double kStuckAfter = 1.5;       // seconds without 0.3 m of progress while walking
-constexpr double kGiveUpUse = 3.0;        // seconds of trying to use one target before skipping it
+constexpr double kGiveUpUse = 4.0;        // seconds of trying to use one target before skipping it
 constexpr double kSkipFor = 20.0;         // seconds a skipped target is left alone
 
 float yawOf(ash::Vec3 f) { return glm::degrees(std::atan2(f.x, f.z)); }
@@ -49,6 +49,14 @@ float wrap(float deg) {
     while (deg < -180) deg += 360;
     return deg;
 }
+// Where to look to use a thing: the middle of what is drawn of it (a door's pivot is its hinge
+// at the floor), else its pivot.
+ash::Vec3 aimPoint(const ash::SceneObject& o) {
+    if (o.hasTag("doorLocked") || o.hasTag("doorRclosed") || o.hasTag("ExitDoor"))
+        return o.transform().position() + ash::Vec3(0, 1.0f, 0);
+    return o.transform().position();
+}
+
 float flatDistance(ash::Vec3 a, ash::Vec3 b) { return glm::length(ash::Vec2(a.x - b.x, a.z - b.z)); }
 
 std::string lower(std::string s) {
@@ -154,6 +162,15 @@ void PlayerBot::menu(ash::Runtime& rt) {
                 break;
             }
         if (start) break;
+    }
+    if (trace_ && menuFrames_ % 60 == 0) {
+        std::string labels;
+        for (ash::Component* c : rt.scene().allComponents(ash::typeOf<ash::Button>())) {
+            auto* b = static_cast<ash::Button*>(c);
+            if (b->isLive()) labels += " '" + buttonLabel(*b) + "'" + (b->interactable ? "" : "(off)");
+        }
+        std::fprintf(stderr, "bot in %s: start %s, fiddled %d, buttons%s\n", sceneName_.c_str(),
+                     start ? buttonLabel(*start).c_str() : "none", fiddled_, labels.c_str());
     }
     if (!start) {
         // No button found: the keyboard's way (focus and Return).
@@ -274,8 +291,9 @@ void PlayerBot::chooseGoal(ash::Runtime& rt, ash::Vec3 feet) {
     };
     // The book counter on screen says when the exit opens.
     const bool booksLeft = TakeController::BookCount < TakeController::kBooksToEscape;
+    add("doorKey");  // a key is always worth having: the master key may lie behind a locked door
     if (booksLeft) {
-        for (const char* tag : {"doorKey", "book", "mapTable"}) add(tag);
+        for (const char* tag : {"book", "mapTable"}) add(tag);
         if (wantGun(rt)) add("electricgun");
     } else {
         // The exit. With the extra locks: the crowbar, both planks, then (the crowbar dropped)
@@ -294,7 +312,6 @@ void PlayerBot::chooseGoal(ash::Runtime& rt, ash::Vec3 feet) {
                 add("masterkey");
             }
         } else {
-            add("doorKey");
             for (ash::SceneObject* o : scene.findAllWithTag("ExitDoor")) candidates.push_back({o, "ExitDoor"});
         }
     }
@@ -331,6 +348,7 @@ void PlayerBot::chooseGoal(ash::Runtime& rt, ash::Vec3 feet) {
         goal_.corners = path.corners;
         goal_.next = 0;
         haveGoal_ = true;
+        replanAt_ = houseClock_ + 6;  // one door at a time, not a new one every half second
         return;
     }
     // Else wander: somewhere the bot has not been, near a thing of the house.
@@ -377,8 +395,11 @@ void PlayerBot::steer(ash::Input& in, ash::Vec3 eye, ash::Vec3 forward, ash::Vec
 void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 eye, ash::Vec3 forward) {
     ash::Input& in = rt.input();
     hold(in, int(ash::Key::W), false);
-    steer(in, eye, forward, target.transform().position(), true);
-    if (useSince_ < 0) useSince_ = houseClock_;
+    if (useSince_ < 0) {
+        useSince_ = houseClock_;
+        scan_ = 0;
+        scanNext_ = houseClock_ + 0.4;
+    }
     auto* gc = GameController::Instance.get();
     ash::SceneObject* seen = gc ? gc->Obj() : nullptr;
     bool onTarget = false;
@@ -386,6 +407,24 @@ void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 
         if (o == &target) onTarget = true;
     for (ash::SceneObject* o = &target; o && !onTarget; o = o->parent())
         if (o == seen) onTarget = true;
+    // The ray may miss the pivot (a door's hinge, a corner of a table): look a little around it,
+    // and hold still once it meets the thing.
+    static const float kScan[][2] = {{0, 0}, {15, 0}, {-15, 0}, {0, 12}, {0, -12}, {30, 5}, {-30, 5}, {10, 25}, {-10, 25}};
+    if (!onTarget && houseClock_ >= scanNext_) {
+        ++scan_;
+        scanNext_ = houseClock_ + 0.4;
+    }
+    if (!onTarget) {
+        const auto& off = kScan[scan_ % std::size(kScan)];
+        const ash::Vec3 to = aimPoint(target) - eye;
+        const float yaw = glm::radians(yawOf(to) + off[0]);
+        const float pitch = glm::radians(std::clamp(pitchOf(glm::normalize(to)) + off[1], -85.0f, 85.0f));
+        const ash::Vec3 dir(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
+        steer(in, eye, forward, eye + dir * 2.0f, true);
+    }
+    if (trace_ && int(houseClock_ * 60) % 30 == 0)
+        std::fprintf(stderr, "bot %.1fs using '%s' (%s), ray meets '%s'\n", houseClock_, target.path().c_str(),
+                     goal_.tag.c_str(), seen ? seen->path().c_str() : "nothing");
     if (onTarget && houseClock_ - lastTapAt_ > 0.4) {
         tap(in, int(ash::Key::E));
         lastTapAt_ = houseClock_;
@@ -424,9 +463,11 @@ void PlayerBot::noteDeath(ash::Scene& scene) {
         const float dist = glm::length(brain.transform().position() - at);
         if (dist < nearest) {
             nearest = dist;
-            ash::SceneObject* root = &brain.object();
-            while (root->parent()) root = root->parent();
-            d.cause = root->name();
+            // The enemy by its own name (its brain's object, or the model above it), not the
+            // folder all enemies share.
+            ash::SceneObject* who = &brain.object();
+            while (who->parent() && who->parent()->parent()) who = who->parent();
+            d.cause = who->name();
         }
     };
     for (ash::Component* c : scene.allComponents(ash::typeOf<EnemyAI>())) consider(*c, static_cast<EnemyAI*>(c)->SeePlayer);
@@ -630,7 +671,14 @@ void PlayerBot::house(ash::Runtime& rt) {
     // Within reach of the target: use it.
     const ash::Vec3 tp = target.transform().position();
     const bool usable = goal_.tag != "wander" && goal_.tag != "flee";
-    if (usable && flatDistance(feet, tp) < kUseRange && std::abs(tp.y - feet.y) < 2.5f) {
+    // Near by the path too, not only as the crow flies: a thing behind a wall is not in reach.
+    float ahead = 0;
+    ash::Vec3 from = feet;
+    for (std::size_t i = goal_.next; i < goal_.corners.size() && ahead < kUseRange * 2; ++i) {
+        ahead += flatDistance(from, goal_.corners[i]);
+        from = goal_.corners[i];
+    }
+    if (usable && flatDistance(feet, tp) < kUseRange && ahead < kUseRange * 1.5f && std::abs(tp.y - feet.y) < 2.5f) {
         useTarget(rt, target, eye, fwd);
         return;
     }

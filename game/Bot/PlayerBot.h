@@ -120,7 +120,9 @@ private:
     int lastKeyCount_ = 0;       // the key counter last frame: its rises are keys picked up
     bool dropWanted_ = false;    // the held tool is in the way of the next one: Space
     double lookDownUntil_ = -1;  // Thaelis was in view: eyes on the floor until then
-    bool firing_ = false;        // the left button is held on the gun
+    bool firing_ = false;
+    std::size_t scan_ = 0;       // which look around the target's pivot is being tried
+    double scanNext_ = 0;        // the left button is held on the gun
 };
 
 }  // namespace ashgrove

@@ -97,7 +97,7 @@ TEST(Autoplay, EscapesOnEverySeedWithTheEnemiesOff) {
     // The whole game, menu to end scene, on a few seeds: every book, the keys, the exit.
     for (std::uint64_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        BotRun r(botOptions(20 * 60, seed), false);
+        BotRun r(botOptions(6 * 60, seed), false);
         const auto& s = r.summary();
         EXPECT_EQ(s.books, 8);
         EXPECT_TRUE(s.deaths.empty());
