@@ -4,6 +4,7 @@
 #include "Modules.h"
 #include "Run.h"
 
+#include <ash/platform/Host.h>
 #include <ash/scene/SceneFile.h>
 
 #include <CLI/CLI.hpp>
@@ -62,6 +63,10 @@ int main(int argc, char** argv) {
 
     // Headless runs leave the player's settings alone unless a folder is named. What opening the
     // store logs (a damaged file) belongs to the run: its report and --strict see it.
+    // Where the files and settings are comes from the platform layer.
+    ash::PlatformInfo host = ash::platform::hostInfo();
+    host.touch = o.touch;
+    if (!o.dataDir.empty()) host.dataFolder = o.dataDir;
     std::unique_ptr<ash::Prefs> prefs;
     std::vector<ash::log::Entry> startupLog;
     {
@@ -69,11 +74,12 @@ int main(int argc, char** argv) {
         if (!o.dataDir.empty())
             prefs = std::make_unique<ash::Prefs>(o.dataDir + "/prefs.json");
         else if (!o.headless)
-            prefs = std::make_unique<ash::Prefs>(ash::Prefs::defaultFile());
+            prefs = std::make_unique<ash::Prefs>(host.dataFolder + "/prefs.json");
         startupLog = opening.entries();
     }
     ash::Runtime rt(std::move(prefs));
-    rt.platform().touch = o.touch;
+    rt.platform() = host;
+    rt.assets().setRoot(host.assetRoot);
     installModules(rt, o.headless);
     if (listKinds) {
         std::cout << ash::scene::describeKinds() << "\n";

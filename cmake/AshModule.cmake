@@ -5,6 +5,11 @@ function(ash_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(ASH_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # GCC 12 at -O3 reports false -Wrestrict / -Wstringop-overflow inside std::string's own
+    # concatenation (a known compiler bug): still shown, never fatal.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=stringop-overflow)
+    endif()
   endif()
 endfunction()
 
@@ -22,7 +27,7 @@ function(ash_test name)
   cmake_parse_arguments(T "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_property(TARGET ${name} PROPERTY ASH_TEST ON)
-  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_DEPS} ash_testkit GTest::gtest_main GTest::gmock)
   ash_warnings(${name})
   # Tests need no screen or sound card: SDL's dummy audio and OpenAL Soft's null output.
   # The environment is set through env(1) as the tests' launcher, for discovery and runs alike

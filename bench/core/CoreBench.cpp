@@ -34,7 +34,7 @@ void BM_FrameOf1000Objects(benchmark::State& state) {
     ash::Runtime rt;
     rt.setScene(std::make_unique<ash::Scene>(rt, "bench"));
     for (int i = 0; i < 1000; ++i) {
-        auto& o = rt.scene().create("o" + std::to_string(i));
+        auto& o = rt.scene().create(std::string("o").append(std::to_string(i)));
         auto& s = o.addComponent<Spinner>();
         o.addComponent<Follower>().spinner = &s;
     }

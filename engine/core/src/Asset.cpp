@@ -12,7 +12,7 @@ namespace ash {
 
 namespace fs = std::filesystem;
 
-static std::string findRoot() {
+std::string Assets::searchRoot() {
     if (const char* env = std::getenv("ASHGROVE_ASSETS"); env && *env) return env;
     // Beside the executable: <exe dir>/assets or <exe dir>/../share/ashgrove/assets or the source tree.
     std::error_code ec;
@@ -30,7 +30,7 @@ static std::string findRoot() {
     return "assets";
 }
 
-Assets::Assets() : root_(findRoot()) {}
+Assets::Assets() : root_(searchRoot()) {}
 
 bool Assets::isSafePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.front() == '\\') return false;

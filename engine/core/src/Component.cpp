@@ -35,8 +35,10 @@ bool Component::hasReported(std::string_view field) const {
 bool Component::reportMissing(std::string_view field, std::string_view what) const {
     if (hasReported(field)) return false;
     reported_.emplace_back(field);
-    std::string msg = label() + ": " + std::string(field);
-    if (!what.empty()) msg += " " + std::string(what);
+    // Appended piece by piece: `" " + std::string` trips a false -Wrestrict in GCC 12 at -O3.
+    std::string msg = label();
+    msg.append(": ").append(field);
+    if (!what.empty()) msg.append(" ").append(what);
     log::error(msg);
     return true;
 }

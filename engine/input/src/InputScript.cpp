@@ -241,33 +241,38 @@ std::optional<InputScript> InputScript::parse(std::string_view text, std::string
     return script;
 }
 
+// Appends each part in turn. Chains of `"text" + std::string` trip a false -Wrestrict in GCC 12 at -O3.
+template <class... Parts>
+void append(std::string& out, const Parts&... parts) {
+    (out.append(std::string_view(parts)), ...);
+}
+
 std::string InputScript::format() const {
     using T = InputEvent::Type;
     std::string out = "# Ashgrove input (see docs/input-scripts.md)\n";
-    if (frameTime) out += "dt " + num(*frameTime) + "\n";
+    if (frameTime) append(out, "dt ", num(*frameTime), "\n");
     for (std::size_t i = 0; i < frameTimes.size(); i += 10) {
         out += "frames";
-        for (std::size_t j = i; j < frameTimes.size() && j < i + 10; ++j) out += " " + num(frameTimes[j]);
+        for (std::size_t j = i; j < frameTimes.size() && j < i + 10; ++j) append(out, " ", num(frameTimes[j]));
         out += "\n";
     }
     for (const TimedInput& ti : events) {
         const InputEvent& e = ti.event;
-        std::string line = num(ti.time) + " ";
+        append(out, num(ti.time), " ");
         switch (e.type) {
-            case T::KeyDown: line += std::string(ti.tap ? "tap " : "down ") + std::string(keyName(e.key)); break;
-            case T::KeyUp: line += "up " + std::string(keyName(e.key)); break;
-            case T::Axis: line += "axis " + e.axis + " " + num(e.value); break;
-            case T::MouseMove: line += "at " + num(e.vec.x) + " " + num(e.vec.y); break;
-            case T::MouseDelta: line += "mouse " + num(e.vec.x) + " " + num(e.vec.y); break;
-            case T::MouseDown: line += "button " + std::to_string(e.button) + " down"; break;
-            case T::MouseUp: line += "button " + std::to_string(e.button) + " up"; break;
+            case T::KeyDown: append(out, ti.tap ? "tap " : "down ", keyName(e.key)); break;
+            case T::KeyUp: append(out, "up ", keyName(e.key)); break;
+            case T::Axis: append(out, "axis ", e.axis, " ", num(e.value)); break;
+            case T::MouseMove: append(out, "at ", num(e.vec.x), " ", num(e.vec.y)); break;
+            case T::MouseDelta: append(out, "mouse ", num(e.vec.x), " ", num(e.vec.y)); break;
+            case T::MouseDown: append(out, "button ", std::to_string(e.button), " down"); break;
+            case T::MouseUp: append(out, "button ", std::to_string(e.button), " up"); break;
             case T::Pointer:
-                line += std::string("pointer ") + pointerTypeName(e.pointer.type) + " " +
-                        std::to_string(e.pointer.pointerId) + " " + num(e.pointer.position.x) + " " +
-                        num(e.pointer.position.y);
+                append(out, "pointer ", pointerTypeName(e.pointer.type), " ", std::to_string(e.pointer.pointerId), " ",
+                       num(e.pointer.position.x), " ", num(e.pointer.position.y));
                 break;
         }
-        out += line + "\n";
+        out += "\n";
     }
     return out;
 }

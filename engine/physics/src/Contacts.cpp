@@ -75,6 +75,12 @@ void WorldImpl::collectContacts() {
             if (ps.seen != stepCount_) {
                 const bool begin = fresh || ps.seen + 1 < stepCount_;
                 ps.seen = stepCount_;
+                // Nobody on either side listens: the pair is tracked, but no event is made.
+                std::vector<Ref<Behaviour>> scratch;
+                if (receiversOf(*a, scratch).empty() && receiversOf(*b, scratch).empty()) {
+                    ps.event = std::size_t(-1);
+                    continue;
+                }
                 Event ev;
                 ev.a = a;
                 ev.b = b;
@@ -200,30 +206,32 @@ void WorldImpl::deliver(const Event& ev) {
     }
 }
 
-void WorldImpl::deliverTo(Collider& c, const std::function<void(Behaviour&)>& fn) {
-    // The receivers are kept with the collider until a behaviour goes live or stops, or the
-    // collider's body changes.
+const std::vector<Ref<Behaviour>>& WorldImpl::receiversOf(Collider& c, std::vector<Ref<Behaviour>>& scratch) {
+    // Kept with the collider until a behaviour goes live or stops, or the collider's body changes.
     ColliderState* s = c.state_;
     PhysicsBody* rb = c.attachedBody();
     const BodyState* body = rb ? rb->state_ : nullptr;
-    std::vector<Ref<Behaviour>> gathered;
-    std::vector<Ref<Behaviour>>& list = s ? s->receivers : gathered;
+    std::vector<Ref<Behaviour>>& list = s ? s->receivers : scratch;
     const bool kept = s && s->receiversVersion == scene_.liveVersion() && s->receiversBody == body && (!rb || body);
-    if (!kept) {
-        list.clear();
-        auto collect = [&](const SceneObject& o) {
-            for (const auto& comp : o.components())
-                if (comp->isBehaviour() && comp->isLive()) list.emplace_back(static_cast<Behaviour*>(comp.get()));
-        };
-        collect(c.object());
-        if (rb && &rb->object() != &c.object()) collect(rb->object());
-        if (s) {
-            s->receiversVersion = scene_.liveVersion();
-            s->receiversBody = body;
-        }
+    if (kept) return list;
+    list.clear();
+    auto collect = [&](const SceneObject& o) {
+        for (const auto& comp : o.components())
+            if (comp->isBehaviour() && comp->isLive()) list.emplace_back(static_cast<Behaviour*>(comp.get()));
+    };
+    collect(c.object());
+    if (rb && &rb->object() != &c.object()) collect(rb->object());
+    if (s) {
+        s->receiversVersion = scene_.liveVersion();
+        s->receiversBody = body;
     }
+    return list;
+}
+
+void WorldImpl::deliverTo(Collider& c, const std::function<void(Behaviour&)>& fn) {
+    std::vector<Ref<Behaviour>> scratch;
     // A copy: a handler may add behaviours (and so refill the list).
-    const std::vector<Ref<Behaviour>> targets = list;
+    const std::vector<Ref<Behaviour>> targets = receiversOf(c, scratch);
     for (const Ref<Behaviour>& t : targets) {
         Behaviour* b = t.get();
         // An object going away (or a scene unloading) hears nothing more.

@@ -108,6 +108,7 @@ void WorldImpl::addCollider(Collider& c) {
     auto st = std::make_unique<ColliderState>();
     ColliderState& s = *st;
     s.collider = &c;
+    s.xf = &c.transform();
     s.controller = dynamic_cast<CharacterMover*>(&c);
     s.index = colliders_.size();
     colliders_.push_back(&s);
@@ -468,7 +469,7 @@ void WorldImpl::syncPoses() {
     for (ColliderState* sp : colliders_) {
         ColliderState& s = *sp;
         if (!s.ownEntry.inWorld) continue;
-        const Transform& ct = s.collider->transform();
+        const Transform& ct = *s.xf;
         if (ct.changeStamp() == s.poseStamp) continue;  // nothing here or above has moved
         const Mat4 m = ct.localToWorld();
         s.poseStamp = ct.changeStamp();
@@ -500,7 +501,7 @@ void WorldImpl::syncPoses() {
         if (bodyStill) {
             bool partsStill = true;
             for (const ColliderState* k : b.children)
-                if (k->collider->transform().changeStamp() != k->poseStamp) partsStill = false;
+                if (k->xf->changeStamp() != k->poseStamp) partsStill = false;
             if (partsStill) continue;
         }
         const Vec3 p = t.position();

@@ -59,6 +59,7 @@ struct ShapeKey {
 
 struct ColliderState {
     Collider* collider = nullptr;
+    const Transform* xf = nullptr;               // the collider's transform (kept: read every step)
     CharacterMover* controller = nullptr;
     std::size_t index = 0;                       // in WorldImpl::colliders_
     std::unique_ptr<btCollisionShape> shape;     // at the object's scale, centre not applied
@@ -171,6 +172,8 @@ public:
     // Delivers queued events unless a delivery is already under way (then it picks them up).
     void flush();
     void deliverTo(Collider& c, const std::function<void(Behaviour&)>& fn);
+    // The behaviours that hear the collider's contacts; `scratch` holds them when it is not in the world.
+    const std::vector<Ref<Behaviour>>& receiversOf(Collider& c, std::vector<Ref<Behaviour>>& scratch);
 
     std::uint64_t stepCount() const { return stepCount_; }
 

@@ -1,3 +1,4 @@
+#include <ash/core/Runtime.h>
 #include <ash/render/Quality.h>
 
 #include <algorithm>
@@ -19,10 +20,19 @@ const std::array<QualityLevel, 6> kLevels{{
     {"Ultra", 1.25f, 4, 4096, 16, 8, true, 40},
 }};
 
-int gLevel = Quality::kDefault;
-int gApplied = Quality::kDefault;  // the level whose expensive parts are in force
-AnisotropicMode gAniso = AnisotropicMode::PerTexture;
-unsigned gVersion = 1;
+// Kept by the runtime: each runtime (each test) starts at the default level.
+struct QualityState {
+    int level = Quality::kDefault;
+    int applied = Quality::kDefault;  // the level whose expensive parts are in force
+    AnisotropicMode aniso = AnisotropicMode::PerTexture;
+    unsigned version = 1;
+};
+
+QualityState& state() {
+    if (Runtime* rt = Runtime::current()) return rt->state<QualityState>();
+    static QualityState none;  // no runtime yet (tools)
+    return none;
+}
 
 }  // namespace
 
@@ -34,26 +44,28 @@ std::vector<std::string> Quality::names() {
     return out;
 }
 
-int Quality::level() { return gLevel; }
+int Quality::level() { return state().level; }
 
 void Quality::set(int index, bool applyExpensive) {
     index = std::clamp(index, 0, count() - 1);
-    gLevel = index;
-    if (applyExpensive) gApplied = index;
-    ++gVersion;
+    QualityState& s = state();
+    s.level = index;
+    if (applyExpensive) s.applied = index;
+    ++s.version;
 }
 
 void Quality::applyPending() {
-    if (gApplied == gLevel) return;
-    gApplied = gLevel;
-    ++gVersion;
+    QualityState& s = state();
+    if (s.applied == s.level) return;
+    s.applied = s.level;
+    ++s.version;
 }
 
-bool Quality::hasPending() { return gApplied != gLevel; }
+bool Quality::hasPending() { return state().applied != state().level; }
 
 QualityLevel Quality::effective() {
-    QualityLevel q = kLevels[std::size_t(gLevel)];
-    const QualityLevel& full = kLevels[std::size_t(gApplied)];
+    QualityLevel q = kLevels[std::size_t(state().level)];
+    const QualityLevel& full = kLevels[std::size_t(state().applied)];
     q.resolutionScale = full.resolutionScale;
     q.msaa = full.msaa;
     q.edgeFilter = full.edgeFilter;
@@ -61,17 +73,18 @@ QualityLevel Quality::effective() {
     return q;
 }
 
-AnisotropicMode Quality::anisotropicMode() { return gAniso; }
+AnisotropicMode Quality::anisotropicMode() { return state().aniso; }
 
 void Quality::setAnisotropicMode(AnisotropicMode m) {
-    if (m == gAniso) return;
-    gAniso = m;
-    ++gVersion;
+    QualityState& s = state();
+    if (m == s.aniso) return;
+    s.aniso = m;
+    ++s.version;
 }
 
 int Quality::anisotropyFor(int textureLevel) {
-    const int cap = kLevels[std::size_t(gLevel)].anisotropy;
-    switch (gAniso) {
+    const int cap = kLevels[std::size_t(state().level)].anisotropy;
+    switch (state().aniso) {
     case AnisotropicMode::Disabled: return 1;
     case AnisotropicMode::ForceOn: return std::max(cap, 1);
     case AnisotropicMode::PerTexture: break;
@@ -79,6 +92,6 @@ int Quality::anisotropyFor(int textureLevel) {
     return std::clamp(textureLevel, 1, std::max(cap, 1));
 }
 
-unsigned Quality::version() { return gVersion; }
+unsigned Quality::version() { return state().version; }
 
 }  // namespace ash::render

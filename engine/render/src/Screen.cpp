@@ -1,22 +1,35 @@
+#include <ash/core/Runtime.h>
 #include <ash/render/Screen.h>
 
 namespace ash::render {
 namespace {
-int gWidth = 1280, gHeight = 720;
-unsigned gVersion = 1;
+
+// Kept by the runtime: each runtime (each test) starts at the default size.
+struct ScreenState {
+    int width = 1280, height = 720;
+    unsigned version = 1;
+};
+
+ScreenState& state() {
+    if (Runtime* rt = Runtime::current()) return rt->state<ScreenState>();
+    static ScreenState none;  // no runtime yet (tools)
+    return none;
+}
+
 }  // namespace
 
-int Screen::width() { return gWidth; }
-int Screen::height() { return gHeight; }
-unsigned Screen::version() { return gVersion; }
+int Screen::width() { return state().width; }
+int Screen::height() { return state().height; }
+unsigned Screen::version() { return state().version; }
 
 void Screen::setSize(int width, int height) {
     width = width < 1 ? 1 : width;
     height = height < 1 ? 1 : height;
-    if (width == gWidth && height == gHeight) return;
-    gWidth = width;
-    gHeight = height;
-    ++gVersion;
+    ScreenState& s = state();
+    if (width == s.width && height == s.height) return;
+    s.width = width;
+    s.height = height;
+    ++s.version;
 }
 
 }  // namespace ash::render

@@ -543,7 +543,10 @@ void install(Runtime& rt) {
 
 namespace {
 
-std::string objectPathOf(const SceneObject& o) { return (o.isTemplate() ? "#" : "") + o.path(); }
+std::string objectPathOf(const SceneObject& o) {
+    std::string path = o.isTemplate() ? "#" : "";
+    return path.append(o.path());  // appended: a literal + std::string trips GCC 12's -Wrestrict at -O3
+}
 
 json encode(const FieldType& t, const void* p) {
     switch (t.kind) {

@@ -7,14 +7,12 @@ using namespace ash::render;
 
 namespace {
 
-struct QualityReset : ::testing::Test {
-    void TearDown() override {
-        Quality::set(Quality::kDefault, true);
-        Quality::setAnisotropicMode(AnisotropicMode::PerTexture);
-    }
+// The level belongs to the runtime: each test's own starts at the default.
+struct QualityLevels : ::testing::Test {
+    ash::Runtime rt;
 };
 
-TEST_F(QualityReset, SixOrMoreNamedLevelsFromCheapToCostly) {
+TEST_F(QualityLevels, SixOrMoreNamedLevelsFromCheapToCostly) {
     auto levels = Quality::levels();
     ASSERT_GE(levels.size(), 6u);
     EXPECT_EQ(Quality::kDefault, 3);
@@ -37,14 +35,14 @@ TEST_F(QualityReset, SixOrMoreNamedLevelsFromCheapToCostly) {
     EXPECT_LT(lo.anisotropy, hi.anisotropy);
 }
 
-TEST_F(QualityReset, SetClampsToTheTable) {
+TEST_F(QualityLevels, SetClampsToTheTable) {
     Quality::set(-4);
     EXPECT_EQ(Quality::level(), 0);
     Quality::set(99);
     EXPECT_EQ(Quality::level(), Quality::count() - 1);
 }
 
-TEST_F(QualityReset, ExpensivePartsWaitUnlessAppliedAtOnce) {
+TEST_F(QualityLevels, ExpensivePartsWaitUnlessAppliedAtOnce) {
     Quality::set(0, true);
     const auto lo = Quality::levels()[0];
     const auto hi = Quality::levels()[5];
@@ -64,7 +62,7 @@ TEST_F(QualityReset, ExpensivePartsWaitUnlessAppliedAtOnce) {
     EXPECT_EQ(Quality::effective().resolutionScale, hi.resolutionScale);
 }
 
-TEST_F(QualityReset, PendingPartsApplyOnTheNextSceneLoad) {
+TEST_F(QualityLevels, PendingPartsApplyOnTheNextSceneLoad) {
     rtest::RenderWorld w;
     installNull(w.rt);
     Quality::set(0, true);
@@ -82,7 +80,7 @@ struct AnisoCase {
     int expected;
 };
 
-TEST_F(QualityReset, AnisotropyFollowsTheModeAndTheLevelsCap) {
+TEST_F(QualityLevels, AnisotropyFollowsTheModeAndTheLevelsCap) {
     const int cap3 = Quality::levels()[3].anisotropy;  // 8
     const int cap0 = Quality::levels()[0].anisotropy;  // 1
     const AnisoCase cases[] = {
@@ -102,3 +100,23 @@ TEST_F(QualityReset, AnisotropyFollowsTheModeAndTheLevelsCap) {
 }
 
 }  // namespace
+
+// Quality and screen size are the runtime's: a test (or a second runtime) never inherits them.
+TEST(RuntimeState, EachRuntimeStartsAtTheDefaultQualityAndScreen) {
+    {
+        ash::Runtime first;
+        Quality::set(0, true);
+        Quality::setAnisotropicMode(AnisotropicMode::ForceOn);
+        Screen::setSize(320, 200);
+        ash::Runtime inner;  // the current one while it lives
+        EXPECT_EQ(Quality::level(), Quality::kDefault);
+        EXPECT_EQ(Screen::width(), 1280);
+        Screen::setSize(640, 480);
+    }
+    ash::Runtime next;
+    EXPECT_EQ(Quality::level(), Quality::kDefault);
+    EXPECT_EQ(Quality::anisotropicMode(), AnisotropicMode::PerTexture);
+    EXPECT_FALSE(Quality::hasPending());
+    EXPECT_EQ(Screen::width(), 1280);
+    EXPECT_EQ(Screen::height(), 720);
+}

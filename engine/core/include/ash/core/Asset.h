@@ -25,7 +25,10 @@ public:
     using Loader = std::function<std::shared_ptr<Asset>(Assets&, const std::string& path, std::string& error)>;
 
     // The asset root: $ASHGROVE_ASSETS, else the folder found beside the executable, else ./assets.
+    // The executable takes the platform layer's root instead (PlatformInfo::assetRoot).
     Assets();
+    // Where the desktop finds its assets by those rules.
+    static std::string searchRoot();
     explicit Assets(std::string root) : root_(std::move(root)) {}
     const std::string& root() const { return root_; }
     void setRoot(std::string root) { root_ = std::move(root); }

@@ -44,9 +44,12 @@ private:
     Runtime& runtime_;
 };
 
-// Facts about the device the game runs on, set by the executable at start-up.
+// Facts about the device the game runs on, from the platform layer (ash::platform::hostInfo),
+// set by the executable at start-up. The drawable size is the window's (render::Screen).
 struct PlatformInfo {
-    bool touch = false;  // a touch screen (a phone, or the desktop's --touch mode)
+    bool touch = false;      // a touch screen (a phone, or the desktop's --touch mode)
+    std::string assetRoot;   // where the game's files are read from
+    std::string dataFolder;  // where the player's settings are kept
 };
 
 class Runtime {
@@ -106,6 +109,15 @@ public:
         return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
     }
 
+    // State a module keeps for this runtime rather than for the whole program (the screen size,
+    // the quality level): made with its defaults on first use, gone with the runtime.
+    template <class T>
+    T& state() {
+        auto it = states_.find(typeid(T));
+        if (it == states_.end()) it = states_.emplace(typeid(T), std::make_shared<T>()).first;
+        return *static_cast<T*>(it->second.get());
+    }
+
 private:
     void addServiceImpl(std::type_index t, std::unique_ptr<RuntimeService> s);
     void runServices(Phase p, float dt);
@@ -125,6 +137,7 @@ private:
     std::function<void(Runtime&)> feeder_;
     std::unordered_map<std::type_index, std::unique_ptr<RuntimeService>> services_;
     std::vector<RuntimeService*> serviceOrder_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
     Runtime* previous_ = nullptr;
     bool quit_ = false;
     bool busy_ = false;  // a frame or a load is running: the scene must not be swapped

@@ -32,9 +32,10 @@ public:
     Vec3 localEulerDegrees() const;
     void setLocalEulerDegrees(Vec3 deg);
 
-    Vec3 position() const { return Vec3(world().matrix[3]); }
-    Quat rotation() const { return world().rotation; }
-    Vec3 worldScale() const { return world().scale; }
+    // A root's pose is its local one: no matrix is worked out for it.
+    Vec3 position() const { return parent_ ? Vec3(world().matrix[3]) : localPosition_; }
+    Quat rotation() const { return parent_ ? world().rotation : localRotation_; }
+    Vec3 worldScale() const { return parent_ ? world().scale : localScale_; }
     void setPosition(Vec3 world);
     void setRotation(Quat world);
     void setPositionAndRotation(Vec3 p, Quat q) { setPosition(p); setRotation(q); }

@@ -1,6 +1,6 @@
 #pragma once
 // Quality levels: a fixed table of named levels that trade picture for cost. One level is in
-// force for the whole program (index 3 by default). Changing the level applies the cheap parts
+// force for the current runtime (index 3 by default; every new runtime starts there). Changing the level applies the cheap parts
 // (lights, anisotropy, per-pixel lighting) at once; the expensive parts (internal resolution,
 // anti-aliasing, shadow map size: render targets are rebuilt) either at once or at the next
 // scene load, as the caller asks.

@@ -1,6 +1,7 @@
 #pragma once
-// The size of what the player sees, in pixels. The window keeps it current; headless runs keep
-// the default (1280 x 720) so that projections, canvases and touch layouts still have a screen.
+// The size of what the player sees, in pixels, kept by the current runtime. The platform window
+// writes its drawable size here; headless runs keep the default (1280 x 720) so that projections,
+// canvases and touch layouts still have a screen. Every new runtime starts at the default.
 namespace ash::render {
 
 class Screen {

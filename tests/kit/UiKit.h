@@ -65,16 +65,12 @@ struct Ui {
         ash::ui::install(rt);
         ash::Registry::global().add<Recorder>("UiRecorder");
         journal = &j;
-        ash::render::Screen::setSize(1280, 720);
         rt.setScene(std::make_unique<ash::Scene>(rt, "t"));
         auto& c = scene().create("Canvas");
         canvas = &c.addComponent<ash::Canvas>();
         canvas->scaleWithScreen = false;
     }
-    ~Ui() {
-        journal = nullptr;
-        ash::render::Screen::setSize(1280, 720);
-    }
+    ~Ui() { journal = nullptr; }
     ash::Scene& scene() { return rt.scene(); }
     ash::UiSystem& ui() { return scene().service<ash::UiSystem>(); }
     ash::SceneObject& root() { return canvas->object(); }

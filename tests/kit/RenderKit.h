@@ -19,17 +19,10 @@ struct RenderWorld {
     ash::Scene* scene = nullptr;
 
     RenderWorld() {
-        ash::render::install(rt);
-        ash::render::Screen::setSize(1280, 720);
-        ash::render::Quality::set(ash::render::Quality::kDefault, true);
-        ash::render::Quality::setAnisotropicMode(ash::render::AnisotropicMode::PerTexture);
+        ash::render::install(rt);  // the screen and quality start at their defaults with the runtime
         auto s = std::make_unique<ash::Scene>(rt, "t");
         scene = s.get();
         rt.setScene(std::move(s));
-    }
-    ~RenderWorld() {
-        ash::render::Quality::set(ash::render::Quality::kDefault, true);
-        ash::render::Screen::setSize(1280, 720);
     }
 
     ash::render::Camera& camera(ash::Vec3 pos = ash::Vec3(0), ash::Vec3 eulerDeg = ash::Vec3(0), float fov = 60,

@@ -48,7 +48,6 @@ struct Kit {
         ash::render::install(rt);
         ash::ui::install(rt);
         ashgrove::installPlayer(rt);
-        ash::render::Screen::setSize(1280, 720);
         rt.setScene(std::make_unique<ash::Scene>(rt, "Scene"));
         box("Floor", {0, -0.5f, 0}, {60, 1, 60});
     }
