@@ -435,6 +435,20 @@ void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 
         skipUntil_[target.id()] = houseClock_ + kSkipFor;
         haveGoal_ = false;
         useSince_ = -1;
+        // Out of sight behind a wall: a closed door near by may be the way round. Open it.
+        if (goal_.tag == "doorRclosed" || !gc || !gc->Player) return;
+        const ash::Vec3 feet = gc->Player->transform().position();
+        ash::SceneObject* door = nullptr;
+        float nearest = 3.5f;
+        for (ash::SceneObject* o : rt.scene().findAllWithTag("doorRclosed"))
+            if (o->activeInHierarchy() && flatDistance(o->transform().position(), feet) < nearest) {
+                nearest = flatDistance(o->transform().position(), feet);
+                door = o;
+            }
+        if (door && setPath(rt.scene(), feet, *door, "doorRclosed")) {
+            skipUntil_.erase(target.id());
+            replanAt_ = houseClock_ + 5;
+        }
     }
 }
 
