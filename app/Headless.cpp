@@ -1,4 +1,5 @@
 #include "Run.h"
+#include "StopSignal.h"
 
 #include <ash/scene/SceneFile.h>
 
@@ -113,7 +114,7 @@ void Run::runHeadless() {
     static const std::vector<float> none;
     const std::vector<float>& recorded = player_ ? player_->script().frameTimes : none;
     int limit = options_.frames.value_or(recorded.empty() ? 600 : int(recorded.size()));
-    while (frames_ < limit && !rt_.quitRequested()) {
+    while (frames_ < limit && !rt_.quitRequested() && !stopRequested()) {
         float dt = std::size_t(frames_) < recorded.size() ? recorded[std::size_t(frames_)] : options_.frameTime;
         rt_.frame(dt);
         ++frames_;

@@ -1,6 +1,7 @@
 // The windowed game: an SDL window with the OpenGL renderer, frames with real frame times, and
 // optionally a screenshot of the last of a fixed number of frames (docs/rendering.md).
 #include "AppOptions.h"
+#include "StopSignal.h"
 
 #include <ash/log/Log.h>
 #include <ash/platform/Window.h>
@@ -46,7 +47,7 @@ int runWindowed(ash::Runtime& rt, const AppOptions& options) {
     bool shotTaken = false;
     std::vector<std::uint8_t> pixels;
     int pw = 0, ph = 0;
-    while (!rt.quitRequested()) {
+    while (!rt.quitRequested() && !stopRequested()) {
         const bool lastFrame = options.frames && frame + 1 >= *options.frames;
         // Without a frame count the last frame is not known in advance: keep every one.
         if (wantShot && (lastFrame || !options.frames)) renderer->requestCapture();

@@ -3,6 +3,7 @@
 #include "AppOptions.h"
 #include "Modules.h"
 #include "Run.h"
+#include "StopSignal.h"
 
 #include <ash/platform/Host.h>
 #include <ash/scene/SceneFile.h>
@@ -12,11 +13,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 
 using namespace ashgrove;
 
-int main(int argc, char** argv) {
+namespace {
+
+int run(int argc, char** argv) {
     CLI::App cli{"Ashgrove: a first-person horror escape game."};
     AppOptions o;
     std::uint64_t seed = 0;
@@ -91,11 +95,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ashgrove: %s\n", run.message().c_str());
         return 2;
     }
+    installStopSignals();
     int status = 0;
     if (o.headless)
         run.runHeadless();
     else
         status = runWindowed(rt, run.options());
+    // Whatever was set in this run (the pause screen's sensitivity, say) survives closing the
+    // window or being asked to stop. A store nobody changed is left as it is on disk (a damaged
+    // file stays for whoever wants to look at it).
+    if (rt.prefs().hasUnsavedChanges()) rt.prefs().save();
     if (!run.finish()) {
         std::fprintf(stderr, "ashgrove: %s\n", run.message().c_str());
         if (status == 0) status = 4;
@@ -103,3 +112,18 @@ int main(int argc, char** argv) {
     if (status == 0 && o.strict && run.errorCount() > 0) status = 3;
     return status;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Nothing is meant to escape; if something does, say what instead of aborting (exit 5).
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ashgrove: internal error: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "ashgrove: internal error\n");
+    }
+    return 5;
+}
+

@@ -8,6 +8,7 @@ void installPlayer(ash::Runtime& rt);
 void installItems(ash::Runtime& rt);
 void installLevel(ash::Runtime& rt);
 void installEnemies(ash::Runtime& rt);
+void installMenu(ash::Runtime& rt);
 
 void installGame(ash::Runtime& rt) {
     // The core first: the player's kinds refer to the controller and the enemy placeholders.
@@ -16,6 +17,7 @@ void installGame(ash::Runtime& rt) {
     installItems(rt);
     installLevel(rt);
     installEnemies(rt);
+    installMenu(rt);
 }
 
 }  // namespace ashgrove

@@ -3,6 +3,7 @@
 #include "Scripts/CrouchButtons.h"
 #include "Scripts/FirstPersonController.h"
 #include "Scripts/FollowTransform.h"
+#include "Scripts/Footsteps.h"
 #include "Scripts/ObjectTransformByMobile.h"
 #include "Scripts/PCTexts.h"
 #include "Scripts/PlayerFallerSound.h"
@@ -25,6 +26,7 @@ void installPlayer(ash::Runtime& rt) {
     reg.add<PCTexts>();
     reg.add<FollowTransform>();
     reg.add<PlayerFallerSound>();
+    reg.add<Footsteps>();
 }
 
 }  // namespace ashgrove

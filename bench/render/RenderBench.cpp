@@ -3,7 +3,8 @@
 // - the house ("Scene") from the player's start and from a tour of its rooms, with draw calls,
 //   triangles, lights and resident memory per frame;
 // - the render sample corridor (the feature scene of the screenshot test).
-// Measure as a phone would see it, on two software cores:
+// It measures as a phone would see it, on two software cores: unless ASH_BENCH_CORES says
+// otherwise (0: all), the process keeps to two of its CPUs and the driver to two threads, as
 //   LP_NUM_THREADS=2 taskset -c 0,1 ./render_bench
 // ASH_BENCH_GLES=1 runs the same frames in an OpenGL ES 3 context.
 #include "Modules.h"
@@ -20,6 +21,7 @@
 #include <ash/render/Texture.h>
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <glm/gtc/quaternion.hpp>
 
@@ -58,9 +60,26 @@ double processCpuMs() {
     return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
+// Keeps the process (and the software driver's threads, made later) to `cores` of its CPUs.
+void limitCores(int cores) {
+    if (cores <= 0) return;
+    cpu_set_t all, some;
+    if (sched_getaffinity(0, sizeof all, &all) != 0) return;
+    CPU_ZERO(&some);
+    for (int c = 0, n = 0; c < CPU_SETSIZE && n < cores; ++c)
+        if (CPU_ISSET(c, &all)) {
+            CPU_SET(c, &some);
+            ++n;
+        }
+    sched_setaffinity(0, sizeof some, &some);
+    setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 0);
+}
+
 Setup& setup() {
     static Setup s = [] {
         Setup s;
+        const char* cores = std::getenv("ASH_BENCH_CORES");
+        limitCores(cores ? std::atoi(cores) : 2);
         if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("ALSOFT_DRIVERS", "null", 0);
@@ -186,6 +205,6 @@ void SampleCorridor(benchmark::State& state) {
     if (!useScene(s, "RenderSample", state)) return;
     measure(s, state, level);
 }
-BENCHMARK(SampleCorridor)->Arg(0)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(SampleCorridor)->Arg(0)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 }  // namespace

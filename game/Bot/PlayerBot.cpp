@@ -320,8 +320,10 @@ void PlayerBot::chooseGoal(ash::Runtime& rt, ash::Vec3 feet) {
     for (const Candidate& c : candidates) {
         ash::NavPath path;
         if (!nav->computePath(feet, c.o->transform().position(), path) || path.corners.empty()) continue;
-        // Reachable means the path ends within reach of the thing (it may lie on a table).
-        if (flatDistance(path.corners.back(), c.o->transform().position()) > kUseRange * 0.9f) continue;
+        // Reachable means the path ends within reach of the thing (it may lie on a table), on its
+        // floor: a path cut short by a locked door can end right above or below it.
+        const ash::Vec3 end = path.corners.back(), at = c.o->transform().position();
+        if (flatDistance(end, at) > kUseRange * 0.9f || std::abs(end.y - at.y) > 2.0f) continue;
         const float len = path.length();
         if (len < best) {
             best = len;

@@ -149,7 +149,10 @@ void EnemyAI::onFrame() {
     if (!Agent || !Target) return;  // reported by the door check
     Agent->setDestination(Target->position());
     agentVelocity_ = glm::length(Agent->velocity());
-    if (Agent->remainingDistance() <= Agent->stoppingDistance && !isCallPending("NewNav")) WaitNav();
+    const bool free = !Agent->isStopped() && !Agent->isWaitingAtDoor() && !Agent->pathPending();
+    standing_ = (free && agentVelocity_ < 0.05f) ? standing_ + dt : 0;
+    const bool arrived = Agent->remainingDistance() <= Agent->stoppingDistance + kArriveSlack || standing_ >= kStandArrive;
+    if (arrived && !isCallPending("NewNav")) WaitNav();
 
     isAttacking_ = false;
     if (Agent->remainingDistance() <= AttackDistance && SeePlayer && !isKilled_) {

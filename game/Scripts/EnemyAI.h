@@ -37,6 +37,11 @@ public:
     static constexpr float kDoorWait = 2;         // standing before a door it opens
     static constexpr float kFaceDistance = 2.5f;
     static constexpr float kDoorRay = 2.25f, kSideRay = 1, kDoorNearPath = 2;
+    // A braking agent may halt a few centimetres short of its stopping distance: still arrived.
+    static constexpr float kArriveSlack = 0.1f;
+    // Standing this long, free to walk, at the end of a path that cannot reach its destination
+    // (a spot off the floor, a sealed room) also counts as arrived, so the patrol goes on.
+    static constexpr float kStandArrive = 1.0f;
 
     // Editor-set.
     ash::Ref<ash::SceneObject> SeeSound;
@@ -110,7 +115,8 @@ private:
     int difficulty_ = 2;
     int doorLogState_ = 0;
     bool nullLogged_ = false;
-    bool shockedThisStep_ = false;  // the beam counts once a step, however many of its colliders it touches  // "Target veya Agent NULL!" logged since they went missing  // the door check's last logged answer: 0 none, 1 no path, 2 path
+    bool shockedThisStep_ = false;
+    float standing_ = 0;  // seconds the agent has stood still while free to walk  // the beam counts once a step, however many of its colliders it touches  // "Target veya Agent NULL!" logged since they went missing  // the door check's last logged answer: 0 none, 1 no path, 2 path
 };
 
 }  // namespace ashgrove

@@ -2,6 +2,7 @@
 
 #include "Scripts/AdvancedJoystick.h"
 #include "Scripts/GameController.h"
+#include "Scripts/PlayerOptions.h"
 #include "Scripts/PrefKeys.h"
 #include "Vorna/EnemyAIVorna.h"
 
@@ -52,6 +53,8 @@ void FirstPersonController::onStart() {
     playerCamera = ash::render::Camera::main(scene());
     if (!controller_) reportMissing("CharacterMover", "is not on the object; the player cannot move");
     if (!playerCamera) reportMissing("playerCamera", "is not set (no main camera in the scene); the view does not pitch");
+    float fov = 0;
+    if (playerCamera && PlayerOptions::fieldOfView(prefs(), fov)) playerCamera->fieldOfView = fov;
 }
 
 void FirstPersonController::onFrame() {
@@ -118,6 +121,7 @@ void FirstPersonController::HandleLook() {
     // Mouse axes are already per-frame deltas.
     mouseX_ = input().axis("Mouse X") * lookSpeed;
     mouseY_ = input().axis("Mouse Y") * lookSpeed;
+    if (PrefKeys::InvertY.on(prefs())) mouseY_ = -mouseY_;
 
     transform().rotate(ash::vec::up, mouseX_, true);
 
@@ -134,6 +138,13 @@ void FirstPersonController::HandleShake() {
     const float dt = time().delta();
     auto* pivot = CameraPivot.get();
     if (!pivot) reportMissing("CameraPivot", "is not set; the head does not bob");
+    if (pivot && !PrefKeys::HeadBob.on(prefs())) {
+        // The player switched head motion off: the head rests where the clips start.
+        pivot->stop();
+        pivot->transform().setLocalPosition(ash::Vec3(0));
+        pivot->transform().setLocalRotation(ash::Quat(1, 0, 0, 0));
+        pivot = nullptr;
+    }
 
     if (isWalking_) {
         if (walkTimer_ < 12.5f) walkTimer_ += dt;

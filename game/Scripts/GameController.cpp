@@ -206,6 +206,8 @@ void GameController::healthBounds() {
 
 void GameController::die() {
     if (need(bool(UI), "UI")) UI->setActive(false);
+    // The death screen stays up for the whole wait, not just the frame the menu loads in.
+    if (need(bool(GameOver), "GameOver")) GameOver->setActive(true);
     const bool body = need(bool(PlayerRagdoll), "PlayerRagdoll");
     if (body) PlayerRagdoll->setActive(true);
     Player->setActive(false);

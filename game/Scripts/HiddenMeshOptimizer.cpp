@@ -20,6 +20,12 @@ void HiddenMeshOptimizer::onStart() {
     if (!mainCamera) mainCamera = ash::render::Camera::main(scene());
 }
 
+void HiddenMeshOptimizer::onDisabled() {
+    for (auto& r : switchedOff)
+        if (auto* d = r.get()) d->setEnabled(true);
+    switchedOff.clear();
+}
+
 void HiddenMeshOptimizer::onAfterFrame() {
     if (!mainCamera) mainCamera = ash::render::Camera::main(scene());
     if (!mainCamera) {

@@ -24,6 +24,8 @@ protected:
     void onStart() override;
     // After the frame's steps, so the test uses the pose the camera is drawn with.
     void onAfterFrame() override;
+    // Switched off, it gives back every mesh it hid: they would stay undrawn for good.
+    void onDisabled() override;
 
 private:
     void DetectHiddenMeshes();

@@ -19,6 +19,8 @@ void MaterialTextureChanger::onStart() {
         ash::log::error("Hedef materyal atanmamış! Lütfen editörde bir materyal seçin.");
         return;
     }
+    if (!normalTexture) reportMissing("normalTexture", "is not set; normal mode shows the material untextured");
+    if (!nightmareTexture) reportMissing("nightmareTexture", "is not set; nightmare mode shows the material untextured");
     apply(true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The keys of the preference store, their types and the default every reader names.
 // On/off settings are stored as 1 or 0 and are on only when they equal 1.
+#include <ash/input/Input.h>
 #include <ash/prefs/Prefs.h>
 
 #include <string_view>
@@ -36,6 +37,29 @@ inline constexpr IntPref Darker{"Darker", 0};          // short fog, no map
 inline constexpr IntPref Quality{"Quality", 3};        // quality level index
 inline constexpr IntPref Diff{"Diff", 2};              // 1 Easy, 2 Normal, 3 Hard, 4 Extreme
 inline constexpr FloatPref Sen{"Sen", 3.5f};           // look sensitivity
+
+// Player options of the menu beyond the game's own settings. Each default leaves the game as
+// it is without them.
+inline constexpr FloatPref MasterVolume{"MasterVol", 1};   // 0..1, every sound
+inline constexpr FloatPref MusicVolume{"MusicVol", 1};     // 0..1, music sources
+inline constexpr FloatPref EffectsVolume{"EffectsVol", 1}; // 0..1, every other source
+inline constexpr FloatPref Brightness{"Bright", 1};        // display gamma, 0.5..2
+inline constexpr IntPref InvertY{"InvertY", 0};            // 1: mouse and pad up looks down
+inline constexpr FloatPref FieldOfView{"FOV", 68};         // degrees; absent: the scene's camera
+inline constexpr IntPref HeadBob{"HeadBob", 1};            // 0: the head stays still
+inline constexpr IntPref Subtitles{"Subs", 0};             // voices and sound captions
+// Key bindings: the keyboard key of each action, stored as its ash::Key number (KeyBindings.h).
+inline constexpr IntPref KeyForward{"Key.Forward", int(ash::Key::W)};
+inline constexpr IntPref KeyBack{"Key.Back", int(ash::Key::S)};
+inline constexpr IntPref KeyLeft{"Key.Left", int(ash::Key::A)};
+inline constexpr IntPref KeyRight{"Key.Right", int(ash::Key::D)};
+inline constexpr IntPref KeyInteract{"Key.Interact", int(ash::Key::E)};
+inline constexpr IntPref KeyCrouch{"Key.Crouch", int(ash::Key::C)};
+inline constexpr IntPref KeyMap{"Key.Map", int(ash::Key::R)};
+inline constexpr IntPref KeyDrop{"Key.Drop", int(ash::Key::Space)};
+inline constexpr IntPref KeyThrow{"Key.Throw", int(ash::Key::LeftShift)};
+inline constexpr IntPref KeyFree{"Key.Free", int(ash::Key::F)};
+inline constexpr IntPref KeySpin{"Key.Spin", int(ash::Key::X)};
 }  // namespace PrefKeys
 
 }  // namespace ashgrove

@@ -1,6 +1,9 @@
 #include "Scripts/RandomizedObjectSpawner.h"
 
 #include <ash/log/Log.h>
+#include <ash/physics/CharacterMover.h>
+#include <ash/physics/Collider.h>
+#include <ash/physics/PhysicsWorld.h>
 
 #include <fmt/format.h>
 
@@ -180,10 +183,24 @@ void SmartObjectSpawner::SpawnAllObjects() {
     for (auto& k : keyObjects) objects.push_back(k.get());
     for (auto* o : objects)
         if (o) o->setActive(false);
+    if (std::find(objects.begin(), objects.end(), nullptr) != objects.end())
+        reportMissing("bookObjects", "or keyObjects has an empty entry; its placement goes unused");
 
     const auto pts = points();
     if (pts.empty()) reportMissing("spawnPoints", "is empty; every book and key stays hidden");
-    results_ = placement::place(pts, int(bookObjects.size()), int(keyObjects.size()), settings(), random());
+    // The placement draws from a source of its own, seeded by one draw of the run's source: a
+    // seed still replays the same house, the rest of the run's draws do not depend on how many
+    // points and objects the house has, and the placement check replays this house by this seed.
+    const std::uint64_t seed = std::uint64_t(random().range(0, 1 << 30)) << 30 | std::uint64_t(random().range(0, 1 << 30));
+    ash::Random rng(seed);
+    results_ = placement::place(pts, int(bookObjects.size()), int(keyObjects.size()), settings(), rng);
+    placementSeed_ = seed;
+    ash::log::info(fmt::format("{}: placement seed {}", label(), seed));
+
+    // Books and keys lie on the floor in the player's way: the player walks over them instead of
+    // being pushed aside (the interaction ray still finds them).
+    ash::CharacterMover* mover = nullptr;
+    if (ash::SceneObject* player = scene().find("Player")) mover = player->getComponent<ash::CharacterMover>();
 
     int hidden = 0;
     for (std::size_t i = 0; i < results_.size(); ++i) {
@@ -196,6 +213,8 @@ void SmartObjectSpawner::SpawnAllObjects() {
         if (!o) continue;
         o->transform().setPositionAndRotation(r.position, ash::eulerDegrees(r.eulerDegrees));
         o->setActive(true);
+        if (mover)
+            for (auto* c : o->getComponents<ash::Collider>()) scene().service<ash::PhysicsWorld>().ignoreCollision(*mover, *c);
         if (r.fallback)
             ash::log::info(fmt::format("{}: no spawn point was left for '{}'; it lies at the free point farthest from the others",
                                        label(), o->name()));

@@ -68,6 +68,8 @@ public:
     std::vector<placement::Point> points() const;
     const std::vector<placement::Result>& results() const { return results_; }
     int placedCount() const;
+    // The seed the placement used (placement-check --first SEED --seeds 1 replays it).
+    std::uint64_t placementSeed() const { return placementSeed_; }
 
 protected:
     void onStart() override;
@@ -76,6 +78,7 @@ private:
     void SpawnAllObjects();
 
     std::vector<placement::Result> results_;
+    std::uint64_t placementSeed_ = 0;
 };
 
 }  // namespace ashgrove

@@ -22,9 +22,10 @@ void SimpleTouchPad::onPointerPress(const ash::PointerInfo& e) {
 
 void SimpleTouchPad::onPointerDrag(const ash::PointerInfo& e) {
     if (!isDragging_ || e.pointerId != touchId_) return;
-    // Each drag replaces the pending delta: a finger that stops moving stops turning.
-    const ash::Vec2 moved = e.position - touchStartPos_;
-    touchDelta_ = ash::Vec2(moved.x * Xsensitivity, moved.y * Ysensitivity);
+    // The distance moved since the last frame's turn, summed over the frame's drags: the view
+    // turns by how far the finger went, however many events or frames that took. A finger that
+    // stops moving stops turning.
+    touchDelta_ += e.position - touchStartPos_;
     touchStartPos_ = e.position;
 }
 
@@ -38,14 +39,17 @@ void SimpleTouchPad::onPointerRelease(const ash::PointerInfo& e) {
 void SimpleTouchPad::onFrame() {
     if (!isDragging_) return;
     Xsensitivity = Ysensitivity = PrefKeys::Sen.read(prefs());
-
-    const float dt = time().delta();
+    // Paused, the view stays put (the drag is dropped, as a frame time of 0 would drop it).
+    const float scale = time().scale() > 0 ? kDegreesPerPixel : 0;
+    const float yaw = touchDelta_.x * Xsensitivity * scale;
+    float pitch = touchDelta_.y * Ysensitivity * scale;
+    if (PrefKeys::InvertY.on(prefs())) pitch = -pitch;
     if (auto* body = playerTransform.get())
-        body->rotate(ash::vec::up, touchDelta_.x * dt, true);
+        body->rotate(ash::vec::up, yaw, true);
     else
         reportMissing("playerTransform", "is not set; the body does not turn");
 
-    cameraRotationX_ -= touchDelta_.y * dt;
+    cameraRotationX_ -= pitch;
     if (cameraRotationX_ < -kPitchLimit)
         cameraRotationX_ = -kPitchLimit;
     else if (cameraRotationX_ > kPitchLimit)

@@ -9,6 +9,9 @@ class SimpleTouchPad : public ash::Behaviour, public ash::PointerHandler {
     ASH_COMPONENT(SimpleTouchPad, ash::Behaviour)
 public:
     static constexpr float kPitchLimit = 80;
+    // Degrees per pixel at sensitivity 1: the turn a drag gave at 60 frames per second when it
+    // was scaled by the frame time, now the same at every frame rate.
+    static constexpr float kDegreesPerPixel = 1.0f / 60.0f;
 
     float Xsensitivity = 3.5f;
     float Ysensitivity = 3.5f;
@@ -28,7 +31,7 @@ protected:
 
 private:
     ash::Vec2 touchStartPos_{0};
-    ash::Vec2 touchDelta_{0};
+    ash::Vec2 touchDelta_{0};  // pixels moved since the last turn
     bool isDragging_ = false;
     int touchId_ = -1;
     float cameraRotationX_ = 0;

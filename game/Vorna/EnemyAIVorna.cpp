@@ -193,7 +193,9 @@ void EnemyAIVorna::onFrame() {
         return;
     }
     const float speedNow = glm::length(Agent->velocity());
-    if (Agent->remainingDistance() <= Agent->stoppingDistance && !isStop && !SeePlayer && speedNow < 0.1f) WaitNav();
+    const bool free = !Agent->isStopped() && !Agent->isWaitingAtDoor() && !Agent->pathPending();
+    standing_ = (free && speedNow < 0.05f) ? standing_ + dt : 0;
+    if (arrived() && !isStop && !SeePlayer && speedNow < 0.1f) WaitNav();
 
     doors();
     Agent->setStopped(isStop || isOpeningDoor || isKilled);
@@ -286,9 +288,12 @@ void EnemyAIVorna::TryOpen() {
 
 // ---- patrol and search ---------------------------------------------------------------------
 
+bool EnemyAIVorna::arrived() const {
+    return Agent->remainingDistance() <= Agent->stoppingDistance + kArriveSlack || standing_ >= kStandArrive;
+}
+
 void EnemyAIVorna::WaitNav() {
-    if (Agent->remainingDistance() <= Agent->stoppingDistance && glm::length(Agent->velocity()) < 0.5f &&
-        !isCallPending("NewNav"))
+    if (arrived() && glm::length(Agent->velocity()) < 0.5f && !isCallPending("NewNav"))
         callLater("NewNav", kPatrolWait);
 }
 

@@ -46,6 +46,11 @@ public:
     static constexpr float kDoorRay = 2.25f, kSideRay = 1;
     static constexpr float kJumpscareFov = 52.5f;
     static constexpr float kCatchTurn = 15;       // the catch turns her frame time x this of the way
+    // A braking agent may halt a few centimetres short of its stopping distance: still arrived.
+    static constexpr float kArriveSlack = 0.1f;
+    // Standing this long, free to walk, at the end of a path that cannot reach its destination
+    // (a spot off the floor, a sealed room) also counts as arrived, so the patrol goes on.
+    static constexpr float kStandArrive = 1.0f;
 
     // Editor-set.
     std::vector<ash::Ref<ash::SceneObject>> Text;
@@ -101,6 +106,7 @@ protected:
 
 private:
     void WaitNav();
+    bool arrived() const;
     void Trap();
     void TryOpen();
     void Kill();
@@ -127,6 +133,7 @@ private:
     ash::Ref<ash::Collider> Col_;
     bool shockedThisStep_ = false;  // a live collider counts once a step
     bool wasHeared_ = false;
+    float standing_ = 0;  // seconds the agent has stood still while free to walk
 };
 
 }  // namespace ashgrove

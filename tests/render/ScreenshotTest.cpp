@@ -74,10 +74,12 @@ struct Shot {
 enum class Context { Desktop, ES };
 void PrintTo(Context c, std::ostream* os) { *os << (c == Context::ES ? "OpenGL ES 3" : "desktop OpenGL"); }
 
-Shot render(const std::string& name, int quality, Context context, const std::string& assets = ASH_ASSETS_DIR) {
+Shot render(const std::string& name, int quality, Context context, const std::string& assets = ASH_ASSETS_DIR,
+            const std::string& prefs = "") {
     fs::path dir = fs::temp_directory_path() /
                    ("ash-shot-" + std::to_string(::getpid()) + "-" + name + (context == Context::ES ? "-es" : ""));
     fs::create_directories(dir);
+    if (!prefs.empty()) std::ofstream(dir / "prefs.json") << prefs;
     fs::path png = dir / "shot.png", log = dir / "log.txt";
     // The offscreen driver needs no display; set ASH_TEST_VIDEO=x11 to use a real (or Xvfb) one.
     const char* video = std::getenv("ASH_TEST_VIDEO");
@@ -238,5 +240,26 @@ TEST_P(Screenshot, ImageEffectsGradeTheSceneButNotTheWidgets) {
 
 INSTANTIATE_TEST_SUITE_P(Contexts, Screenshot, ::testing::Values(Context::Desktop, Context::ES),
                          [](const auto& info) { return std::string(info.param == Context::ES ? "GLES3" : "Desktop"); });
+
+// The player's brightness is a gamma on the whole picture: dark parts come up a lot, and it
+// works without image effects.
+TEST(ScreenshotOptions, BrightnessLiftsTheDarkOfThePicture) {
+    Shot plain = render("bright1", 3, Context::Desktop);
+    Shot bright = render("bright2", 3, Context::Desktop, ASH_ASSETS_DIR, R"({"Bright": 1.8})");
+    ASSERT_EQ(plain.status, 0) << plain.log;
+    ASSERT_EQ(bright.status, 0) << bright.log;
+    ASSERT_EQ(plain.pic.w, bright.pic.w);
+    long darkBefore = 0, darkAfter = 0, n = 0;
+    for (int y = 200; y < 520; y += 3)
+        for (int x = 100; x < 1180; x += 3) {
+            Rgb a = plain.pic.at(x, y), b = bright.pic.at(x, y);
+            if (a.r + a.g + a.b > 150) continue;  // the dark parts only
+            darkBefore += a.r + a.g + a.b;
+            darkAfter += b.r + b.g + b.b;
+            ++n;
+        }
+    ASSERT_GT(n, 1000);
+    EXPECT_GT(double(darkAfter), double(darkBefore) * 1.5 + double(n) * 6);
+}
 
 }  // namespace

@@ -2,7 +2,7 @@
 furniture, lamps, placeholder figures and screen widgets. Every method returns a plain scene
 object (a dict); `House.a` is the asset collection that hands out material files."""
 from .common import comp, obj
-from .layout import DOOR_H, DOOR_W, WALL_H, WALL_T
+from .layout import WALL_H
 
 
 class House:
@@ -30,44 +30,17 @@ class House:
         comps = [comp("MeshHolder", mesh="primitive:" + mesh),
                  comp("MeshDrawer", materials=[self.a.material(material)], **({} if shadows else {"castShadows": False}))]
         if collider:
-            comps.append(collider)
+            comps.append(comp("BoxShape") if collider is True else collider)
         comps += extra or []
         return obj(name, position=center, rotation=rotation, scale=scale, components=comps, layer=layer,
                    static=static, children=children)
-
-    # -- shell ------------------------------------------------------------------------------
-
-    def wall(self, name, axis, c, a0, a1, doors):
-        """Wall segments between the doorways, with a lintel over each doorway."""
-        parts, cuts = [], []
-        for d in sorted(doors):
-            cuts.append((d - DOOR_W / 2, d + DOOR_W / 2))
-        start, i = a0, 0
-        pieces = []
-        for lo, hi in cuts:
-            pieces.append((start, lo, 0.0, WALL_H))
-            pieces.append((lo, hi, DOOR_H, WALL_H))
-            start = hi
-        pieces.append((start, a1, 0.0, WALL_H))
-        for lo, hi, y0, y1 in pieces:
-            if hi - lo < 1e-6:
-                continue
-            length, height = hi - lo, y1 - y0
-            mid = (lo + hi) / 2
-            kind = "Lintel" if y0 > 0 else "Segment"
-            i += 1
-            if axis == "x":
-                center, size = (mid, (y0 + y1) / 2, c), (length, height, WALL_T)
-            else:
-                center, size = (c, (y0 + y1) / 2, mid), (WALL_T, height, length)
-            parts.append(self.box("%s%d" % (kind, i), center, size, "wallpaper", tile=(length, height)))
-        return obj(name, static=True, children=parts)
 
     def lamp(self, name, pos, color, intensity, rng, bulb="bulb-warm", shade=True, shadows=False):
         """A ceiling bulb under a small shade, lighting its room."""
         children = [self.shape("Bulb", "sphere", (0, 0, 0), 0.12, bulb, shadows=False)]
         if shade:
-            children.append(self.shape("Shade", "cylinder", (0, 0.12, 0), [0.34, 0.07, 0.34], "enamel", shadows=False))
+            # The shade is lit from inside: an unlit warm glow, not a black disc over the bulb.
+            children.append(self.shape("Shade", "cylinder", (0, 0.12, 0), [0.34, 0.07, 0.34], "shade-glow", shadows=False))
             children.append(self.shape("Cord", "cylinder", (0, (WALL_H - pos[1]) / 2 + 0.1, 0),
                                        [0.015, max(0.05, (WALL_H - pos[1]) / 2), 0.015], "figure", shadows=False))
         return obj(name, position=pos, components=[
@@ -129,10 +102,13 @@ class House:
         for i, (sx, sz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
             kids.append(self.box("Post%d" % (i + 1), (sx * (w / 2 - post / 2), (top + 0.4) / 2, sz * (d / 2 - post / 2)),
                                  (post, top + 0.4, post), "wood", layer="Furniture"))
-        # A ladder at the west end.
+        # A ladder at the west end: two rails from the floor to the deck, the rungs between them.
+        for i, dz in enumerate((-0.2, 0.2)):
+            kids.append(self.box("LadderRail%d" % (i + 1), (-w / 2 - 0.05, top / 2, d / 2 - 0.3 + dz),
+                                 (0.04, top, 0.04), "wood", layer="Furniture"))
         for i in range(4):
-            kids.append(self.box("Rung%d" % (i + 1), (-w / 2 - 0.05, 0.3 + i * 0.3, d / 2 - 0.3), (0.04, 0.04, 0.4),
-                                 "wood", layer="Furniture"))
+            kids.append(self.box("Rung%d" % (i + 1), (-w / 2 - 0.05, 0.3 + i * 0.3, d / 2 - 0.3), (0.03, 0.03, 0.36),
+                                 "wood", collider=False))
         # Boxes and a rug under it show where to crawl.
         kids.append(self.box("Rug", (0, 0.005, 0.1), (w - 0.4, 0.01, d + 0.3), "redfabric", collider=False))
         return obj(name, position=(cx, 0, cz), static=True, children=kids)
@@ -217,7 +193,8 @@ class House:
         img = comp("Image", color=list(color))
         if image:
             img["texture"] = image
-        b = comp("Button")
+        # A keyboard or pad focus must show: the engine's default tint barely darkens a dark plate.
+        b = comp("Button", focusedTint=[3.4, 1.7, 1.3, 1])
         if click:
             b["onClick"] = click
         if press:
@@ -229,3 +206,66 @@ class House:
             kids.append(obj("Label", components=[comp("Text", text=text, fontSize=font, alignment="Center",
                                                       color=[0.9, 0.86, 0.78, 1])]))
         return obj(name, components=[self.rect(anchor, pos, size), img, b] + (extra or []), children=kids)
+
+    # -- house pieces -------------------------------------------------------------------------
+
+    def fridge(self, name, center, yaw=0):
+        """A tall fridge with a door seam and a handle, so it reads as one in the dark."""
+        w, h, d = 0.75, 1.85, 0.7
+        return obj(name, position=center, rotation=(0, yaw, 0), static=True, children=[
+            self.box("Body", (0, h / 2, 0), (w, h, d), "enamel", layer="Furniture"),
+            self.box("Seam", (0, 1.2, d / 2 + 0.004), (w - 0.04, 0.015, 0.01), "figure", collider=False, shadows=False),
+            self.box("Handle", (w / 2 - 0.08, 1.45, d / 2 + 0.02), (0.03, 0.35, 0.03), "metal", collider=False),
+            self.box("Handle2", (w / 2 - 0.08, 0.8, d / 2 + 0.02), (0.03, 0.3, 0.03), "metal", collider=False)])
+
+    def nook(self, name, center, w, d, under, yaw=0):
+        """A wardrobe-like cupboard open at the front: sides, a back and a roof `under` metres up,
+        so a crouched player fits inside and the head-room ray finds the roof."""
+        t = 0.05
+        top = under + 0.08
+        kids = [self.box("Roof", (0, under + 0.04, 0), (w, 0.08, d), "darkwood", layer="Furniture"),
+                self.box("Back", (0, top / 2, -d / 2 + t / 2), (w, top, t), "darkwood", layer="Furniture"),
+                self.box("SideLeft", (-w / 2 + t / 2, top / 2, 0), (t, top, d), "darkwood", layer="Furniture"),
+                self.box("SideRight", (w / 2 - t / 2, top / 2, 0), (t, top, d), "darkwood", layer="Furniture"),
+                self.box("Shelf", (0, top + 0.3, -d / 4), (w, 0.04, d / 2), "darkwood", layer="Furniture"),
+                self.box("Linen", (0, top + 0.4, -d / 4), (w - 0.2, 0.16, d / 2 - 0.1), "sheets", collider=False),
+                self.box("Curtain", (-w / 4, under / 2 + 0.1, d / 2 - 0.02), (w / 3, under - 0.2, 0.02), "redfabric",
+                         collider=False)]
+        return obj(name, position=center, rotation=(0, yaw, 0), static=True, children=kids)
+
+    def rail(self, name, a, b, y, height=1.0):
+        """A banister from a to b (x, z) on a floor at height y: a solid rail the player cannot cross."""
+        (ax, az), (bx, bz) = a, b
+        length = ((bx - ax) ** 2 + (bz - az) ** 2) ** 0.5
+        along_x = abs(bx - ax) > abs(bz - az)
+        size = (length, height, 0.06) if along_x else (0.06, height, length)
+        return self.box(name, ((ax + bx) / 2, y + height / 2, (az + bz) / 2), size, "darkwood",
+                        tile=(length, height))
+
+    def flight(self, name, y0, axis, start, direction, across, steps, tread, rise, material="planks"):
+        """A straight flight of solid steps (each a block from the bottom floor up), so nothing
+        walks under it and the navigation mesh climbs it step by step."""
+        kids = []
+        lo, hi = across
+        for i in range(steps):
+            a = start + direction * i * tread
+            b = a + direction * tread
+            top = (i + 1) * rise
+            mid = (a + b) / 2
+            if axis == "z":
+                center, size = ((lo + hi) / 2, y0 + top / 2, mid), (hi - lo, top, tread)
+            else:
+                center, size = (mid, y0 + top / 2, (lo + hi) / 2), (tread, top, hi - lo)
+            kids.append(self.box("Step%d" % (i + 1), center, size, material, layer="Default", tile=(hi - lo, tread)))
+        return obj(name, static=True, children=kids)
+
+    def socket(self, name, pos, yaw, tag="electric"):
+        """A wall power point: a small plate with two holes, solid so the interaction ray hits it."""
+        return obj(name, position=pos, rotation=(0, yaw, 0), tag=tag, layer="Interactable", static=True, components=[
+            comp("BoxShape", size=[0.16, 0.16, 0.08])], children=[
+            self.box("Plate", (0, 0, 0), (0.14, 0.14, 0.02), "enamel", collider=False, shadows=False),
+            self.box("Holes", (0, 0, 0.012), (0.08, 0.025, 0.005), "figure", collider=False, shadows=False)])
+
+    def item_table(self, name, center, height):
+        """The small table of a spawn site: its top holds some of the site's points."""
+        return self.table(name, center, 0.42, 0.42, height, material="darkwood")

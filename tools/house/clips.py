@@ -23,25 +23,26 @@ def clips():
         "anim/player/Crouch.json": clip("Crouch", CROUCH_TIME, "once", posture((h, EYE_STAND), (ch, EYE_CROUCH))),
         "anim/player/Stand.json": clip("Stand", CROUCH_TIME, "once", posture((ch, EYE_CROUCH), (h, EYE_STAND))),
         # Walking: the pivot dips on every step and sways a little, two steps a cycle.
+        # Each dip is a footfall: the Footsteps component on the pivot plays a step there.
         "anim/player/HeadBobAnim2.json": clip("HeadBobAnim2", 0.8, "loop", [
             {"property": "position", "keys": [[0, 0, 0, 0], [0.2, 0.025, -0.045, 0], [0.4, 0, 0, 0],
                                               [0.6, -0.025, -0.045, 0], [0.8, 0, 0, 0]]},
             {"property": "rotation", "keys": [[0, 0, 0, 0], [0.2, 0.6, 0, -0.8], [0.4, 0, 0, 0],
                                               [0.6, 0.6, 0, 0.8], [0.8, 0, 0, 0]]},
-        ]),
+        ], events=[{"time": 0.2, "method": "Step"}, {"time": 0.6, "method": "Step"}]),
         # Standing: slow breathing.
         "anim/player/HeadIdleAnimation.json": clip("HeadIdleAnimation", 4.0, "loop", [
             {"property": "position", "keys": [[0, 0, 0, 0], [1.8, 0, 0.012, 0], [4.0, 0, 0, 0]]},
             {"property": "rotation", "keys": [[0, 0, 0, 0], [1.8, -0.4, 0.3, 0], [4.0, 0, 0, 0]]},
         ]),
-        # Doors swing on their hinge child: open inwards by 95 degrees, close back.
+        # A door swings its own object (placed at the hinge): open by 95 degrees, close back.
         "anim/doors/DoorOpen.json": clip("DoorOpen", 1.0, "once", [
-            {"path": "Hinge", "property": "rotation", "keys": [[0, 0, 0, 0], [0.15, 0, 8, 0], [1.0, 0, 95, 0]]}]),
+            {"property": "rotation", "keys": [[0, 0, 0, 0], [0.15, 0, 8, 0], [1.0, 0, 95, 0]]}]),
         "anim/doors/DoorClose.json": clip("DoorClose", 0.9, "once", [
-            {"path": "Hinge", "property": "rotation", "keys": [[0, 0, 95, 0], [0.8, 0, 2, 0], [0.9, 0, 0, 0]]}]),
+            {"property": "rotation", "keys": [[0, 0, 95, 0], [0.8, 0, 2, 0], [0.9, 0, 0, 0]]}]),
         "anim/doors/DoorLocked.json": clip("DoorLocked", 0.4, "once", [
-            {"path": "Hinge", "property": "rotation", "keys": [[0, 0, 0, 0], [0.1, 0, 1.5, 0], [0.2, 0, 0, 0],
-                                                               [0.3, 0, 1.0, 0], [0.4, 0, 0, 0]]}]),
+            {"property": "rotation", "keys": [[0, 0, 0, 0], [0.1, 0, 1.5, 0], [0.2, 0, 0, 0],
+                                              [0.3, 0, 1.0, 0], [0.4, 0, 0, 0]]}]),
         # The items' doors turn on their own object (the hinge edge), so the ray's object is the door.
         # They open nearly flat against the wall, inside the margin the navigation keeps from walls,
         # so an open leaf never stands in anyone's way.

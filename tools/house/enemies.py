@@ -14,24 +14,19 @@ arms, Thaelis pale and legless, floating above the floor.
 import math
 
 from . import output
+from . import points as P
 from .common import comp, obj
 from .sounds import Lcg, wav_bytes
 
 # Points on the one floor of the house (feet height 0), clear of furniture, all where an agent
 # can walk from the hall: the living room's doorways are too narrow beside its furniture, and
 # the kitchen and bedroom doors start locked.
-PATROL = {
-    "Mom": [(0, 0, 4.5), (0, 0, -1.0), (3.5, 0, -1.2), (3.0, 0, -4.0), (0, 0, -3.5), (6.0, 0, -1.0)],
-    "Baby": [(3.5, 0, -1.2), (6.0, 0, -1.0), (0, 0, -3.5), (0, 0, 1.0), (3.0, 0, -4.0)],
-    "Vorna": [(3.5, 0, -2.0), (6.0, 0, -1.0), (0, 0, 1.0), (0, 0, -3.5), (0, 0, 4.5), (3.0, 0, -4.0)],
-}
-RESPAWN = {
-    "Mom": [(0.6, 0, 5.2), (6.0, 0, -1.0)],
-    "Baby": [(2.6, 0, -1.0), (0.5, 0, 2.0)],
-    "Vorna": [(6.0, 0, -1.0), (0.6, 0, 5.2), (2.6, 0, -1.0)],
-}
-START = {"Mom": ((0.4, 0, 5.0), 180), "Baby": ((3.0, 0, -3.5), 0), "Vorna": ((3.5, 0, -1.2), -90)}
-THAELIS_HOME = (11.0, 1.0, 0.0)  # out of sight, outside the house, until she is sent near the player
+# The house's patrol and respawn points (layout.PATROL, layout.RESPAWN, also under Points/): each
+# enemy starts at its first patrol point.
+PATROL = {who: [p for _, p, _ in pts] for who, pts in P.patrol().items()}
+RESPAWN = {who: [p for _, p, _ in pts] for who, pts in P.respawn().items()}
+START = {"Mom": (PATROL["Mom"][0], 180), "Baby": (PATROL["Baby"][0], 0), "Vorna": (PATROL["Vorna"][0], -90)}
+THAELIS_HOME = (17.0, 1.0, 0.0)  # out of sight, outside the house, until she is sent near the player
 THAELIS_PIVOT = 1.0              # her pivot (the one point that counts as seen) is chest high
 
 # Proportions: height, shoulder width, limb thickness, head size, arm length, materials.
@@ -42,9 +37,10 @@ FIGURES = {
     "Thaelis": dict(h=1.75, w=0.36, limb=0.08, head=0.23, arm=0.72, cloth="thaelis-robe", skin="thaelis-skin",
                     robe=True, hover=0.25),
 }
-EYE_MASK = ["Default", "Walls", "Furniture", "Player", "Interactable"]  # the player and what hides them
-OBSTACLES = ["Default", "Walls", "Furniture", "Interactable"]            # never the player's own collider
-DOOR_RAYS = ["Default", "Walls", "Interactable"]
+# The house's doors are on their own layer ("Door"): sight stops at them, the door rays find them.
+EYE_MASK = ["Default", "Walls", "Furniture", "Player", "Interactable", "Door"]  # the player and what hides them
+OBSTACLES = ["Default", "Walls", "Furniture", "Interactable", "Door"]            # never the player's own collider
+DOOR_RAYS = ["Default", "Walls", "Interactable", "Door"]
 KNOCKED_OUT = ["It is down. It will be back in two minutes.", "It is down. It will be back in a minute.",
                "It is down. It will be back in half a minute.", "It is down. It will be back in fifteen seconds."]
 
@@ -107,7 +103,7 @@ def ragdoll_template(h, name):
     hip_y = leg + 0.02
     tag = name + "Body"
 
-    def part(pname, center, size, mesh, material, joint=None, sound=False):
+    def part(pname, center, size, mesh, material, joint=None, sound=False, tilt=(0, 0, 0)):
         comps = [comp("BoxShape", size=[1, 1, 1]), comp("PhysicsBody", mass=round(size[0] * size[1] * size[2] * 900, 2),
                                                          drag=0.05, angularDrag=0.4)]
         if joint:
@@ -115,7 +111,7 @@ def ragdoll_template(h, name):
         if sound:
             comps += [comp("AudioSource", clip="sounds/house/body-fall.wav", volume=0.7, spatialBlend=1),
                       comp("RagdollFallEnemy")]
-        return obj(pname, position=center, scale=list(size), tag=tag, layer="Ragdoll", components=comps + [
+        return obj(pname, position=center, rotation=tilt, scale=list(size), tag=tag, layer="Ragdoll", components=comps + [
             comp("MeshHolder", mesh="primitive:" + mesh),
             comp("MeshDrawer", materials=[h.a.material(material)])])
 
@@ -125,14 +121,18 @@ def ragdoll_template(h, name):
         return comp("ConeTwistJoint", connectedBody=base + to, anchor=[0, anchor_y, 0], axis=axis,
                     swingLimit=swing, twistLimit=twist)
 
+    # The copy stands as the figure stood, its upper body already slumping forward, so it falls.
+    lean = 20
     torso_y = hip_y + torso / 2 + 0.04
+    lz = math.sin(math.radians(lean))
     parts = [
-        part("Pelvis", (0, hip_y, 0), (w * 0.9, f["h"] * 0.08, w * 0.55), "cube", f["cloth"], sound=True),
-        part("Torso", (0, torso_y, 0), (w, torso, w * 0.55), "cube", f["cloth"],
+        part("Pelvis", (0, hip_y, 0), (w * 0.9, f["h"] * 0.08, w * 0.55), "cube", f["cloth"], sound=True,
+             tilt=(6, 0, 0)),
+        part("Torso", (0, torso_y, lz * torso / 2), (w, torso, w * 0.55), "cube", f["cloth"], tilt=(lean, 0, 0),
              joint=comp("HingeJoint", connectedBody=base + "Pelvis", anchor=[0, -0.5, 0], axis=[1, 0, 0],
                         lowerLimit=-25, upperLimit=70), sound=True),
-        part("Head", (0, torso_y + torso / 2 + head / 2 + 0.02, 0), (head * 0.9, head, head * 0.95), "sphere",
-             f["skin"], joint=cone("Torso", -0.55, [0, 1, 0], 40, 30)),
+        part("Head", (0, torso_y + torso / 2 + head / 2 + 0.02, lz * (torso + head)), (head * 0.9, head, head * 0.95),
+             "sphere", f["skin"], joint=cone("Torso", -0.55, [0, 1, 0], 40, 30), tilt=(lean, 0, 0)),
         part("ArmL", (-(w / 2 + t), torso_y + torso / 2 - arm / 2, 0), (t, arm, t), "cube", f["skin"],
              joint=cone("Torso", 0.5, [0, -1, 0], 80, 25)),
         part("ArmR", (w / 2 + t, torso_y + torso / 2 - arm / 2, 0), (t, arm, t), "cube", f["skin"],

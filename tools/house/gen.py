@@ -11,7 +11,7 @@ import os
 import sys
 
 from . import clips as clip_writer
-from . import enemies, output, scene, scenes_menu, sounds
+from . import check, enemies, output, scene, scenes_menu, sounds, tour
 from .builders import House
 from .materials import Assets
 
@@ -29,7 +29,15 @@ def generate():
     for path, data in enemies.assets().items():
         a.add(path, data)
     h = House(a)
-    a.add("scenes/Scene.json", output.scene_text(scene.scene(h)))
+    house = scene.scene(h)
+    # Refuse a layout the game cannot use before anything is written.
+    by_name = {o["name"]: o for o in house["objects"]}["House"]["children"]
+    check.check([o for o in by_name if o["name"] not in ("Shell", "Stairs")],
+                next(o for o in by_name if o["name"] == "Stairs"))
+    a.add("scenes/Scene.json", output.scene_text(house))
+    # The tour's viewpoints, for tools/house_tour.py and the house benchmark.
+    views = [{"room": r, "at": [round(v, 3) for v in p], "yaw": round(y, 2)} for r, p, y in tour.viewpoints()]
+    a.add("house-tour.json", json.dumps(views, indent=0) + "\n")
     for path, write in scenes_menu.SCENES.items():
         a.add(path, output.scene_text(write(h)))
     return a.files
@@ -51,7 +59,12 @@ def main():
         with open(args.known, encoding="utf-8") as f:
             text = f.read()
         output.KNOWN.update(k["kind"] for k in json.loads(text[text.index("["):]))
-    files = generate()
+    try:
+        files = generate()
+    except check.LayoutError as e:
+        for line in str(e).splitlines():
+            print("gen_scenes: layout refused: " + line, file=sys.stderr)
+        return 2
     if args.check:
         bad = []
         for path, data in sorted(files.items()):

@@ -7,35 +7,35 @@ The scene writer calls:
   objects(h)             top-level objects of the scene (templates, controllers, ...)
   ui_widgets(h)          widgets on the `UI` canvas (`UI/<name>`)
   door_components(h, door)  the door component(s) for one door object (see DOOR HOOK below)
+  exit_door(h, door)     components and children for the exit's door object
   gun_components(), gun_children(h)  what the gun model in the hand carries
 `h` is a builders.House: h.box, h.shape, h.table, h.label, h.button, ... (see the package README).
 """
-from .clips import OPEN_ANGLE
+from . import layout as L
+from . import points as P
 from .common import bind, comp, obj
-from .layout import DOOR_H, DOOR_W, HOUSE
+from .layout import DOOR_W
 
 TOUCH = ["UI/ItemButtons"]  # shown only in the touch build (the game controller's MobileUI)
 
-# Door keys and books are placed over the spawn points by the placement (presentation.py): two
-# keys for the two locked doors below, exactly the eight books the exit wants.
-# Heights are the tops they lie on (a cabinet's top board ends 0.04 above its body).
-TOOLS = {"Living": [("MasterKey", "masterkey", (-5.9, 0.435, -3.1), (0.05, 0.02, 0.16), "brass")],
-         "Kitchen": [("Crowbar", "crowbar", (-4.2, 0.785, 2.9), (0.7, 0.04, 0.05), "metal")],
-         "Bedroom": [("ElectricGun", "electricgun", (2.6, 0.965, 5.6), (0.14, 0.14, 0.34), "figure")]}
-# Doorways that get a door: (room the door object sits in, name, wall axis, wall coordinate,
-# doorway centre, tag, locked, one-shot, standing open).
-DOORS = [
-    ("Hall", "LivingDoor", "z", -1.25, -3.0, "doorLocked", True, False, False),
-    ("Hall", "KitchenDoor", "z", -1.25, 3.5, "doorRclosed", False, False, False),
-    ("Hall", "NurseryDoor", "z", 1.25, -2.5, "doorRclosed", False, False, True),
-    ("Hall", "BedroomDoor", "z", 1.25, 3.0, "doorRclosed", False, False, False),
-    ("Living", "PantryDoor", "x", 1.0, -4.5, "doorLocked", True, False, False),
-]
-# Both locked doors lead into the living room, where nothing is placed at random: a key or a book
-# can never end up behind a lock, so every run can be won. The room holds the map and the master key.
-POWER_POINTS = {"Hall": [(-1.16, 0.9, 1.5, -90)], "Bedroom": [(1.35, 0.9, 1.2, -90)]}
-DOOR_CLIPS = ["anim/items/DoorOpen.json", "anim/items/DoorClose.json", "anim/items/DoorLocked.json"]
-EXIT_Z = HOUSE[3] - 0.02
+# Door keys and books are placed over the spawn points by the placement (presentation.py): one
+# key for each locked door of the house (layout.DOORS), exactly the eight books the exit wants.
+# The tools lie on their tables (layout.TABLES): (name, tag, size, material).
+TOOLS = {"MasterKey": ("MasterKey", "masterkey", (0.05, 0.02, 0.16), "brass"),
+         "Crowbar": ("Crowbar", "crowbar", (0.7, 0.04, 0.05), "metal"),
+         "ElectricGun": ("ElectricGun", "electricgun", (0.14, 0.14, 0.34), "figure")}
+# Doors that open once and stay open (EnterDoor) instead of the ordinary door: a dead end no
+# enemy patrols, so its navigation door is left out (it would hold the enemies back for good).
+ONE_SHOT = {"BathroomConservatory"}
+
+
+def table_top(room, table):
+    """The local centre of a table's top in its room (layout.ROOMS)."""
+    for builder, name, args in P.ROOM[room]["furniture"]:
+        if name == table:
+            c = args["center"]
+            return (c[0], args["h"], c[2])
+    raise KeyError("%s has no table %s" % (room, table))
 
 
 def pickup(h, name, tag, pos, size, material, body=False):
@@ -43,95 +43,34 @@ def pickup(h, name, tag, pos, size, material, body=False):
     return h.box(name, pos, size, material, layer="Interactable", tag=tag, static=False, tile=(1, 1), extra=extra)
 
 
-def door(h, name, axis, c, d, tag, locked, once, opened=False):
-    """A door turning on its hinge edge: the frame gives the wall's direction and holds the
-    navigation door; the door object itself carries the collider, clips and sound, so the ray's
-    object is the door."""
-    # Each door swings away from the hall (or south, into the living room): the hinge is on the side
-    # that makes the opening clip's turn go into the room.
-    if axis == "z" and c < 0:
-        frame_pos, yaw = (c, 0, d - DOOR_W / 2), -90
-    elif axis == "z":
-        frame_pos, yaw = (c, 0, d + DOOR_W / 2), 90
-    else:
-        frame_pos, yaw = (d + DOOR_W / 2, 0, c), 180
-    leaf_w, leaf_h = DOOR_W - 0.04, DOOR_H - 0.04
-    comps = [comp("BoxShape", size=[leaf_w, leaf_h, 0.05], center=[DOOR_W / 2, leaf_h / 2, 0]),
-             comp("AnimationPlayer", clips=DOOR_CLIPS, playAutomatically=False),
-             comp("AudioSource", spatialBlend=1, playOnEnable=False, volume=0.8)]
-    if once:
-        comps.append(comp("EnterDoor", Open="sounds/items/door-open.wav", OpenName="DoorOpen"))
-    else:
-        comps += [comp("OpenCloseDoors", Open="sounds/items/door-open.wav", Close="sounds/items/door-close.wav",
-                       Locked="sounds/items/door-locked.wav", OpenName="DoorOpen", CloseName="DoorClose",
-                       LockedName="DoorLocked", isLocked=locked, isClosed=not opened)]
-    leaf = h.box("Leaf", (DOOR_W / 2, leaf_h / 2, 0), (leaf_w, leaf_h, 0.045), "door", collider=False, static=False,
-                 tile=(1, 1))
-    knob = h.shape("Knob", "sphere", (DOOR_W - 0.12, 1.0, -0.05), 0.07, "brass" if locked else "metal", static=False)
-    plate = [h.box("Lock", (DOOR_W - 0.12, 0.9, -0.03), (0.07, 0.12, 0.02), "brass", collider=False, static=False)] \
-        if locked else []
-    inner = obj("Door", tag=tag, layer="Interactable", components=comps, children=[leaf, knob] + plate,
-                rotation=(0, -OPEN_ANGLE, 0) if opened else None)
-    # The navigation door sits on the frame, which never turns: its box covers the doorway however
-    # the leaf stands when the mesh is baked.
-    nav = [] if once else [comp("NavDoor", size=[DOOR_W, 2.2, 0.6], center=[DOOR_W / 2, 1.1, 0], isLocked=locked,
-                                isClosed=not opened)]
-    return obj(name, position=frame_pos, rotation=(0, yaw, 0), components=nav, children=[inner])
-
-
-def cupboard_door(h):
-    """The nursery wardrobe's door: opens once (and stays open) on the first press."""
-    leaf = h.box("Leaf", (0.5, 0.9, 0), (0.98, 1.8, 0.03), "door", collider=False, static=False, tile=(1, 1))
-    knob = h.shape("Knob", "sphere", (0.88, 1.0, -0.03), 0.05, "metal", static=False)
-    inner = obj("Door", layer="Interactable", components=[
-        comp("BoxShape", size=[0.98, 1.8, 0.04], center=[0.5, 0.9, 0]),
-        comp("AnimationPlayer", clips=DOOR_CLIPS[:1], playAutomatically=False),
-        comp("AudioSource", spatialBlend=1, playOnEnable=False, volume=0.8),
-        comp("EnterDoor", Open="sounds/items/door-open.wav", OpenName="DoorOpen")], children=[leaf, knob])
-    return obj("WardrobeDoor", position=(7.28, 0.05, -2.5), rotation=(0, -90, 0), children=[inner])
-
-
-def exit_door(h):
-    """The front door at the north end of the hall, and the extra locks across it."""
+def exit_door(h, door):
+    """Children for the exit's door object (`Doors/ExitDoor/Door`, its hinge at the doorway's west
+    edge, local +x along the leaf, -z inside the house): the extra locks across its inner face."""
     z = -0.08  # in front of the leaf, on the hall side
-    planks = [h.box(n, (0, y, z), (1.3, 0.14, 0.04), "pale", layer="Interactable", rotation=(0, 0, a), tag="planka",
-                    static=False, tile=(1, 1), extra=[comp("PhysicsBody", mass=3, isKinematic=True)])
+    planks = [h.box(n, (DOOR_W / 2, y, z), (1.3, 0.14, 0.04), "pale", layer="Interactable", rotation=(0, 0, a),
+                    tag="planka", static=False, tile=(1, 1), extra=[comp("PhysicsBody", mass=3, isKinematic=True)])
               for n, y, a in (("Planka1", 1.45, 14), ("Planka", 0.75, -12))]
-    chain = h.box("Bar", (0.42, 1.1, -0.05), (0.06, 0.5, 0.03), "metal", collider=False, static=False)
-    locks = obj("ExtraLocks", children=planks + [chain])
-    return obj("FrontDoor", position=(0, 0, EXIT_Z), static=True, children=[
-        h.box("Leaf", (0, DOOR_H / 2, 0), (DOOR_W, DOOR_H, 0.06), "door", layer="Interactable", tile=(1, 1),
-              tag="ExitDoor"),
-        h.shape("Knob", "sphere", (0.38, 1.0, -0.06), 0.07, "metal"), locks])
-
-
-def power_point(h, name, pos):
-    x, y, z, yaw = pos
-    return h.box(name, (x, y, z), (0.18, 0.25, 0.04), "socket-glow", layer="Interactable", rotation=(0, yaw, 0),
-                 tag="electric", static=False, tile=(1, 1))
+    chain = h.box("Bar", (DOOR_W / 2 + 0.42, 1.1, -0.05), (0.06, 0.5, 0.03), "metal", collider=False, static=False)
+    return {"components": [], "children": [obj("ExtraLocks", children=planks + [chain])]}
 
 
 def room_objects(h, room):
+    """Positions are local to the room's south-west floor corner (see layout.py)."""
     out = []
-    if room == "Hall":
-        out.append(exit_door(h))
     if room == "Living":
         # The map on its small table (House/Living/MapTable).
-        out.append(h.box("Map", (-7.5, 0.71, 0.2), (0.42, 0.01, 0.3), "paper", layer="Interactable", tag="mapTable",
+        x, y, z = table_top("Living", "MapTable")
+        out.append(h.box("Map", (x, y + 0.01, z), (0.42, 0.01, 0.3), "paper", layer="Interactable", tag="mapTable",
                          static=False, tile=(1, 1)))
     if room == "Kitchen":
         # The extra item lies on the counter; shown only with the extra-item setting.
-        out.append(h.box("ExtraItem", (-6.1, 0.95, 5.55), (0.3, 0.06, 0.12), "metal", layer="Interactable",
+        out.append(h.box("ExtraItem", (2.6, 0.95, 0.3), (0.3, 0.06, 0.12), "metal", layer="Interactable",
                          static=False, tile=(1, 1)))
-    if room == "Nursery":
-        out.append(cupboard_door(h))
-    for name, tag, p, size, mat in TOOLS.get(room, []):
-        out.append(pickup(h, name, tag, p, size, mat, body=True))
-    for i, p in enumerate(POWER_POINTS.get(room, [])):
-        out.append(power_point(h, "PowerPoint%d" % (i + 1), p))
-    for where, name, axis, c, d, tag, locked, once, opened in DOORS:
-        if where == room:
-            out.append(door(h, name, axis, c, d, tag, locked, once, opened))
+    for kind, (table_room, table) in L.TABLES.items():
+        if kind in TOOLS and table_room == room:
+            name, tag, size, mat = TOOLS[kind]
+            x, y, z = table_top(room, table)
+            out.append(pickup(h, name, tag, (x, y + size[1] / 2 + 0.005, z), size, mat, body=True))
     return out
 
 
@@ -163,15 +102,21 @@ def objects(h):
         obj("BookSound", components=[comp("AudioSource", clip="sounds/items/pick-book.wav", playOnEnable=False,
                                           volume=0.6)])])
     locks = obj("ExtraLocksController", components=[
-        comp("ExtraLocksController", NeedCrowbar="UI/NeedCrowbar", Planka1="House/Hall/FrontDoor/ExtraLocks/Planka1",
-             Planka="House/Hall/FrontDoor/ExtraLocks/Planka", ExtraLocksObjects=["House/Hall/FrontDoor/ExtraLocks"])])
+        comp("ExtraLocksController", NeedCrowbar="UI/NeedCrowbar", Planka1="Doors/ExitDoor/Door/ExtraLocks/Planka1",
+             Planka="Doors/ExitDoor/Door/ExtraLocks/Planka", ExtraLocksObjects=["Doors/ExitDoor/Door/ExtraLocks"])])
     traps = obj("Templates", children=[trap_template(h, "BearTrap", "metal"), trap_template(h, "BearTrapNM", "toy")])
     return [take, locks, traps]
 
 
 def door_components(h, door):
-    # DOOR HOOK: the house's own door slots come here; the items' doors are built by door() above.
-    return []
+    # DOOR HOOK: the door component of one doorway of the house (points.doorways() entry). The
+    # door object already has its collider, clips, sound source and navigation door.
+    if door["name"] in ONE_SHOT:
+        return [comp("EnterDoor", Open="sounds/items/door-open.wav", OpenName="DoorOpen")]
+    locked = door["tag"] == "doorLocked"
+    return [comp("OpenCloseDoors", Open="sounds/items/door-open.wav", Close="sounds/items/door-close.wav",
+                 Locked="sounds/items/door-locked.wav", OpenName="DoorOpen", CloseName="DoorClose",
+                 LockedName="DoorLocked", isLocked=locked, isClosed=True)]
 
 
 def gun_components():
@@ -237,17 +182,28 @@ def ui_widgets(h):
                  children=[obj("Fill", components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
                                                    comp("Image", color=[0.5, 0.8, 1.0, 0.9], fillMethod="Horizontal",
                                                         fillAmount=0, raycastTarget=False)])])
-    # The map in the hand: the house's rooms seen from above.
-    from .layout import ROOMS
+    # The map in the hand: each level's rooms seen from above, basement, ground and upper floor
+    # side by side.
+    scale, gap = 12, 20
+    fx0, fx1, fz0, fz1 = L.FOOTPRINT
+    width = (fx1 - fx0) * scale
     rooms = []
-    for r in ROOMS:
-        x0, x1, z0, z1 = r["bounds"]
-        rooms.append(obj(r["name"], components=[
-            h.rect((0.5, 0.5), ((x0 + x1) / 2 * 26, (z0 + z1) / 2 * 26), ((x1 - x0) * 26 - 6, (z1 - z0) * 26 - 6)),
-            comp("Image", color=[0.36, 0.3, 0.22, 0.9], raycastTarget=False)], children=[
-            h.label("Name", r["name"], (0.5, 0.5), (0, 0), (200, 30), font=18, color=(0.12, 0.1, 0.08, 1))]))
+    for i, level in enumerate(L.LEVELS):
+        cx = (i - 1) * (width + gap)
+        rooms.append(h.label("Level" + level, level, (0.5, 0.5), (cx, (fz1 - fz0) * scale / 2 + 14), (200, 26),
+                             font=18, color=(0.2, 0.16, 0.12, 1)))
+        for r in L.ROOMS:
+            if r["level"] != level:
+                continue
+            x0, x1, z0, z1 = r["bounds"]
+            rooms.append(obj(r["name"], components=[
+                h.rect((0.5, 0.5), (cx + (x0 + x1) / 2 * scale, (z0 + z1) / 2 * scale),
+                       ((x1 - x0) * scale - 4, (z1 - z0) * scale - 4)),
+                comp("Image", color=[0.36, 0.3, 0.22, 0.9], raycastTarget=False)], children=[
+                h.label("Name", r["name"], (0.5, 0.5), (0, 0), (120, 20), font=11, color=(0.12, 0.1, 0.08, 1))]))
     map_hand = obj("MapHand", active=False, components=[
-        h.rect((0.5, 0.5), (0, 0), (470, 350)), comp("Image", color=[0.78, 0.72, 0.56, 0.95], raycastTarget=False)],
+        h.rect((0.5, 0.5), (0, 0), (3 * width + 2 * gap + 30, (fz1 - fz0) * scale + 70)),
+        comp("Image", color=[0.78, 0.72, 0.56, 0.95], raycastTarget=False)],
         children=rooms)
     gun = "Hands/ElectricGunHand"
     buttons = obj("ItemButtons", components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))], children=[

@@ -21,7 +21,8 @@ MATERIALS = {
     "redfabric": ("fabric", [0.75, 0.32, 0.3], None, 0.0),
     "door": ("door", [1, 1, 1], None, 0.2),
     "metal": (None, [0.42, 0.43, 0.45], None, 0.7),
-    "enamel": (None, [0.78, 0.78, 0.72], None, 0.6),
+    "enamel": ("enamel", [1, 1, 1], None, 0.6),
+    "concrete": ("concrete", [1, 1, 1], 2.0, 0.05),
     "screen": (None, [0.03, 0.04, 0.05], None, 0.9),
     "figure": (None, [0.16, 0.14, 0.13], None, 0.1),
     "pale": (None, [0.7, 0.68, 0.64], None, 0.1),
@@ -47,6 +48,7 @@ EMISSIVE = {
     "brass": [0.8, 0.62, 0.25],
     "nightlight": [0.6, 0.7, 1.0],
     "window-night": [0.1, 0.13, 0.2],
+    "shade-glow": [0.55, 0.42, 0.28],
     "eye-glow": [0.95, 0.85, 0.55],
 }
 

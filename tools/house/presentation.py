@@ -58,15 +58,15 @@ BOOKS = 8
 SPAWNER_SITES = dict(neighborRadius=0.25, positionOffsetRange=0.15, keyLockedChance=0.5, bookLockedWeightBonus=1.3,
                      minKeyDistance=4.0)
 # The stand-in sites below follow the same plan: seven points within 0.28 m, sites 1.5 m apart.
-# The one-storey house is small: four keys kept 4 m apart often find no site left, 2 m always do.
-SPAWNER_STANDIN = dict(SPAWNER_SITES, minKeyDistance=2.0)
+SPAWNER_STANDIN = dict(SPAWNER_SITES)
 SITE_GRID = 1.5        # spacing of the stand-in sites
 SITE_RING = 0.28       # six points around each site's centre, as the house's own sites
 WALL_MARGIN = 0.6      # stand-in sites keep this far from the walls
 FURNITURE_MARGIN = 0.6
 
-# Rooms left without sites: the living room's doorway from the hall is closed off by the TV stand
-# (0.45 m to the wall, the player needs 0.6); it opens only from the locked kitchen.
+# Rooms left without sites: the living room, reached only through the items' locked doors, holds
+# the map and the master key and nothing placed at random (and its doorway from the hall is
+# crowded by the TV stand: 0.45 m to the wall, the player needs 0.6).
 SEALED_ROOMS = {"Living"}
 
 
@@ -87,16 +87,26 @@ def room_at(x, z):
 
 
 def locked_rooms():
-    """The rooms behind a locked door."""
+    """The rooms the player can reach from the start only through a locked door."""
     if hasattr(layout, "LOCKED_ROOMS"):
         return set(layout.LOCKED_ROOMS)
-    out = set()
-    for d in locked_doors():
-        # (room the door sits in, name, wall axis, wall coordinate, doorway centre, tag, ...)
-        room, _, axis, c, along = d[:5]
-        sides = [(c - 0.8, along), (c + 0.8, along)] if axis == "z" else [(along, c - 0.8), (along, c + 0.8)]
-        out |= {r for r in (room_at(x, z) for x, z in sides) if r and r != room}
-    return out
+    locked = {(d[2], round(d[3], 3), round(d[4], 3)) for d in locked_doors()}
+    links = []
+    for _, axis, c, _, _, doorways in getattr(layout, "WALLS", []):
+        for d in doorways:
+            sides = [(d, c - 0.8), (d, c + 0.8)] if axis == "x" else [(c - 0.8, d), (c + 0.8, d)]
+            ra, rb = (room_at(x, z) for x, z in sides)
+            if ra and rb and (axis, round(c, 3), round(d, 3)) not in locked:
+                links.append((ra, rb))
+    seen = {room_at(PLAYER_START[0], PLAYER_START[2])}
+    grown = True
+    while grown:
+        grown = False
+        for ra, rb in links:
+            if (ra in seen) != (rb in seen):
+                seen |= {ra, rb}
+                grown = True
+    return {r["name"] for r in ROOMS} - seen
 
 
 def key_count():
@@ -423,12 +433,13 @@ def music(h):
     for path, make in MUSIC.items():
         h.a.add(path, make())
     calm = obj("HouseMusic", components=[
-        comp("AudioSource", clip="sounds/house/music-calm.wav", loop=True, volume=1, playOnEnable=True),
+        comp("AudioSource", clip="sounds/house/music-calm.wav", loop=True, volume=1, playOnEnable=True, bus="Music"),
         # Follows the mode every frame so nightmare mode has its own calm track.
         comp("ChangeMusicNightmare", Normal="sounds/house/music-calm.wav",
              Nightmare="sounds/house/music-calm-nightmare.wav", Menu=True)])
     chase = obj("ChaseMusic", active=False, components=[
-        comp("AudioSource", clip="sounds/house/music-chase.wav", loop=True, volume=0, playOnEnable=True)])
+        comp("AudioSource", clip="sounds/house/music-chase.wav", loop=True, volume=0, playOnEnable=True,
+             bus="Music")])
     return obj("Music", components=[comp("FadeMusics", huntingMusic="Music/ChaseMusic",
                                          normalMusic="Music/Calm/HouseMusic", normalMusicParent="Music/Calm",
                                          Mom="Enemies/Mom", Baby="Enemies/Baby", Vorna="Enemies/VornaParent")],

@@ -45,9 +45,23 @@ def tex_tiles(x, y):
 
 
 def tex_carpet(x, y):
+    # Pile and a soft wandering pattern, no border: the texture repeats with no seam to show.
     k = 0.7 + 0.2 * hash01(x, y, 21) + 0.1 * noise(x, y, 8, 4, 64)
-    border = 0.6 if (x % 32 in (2, 3) or y % 32 in (2, 3)) else 1.0
-    return tint((0.36, 0.10, 0.09), k * border)
+    pattern = 0.85 + 0.15 * math.sin(2 * math.pi * (x + y) / 32) * math.sin(2 * math.pi * (x - y) / 32)
+    return tint((0.36, 0.10, 0.09), k * pattern)
+
+
+def tex_concrete(x, y):
+    k = 0.7 + 0.18 * noise(x, y, 16, 71, 64) + 0.1 * noise(x, y, 4, 72, 64) + 0.04 * hash01(x, y, 73)
+    damp = 1.0 - 0.25 * max(0.0, noise(x, y, 32, 74, 64) - 0.5) * 2
+    return tint((0.48, 0.47, 0.44), k * damp)
+
+
+def tex_enamel(x, y):
+    # Off-white enamel with yellowed grime gathering at the bottom edge.
+    k = 0.9 + 0.06 * noise(x, y, 8, 81, 64) + 0.03 * hash01(x, y, 82)
+    grime = 1.0 - 0.25 * (y / 63.0) ** 3
+    return (0.8 * k * grime, 0.79 * k * grime, 0.72 * k * grime * grime)
 
 
 def tex_wood(x, y):
@@ -109,6 +123,8 @@ TEXTURES = {
     "wood": (64, 64, tex_wood, False, {"nearest": True}),
     "fabric": (64, 64, tex_fabric, False, {"nearest": True}),
     "door": (32, 64, tex_door, False, {"nearest": True}),
+    "concrete": (64, 64, tex_concrete, False, {"nearest": True}),
+    "enamel": (64, 64, tex_enamel, False, {"nearest": True}),
     "ui-ring": (64, 64, tex_circle, True, {"nearest": False, "mipmaps": False}),
     "ui-disc": (64, 64, tex_disc, True, {"nearest": False, "mipmaps": False}),
     "blood": (128, 128, tex_blood, True, {"nearest": False}),

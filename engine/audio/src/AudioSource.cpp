@@ -30,6 +30,8 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
         .field("minDistance", &AudioSource::minDistance_)
         .field("maxDistance", &AudioSource::maxDistance_)
         .field("rollOff", &AudioSource::rollOff_)
+        .field("bus", &AudioSource::bus)
+        .field("caption", &AudioSource::caption)
         .state("playing", &AudioSource::playing_)
         .state("time", &AudioSource::time_)
         .state("gain", &AudioSource::gain_)
@@ -49,6 +51,8 @@ void AudioSource::play() {
     time_ = 0;
     fresh_ = true;
     system_->start(*this);
+    std::string text = caption.empty() ? Mixer::clipCaption(clip_->name) : caption;
+    if (!text.empty()) Mixer::postCaption({std::move(text), std::max(clip_->length(), 1.0f)});
 }
 
 void AudioSource::stop() {

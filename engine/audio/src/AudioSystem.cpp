@@ -13,7 +13,7 @@
 
 namespace ash::audio {
 
-AudioSystem::AudioSystem(Runtime& rt, AudioOptions options) : RuntimeService(rt) {
+AudioSystem::AudioSystem(Runtime& rt, const AudioOptions& options) : RuntimeService(rt) {
     if (options.backend != BackendChoice::Silent) {
         std::string error;
         backend_ = makeOpenALBackend(options.device, error);
@@ -81,7 +81,7 @@ void AudioSystem::send(AudioSource& s, const Ears& e, bool restart) {
             p.direction = m > 1e-4f ? mixed / m : Vec3(0);
         }
     }
-    p.gain = s.volume() * ((1 - blend) + blend * attenuation);
+    p.gain = s.volume() * ((1 - blend) + blend * attenuation) * Mixer::gain(s.bus);
     p.pitch = s.pitch();
     p.loop = s.loop();
     s.gain_ = p.gain;

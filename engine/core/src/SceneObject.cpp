@@ -41,8 +41,14 @@ SceneObject* SceneObject::findChild(std::string_view path) const {
 }
 
 std::string SceneObject::path() const {
-    std::string p = name_;
-    for (SceneObject* o = parent(); o; o = o->parent()) p = o->name_ + "/" + p;
+    // Root first, without a temporary string per level.
+    std::vector<const std::string*> names{&name_};
+    for (SceneObject* o = parent(); o; o = o->parent()) names.push_back(&o->name_);
+    std::string p;
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (!p.empty() || it != names.rbegin()) p += '/';
+        p += **it;
+    }
     return p;
 }
 

@@ -70,6 +70,16 @@ void Input::keyEvent(Key k, bool down) {
     feed(e);
 }
 
+Key Input::gameKey(Key physical) const {
+    auto it = keyMap_.find(physical);
+    return it == keyMap_.end() ? physical : it->second;
+}
+
+void Input::keyboardKey(Key physical, bool down) {
+    const Key k = gameKey(physical);
+    if (k != Key::Unknown) keyEvent(k, down);
+}
+
 void Input::setAxis(std::string name, float value) {
     InputEvent e = makeEvent(InputEvent::Type::Axis);
     e.axis = std::move(name);

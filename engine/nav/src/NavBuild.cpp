@@ -39,7 +39,7 @@ bool MeshImpl::build(const Geometry& g, const BuildSettings& s) {
     const int nt = int(g.indices.size() / 3);
     if (nv == 0 || nt == 0) return fail("no static geometry");
     const float* verts = &g.vertices[0].x;
-    std::vector<int> tris(g.indices.begin(), g.indices.begin() + nt * 3);
+    std::vector<int> tris(g.indices.begin(), g.indices.begin() + std::ptrdiff_t(nt) * 3);
 
     rcContext ctx(false);
     rcConfig cfg{};

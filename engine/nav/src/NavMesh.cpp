@@ -260,7 +260,7 @@ bool MeshImpl::path(Vec3 from, Vec3 to, NavPath& out, int filterType) const {
     int np = 0;
     query_->findStraightPath(&sp.x, &ep.x, polys, n, pts, nullptr, nullptr, &np, kMaxPath, DT_STRAIGHTPATH_AREA_CROSSINGS);
     out.corners.reserve(std::size_t(np));
-    for (int i = 0; i < np; ++i) out.corners.push_back(toVec(pts + i * 3));
+    for (int i = 0; i < np; ++i) out.corners.push_back(toVec(pts + std::ptrdiff_t(i) * 3));
     out.status = partial ? NavPath::Status::Partial : NavPath::Status::Complete;
     return np > 0;
 }
@@ -602,7 +602,7 @@ void MeshImpl::update(float dt) {
         float rem = 0;
         Vec3 prev = pos;
         for (int i = 0; i < np; ++i) {
-            const Vec3 c = toVec(pts + i * 3);
+            const Vec3 c = toVec(pts + std::ptrdiff_t(i) * 3);
             ag.corners_.push_back(c);
             rem += glm::length(c - prev);
             prev = c;

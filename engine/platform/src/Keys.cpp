@@ -35,19 +35,19 @@ Key keyFromScancode(int sc) {
 
 GamepadBinding gamepadButtonBinding(int b) {
     switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: return {Key::E, {}};              // interact
-    case SDL_CONTROLLER_BUTTON_B: return {Key::C, {}};              // crouch
-    case SDL_CONTROLLER_BUTTON_X: return {Key::F, {}};              // work free of a trap
-    case SDL_CONTROLLER_BUTTON_Y: return {Key::R, {}};              // map
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return {Key::Space, {}};  // drop the tool
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return {Key::X, {}};     // spin the gun
+    case SDL_CONTROLLER_BUTTON_A: return {Key::E, Key::Return, {}};  // interact; on a menu, choose
+    case SDL_CONTROLLER_BUTTON_B: return {Key::C, {}, {}};              // crouch
+    case SDL_CONTROLLER_BUTTON_X: return {Key::F, {}, {}};              // work free of a trap
+    case SDL_CONTROLLER_BUTTON_Y: return {Key::R, {}, {}};              // map
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return {Key::Space, {}, {}};  // drop the tool
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return {Key::X, {}, {}};     // spin the gun
     case SDL_CONTROLLER_BUTTON_START:
-    case SDL_CONTROLLER_BUTTON_BACK: return {Key::Escape, {}};      // pause
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return {Key::Up, {}};
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return {Key::Down, {}};
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return {Key::Left, {}};
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return {Key::Right, {}};
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return {Key::C, {}};      // crouch, as on many shooters
+    case SDL_CONTROLLER_BUTTON_BACK: return {Key::Escape, {}, {}};      // pause
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return {Key::Up, {}, {}};
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return {Key::Down, {}, {}};
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return {Key::Left, {}, {}};
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return {Key::Right, {}, {}};
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return {Key::C, {}, {}};      // crouch, as on many shooters
     default: return {};
     }
 }

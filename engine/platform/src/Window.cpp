@@ -111,6 +111,7 @@ struct Window::Impl {
     void padButton(int button, bool down) {
         GamepadBinding b = gamepadButtonBinding(button);
         if (b.key) rt.input().keyEvent(*b.key, down);
+        if (b.menuKey) rt.input().keyEvent(*b.menuKey, down);
         if (b.mouseButton) rt.input().mouseButton(*b.mouseButton, down);
     }
 
@@ -131,7 +132,7 @@ struct Window::Impl {
                 break;
             }
             Key k = keyFromScancode(int(e.key.keysym.scancode));
-            if (k != Key::Unknown) in.keyEvent(k, down);
+            if (k != Key::Unknown) in.keyboardKey(k, down);
             break;
         }
         case SDL_MOUSEMOTION: {

@@ -235,6 +235,7 @@ void Prefs::setInt(std::string_view key, int value) {
         return;
     }
     values_.insert_or_assign(std::string(key), value);
+    unsaved_ = true;
 }
 
 void Prefs::setFloat(std::string_view key, float value) {
@@ -248,14 +249,21 @@ void Prefs::setFloat(std::string_view key, float value) {
         return;
     }
     values_.insert_or_assign(std::string(key), value);
+    unsaved_ = true;
 }
 
 void Prefs::deleteKey(std::string_view key) {
     auto it = values_.find(key);
-    if (it != values_.end()) values_.erase(it);
+    if (it != values_.end()) {
+        values_.erase(it);
+        unsaved_ = true;
+    }
 }
 
-void Prefs::deleteAll() { values_.clear(); }
+void Prefs::deleteAll() {
+    unsaved_ = unsaved_ || !values_.empty();
+    values_.clear();
+}
 
 std::string Prefs::toJson() const {
     json doc = json::object();
@@ -310,6 +318,7 @@ bool Prefs::save() {
         return fail("cannot replace the old file", err);
     }
     syncFolder(dir);
+    unsaved_ = false;
     return true;
 }
 

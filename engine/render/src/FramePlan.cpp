@@ -3,6 +3,7 @@
 #include <ash/core/SceneObject.h>
 #include <ash/core/Transform.h>
 #include <ash/render/Camera.h>
+#include <ash/render/Display.h>
 #include <ash/render/Environment.h>
 #include <ash/render/Light.h>
 #include <ash/render/MeshDrawer.h>
@@ -30,11 +31,14 @@ struct Item {
     std::uint32_t lightMask = ~0u;
 };
 
-// The lights of the plan that reach a box: a point or spot light reaches as far as its range.
+// The lights of the plan that reach a box: a point or spot light reaches as far as its range, a
+// light kept to a box only what touches it.
 std::uint32_t lightsReaching(const std::vector<LightData>& lights, const Bounds& box) {
     std::uint32_t mask = 0;
     for (std::size_t i = 0; i < lights.size(); ++i) {
         const LightData& l = lights[i];
+        if (l.limited && (glm::any(glm::greaterThan(box.min, l.boxMax)) || glm::any(glm::lessThan(box.max, l.boxMin))))
+            continue;  // kept to a box this object is outside of
         if (l.type != int(LightType::Directional)) {
             Vec3 nearest = glm::clamp(l.position, box.min, box.max);
             Vec3 d = nearest - l.position;
@@ -116,6 +120,7 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
     plan.screenH = Screen::height();
     plan.time = time;
     plan.quality = Quality::effective();
+    plan.brightness = Display::brightness();
     plan.targetW = std::max(1, int(std::lround(float(plan.screenW) * plan.quality.resolutionScale)));
     plan.targetH = std::max(1, int(std::lround(float(plan.screenH) * plan.quality.resolutionScale)));
     plan.lights.clear();
@@ -168,9 +173,19 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
             d.cosOuter = std::cos(half);
             d.cosInner = std::cos(half * 0.75f);
             float score = -1e9f;
-            if (l->lightType != LightType::Directional) {
-                if (!touchesVolume(volume, Bounds::fromCenterSize(d.position, Vec3(d.range * 2)))) continue;
-                score = glm::distance(d.position, plan.cameraPos) - d.range;
+            Bounds reach = Bounds::fromCenterSize(d.position, Vec3(d.range * 2));
+            if (l->limitToBox) {
+                d.limited = true;
+                d.boxMin = glm::min(l->boxMin, l->boxMax);
+                d.boxMax = glm::max(l->boxMin, l->boxMax);
+                reach = {glm::max(reach.min, d.boxMin), glm::min(reach.max, d.boxMax)};
+                if (l->lightType == LightType::Directional) reach = {d.boxMin, d.boxMax};
+                if (glm::any(glm::greaterThan(reach.min, reach.max))) continue;  // its box is out of its reach
+            }
+            if (l->lightType != LightType::Directional || l->limitToBox) {
+                // A light that reaches nothing in view takes no slot from one that does.
+                if (!touchesVolume(volume, reach)) continue;
+                if (l->lightType != LightType::Directional) score = glm::distance(d.position, plan.cameraPos) - d.range;
             }
             candidates.push_back({score, {d, l->shadows}});
         }

@@ -24,6 +24,8 @@ struct LightData {
     Vec3 color{1};  // colour times intensity
     float range = 10;
     float cosOuter = 0, cosInner = 0;
+    bool limited = false;  // lights only inside boxMin..boxMax
+    Vec3 boxMin{0}, boxMax{0};
 };
 
 // One draw command: `instanceCount` copies of a sub-mesh with one material.
@@ -92,6 +94,7 @@ struct FramePlan {
     std::vector<DrawBatch> opaque, transparent, shadowCasters;
     std::vector<OutlineDraw> outlines;
     std::optional<PostParams> post;
+    float brightness = 1;  // the player's display gamma (Display)
 
     std::vector<OverlayVertex> overlayVertices;
     std::vector<OverlayBatch> worldOverlay, screenOverlay;

@@ -10,19 +10,12 @@ constexpr float kTouchTolerance = 1e-4f;
 }  // namespace
 
 Bounds Bounds::transformed(const Mat4& m) const {
-    Bounds out;
-    bool first = true;
-    for (int i = 0; i < 8; ++i) {
-        Vec3 c{(i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z};
-        Vec3 w = Vec3(m * Vec4(c, 1));
-        if (first) {
-            out.min = out.max = w;
-            first = false;
-        } else {
-            out.encapsulate(w);
-        }
-    }
-    return out;
+    // The box of the eight transformed corners, from the centre and the absolute matrix at once
+    // (the same box, a quarter of the work: this runs for every renderer every frame).
+    const Vec3 c = Vec3(m * Vec4(center(), 1));
+    const Vec3 e = extents();
+    const Vec3 r = glm::abs(Vec3(m[0])) * e.x + glm::abs(Vec3(m[1])) * e.y + glm::abs(Vec3(m[2])) * e.z;
+    return {c - r, c + r};
 }
 
 Plane Plane::fromPointNormal(Vec3 point, Vec3 normal) {

@@ -8,7 +8,10 @@ void Light::describe(TypeBuilder<Light>& t) {
         .field("intensity", &Light::intensity)
         .field("range", &Light::range)
         .field("spotAngle", &Light::spotAngle)
-        .field("shadows", &Light::shadows);
+        .field("shadows", &Light::shadows)
+        .field("limitToBox", &Light::limitToBox)
+        .field("boxMin", &Light::boxMin)
+        .field("boxMax", &Light::boxMax);
 }
 
 }  // namespace ash::render

@@ -100,7 +100,7 @@ std::shared_ptr<Material> parseMaterialFile(Assets& assets, std::string_view tex
                 for (auto& [name, file] : value.items()) {
                     std::string e;
                     auto t = assets.load<Texture>(file.get<std::string>(), &e);
-                    if (!t) throw std::runtime_error("texture \"" + name + "\": " + e);
+                    if (!t) throw std::runtime_error(std::string("texture \"").append(name).append("\": ").append(e));
                     m->textures[name] = t;
                 }
             } else if (key == "floats") {

@@ -17,7 +17,7 @@ const std::array<QualityLevel, 6> kLevels{{
     {"Medium", 0.75f, 0, 512, 4, 4, true, 15},
     {"High", 1.0f, 0, 1024, 8, 6, true, 20, true},
     {"Very High", 1.0f, 4, 2048, 16, 8, true, 30},
-    {"Ultra", 1.25f, 4, 4096, 16, 8, true, 40},
+    {"Ultra", 1.25f, 4, 2048, 16, 8, true, 40},
 }};
 
 // Kept by the runtime: each runtime (each test) starts at the default level.

@@ -57,10 +57,15 @@ fs::path tempDir() {
 
 TEST(Autoplay, StartsAGameFromTheMenuAndWalksTheHouse) {
     BotRun r(botOptions(60, 3), false);
-    EXPECT_EQ(r.rt.scene().name(), "Scene");
     const auto& s = r.summary();
+    // Still in the house, or out through the exit with the eight books (the end scene).
+    const std::string where = s.escaped ? "TrappScen" : "Scene";
+    EXPECT_EQ(r.rt.scene().name(), where);
     EXPECT_EQ(s.housesEntered, 1);
-    EXPECT_EQ(s.lastScene, "Scene");
+    EXPECT_EQ(s.lastScene, where);
+    if (s.escaped) {
+        EXPECT_EQ(s.books, 8);
+    }
     // A minute of play covers more than a room.
     EXPECT_GT(s.distance, 20.0);
     EXPECT_TRUE(s.deaths.empty());
@@ -72,20 +77,23 @@ TEST(Autoplay, ABotRunRecordsAsInputAndReplaysToTheSameState) {
     const fs::path rec = tempDir() / "bot.txt";
     AppOptions o = botOptions(30, 5);
     o.recordFile = rec.string();
-    std::string played;
+    std::string played, playedScene;
+    int playedFrames = 0;
     {
         // One game at a time: the singletons of a live house would refuse the second one's.
         BotRun first(o, false);
         played = first.report;
+        playedScene = first.rt.scene().name();
+        playedFrames = first.run->framesRun();  // the bot stops at an escape
     }
 
     AppOptions replay;
     replay.scene = "Menu";
-    replay.frames = 30 * 60;
+    replay.frames = playedFrames;
     replay.seed = 5;
     replay.inputFile = rec.string();
     BotRun again(replay, false);
-    EXPECT_EQ(again.rt.scene().name(), "Scene");
+    EXPECT_EQ(again.rt.scene().name(), playedScene);
     // Every object and field the same (the log differs: the bot's look at the navigation mesh bakes it).
     auto a = nlohmann::json::parse(played), b = nlohmann::json::parse(again.report);
     EXPECT_EQ(b["objects"], a["objects"]);

@@ -12,8 +12,11 @@
 #include <ash/core/Core.h>
 #include <ash/log/Log.h>
 #include <ash/nav/NavMesh.h>
+#include <ash/physics/Joint.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -64,6 +67,9 @@ TEST(EnemiesInTheHouse, MomChasesAndKillsAPlayerWhoStandsInViewAndTheMenuFollows
     bool chased = false;
     std::vector<float> blows;
     ash::SceneObject* player = h.find("Player");
+    // The house is large: the player stands in her view, three metres in front of her.
+    h.rt.frame(kDt);
+    player->transform().setPosition(mom->transform().position() + mom->transform().forward() * 3.0f);
     float last = h.gc()->Health;
     // The controller clamps health and deactivates the player when it falls below 0.
     const bool died = h.until([&] {
@@ -82,6 +88,37 @@ TEST(EnemiesInTheHouse, MomChasesAndKillsAPlayerWhoStandsInViewAndTheMenuFollows
     EXPECT_EQ(h.log.count(ash::log::Level::Error), 0) << h.firstError();
     // The death, then the menu 8 s later; the chaser stops for good meanwhile.
     EXPECT_TRUE(h.until([&] { return h.rt.scene().name() == "Menu"; }, 8.5f));
+}
+
+TEST(EnemiesInTheHouse, EachLimpBodyFallsAndSettlesOnTheFloorInOnePiece) {
+    HouseRun h({{"Mom", 0}, {"Baby", 0}, {"Thael", 0}, {"Vorna", 0}});
+    ASSERT_TRUE(h.loaded()) << h.firstError();
+    ash::SceneObject* templates = h.find("Enemies")->findChild("Templates");
+    ASSERT_NE(templates, nullptr);
+    std::vector<ash::SceneObject*> bodies;
+    float x = -0.4f;
+    for (const char* name : {"MomRagdoll", "BabyRagdoll", "VornaRagdoll"}) {
+        ash::SceneObject* t = templates->findChild(name);
+        ASSERT_NE(t, nullptr) << name;
+        ash::SceneObject& copy = h.rt.scene().instantiate(*t, {x, 0, 1.5f}, ash::eulerDegrees({0, 180, 0}));
+        copy.setActive(true);
+        bodies.push_back(&copy);
+        x += 0.4f;
+    }
+    h.until([] { return false; }, 4);
+    for (ash::SceneObject* b : bodies) {
+        for (ash::Transform* part : b->transform().children()) {
+            const ash::Vec3 p = part->position();
+            EXPECT_LT(p.y, 0.6f) << b->name() << "/" << part->object().name() << " lies on the floor";
+            EXPECT_GT(p.y, -0.05f) << b->name() << "/" << part->object().name();
+            EXPECT_LT(std::abs(p.x), 1.25f) << "inside the hall";
+            if (auto* j = part->object().getComponent<ash::Joint>()) {
+                EXPECT_TRUE(j->isHolding());
+                EXPECT_LT(j->anchorGap(), 0.06f) << b->name() << "/" << part->object().name();
+            }
+        }
+    }
+    EXPECT_EQ(h.log.count(ash::log::Level::Error), 0) << h.firstError();
 }
 
 TEST(EnemiesInTheHouse, VornaOnHerParentFindsThePlayerAndCatchesThemInAJumpscare) {
@@ -120,26 +157,105 @@ TEST(EnemiesInTheHouse, ThaelisAppearsInsideTheHouseNearThePlayerAndDrainsWhileL
         const ash::Vec3 p = her->transform().position();
         const ash::Vec3 t = player->transform().position();
         EXPECT_LE(glm::length(ash::Vec2(p.x - t.x, p.z - t.z)), 8.0f);
-        EXPECT_LT(std::abs(p.x), 8) << "inside the house";
-        EXPECT_LT(std::abs(p.z), 6) << "inside the house";
+        EXPECT_LT(std::abs(p.x), 14) << "inside the house";
+        EXPECT_LT(std::abs(p.z), 8) << "inside the house";
         auto on = nav.nearestPoint(p);
         ASSERT_TRUE(on);
         EXPECT_LT(glm::length(ash::Vec2(on->x - p.x, on->z - p.z)), 0.05f);
-        // The player turns to her: unless a wall stands between, that costs 37.5 health a second.
-        player->transform().setRotation(ash::lookRotation(glm::normalize(ash::Vec3(p.x - t.x, 0, p.z - t.z))));
-        h.rt.frame(kDt);
-        h.rt.frame(kDt);
-        if (!h.gc()->Thaelis->isLooking()) continue;
+        // The player steps up to her and turns to her (from whichever side the room allows):
+        // looking at her costs 37.5 health a second on "Extreme"; looking away sends her home.
+        bool inView = false;
+        ash::Vec3 from{0};
+        for (int k = 0; k < 8 && !inView; ++k) {
+            const float a = glm::radians(45.0f * float(k));
+            from = ash::Vec3(p.x + 2.2f * std::cos(a), 0, p.z + 2.2f * std::sin(a));
+            auto floor = nav.nearestPoint(from);
+            if (!floor || glm::length(ash::Vec2(floor->x - from.x, floor->z - from.z)) > 0.05f) continue;
+            player->transform().setPositionAndRotation({from.x, floor->y, from.z},
+                                                       ash::lookRotation(glm::normalize(ash::Vec3(p.x - from.x, 0, p.z - from.z))));
+            h.rt.frame(kDt);
+            h.rt.frame(kDt);
+            inView = h.gc()->Thaelis->isLooking();
+        }
+        if (!inView) continue;
         ++looks;
         h.gc()->Health = 100;
         h.until([] { return false; }, 0.5f);
         EXPECT_NEAR(h.gc()->Health, 100 - 37.5f * 0.5f, 1.0f);
-        player->transform().setRotation(ash::lookRotation(-glm::normalize(ash::Vec3(p.x - t.x, 0, p.z - t.z))));
+        player->transform().setRotation(ash::lookRotation(-glm::normalize(ash::Vec3(p.x - from.x, 0, p.z - from.z))));
         h.until([] { return false; }, 0.2f);
-        EXPECT_GT(her->transform().position().x, 10) << "looked away: she is home again";
+        EXPECT_GT(her->transform().position().x, 14) << "looked away: she is home again, outside the house";
     }
-    EXPECT_GE(looks, 1) << "at least one of her spots is in plain view of the player";
+    EXPECT_GE(looks, 1) << "the player found her in view at least once";
     EXPECT_EQ(h.log.count(ash::log::Level::Error), 0) << h.firstError();
+}
+
+}  // namespace
+
+namespace {
+
+// A long run with random player input (walking, turning) and every enemy on; the player is
+// kept alive and Vorna let go after each catch, so all of them go on hunting. No enemy may
+// stand at one spot for more than 20 s unless it is knocked out or holding the player.
+// Long: run by hand with --gtest_also_run_disabled_tests (ASH_STUCK_MINUTES, default 30).
+TEST(EnemiesInTheHouse, DISABLED_NoEnemyStandsStuckInALongRunOfRandomPlay) {
+    HouseRun h({{"Mom", 1}, {"Baby", 1}, {"Thael", 1}, {"Vorna", 1}});
+    ASSERT_TRUE(h.loaded()) << h.firstError();
+    const char* env = std::getenv("ASH_STUCK_MINUTES");
+    const float minutes = env ? std::strtof(env, nullptr) : 30;
+    struct Watch {
+        const char* name;
+        ash::SceneObject* obj;
+        ash::Vec3 at{0};
+        float still = 0, worst = 0;
+    };
+    std::vector<Watch> watch = {{"Mom", h.find("Mom")}, {"Baby", h.find("Baby")}, {"Vorna", h.find("VornaParent")}};
+    auto* vorna = watch[2].obj->getComponent<EnemyAIVorna>();
+    auto* fps = h.find("Player")->getComponent<FirstPersonController>();
+    ash::Random rnd(7);
+    float nextChange = 0, t = 0;
+    int catches = 0;
+    while (t < minutes * 60) {
+        if (t >= nextChange) {
+            nextChange = t + rnd.range(0.5f, 3.0f);
+            h.rt.input().setAxis("Vertical", rnd.range(-1.0f, 1.0f));
+            h.rt.input().setAxis("Horizontal", rnd.range(-1.0f, 1.0f));
+        }
+        h.rt.input().mouseMotion({rnd.range(-40.0f, 40.0f), rnd.range(-6.0f, 6.0f)});
+        if (h.gc()) h.gc()->Health = 100;
+        fps->isStuck = false;  // random input never holds F to work free of a trap
+        if (vorna->isStop) {
+            // Let her go and put the player somewhere else in the house, as a new run would.
+            static const ash::Vec3 spots[] = {{0, 0, 3}, {0, 0, -5}, {5.5f, 0, -2}, {0, 0, 0}};
+            h.find("Player")->transform().setPosition(spots[catches % 4]);
+            ++catches;
+            vorna->isStop = false;
+            fps->canControl = true;
+        }
+        h.rt.frame(kDt);
+        t += kDt;
+        for (Watch& w : watch) {
+            auto* ai = w.obj->getComponent<EnemyAI>();
+            const ash::Vec3 p = w.obj->transform().position();
+            // Facing the player from as near as the floor lets it come is no stuck patrol.
+            const bool seesNear = (ai ? ai->SeePlayer : vorna->SeePlayer) &&
+                                  glm::distance(p, h.find("Player")->transform().position()) < 2.5f;
+            const bool excused = seesNear || (ai && (ai->isKilled() || ai->isAttacking())) ||
+                                 (w.obj == watch[2].obj && vorna->isKilled);
+            if (excused || glm::distance(p, w.at) > 0.5f) {
+                w.at = p;
+                w.still = 0;
+            } else {
+                w.still += kDt;
+                w.worst = std::max(w.worst, w.still);
+            }
+        }
+    }
+    for (const Watch& w : watch) {
+        std::printf("%s: longest stand %.1f s\n", w.name, w.worst);
+        EXPECT_LE(w.worst, 20) << w.name << " stood stuck at " << w.at.x << ", " << w.at.z;
+    }
+    std::printf("Vorna caught the player %d times\n", catches);
 }
 
 }  // namespace

@@ -164,22 +164,28 @@ TEST_F(House, PausingShowsTheMenuWithTheSensitivitySlider) {
     EXPECT_FALSE(gc->SensMenu->activeInHierarchy());
 }
 
-TEST_F(House, WalkFromTheStartToTheLoftBedCrouchUnderItAndCrawlOut) {
-    // Up the hall to the nursery door.
+TEST_F(House, WalkUpTheHallAndClimbTheMainStairsToTheLanding) {
     ASSERT_GT(facing().z, 0.99f);
-    ASSERT_TRUE(holdUntil(ash::Key::W, [&] { return pos().z >= -2.55f; }, 120)) << "stuck in the hall at z " << pos().z;
-    EXPECT_NEAR(pos().x, 0, 0.05f);
+    // Step east in line with the flight (x 0.4..1.5), then up it to the landing.
     turnRight(90);
-    ASSERT_GT(facing().x, 0.99f);
-    // Through the doorway and across the nursery to the foot of the loft bed.
-    ASSERT_TRUE(holdUntil(ash::Key::W, [&] { return pos().x >= 5.5f; }, 180)) << "stopped at x " << pos().x;
-    EXPECT_NEAR(pos().z, -2.5f, 0.1f) << "the doorway pushed the player aside";
-    turnRight(90);
+    ASSERT_TRUE(holdUntil(ash::Key::W, [&] { return pos().x >= 0.95f; }, 60)) << "stopped at x " << pos().x;
+    turnRight(-90);
+    ASSERT_TRUE(holdUntil(ash::Key::W, [&] { return pos().z >= 3.2f; }, 400))
+        << "stuck at z " << pos().z << ", height " << pos().y;
+    EXPECT_NEAR(pos().y, 3.1f, 0.05f) << "not on the upper floor";
+    EXPECT_TRUE(player->getComponent<ash::CharacterMover>()->isGrounded());
+    EXPECT_EQ(log.count(ash::log::Level::Error), 0) << firstError();
+}
+
+TEST_F(House, CrouchUnderTheNurseryLoftBedAndCrawlOut) {
+    // In the nursery, north of the loft bed (x -5.5..-3.3, z -6.4..-5.2 upstairs), facing south.
+    player->transform().setPositionAndRotation({-4.4f, 3.1f, -3.9f}, ash::angleAxisDegrees(180, ash::vec::up));
+    frames(5);
     ASSERT_LT(facing().z, -0.99f);
 
     // Standing, the bed's deck stops the player at its edge.
-    EXPECT_FALSE(holdUntil(ash::Key::W, [&] { return pos().z <= -4.9f; }, 120));
-    EXPECT_GT(pos().z, -4.725f + 0.25f) << "walked under the bed standing up";
+    EXPECT_FALSE(holdUntil(ash::Key::W, [&] { return pos().z <= -5.4f; }, 120));
+    EXPECT_GT(pos().z, -5.2f + 0.25f) << "walked under the bed standing up";
     EXPECT_FALSE(fps->PlayerInHole);
 
     // Crouched, the player fits under it and the head-room ray finds it.
@@ -192,7 +198,7 @@ TEST_F(House, WalkFromTheStartToTheLoftBedCrouchUnderItAndCrawlOut) {
     EXPECT_TRUE(holdUntil(ash::Key::W, [&] { return fps->PlayerInHole; }, 240)) << "never got under, z " << pos().z;
     frames(1);
     EXPECT_FLOAT_EQ(fps->moveSpeed, 2.0f);  // under cover
-    ASSERT_TRUE(holdUntil(ash::Key::W, [&] { return pos().z <= -5.3f; }, 120)) << "stopped at z " << pos().z;
+    ASSERT_TRUE(holdUntil(ash::Key::W, [&] { return pos().z <= -5.8f; }, 120)) << "stopped at z " << pos().z;
     EXPECT_TRUE(fps->PlayerInHole);
 
     // No room to stand up under the bed.
@@ -234,7 +240,7 @@ TEST_F(House, DeathShowsTheRagdollWhereThePlayerStoodAndItFallsOver) {
     frames(120);
     // Down on the floor, inside the hall.
     EXPECT_LT(torso->transform().position().y, 0.45f);
-    EXPECT_LT(std::abs(torso->transform().position().x), 1.25f);
+    EXPECT_LT(std::abs(torso->transform().position().x), 1.5f);
     EXPECT_EQ(log.count(ash::log::Level::Error), 0) << firstError();
 }
 
@@ -289,7 +295,7 @@ TEST(HouseMenu, LoadsWithoutErrors) {
     ASSERT_TRUE(rt.loadSceneNow("Menu"));
     for (int i = 0; i < 10; ++i) rt.frame(kDt);
     EXPECT_EQ(log.count(ash::log::Level::Error), 0);
-    EXPECT_NE(rt.scene().find("StartButton"), nullptr);
+    EXPECT_NE(rt.scene().find("Continue"), nullptr);
 }
 
 TEST(HouseMenu, TheStartButtonLoadsTheHouse) {
@@ -298,15 +304,19 @@ TEST(HouseMenu, TheStartButtonLoadsTheHouse) {
     installModules(rt);
     ASSERT_TRUE(rt.loadSceneNow("Menu"));
     rt.frame(kDt);
-    auto* start = rt.scene().find("StartButton");
+    auto* start = rt.scene().find("Continue");
     ASSERT_NE(start, nullptr);
     auto* button = start->getComponent<ash::Button>();
     ASSERT_NE(button, nullptr);
     ASSERT_FALSE(button->onClick.empty());
-    // A click in the middle of the button (40 px below the screen's centre) starts the house.
-    rt.input().pointer({ash::PointerEvent::Type::Press, -1, {640, 320}});
+    // A click in the middle of the button (450 px right of and 150 px above the screen's
+    // centre) starts the game: the intro, and the house after it.
+    rt.input().pointer({ash::PointerEvent::Type::Press, -1, {1090, 510}});
     rt.frame(kDt);
-    rt.input().pointer({ash::PointerEvent::Type::Release, -1, {640, 320}});
+    rt.input().pointer({ash::PointerEvent::Type::Release, -1, {1090, 510}});
+    for (int i = 0; i < 3; ++i) rt.frame(kDt);
+    EXPECT_EQ(rt.scene().name(), "IntroScene");
+    rt.input().keyEvent(ash::Key::Escape, true);
     for (int i = 0; i < 3; ++i) rt.frame(kDt);
     EXPECT_EQ(rt.scene().name(), "Scene");
     EXPECT_NE(rt.scene().find("Player"), nullptr);

@@ -100,10 +100,12 @@ protected:
     bool aimNear(const std::string& path) {
         ash::SceneObject& o = find(path);
         const ash::Vec3 p = o.transform().position();
+        // On the floor of the item's level (basement -3.1, ground 0, upper 3.1).
+        const float floor = std::floor((p.y + 0.2f) / 3.1f) * 3.1f;
         for (float dist : {0.9f, 1.3f, 0.6f})
             for (int k = 0; k < 8; ++k) {
                 const float a = float(k) * float(M_PI) / 4;
-                standAndLook({p.x + dist * std::sin(a), 0, p.z + dist * std::cos(a)}, p);
+                standAndLook({p.x + dist * std::sin(a), floor, p.z + dist * std::cos(a)}, p);
                 if (GameController::Instance->Obj() == &o) return true;
             }
         return false;
@@ -128,17 +130,17 @@ TEST_F(ItemsHouse, ARunTakesAKeyUnlocksADoorUsesTheToolsWorksFreeAndEscapes) {
     EXPECT_EQ(TakeController::KeyCount, 1);
     EXPECT_TRUE(find("UI/Counters/KeyTexture").activeSelf());
 
-    // The kitchen door opens without a key; in the kitchen, the locked pantry door takes the key
-    // and swings open after its clip.
-    auto* kitchen = find("House/Hall/KitchenDoor/Door").getComponent<OpenCloseDoors>();
-    standAndLook({-0.2f, 0, 3.5f}, find("House/Hall/KitchenDoor/Door/Leaf").transform().position());
+    // The living room's door opens without a key; across the hall, the locked study door takes the
+    // key and swings open after its clip.
+    auto* kitchen = find("Doors/LivingHall/Door").getComponent<OpenCloseDoors>();
+    standAndLook({-0.3f, 0, -5.5f}, find("Doors/LivingHall/Door/Leaf").transform().position());
     ASSERT_EQ(GameController::Instance->Obj(), &kitchen->object());
     pressE();
     EXPECT_FALSE(kitchen->isClosed);
     EXPECT_EQ(TakeController::KeyCount, 1) << "an unlocked door takes no key";
-    ash::SceneObject& door = find("House/Living/PantryDoor/Door");
+    ash::SceneObject& door = find("Doors/HallStudy/Door");
     auto* d = door.getComponent<OpenCloseDoors>();
-    standAndLook({-4.5f, 0, 1.75f}, find("House/Living/PantryDoor/Door/Leaf").transform().position());
+    standAndLook({0.3f, 0, -5.5f}, find("Doors/HallStudy/Door/Leaf").transform().position());
     ASSERT_EQ(GameController::Instance->Obj(), &door);
     pressE();
     EXPECT_EQ(TakeController::KeyCount, 0);
@@ -150,20 +152,21 @@ TEST_F(ItemsHouse, ARunTakesAKeyUnlocksADoorUsesTheToolsWorksFreeAndEscapes) {
     EXPECT_EQ(door.tag(), "doorLocked");
 
     // The tools in turn: each one taken drops the one before.
-    ASSERT_TRUE(takeNear("House/Living/MasterKey"));
+    ASSERT_TRUE(takeNear("House/Study/MasterKey"));
     EXPECT_TRUE(inv.HaveMasterKey);
-    ASSERT_TRUE(takeNear("House/Kitchen/Crowbar"));
+    ASSERT_TRUE(takeNear("House/ColdRoom/Crowbar"));
     EXPECT_TRUE(inv.HaveCrowbar);
     EXPECT_FALSE(inv.HaveMasterKey);
-    EXPECT_TRUE(find("House/Living/MasterKey").activeSelf()) << "dropped where the player stands";
-    find("House/Hall/BedroomDoor/Door").getComponent<OpenCloseDoors>()->OpenDoor();
-    ASSERT_TRUE(takeNear("House/Bedroom/ElectricGun"));
+    EXPECT_TRUE(find("House/Study/MasterKey").activeSelf()) << "dropped where the player stands";
+    find("Doors/WorkshopStorage/Door").getComponent<OpenCloseDoors>()->isLocked = false;  // a second key's work
+    find("Doors/WorkshopStorage/Door").getComponent<OpenCloseDoors>()->OpenDoor();
+    ASSERT_TRUE(takeNear("House/Workshop/ElectricGun"));
     EXPECT_TRUE(inv.HaveElectricGun);
-    EXPECT_TRUE(find("House/Kitchen/Crowbar").activeSelf());
+    EXPECT_TRUE(find("House/ColdRoom/Crowbar").activeSelf());
 
-    // Charge at the bedroom's power point with E held, then fire.
+    // Charge at the laundry's power point with E held, then fire.
     auto* gun = find("Hands/ElectricGunHand").getComponent<ElectricGunShoot>();
-    standAndLook({2.3f, 0, 1.2f}, find("House/Bedroom/PowerPoint1").transform().position());
+    standAndLook({3.0f, 0, -0.5f}, find("Points/PowerPoints/PowerPoint1").transform().position());
     key(ash::Key::E, true);
     frames(160);
     key(ash::Key::E, false);
@@ -196,10 +199,10 @@ TEST_F(ItemsHouse, ARunTakesAKeyUnlocksADoorUsesTheToolsWorksFreeAndEscapes) {
     EXPECT_FALSE(fps->isStuck);
 
     // Seven books: the exit refuses. The eighth: it lets the player out.
-    ash::SceneObject& exit = find("House/Hall/FrontDoor/Leaf");
+    ash::SceneObject& exit = find("Doors/ExitDoor/Door/Leaf");
     for (int i = 0; i < 8; ++i) {
         if (i == 7) {
-            standAndLook({0, 0, 4.6f}, exit.transform().position());
+            standAndLook({0, 0, 6.6f}, exit.transform().position());
             pressE();
             EXPECT_TRUE(find("UI/BookF").activeSelf());
             EXPECT_TRUE(loads.empty());
@@ -208,7 +211,7 @@ TEST_F(ItemsHouse, ARunTakesAKeyUnlocksADoorUsesTheToolsWorksFreeAndEscapes) {
     }
     EXPECT_EQ(TakeController::BookCount, 8);
     EXPECT_TRUE(find("UI/FindExit").activeSelf());
-    standAndLook({0, 0, 4.6f}, exit.transform().position());
+    standAndLook({0, 0, 6.6f}, exit.transform().position());
     pressE();
     ASSERT_EQ(loads, std::vector<std::string>{"TrappScen"});
     for (auto& e : log.entries()) EXPECT_NE(e.level, ash::log::Level::Error) << e.text;
@@ -244,9 +247,9 @@ TEST_F(ItemsHouseTouch, TheFireMapTrapAndInteractButtonsActAsTheirKeys) {
     EXPECT_FALSE(find("UI/MapHand").activeSelf());
 
     // The gun: looking at a power point charges it (touch needs no E); the fire button fires.
-    ASSERT_TRUE(takeNear("House/Bedroom/ElectricGun"));
+    ASSERT_TRUE(takeNear("House/Workshop/ElectricGun"));
     auto* gun = find("Hands/ElectricGunHand").getComponent<ElectricGunShoot>();
-    standAndLook({2.3f, 0, 1.2f}, find("House/Bedroom/PowerPoint1").transform().position());
+    standAndLook({3.0f, 0, -0.5f}, find("Points/PowerPoints/PowerPoint1").transform().position());
     frames(160);
     EXPECT_FLOAT_EQ(gun->EnergyAmount, 1);
     finger(T::Press, fire);

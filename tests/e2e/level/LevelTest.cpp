@@ -81,6 +81,25 @@ TEST(HousePlacement, OneSeedPlacesTheSameHouseTwice) {
     EXPECT_NE(placed(77), placed(78));
 }
 
+TEST(HousePlacement, TheCheckReplaysARunByItsPlacementSeed) {
+    HouseRun run({}, 4242);
+    ASSERT_TRUE(run.load());
+    run.frames(2);
+    auto& sp = static_cast<ashgrove::SmartObjectSpawner&>(
+        *run.rt.scene().allComponents(ash::typeOf<ashgrove::SmartObjectSpawner>()).front());
+    EXPECT_TRUE(run.log.contains(ash::log::Level::Info,
+                                 "SmartObjectSpawner on 'Spawner': placement seed " + std::to_string(sp.placementSeed())));
+    HouseRun fresh;
+    ASSERT_TRUE(fresh.load());
+    ashgrove::check::HouseCheck hc;
+    std::string error;
+    ASSERT_TRUE(hc.prepare(fresh.rt.scene(), error)) << error;
+    const auto rep = hc.run(sp.placementSeed());
+    ASSERT_EQ(rep.objects.size(), sp.bookObjects.size() + sp.keyObjects.size());
+    for (std::size_t i = 0; i < sp.bookObjects.size(); ++i)
+        EXPECT_LT(glm::distance(rep.objects[i].position, sp.bookObjects[i]->transform().position()), 1e-4f) << i;
+}
+
 TEST(HouseNightmare, TexturesPropsAndMusicFollowTheModeAndTheNextRunRestoresThem) {
     HouseRun run({{"Nightmare", 1}});
     ASSERT_TRUE(run.load()) << run.errors();
@@ -123,7 +142,7 @@ TEST(HouseNightmare, TexturesPropsAndMusicFollowTheModeAndTheNextRunRestoresThem
 }
 
 TEST(HouseMusic, TheRunStartsCalm) {
-    HouseRun run;
+    HouseRun run({{"Mom", 0}, {"Baby", 0}, {"Vorna", 0}});  // nobody to see the player
     ASSERT_TRUE(run.load()) << run.errors();
     run.frames(10);
     auto* calm = run.at("Music/Calm/HouseMusic").getComponent<ash::audio::AudioSource>();

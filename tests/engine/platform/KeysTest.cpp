@@ -23,6 +23,8 @@ TEST(Keys, ScancodesMapToTheGamesKeys) {
 TEST(Gamepad, FaceButtonsAreTheGameKeys) {
     // SDL's game controller button numbers: A, B, X, Y, back, guide, start.
     EXPECT_EQ(gamepadButtonBinding(0).key, Key::E);
+    EXPECT_EQ(gamepadButtonBinding(0).menuKey, Key::Return);  // A also chooses on a menu
+    EXPECT_FALSE(gamepadButtonBinding(1).menuKey);
     EXPECT_EQ(gamepadButtonBinding(1).key, Key::C);
     EXPECT_EQ(gamepadButtonBinding(2).key, Key::F);
     EXPECT_EQ(gamepadButtonBinding(3).key, Key::R);

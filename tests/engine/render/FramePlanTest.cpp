@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace ash;
 using namespace ash::render;
 
@@ -105,6 +107,32 @@ TEST(FramePlan, LightsUpToTheLevelsCountDirectionalFirstThenNearest) {
     EXPECT_EQ(w.run().lights, Quality::levels()[5].maxLights);
     Quality::set(3, true);
     EXPECT_EQ(w.run().lights, Quality::levels()[3].maxLights);
+}
+
+// A light kept to a box counts only when its box is in view and within its reach: a lamp in
+// the next room, whose light reaches into the view, takes no slot from the lamps that light it.
+TEST(FramePlan, LightsKeptToABoxCountOnlyWhereTheBoxIsSeen) {
+    Planned w;
+    w.camera({0, 0, 0});  // looking along +z
+    auto light = [&](Vec3 pos, float range, std::optional<Bounds> box) {
+        auto& l = w.scene->create("Lamp").addComponent<Light>();
+        l.transform().setPosition(pos);
+        l.range = range;
+        if (box) {
+            l.limitToBox = true;
+            l.boxMin = box->max;  // either corner order
+            l.boxMax = box->min;
+        }
+    };
+    Quality::set(5, true);
+    light({0, 0, 4}, 6, std::nullopt);
+    EXPECT_EQ(w.run().lights, 1);
+    light({1, 0, 4}, 6, Bounds{{-3, -1, 2}, {3, 3, 8}});      // its room is in view
+    EXPECT_EQ(w.run().lights, 2);
+    light({0, 0, -2}, 8, Bounds{{-3, -1, -6}, {3, 3, -0.5f}});  // the room behind: reaches the view, its box does not
+    light({0, 0, 6}, 2, Bounds{{20, -1, 20}, {24, 3, 24}});     // a box far outside its own reach
+    EXPECT_EQ(w.run().lights, 2);
+    Quality::set(Quality::kDefault, true);
 }
 
 TEST(FramePlan, ShadowsOnlyAtLevelsThatHaveThem) {

@@ -335,7 +335,7 @@ TEST_F(Death, MenuLoadsEightSecondsLater) {
     h.rt.frame(0.1f);
     run(7.8f);
     EXPECT_TRUE(h.loads.empty());
-    EXPECT_FALSE(h.gameOver->activeSelf());
+    EXPECT_TRUE(h.gameOver->activeSelf()) << "the death screen shows for the whole wait";
     run(0.3f);
     ASSERT_EQ(h.loads, std::vector<std::string>{"Menu"});
     EXPECT_TRUE(gameOverShownAtLoad);

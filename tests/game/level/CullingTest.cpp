@@ -1,5 +1,5 @@
 // Culling: meshes outside the camera's view are switched off and on again, logged per change.
-#include "../core/CoreFixture.h"
+#include "CoreFixture.h"
 #include "Scripts/HiddenMeshOptimizer.h"
 
 #include <ash/log/Log.h>
@@ -49,6 +49,16 @@ TEST_F(Culling, MeshesBehindGoOffAndComeBackWhenTurnedTo) {
     EXPECT_FALSE(front.enabled());
     EXPECT_EQ(logs.count("[Görünüyor] Back"), 1);
     EXPECT_EQ(logs.count("[Görünmüyor] Front - 24 Vertex, 12 Triangle"), 1);
+}
+
+TEST_F(Culling, SwitchedOffItGivesBackWhatItHid) {
+    auto& back = mesh("Back", {0, 0, -10});
+    b.frames(1);
+    ASSERT_FALSE(back.enabled());
+    opt->setEnabled(false);
+    EXPECT_TRUE(back.enabled());
+    b.frames(2);
+    EXPECT_TRUE(back.enabled()) << "nothing is culled while it is off";
 }
 
 TEST_F(Culling, ABoxTouchingTheEdgeStaysDrawn) {

@@ -1,6 +1,6 @@
 // The placement check's judgement on a small house built in code: three rooms in a row, the
 // player in the middle one, a locked door to each side.
-#include "../core/CoreFixture.h"
+#include "CoreFixture.h"
 #include "Level/HouseCheck.h"
 
 #include <ash/nav/Nav.h>

@@ -1,5 +1,5 @@
 // The chase music's cross-fade and the menu music of both modes.
-#include "../core/CoreFixture.h"
+#include "CoreFixture.h"
 #include "Scripts/ChangeMusicNightmare.h"
 #include "Scripts/FadeMusics.h"
 #include "Vorna/EnemyAIVorna.h"

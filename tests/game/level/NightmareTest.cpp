@@ -1,6 +1,6 @@
 // Nightmare mode and the enhancements: objects, textures and glossiness of shared materials,
 // the ambient light.
-#include "../core/CoreFixture.h"
+#include "CoreFixture.h"
 #include "Scripts/ChangeActiveNightmare.h"
 #include "Scripts/GraphicEnchancements.h"
 #include "Scripts/MaterialTextureChanger.h"

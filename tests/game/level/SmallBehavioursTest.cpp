@@ -1,5 +1,5 @@
 // The small scene behaviours: outline fade, pushes, self-removal, self-hiding, the aiming ring.
-#include "../core/CoreFixture.h"
+#include "CoreFixture.h"
 #include "OutlineFade.h"
 #include "Scripts/AddForce.h"
 #include "Scripts/AddForceToObject.h"

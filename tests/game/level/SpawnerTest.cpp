@@ -1,6 +1,6 @@
 // The spawner in a scene: hides and places the books and keys once, replays a seed, reports a
 // house without spawn points; RandomizedOP's draw and its short list.
-#include "../core/CoreFixture.h"
+#include "CoreFixture.h"
 #include "Scripts/RandomizedOP.h"
 #include "Scripts/RandomizedObjectSpawner.h"
 

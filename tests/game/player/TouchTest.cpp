@@ -228,7 +228,11 @@ struct Pad {
     }
 };
 
-TEST(LookPad, ADragTurnsOnceByDeltaTimesSensitivityTimesFrameTime) {
+// The pad turns by the distance the finger moved: pixels x sensitivity / 60 degrees (what a
+// drag gave at 60 frames per second when the turn was scaled by the frame time).
+constexpr float kPerPixel = ashgrove::SimpleTouchPad::kDegreesPerPixel;
+
+TEST(LookPad, ADragTurnsOnceByDistanceTimesSensitivity) {
     Pad p;
     Kit& k = p.k;
     k.frames(1);
@@ -239,18 +243,40 @@ TEST(LookPad, ADragTurnsOnceByDeltaTimesSensitivityTimesFrameTime) {
     EXPECT_NEAR(k.yaw(), 0, 1e-4f);
     k.drag(1, {950, 320});
     k.frames(1);
-    EXPECT_NEAR(k.yaw(), 50 * kSen * kDt, 1e-3f);
-    EXPECT_NEAR(k.pitch(), -20 * kSen * kDt, 1e-3f);  // finger up looks up
+    EXPECT_NEAR(k.yaw(), 50 * kSen * kPerPixel, 1e-3f);
+    EXPECT_NEAR(k.pitch(), -20 * kSen * kPerPixel, 1e-3f);  // finger up looks up
     // The finger stays down but does not move: no further turn.
     k.frames(5);
-    EXPECT_NEAR(k.yaw(), 50 * kSen * kDt, 1e-3f);
-    EXPECT_NEAR(k.pitch(), -20 * kSen * kDt, 1e-3f);
-    // Two drags in one frame: the later one replaces the first, measured from the first.
+    EXPECT_NEAR(k.yaw(), 50 * kSen * kPerPixel, 1e-3f);
+    EXPECT_NEAR(k.pitch(), -20 * kSen * kPerPixel, 1e-3f);
+    // Two drags in one frame: both distances count.
     k.drag(1, {960, 320});
     k.drag(1, {980, 320});
     k.frames(1);
-    EXPECT_NEAR(k.yaw(), (50 + 20) * kSen * kDt, 1e-3f);
+    EXPECT_NEAR(k.yaw(), (50 + 30) * kSen * kPerPixel, 1e-3f);
 }
+
+// The same 100 px swipe over a third of a second, at several frame rates.
+class LookPadFrameRate : public ::testing::TestWithParam<int> {};
+
+TEST_P(LookPadFrameRate, TheSameSwipeTurnsTheSameWhateverTheFrameRate) {
+    const int fps = GetParam();
+    Pad p;
+    Kit& k = p.k;
+    const float dt = 1.0f / float(fps);
+    k.frames(1, dt);
+    k.press(1, {900, 300});
+    k.frames(1, dt);
+    const int steps = fps / 3;
+    for (int i = 1; i <= steps; ++i) {
+        k.drag(1, {900 + 100.0f * float(i) / float(steps), 300});
+        k.frames(1, dt);
+    }
+    EXPECT_NEAR(k.yaw(), 100 * kSen * kPerPixel, 1e-2f);  // 5.83 degrees
+}
+
+INSTANTIATE_TEST_SUITE_P(Fps, LookPadFrameRate, ::testing::Values(30, 60, 120),
+                         [](const auto& info) { return "At" + std::to_string(info.param) + "Fps"; });
 
 TEST(LookPad, OneFingerOwnsThePad) {
     Pad p;
@@ -279,14 +305,15 @@ TEST(LookPad, TakesTheStoredSensitivityWhileDragging) {
     k.frames(1);
     EXPECT_FLOAT_EQ(p.pad->Xsensitivity, kSen) << "only while dragging";
     k.press(1, {900, 300});
-    k.drag(1, {930, 300});  // measured with the old default
+    k.drag(1, {930, 300});
     k.frames(1);
     EXPECT_FLOAT_EQ(p.pad->Xsensitivity, 2);
     EXPECT_FLOAT_EQ(p.pad->Ysensitivity, 2);
-    EXPECT_NEAR(k.yaw(), 30 * kSen * kDt, 1e-3f);
+    EXPECT_NEAR(k.yaw(), 30 * 2 * kPerPixel, 1e-3f);
+    ashgrove::PrefKeys::Sen.write(k.rt.prefs(), 5);
     k.drag(1, {960, 300});
     k.frames(1);
-    EXPECT_NEAR(k.yaw(), (30 * kSen + 30 * 2) * kDt, 1e-3f);
+    EXPECT_NEAR(k.yaw(), (30 * 2 + 30 * 5) * kPerPixel, 1e-3f);
 }
 
 TEST(LookPad, PitchStopsAtEightyAndTheMouseLooksNoMore) {
@@ -295,18 +322,25 @@ TEST(LookPad, PitchStopsAtEightyAndTheMouseLooksNoMore) {
     k.frames(1);
     k.press(1, {900, 700});
     k.frames(1);
-    for (int i = 0; i < 10; ++i) {
-        k.drag(1, {900, 700.0f - 70 * float(i + 1)});
-        k.rt.input().mouseMotion({0, 500});  // ignored in the touch build
-        k.frames(1, 0.1f);
+    // 700 px down turns 700 x 3.5 / 60 = 41 degrees: three such swipes pass the limit.
+    for (int swipe = 0; swipe < 3; ++swipe) {
+        k.release(1, {900, 0});
+        k.press(1, {900, 700});
+        for (int i = 0; i < 10; ++i) {
+            k.drag(1, {900, 700.0f - 70 * float(i + 1)});
+            k.rt.input().mouseMotion({0, 500});  // ignored in the touch build
+            k.frames(1, 0.1f);
+        }
     }
     EXPECT_FLOAT_EQ(p.pad->cameraRotationX(), 80);
     EXPECT_NEAR(k.pitch(), 80, 0.01f);
-    k.release(1, {900, 0});
-    k.press(1, {900, 0});
-    for (int i = 0; i < 10; ++i) {
-        k.drag(1, {900, 70.0f * float(i + 1)});
-        k.frames(1, 0.1f);
+    for (int swipe = 0; swipe < 5; ++swipe) {
+        k.release(1, {900, 700});
+        k.press(1, {900, 0});
+        for (int i = 0; i < 10; ++i) {
+            k.drag(1, {900, 70.0f * float(i + 1)});
+            k.frames(1, 0.1f);
+        }
     }
     EXPECT_FLOAT_EQ(p.pad->cameraRotationX(), -80);
 }

@@ -317,9 +317,10 @@ Program* GLBackend::sceneProgram(int variant, const LightSet& lights) {
 Program* GLBackend::postProgram(const FramePlan& plan, bool edgeFilter) {
     const detail::PostParams pp = plan.post.value_or(detail::PostParams{});
     const bool grade = plan.post.has_value();
-    int v = (edgeFilter ? kEdgeFilter : 0) | (t_.w == plan.screenW && t_.h == plan.screenH ? kSameSize : 0) |
+    int v = (edgeFilter ? kEdgeFilter : 0) | (t_.nearest ? kPointSample : 0) |
             (t_.hdr ? kToneMap : 0) | (grade ? kGrade : 0) | (pp.vignette > 0 ? kVignette : 0) |
-            (pp.grain > 0 ? kGrain : 0) | (pp.dither && pp.ditherLevels > 1 ? kDither : 0);
+            (pp.grain > 0 ? kGrain : 0) | (pp.dither && pp.ditherLevels > 1 ? kDither : 0) |
+            (plan.brightness != 1.0f ? kGamma : 0);
     std::string key;
     std::string defines = postDefines(v, key);
     if (auto it = programs_.find(key); it != programs_.end()) return it->second.id ? &it->second : nullptr;
@@ -636,8 +637,12 @@ void GLBackend::lightUniforms(Program& p, const FramePlan& plan, const LightSet&
     p.lights = set.order;
     glUniform1i(p.u("uShadowLight"), set.shadowIndex);
     std::array<Vec4, detail::kMaxLights> pos{}, dir{}, col{}, spot{};
+    std::array<Vec3, detail::kMaxLights> boxMin{}, boxMax{};
     for (int i = 0; i < n; ++i) {
         const auto& l = plan.lights[std::size_t(set.order[std::size_t(i)])];
+        // A light without a box of its own lights everything.
+        boxMin[std::size_t(i)] = l.limited ? l.boxMin : Vec3(-1e30f);
+        boxMax[std::size_t(i)] = l.limited ? l.boxMax : Vec3(1e30f);
         pos[std::size_t(i)] = Vec4(l.position, 1);
         dir[std::size_t(i)] = Vec4(glm::normalize(l.direction), 1.0f / (l.range * l.range));
         col[std::size_t(i)] = Vec4(l.color, 1);
@@ -648,6 +653,8 @@ void GLBackend::lightUniforms(Program& p, const FramePlan& plan, const LightSet&
     glUniform4fv(p.u("uLightDir"), n, glm::value_ptr(dir[0]));
     glUniform4fv(p.u("uLightColor"), n, glm::value_ptr(col[0]));
     glUniform4fv(p.u("uLightSpot"), n, glm::value_ptr(spot[0]));
+    glUniform3fv(p.u("uLightBoxMin"), n, glm::value_ptr(boxMin[0]));
+    glUniform3fv(p.u("uLightBoxMax"), n, glm::value_ptr(boxMax[0]));
 }
 
 void GLBackend::materialUniforms(Program& p, const Material& m) {
@@ -922,6 +929,7 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
         glUniform1f(p->u("uGrain"), pp.grain);
         glUniform1f(p->u("uTime"), std::fmod(plan.time, 1000.0f));
         glUniform1f(p->u("uLevels"), pp.dither ? float(pp.ditherLevels) : 0.0f);
+        glUniform1f(p->u("uGamma"), plan.brightness);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, t_.color);
         glBindSampler(0, 0);

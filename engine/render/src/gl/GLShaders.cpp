@@ -21,12 +21,16 @@ const char* versionHeader(bool es) {
 // SHADOW_DIR / SHADOW_SPOT: the first light of that group takes the shadow map. The highlight's
 // falloff is Schlick's rational form of pow(n.h, shininess): a division where pow costs two
 // transcendental calls per light (cheap enough that matte materials need no variant of their own).
+// A light lights only inside its box (uLightBoxMin..uLightBoxMax: a room's lamp stays in its
+// room; a light without a box of its own has one around everything).
 #define ASH_LIGHTING                                                                          \
     "#define MAX_LIGHTS 8\n"                                                                  \
     "uniform vec4 uLightPos[MAX_LIGHTS];\n"                                                   \
     "uniform vec4 uLightDir[MAX_LIGHTS];\n"                                                   \
     "uniform vec4 uLightColor[MAX_LIGHTS];\n"                                                 \
     "uniform vec4 uLightSpot[MAX_LIGHTS];\n"                                                  \
+    "uniform vec3 uLightBoxMin[MAX_LIGHTS];\n"                                                \
+    "uniform vec3 uLightBoxMax[MAX_LIGHTS];\n"                                                \
     "uniform vec3 uCameraPos;\n"                                                              \
     "uniform float uGloss;\n"                                                                 \
     "#ifdef LIGHT_GRID\n"                                                                     \
@@ -42,20 +46,24 @@ const char* versionHeader(bool es) {
     "  float nh = max(dot(N, H), 0.0);\n"                                                     \
     "  specular += color * (nh / (shininess - shininess * nh + nh) * att * uGloss * step(1e-6, ndl));\n" \
     "}\n"                                                                                     \
+    "float inside(int i, vec3 P) {\n"                                                         \
+    "  vec3 q = step(uLightBoxMin[i], P) * step(P, uLightBoxMax[i]);\n"                       \
+    "  return q.x * q.y * q.z;\n"                                                             \
+    "}\n"                                                                                     \
     "float reach(int i, vec3 P, out vec3 L) {\n"                                              \
     "  vec3 d = uLightPos[i].xyz - P; float d2 = dot(d, d);\n"                                \
     "  L = d * inversesqrt(max(d2, 1e-8));\n"                                                 \
     "  float x = clamp(1.0 - d2 * uLightDir[i].w, 0.0, 1.0);\n"                               \
-    "  return x * x;\n"                                                                       \
+    "  return x * x * inside(i, P);\n"                                                        \
     "}\n"                                                                                     \
     "void lightAll(vec3 P, vec3 N, float shadow, out vec3 diff, out vec3 specular) {\n"       \
     "  diff = vec3(0.0); specular = vec3(0.0);\n"                                             \
     "  vec3 V = normalize(uCameraPos - P);\n"                                                 \
     "  float shininess = exp2(uGloss * 10.0 + 1.0);\n"                                        \
     "  for (int i = 0; i < DIR_LIGHTS; ++i) {\n"                                              \
-    "    float att = 1.0;\n"                                                                  \
+    "    float att = inside(i, P);\n"                                                         \
     "#ifdef SHADOW_DIR\n"                                                                     \
-    "    if (i == 0) att = shadow;\n"                                                         \
+    "    if (i == 0) att *= shadow;\n"                                                        \
     "#endif\n"                                                                                \
     "    addLight(N, V, -uLightDir[i].xyz, uLightColor[i].rgb, att, shininess, diff, specular);\n" \
     "  }\n"                                                                                   \
@@ -256,8 +264,9 @@ const char* kPostVertex =
 
 // Every full-screen step in one pass over the scene picture, each compiled in only when it is
 // used: EDGE_FILTER (anti-aliasing by a luma edge filter; the scene is the window's size),
-// SAME_SIZE (scene and window pixels match: no filtering), TONE_MAP, GRADE (exposure, contrast,
-// saturation, tint), VIGNETTE, GRAIN, DITHER (ordered, to uLevels levels).
+// POINT_SAMPLE (the scene is no larger than the window: whole texels, read without filtering), TONE_MAP, GRADE (exposure, contrast,
+// saturation, tint), VIGNETTE, GRAIN, GAMMA (the player's brightness), DITHER (ordered, to
+// uLevels levels).
 const char* kPostFragment =
     "uniform sampler2D uScene;\n"
     "uniform vec2 uOutSize;\n"
@@ -270,6 +279,7 @@ const char* kPostFragment =
     "uniform float uGrain;\n"
     "uniform float uTime;\n"
     "uniform float uLevels;\n"
+    "uniform float uGamma;\n"
     "layout(location = 0) out vec4 fragColor;\n"
     "float luma(vec3 c) { float l = dot(c, vec3(0.299, 0.587, 0.114)); return l / (1.0 + l); }\n"
     "#ifdef EDGE_FILTER\n"
@@ -310,8 +320,8 @@ const char* kPostFragment =
     "  vec2 uv = gl_FragCoord.xy / uOutSize;\n"
     "#ifdef EDGE_FILTER\n"
     "  vec3 c = edgeFilter(uv);\n"
-    "#elif defined(SAME_SIZE)\n"
-    "  vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;\n"
+    "#elif defined(POINT_SAMPLE)\n"
+    "  vec3 c = texelFetch(uScene, ivec2(uv * uSceneSize), 0).rgb;\n"
     "#else\n"
     "  vec3 c = texture(uScene, uv).rgb;\n"
     "#endif\n"
@@ -338,6 +348,9 @@ const char* kPostFragment =
     "  c += (hash(vec2(cell) + fract(uTime * 7.31) * 97.0) - 0.5) * uGrain;\n"
     "#endif\n"
     "  c = clamp(c, 0.0, 1.0);\n"
+    "#ifdef GAMMA\n"
+    "  c = pow(c, vec3(1.0 / uGamma));\n"
+    "#endif\n"
     "#ifdef DITHER\n"
     "  c = floor(c * (uLevels - 1.0) + bayer(cell)) / (uLevels - 1.0);\n"
     "#endif\n"
@@ -368,17 +381,18 @@ std::string sceneDefines(int variant, int dir, int point, int spot, int shadowTy
 }
 
 std::string postDefines(int variant, std::string& key) {
-    if (variant & kEdgeFilter) variant |= kSameSize;
+    if (variant & kEdgeFilter) variant |= kPointSample;
     if (!(variant & kGrade)) variant &= ~(kVignette | kGrain | kDither);
     key = "post" + std::to_string(variant);
     std::string d;
     if (variant & kEdgeFilter) d += "#define EDGE_FILTER\n";
-    if (variant & kSameSize) d += "#define SAME_SIZE\n";
+    if (variant & kPointSample) d += "#define POINT_SAMPLE\n";
     if (variant & kToneMap) d += "#define TONE_MAP\n";
     if (variant & kGrade) d += "#define GRADE\n";
     if (variant & kVignette) d += "#define VIGNETTE\n";
     if (variant & kGrain) d += "#define GRAIN\n";
     if (variant & kDither) d += "#define DITHER\n";
+    if (variant & kGamma) d += "#define GAMMA\n";
     return d;
 }
 
@@ -405,7 +419,7 @@ std::vector<ProgramSource> programSources(bool es) {
         std::string d = sceneDefines(kShadows, 0, n - std::min(n, 1), std::min(n, 1), 2, key);
         add(key, d, kSceneVertex, kSceneFragment);
     }
-    for (int v = 0; v < 128; ++v) {
+    for (int v = 0; v < 256; ++v) {
         std::string d = postDefines(v, key);
         add(key, d, kPostVertex, kPostFragment);
     }

@@ -24,7 +24,8 @@ extern const char* kPostFragment;
 enum SceneVariant : int { kVertexLit = 1, kUnlit = 2, kCutout = 4, kShadows = 8, kLightGrid = 16 };
 // Variant bits of the final pass.
 enum PostVariant : int {
-    kEdgeFilter = 1, kSameSize = 2, kToneMap = 4, kGrade = 8, kVignette = 16, kGrain = 32, kDither = 64
+    kEdgeFilter = 1, kPointSample = 2, kToneMap = 4, kGrade = 8, kVignette = 16, kGrain = 32, kDither = 64,
+    kGamma = 128
 };
 
 // The defines of a scene variant: its bits, the lights it loops over by type, the type of light

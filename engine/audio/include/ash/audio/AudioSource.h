@@ -3,10 +3,12 @@
 // time with every backend, so is-playing ends when the clip would have ended even where no
 // sound device exists, and sounds go on while the game is paused with a time scale of 0.
 #include <ash/audio/AudioClip.h>
+#include <ash/audio/Mixer.h>
 #include <ash/core/Component.h>
 #include <ash/core/Membership.h>
 
 #include <memory>
+#include <string>
 
 namespace ash::audio {
 
@@ -52,6 +54,11 @@ public:
     void setMaxDistance(float d);
     RollOff rollOff() const { return rollOff_; }
     void setRollOff(RollOff r) { rollOff_ = r; }
+
+    // Which volume setting besides the master one scales it.
+    AudioBus bus = AudioBus::Effects;
+    // Shown as a subtitle each time it starts (empty: a sound that needs none).
+    std::string caption;
 
     // The gain sent to the device in the last update: volume with roll-off and spatial blend.
     float effectiveGain() const { return gain_; }

@@ -28,7 +28,7 @@ struct AudioOptions {
 
 class AudioSystem final : public RuntimeService {
 public:
-    AudioSystem(Runtime& rt, AudioOptions options = {});
+    AudioSystem(Runtime& rt, const AudioOptions& options = {});
     ~AudioSystem() override;
 
     void run(Phase phase, float dt) override;

@@ -79,11 +79,20 @@ public:
     // Source side. Events are queued and take effect at the next beginFrame().
     void feed(const InputEvent& e);
     void keyEvent(Key k, bool down);
+    // A key of the real keyboard, as the player bound it: see setKeyMap.
+    void keyboardKey(Key physical, bool down);
     void setAxis(std::string name, float value);  // held until set again (0 clears it)
     void mouseMove(glm::vec2 pos);
     void mouseMotion(glm::vec2 deltaPixels);
     void mouseButton(int button, bool down);
     void pointer(PointerEvent e);
+
+    // The player's key bindings: a key in the map stands for the game key it maps to
+    // (Key::Unknown: for nothing); keys not in it stand for themselves. Only keyboardKey() uses
+    // it; scripts, recordings and gamepads name the game's keys directly.
+    void setKeyMap(std::map<Key, Key> physicalToGame) { keyMap_ = std::move(physicalToGame); }
+    const std::map<Key, Key>& keyMap() const { return keyMap_; }
+    Key gameKey(Key physical) const;
 
     // Every fed event is also passed to the observer (the recorder).
     void setObserver(std::function<void(const InputEvent&)> fn) { observer_ = std::move(fn); }
@@ -106,7 +115,8 @@ private:
     std::map<std::string, float, std::less<>> axes_;
     glm::vec2 mousePos_{0}, mouseDelta_{0};
     std::vector<PointerEvent> pointers_;
-    std::map<int, glm::vec2> activePointers_;  // pressed and not yet released, last position
+    std::map<int, glm::vec2> activePointers_;
+    std::map<Key, Key> keyMap_;  // pressed and not yet released, last position
     bool cursorLocked_ = false, cursorVisible_ = true;
     std::function<void(const InputEvent&)> observer_;
 };

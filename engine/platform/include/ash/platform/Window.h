@@ -60,6 +60,7 @@ Key keyFromScancode(int scancode);
 // What a gamepad button does (documented in docs/platform.md).
 struct GamepadBinding {
     std::optional<Key> key;
+    std::optional<Key> menuKey;  // also pressed: what the button does on a menu (A: Return)
     std::optional<int> mouseButton;
 };
 GamepadBinding gamepadButtonBinding(int sdlButton);

@@ -35,6 +35,8 @@ public:
 
     // Writes the store to its file. False (and one error in the log) when it could not.
     bool save();
+    // Something was set or deleted since the file was read or last written.
+    bool hasUnsavedChanges() const { return unsaved_; }
     const std::string& file() const { return file_; }
     std::size_t size() const { return values_.size(); }
     // The file's text for the current values: one JSON object, ints as whole numbers, floats
@@ -43,6 +45,7 @@ public:
 
 private:
     std::string file_;
+    bool unsaved_ = false;
     std::map<std::string, std::variant<int, float>, std::less<>> values_;
 };
 

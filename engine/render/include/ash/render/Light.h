@@ -2,7 +2,7 @@
 // A light. Directional lights shine along the object's forward axis; point lights from the
 // object's position up to `range`; spot lights along forward within `spotAngle` (full cone,
 // degrees). Each frame the renderer takes the directional lights first, then the lights nearest
-// the camera, up to the quality level's count.
+// the camera, up to the quality level's count. A light limited to a box lights nothing outside it.
 #include <ash/core/Component.h>
 #include <ash/core/Math.h>
 
@@ -19,6 +19,10 @@ public:
     float range = 10;
     float spotAngle = 30;
     bool shadows = false;  // the first shadowed directional or spot light gets the shadow map
+    // A light kept to a box (world space): nothing outside it is lit, so a lamp stays in its
+    // room instead of shining through the walls into the next one.
+    bool limitToBox = false;
+    Vec3 boxMin{0}, boxMax{0};
 };
 
 }  // namespace ash::render

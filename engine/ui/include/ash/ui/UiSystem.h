@@ -14,6 +14,7 @@
 // Return activates the focused widget.
 #include <ash/core/Scene.h>
 #include <ash/ui/PointerHandler.h>
+#include <ash/ui/RectLayout.h>
 #include <ash/ui/UiRect.h>
 
 #include <map>

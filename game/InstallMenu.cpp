@@ -1,0 +1,26 @@
+// Registers the menu and the scenes that frame a game, and applies the player's program-wide
+// options (volumes, brightness, key bindings) from the store once at start-up.
+#include "Scripts/Captions.h"
+#include "Scripts/EndScene.h"
+#include "Scripts/IntroScene.h"
+#include "Scripts/KeyBindButton.h"
+#include "Scripts/MenuController.h"
+#include "Scripts/PlayerOptions.h"
+#include "Scripts/SliderValue.h"
+
+#include <ash/core/Runtime.h>
+
+namespace ashgrove {
+
+void installMenu(ash::Runtime& rt) {
+    auto& reg = ash::Registry::global();
+    reg.add<MenuController>();
+    reg.add<KeyBindButton>();
+    reg.add<SliderValue>();
+    reg.add<Captions>();
+    reg.add<IntroScene>();
+    reg.add<EndScene>();
+    PlayerOptions::apply(rt);
+}
+
+}  // namespace ashgrove

@@ -1,0 +1,54 @@
+#include "Scripts/Captions.h"
+
+#include "Scripts/PrefKeys.h"
+
+#include <ash/audio/Mixer.h>
+#include <ash/time/Time.h>
+#include <ash/ui/Text.h>
+
+#include <algorithm>
+
+namespace ashgrove {
+
+void Captions::describe(ash::TypeBuilder<Captions>& t) {
+    t.field("text", &Captions::text).field("clipCaptions", &Captions::clipCaptions);
+}
+
+void Captions::onCreate() {
+    for (const std::string& entry : clipCaptions) {
+        const auto bar = entry.find('|');
+        if (bar == std::string::npos || bar == 0 || bar + 1 == entry.size()) {
+            reportMissing("clipCaptions", "has an entry that is not \"clip|caption\"; it is left out");
+            continue;
+        }
+        ash::audio::Mixer::setClipCaption(entry.substr(0, bar), entry.substr(bar + 1));
+    }
+}
+
+void Captions::onFrame() {
+    // Taken every frame, so sounds heard with subtitles off never show up later.
+    auto posts = ash::audio::Mixer::takeCaptions();
+    const float dt = time().unscaledDelta();
+    for (Line& l : lines_) l.left -= dt;
+    std::erase_if(lines_, [](const Line& l) { return l.left <= 0; });
+    if (PrefKeys::Subtitles.on(prefs())) {
+        for (auto& p : posts) {
+            // The same sound again refreshes its line instead of repeating it.
+            std::erase_if(lines_, [&](const Line& l) { return l.text == p.text; });
+            lines_.push_back({std::move(p.text), std::max(p.seconds, kMinSeconds)});
+        }
+    } else {
+        lines_.clear();
+    }
+    if (lines_.size() > kLines) lines_.erase(lines_.begin(), lines_.end() - kLines);
+
+    if (!text) {
+        reportMissing("text", "is not set; subtitles are not shown");
+        return;
+    }
+    std::string shown;
+    for (const Line& l : lines_) shown += (shown.empty() ? "" : "\n") + l.text;
+    text->text = shown;
+}
+
+}  // namespace ashgrove

@@ -1,0 +1,58 @@
+#include "Scripts/KeyBindings.h"
+
+namespace ashgrove::KeyBindings {
+
+const KeyAction* find(std::string_view action) {
+    for (const KeyAction& a : kKeyActions)
+        if (a.name == action) return &a;
+    return nullptr;
+}
+
+bool bindable(ash::Key k) {
+    using ash::Key;
+    if (k >= Key::A && k <= Key::Num9) return true;
+    if (k >= Key::F1 && k <= Key::F12) return true;
+    switch (k) {
+    case Key::Space:
+    case Key::Backspace:
+    case Key::LeftShift:
+    case Key::RightShift:
+    case Key::LeftCtrl:
+    case Key::RightCtrl:
+    case Key::LeftAlt:
+    case Key::RightAlt: return true;
+    default: return false;
+    }
+}
+
+ash::Key boundKey(const ash::Prefs& p, const KeyAction& a) {
+    const int stored = a.pref.read(p);
+    if (stored <= int(ash::Key::Unknown) || stored >= int(ash::Key::Count)) return a.fallback();
+    const auto k = ash::Key(stored);
+    return bindable(k) ? k : a.fallback();
+}
+
+bool bind(ash::Prefs& p, const KeyAction& a, ash::Key k) {
+    if (!bindable(k)) return false;
+    const ash::Key old = boundKey(p, a);
+    for (const KeyAction& other : kKeyActions)
+        if (&other != &a && boundKey(p, other) == k) other.pref.write(p, int(old));
+    a.pref.write(p, int(k));
+    return true;
+}
+
+void reset(ash::Prefs& p) {
+    for (const KeyAction& a : kKeyActions) a.pref.write(p, a.pref.fallback);
+}
+
+std::map<ash::Key, ash::Key> keyMap(const ash::Prefs& p) {
+    std::map<ash::Key, ash::Key> map;
+    // A default key that no action uses any more does nothing...
+    for (const KeyAction& a : kKeyActions) map[a.fallback()] = ash::Key::Unknown;
+    // ...and a bound key stands for its action's default key.
+    for (const KeyAction& a : kKeyActions) map[boundKey(p, a)] = a.fallback();
+    std::erase_if(map, [](const auto& kv) { return kv.first == kv.second; });
+    return map;
+}
+
+}  // namespace ashgrove::KeyBindings

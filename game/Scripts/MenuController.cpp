@@ -1,0 +1,427 @@
+#include "Scripts/MenuController.h"
+
+#include "Scripts/KeyBindButton.h"
+#include "Scripts/KeyBindings.h"
+#include "Scripts/PlayerOptions.h"
+#include "Scripts/PrefKeys.h"
+
+#include <ash/audio/AudioSource.h>
+#include <ash/render/Environment.h>
+#include <ash/render/PostEffects.h>
+#include <ash/render/Quality.h>
+#include <ash/ui/Dropdown.h>
+#include <ash/ui/Slider.h>
+#include <ash/ui/Text.h>
+#include <ash/ui/Toggle.h>
+#include <ash/ui/UiSystem.h>
+#include <ash/ui/Widget.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace ashgrove {
+
+void MenuController::describe(ash::TypeBuilder<MenuController>& t) {
+    t.field("postProcess", &MenuController::postProcess)
+        .field("imageEffectsToggle", &MenuController::imageEffectsToggle)
+        .field("enchancementsToggle", &MenuController::enchancementsToggle)
+        .field("extraLocksToggle", &MenuController::extraLocksToggle)
+        .field("nightmareToggle", &MenuController::nightmareToggle)
+        .field("itemToggle", &MenuController::itemToggle)
+        .field("vornaToggle", &MenuController::vornaToggle)
+        .field("babyToggle", &MenuController::babyToggle)
+        .field("momToggle", &MenuController::momToggle)
+        .field("thaelisToggle", &MenuController::thaelisToggle)
+        .field("darkerToggle", &MenuController::darkerToggle)
+        .field("diffText", &MenuController::diffText)
+        .field("diffSlider", &MenuController::diffSlider)
+        .field("QualityDropdown", &MenuController::QualityDropdown)
+        .field("masterVolumeSlider", &MenuController::masterVolumeSlider)
+        .field("musicVolumeSlider", &MenuController::musicVolumeSlider)
+        .field("effectsVolumeSlider", &MenuController::effectsVolumeSlider)
+        .field("brightnessSlider", &MenuController::brightnessSlider)
+        .field("fovSlider", &MenuController::fovSlider)
+        .field("sensitivitySlider", &MenuController::sensitivitySlider)
+        .field("invertToggle", &MenuController::invertToggle)
+        .field("headBobToggle", &MenuController::headBobToggle)
+        .field("subtitlesToggle", &MenuController::subtitlesToggle)
+        .field("keyButtons", &MenuController::keyButtons)
+        .field("firstFocus", &MenuController::firstFocus)
+        .field("mainPage", &MenuController::mainPage)
+        .field("controlsPage", &MenuController::controlsPage)
+        .field("howToPage", &MenuController::howToPage)
+        .field("howToText", &MenuController::howToText)
+        .state("loading", &MenuController::loading_)
+        .method("OnIEToggleChanged", &MenuController::OnIEToggleChanged)
+        .method("OnGEToggleChanged", &MenuController::OnGEToggleChanged)
+        .method("OnVornaToggleChanged", &MenuController::OnVornaToggleChanged)
+        .method("OnExtlToggleChanged", &MenuController::OnExtlToggleChanged)
+        .method("OnNMToggleChanged", &MenuController::OnNMToggleChanged)
+        .method("OnEnemyToggleChanged", &MenuController::OnEnemyToggleChanged)
+        .method("OnDarkerChanged", &MenuController::OnDarkerChanged)
+        .method("OnQualityChanged", &MenuController::OnQualityChanged)
+        .method("OnDiffChanged", &MenuController::OnDiffChanged)
+        .method("Contunie", &MenuController::Contunie)
+        .method("QuitButton", &MenuController::QuitButton)
+        .method("OnVolumeChanged", &MenuController::OnVolumeChanged)
+        .method("OnBrightnessChanged", &MenuController::OnBrightnessChanged)
+        .method("OnFovChanged", &MenuController::OnFovChanged)
+        .method("OnSensitivityChanged", &MenuController::OnSensitivityChanged)
+        .method("OnInvertChanged", &MenuController::OnInvertChanged)
+        .method("OnHeadBobChanged", &MenuController::OnHeadBobChanged)
+        .method("OnSubtitlesChanged", &MenuController::OnSubtitlesChanged)
+        .method("ResetBindings", &MenuController::ResetBindings)
+        .method("BindingsChanged", &MenuController::BindingsChanged)
+        .method("ShowMain", &MenuController::ShowMain)
+        .method("ShowControls", &MenuController::ShowControls)
+        .method("ShowHowTo", &MenuController::ShowHowTo);
+}
+
+// ---- opening the menu ----------------------------------------------------------------------
+
+void MenuController::onStart() {
+    // A game left while paused, or by death with the cursor held, leaves both behind.
+    time().setScale(1);
+    input().setCursorLocked(false);
+    input().setCursorVisible(true);
+
+    // Widgets may notify while they are set; the handlers store nothing until all are loaded.
+    loading_ = true;
+    loadWidgets();
+    loadOptions();
+    loading_ = false;
+    OnIEToggleChanged();
+
+    showPage(mainPage.get());
+    if (auto* w = firstFocus.get()) scene().service<ash::UiSystem>().setFocus(w);
+}
+
+void MenuController::onFrame() {
+    // Escape (a pad's Start or Back) leaves a page for the main one, unless a key is being bound.
+    if (!input().keyDown(ash::Key::Escape) || !mainPage || mainPage->activeSelf()) return;
+    for (auto& b : keyButtons)
+        if (b && b->holdsEscape()) return;
+    ShowMain();
+}
+
+namespace {
+void loadToggle(const ash::Ref<ash::Toggle>& t, bool on) {
+    if (t) t->setIsOnWithoutNotify(on);
+}
+void loadSlider(const ash::Ref<ash::Slider>& s, float v) {
+    if (s) s->setValueWithoutNotify(v);
+}
+}  // namespace
+
+void MenuController::loadWidgets() {
+    const ash::Prefs& p = prefs();
+    setNightmareFog();
+    if (!imageEffectsToggle) reportMissing("imageEffectsToggle");
+    loadToggle(imageEffectsToggle, PrefKeys::IE.on(p));
+    loadToggle(extraLocksToggle, PrefKeys::ExtraLocks.on(p));
+    loadToggle(itemToggle, PrefKeys::Item.on(p));
+    loadToggle(nightmareToggle, PrefKeys::Nightmare.on(p));
+    loadToggle(enchancementsToggle, PrefKeys::GE.on(p));
+    loadToggle(vornaToggle, PrefKeys::Vorna.on(p));
+    loadToggle(momToggle, PrefKeys::Mom.on(p));
+    loadToggle(babyToggle, PrefKeys::Baby.on(p));
+    loadToggle(thaelisToggle, PrefKeys::Thael.on(p));
+    loadToggle(darkerToggle, PrefKeys::Darker.on(p));
+
+    if (auto* d = QualityDropdown.get()) {
+        // The engine's own level names, whatever the scene listed.
+        d->options = ash::render::Quality::names();
+        d->setValueWithoutNotify(PrefKeys::Quality.read(p));
+        ash::render::Quality::set(d->value(), true);
+    } else {
+        reportMissing("QualityDropdown", "is not set; the quality level is not shown");
+        ash::render::Quality::set(PrefKeys::Quality.read(p), true);
+    }
+
+    const int diff = PrefKeys::Diff.read(p);
+    if (auto* s = diffSlider.get()) {
+        s->setValueWithoutNotify(float(diff));
+        // The text and the lock follow the slider as loaded, without the click or a store.
+        showDifficulty(int(std::trunc(s->value())));
+    } else {
+        reportMissing("diffSlider", "is not set; the difficulty is not shown");
+        showDifficulty(std::clamp(diff, kMinDiff, kMaxDiff));
+    }
+    setFogDistances();
+}
+
+void MenuController::loadOptions() {
+    const ash::Prefs& p = prefs();
+    loadSlider(masterVolumeSlider, PrefKeys::MasterVolume.read(p));
+    loadSlider(musicVolumeSlider, PrefKeys::MusicVolume.read(p));
+    loadSlider(effectsVolumeSlider, PrefKeys::EffectsVolume.read(p));
+    loadSlider(brightnessSlider, PrefKeys::Brightness.read(p));
+    float fov = PrefKeys::FieldOfView.fallback;
+    PlayerOptions::fieldOfView(p, fov);
+    loadSlider(fovSlider, fov);
+    loadSlider(sensitivitySlider, PrefKeys::Sen.read(p));
+    loadToggle(invertToggle, PrefKeys::InvertY.on(p));
+    loadToggle(headBobToggle, PrefKeys::HeadBob.on(p));
+    loadToggle(subtitlesToggle, PrefKeys::Subtitles.on(p));
+    for (auto& b : keyButtons)
+        if (b) b->refresh();
+    if (auto* t = howToText.get()) t->text = howToPlay();
+    // A damaged store reads as defaults: put the program in line with what the menu shows.
+    PlayerOptions::apply(runtime());
+}
+
+// ---- the game's settings ---------------------------------------------------------------------
+
+void MenuController::save() { prefs().save(); }
+
+void MenuController::storeToggle(const ash::Ref<ash::Toggle>& t, const char* field, const IntPref& key) {
+    if (!t) {
+        reportMissing(field, "is not set; its setting is not stored");
+        return;
+    }
+    key.write(prefs(), t->isOn() ? 1 : 0);
+}
+
+void MenuController::OnIEToggleChanged() {
+    if (loading_) return;
+    storeToggle(imageEffectsToggle, "imageEffectsToggle", PrefKeys::IE);
+    if (auto* post = postProcess.get())
+        post->setEnabled(imageEffectsToggle && imageEffectsToggle->isOn());
+    else
+        reportMissing("postProcess", "is not set; image effects are not shown in the menu");
+    save();
+}
+
+void MenuController::OnGEToggleChanged() {
+    if (loading_) return;
+    storeToggle(enchancementsToggle, "enchancementsToggle", PrefKeys::GE);
+    save();
+}
+
+void MenuController::OnVornaToggleChanged() {
+    if (loading_) return;
+    storeToggle(vornaToggle, "vornaToggle", PrefKeys::Vorna);
+    save();
+}
+
+void MenuController::OnExtlToggleChanged() {
+    if (loading_) return;
+    storeToggle(extraLocksToggle, "extraLocksToggle", PrefKeys::ExtraLocks);
+    save();
+}
+
+void MenuController::OnNMToggleChanged() {
+    if (loading_) return;
+    storeToggle(nightmareToggle, "nightmareToggle", PrefKeys::Nightmare);
+    setNightmareFog();
+    save();
+}
+
+void MenuController::OnEnemyToggleChanged() {
+    // While loading, later toggles still hold their scene values: storing them would lose the
+    // player's settings.
+    if (loading_) return;
+    storeToggle(itemToggle, "itemToggle", PrefKeys::Item);
+    storeToggle(momToggle, "momToggle", PrefKeys::Mom);
+    storeToggle(thaelisToggle, "thaelisToggle", PrefKeys::Thael);
+    storeToggle(babyToggle, "babyToggle", PrefKeys::Baby);
+    storeToggle(vornaToggle, "vornaToggle", PrefKeys::Vorna);
+    save();
+}
+
+void MenuController::OnDarkerChanged() {
+    if (loading_) return;
+    storeToggle(darkerToggle, "darkerToggle", PrefKeys::Darker);
+    setFogDistances();
+    save();
+}
+
+void MenuController::OnQualityChanged() {
+    if (loading_) return;
+    if (!QualityDropdown) {
+        reportMissing("QualityDropdown", "is not set; the quality level is not stored");
+        return;
+    }
+    PrefKeys::Quality.write(prefs(), QualityDropdown->value());
+    ash::render::Quality::set(QualityDropdown->value(), true);
+    save();
+}
+
+void MenuController::OnDiffChanged() {
+    if (loading_) return;
+    if (!diffSlider) {
+        reportMissing("diffSlider", "is not set; the difficulty is not stored");
+        return;
+    }
+    if (auto* click = diffSlider->getComponent<ash::audio::AudioSource>())
+        click->play();
+    else
+        reportMissing("diffSlider (its AudioSource)", "is not on the slider; the slider is silent");
+    // The fraction dropped, and held to the four difficulties whatever the slider's range.
+    const int value = std::clamp(int(std::trunc(diffSlider->value())), kMinDiff, kMaxDiff);
+    PrefKeys::Diff.write(prefs(), value);
+    save();
+    showDifficulty(value);
+}
+
+void MenuController::showDifficulty(int value) {
+    static constexpr const char* kNames[] = {"Easy", "Normal", "Hard", "Extreme"};
+    if (value >= kMinDiff && value <= kMaxDiff) {
+        if (auto* t = diffText.get())
+            t->text = kNames[value - 1];
+        else
+            reportMissing("diffText", "is not set; the difficulty's name is not shown");
+    }
+    if (auto* d = darkerToggle.get()) {
+        // "Extreme" is played in the short fog: the toggle is on and cannot be changed.
+        if (value == kMaxDiff) {
+            if (loading_)
+                d->setIsOnWithoutNotify(true);
+            else
+                d->setIsOn(true);
+            d->interactable = false;
+        } else {
+            d->interactable = true;
+        }
+    } else {
+        reportMissing("darkerToggle", "is not set; the darker fog cannot be chosen");
+    }
+}
+
+void MenuController::setNightmareFog() {
+    auto& env = scene().service<ash::render::Environment>();
+    env.fogColor = PrefKeys::Nightmare.on(prefs()) ? ash::Color(1, 0, 0, 1) : ash::Color(0, 0, 0, 1);
+}
+
+void MenuController::setFogDistances() {
+    auto& env = scene().service<ash::render::Environment>();
+    const bool darker = PrefKeys::Darker.on(prefs());
+    env.fogStart = darker ? kDarkerFogStart : kFogStart;
+    env.fogEnd = darker ? kDarkerFogEnd : kFogEnd;
+}
+
+void MenuController::Contunie() { runtime().requestSceneLoad("IntroScene"); }
+
+void MenuController::QuitButton() {
+    save();
+    runtime().requestQuit();
+}
+
+// ---- the player's options ------------------------------------------------------------------
+
+void MenuController::optionsChanged() {
+    PlayerOptions::apply(runtime());
+    save();
+}
+
+void MenuController::OnVolumeChanged() {
+    if (loading_) return;
+    ash::Prefs& p = prefs();
+    if (auto* s = masterVolumeSlider.get()) PrefKeys::MasterVolume.write(p, std::clamp(s->value(), 0.0f, 1.0f));
+    if (auto* s = musicVolumeSlider.get()) PrefKeys::MusicVolume.write(p, std::clamp(s->value(), 0.0f, 1.0f));
+    if (auto* s = effectsVolumeSlider.get()) PrefKeys::EffectsVolume.write(p, std::clamp(s->value(), 0.0f, 1.0f));
+    optionsChanged();
+}
+
+void MenuController::OnBrightnessChanged() {
+    if (loading_ || !brightnessSlider) return;
+    PrefKeys::Brightness.write(prefs(), std::clamp(brightnessSlider->value(), 0.5f, 2.0f));
+    optionsChanged();
+}
+
+void MenuController::OnFovChanged() {
+    if (loading_ || !fovSlider) return;
+    PrefKeys::FieldOfView.write(prefs(), std::clamp(fovSlider->value(), PlayerOptions::kMinFov, PlayerOptions::kMaxFov));
+    save();
+}
+
+void MenuController::OnSensitivityChanged() {
+    if (loading_ || !sensitivitySlider) return;
+    PrefKeys::Sen.write(prefs(), sensitivitySlider->value());
+    save();
+}
+
+void MenuController::OnInvertChanged() {
+    if (loading_) return;
+    if (invertToggle) storeToggle(invertToggle, "invertToggle", PrefKeys::InvertY);
+    save();
+}
+
+void MenuController::OnHeadBobChanged() {
+    if (loading_) return;
+    if (headBobToggle) storeToggle(headBobToggle, "headBobToggle", PrefKeys::HeadBob);
+    save();
+}
+
+void MenuController::OnSubtitlesChanged() {
+    if (loading_) return;
+    if (subtitlesToggle) storeToggle(subtitlesToggle, "subtitlesToggle", PrefKeys::Subtitles);
+    save();
+}
+
+void MenuController::ResetBindings() {
+    KeyBindings::reset(prefs());
+    BindingsChanged();
+}
+
+void MenuController::BindingsChanged() {
+    for (auto& b : keyButtons)
+        if (b) b->refresh();
+    if (auto* t = howToText.get()) t->text = howToPlay();
+    optionsChanged();
+}
+
+// ---- pages ---------------------------------------------------------------------------------
+
+void MenuController::showPage(ash::SceneObject* page) {
+    for (auto* p : {mainPage.get(), controlsPage.get(), howToPage.get()})
+        if (p) p->setActive(p == page);
+    focusFirst(page);
+}
+
+void MenuController::ShowMain() {
+    showPage(mainPage.get());
+    if (auto* w = firstFocus.get()) scene().service<ash::UiSystem>().setFocus(w);
+}
+
+void MenuController::ShowControls() { showPage(controlsPage.get()); }
+
+void MenuController::ShowHowTo() {
+    if (auto* t = howToText.get()) t->text = howToPlay();
+    showPage(howToPage.get());
+}
+
+void MenuController::focusFirst(ash::SceneObject* page) {
+    // Keys and pads go on from the new page's first widget (the old focus is hidden now).
+    if (auto* w = page ? page->getComponentInChildren<ash::Widget>() : nullptr)
+        scene().service<ash::UiSystem>().setFocus(w);
+}
+
+std::string MenuController::howToPlay() const {
+    std::string s =
+        "Find the door keys and the eight books hidden around the house, then escape through the "
+        "front door. Keep out of sight: Mom and Baby chase what they see, Vorna lays traps, and "
+        "looking at Thaelis drains your life.\n\n";
+    if (runtime().platform().touch) {
+        s += "Left stick: walk\nDrag on the right: look\nHand button: interact\nCrouch button: crouch\n"
+             "Map button: map\nFire button: electric gun\nHold the trap button: work free\nPause button: pause";
+        return s;
+    }
+    const ash::Prefs& p = prefs();
+    auto key = [&](std::string_view action) {
+        const KeyAction* a = KeyBindings::find(action);
+        return std::string(ash::keyName(KeyBindings::boundKey(p, *a)));
+    };
+    s += fmt::format("{} {} {} {} (or arrows), left stick: walk\nMouse, right stick: look\n", key("Forward"), key("Left"),
+                     key("Back"), key("Right"));
+    s += fmt::format("{}, pad A: interact (hold at a power point to recharge the gun)\n", key("Interact"));
+    s += fmt::format("{}, pad B: crouch    {}, pad Y: map\n", key("Crouch"), key("Map"));
+    s += fmt::format("{}: drop the tool    {} + {}: throw it\n", key("Drop"), key("Throw"), key("Drop"));
+    s += fmt::format("{} (hold), pad X: work free of a trap\n", key("Free"));
+    s += fmt::format("{}: spin the gun    left mouse button, right trigger: fire\n", key("Spin"));
+    s += "Escape, pad Start: pause";
+    return s;
+}
+
+}  // namespace ashgrove

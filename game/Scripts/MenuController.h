@@ -1,0 +1,121 @@
+#pragma once
+// The main menu ("Menu"): shows every stored setting in a widget, stores a setting and writes
+// the store the moment its widget changes, applies what the menu scene itself shows (quality,
+// fog, image effects), and starts a game by loading the intro. Beyond the game's own settings
+// it holds the player's options (volumes, brightness, look, head motion, subtitles, key
+// bindings) and the "How to play" page.
+#include "Scripts/PrefKeys.h"
+
+#include <ash/core/Core.h>
+
+#include <string>
+#include <vector>
+
+namespace ash {
+class Button;
+class Dropdown;
+class Slider;
+class Text;
+class Toggle;
+class Widget;
+namespace render {
+class PostEffects;
+}
+}  // namespace ash
+
+namespace ashgrove {
+
+class KeyBindButton;
+
+class MenuController : public ash::Behaviour {
+    ASH_COMPONENT(MenuController, ash::Behaviour)
+public:
+    static constexpr float kDarkerFogStart = 4, kDarkerFogEnd = 10;
+    static constexpr float kFogStart = 7.14f, kFogEnd = 60;
+    static constexpr int kMinDiff = 1, kMaxDiff = 4;
+
+    // Editor-set: the game's settings.
+    ash::Ref<ash::render::PostEffects> postProcess;
+    ash::Ref<ash::Toggle> imageEffectsToggle;
+    ash::Ref<ash::Toggle> enchancementsToggle;
+    ash::Ref<ash::Toggle> extraLocksToggle;
+    ash::Ref<ash::Toggle> nightmareToggle;
+    ash::Ref<ash::Toggle> itemToggle;
+    ash::Ref<ash::Toggle> vornaToggle;
+    ash::Ref<ash::Toggle> babyToggle;
+    ash::Ref<ash::Toggle> momToggle;
+    ash::Ref<ash::Toggle> thaelisToggle;
+    ash::Ref<ash::Toggle> darkerToggle;
+    ash::Ref<ash::Text> diffText;
+    ash::Ref<ash::Slider> diffSlider;  // carries the click's audio source on its own object
+    ash::Ref<ash::Dropdown> QualityDropdown;
+
+    // Editor-set: the player's options (any may be left out of a scene).
+    ash::Ref<ash::Slider> masterVolumeSlider;
+    ash::Ref<ash::Slider> musicVolumeSlider;
+    ash::Ref<ash::Slider> effectsVolumeSlider;
+    ash::Ref<ash::Slider> brightnessSlider;
+    ash::Ref<ash::Slider> fovSlider;
+    ash::Ref<ash::Slider> sensitivitySlider;
+    ash::Ref<ash::Toggle> invertToggle;
+    ash::Ref<ash::Toggle> headBobToggle;
+    ash::Ref<ash::Toggle> subtitlesToggle;
+    std::vector<ash::Ref<KeyBindButton>> keyButtons;
+    ash::Ref<ash::Widget> firstFocus;  // focused when the menu opens, so Return starts at once
+    // Pages: only one shows at a time.
+    ash::Ref<ash::SceneObject> mainPage;
+    ash::Ref<ash::SceneObject> controlsPage;
+    ash::Ref<ash::SceneObject> howToPage;
+    ash::Ref<ash::Text> howToText;
+
+    // Widget handlers.
+    void OnIEToggleChanged();
+    void OnGEToggleChanged();
+    void OnVornaToggleChanged();
+    void OnExtlToggleChanged();
+    void OnNMToggleChanged();
+    void OnEnemyToggleChanged();
+    void OnDarkerChanged();
+    void OnQualityChanged();
+    void OnDiffChanged();
+    void Contunie();
+    void QuitButton();
+
+    void OnVolumeChanged();
+    void OnBrightnessChanged();
+    void OnFovChanged();
+    void OnSensitivityChanged();
+    void OnInvertChanged();
+    void OnHeadBobChanged();
+    void OnSubtitlesChanged();
+    void ResetBindings();
+    // A key button stored a binding (another action may have swapped keys with it).
+    void BindingsChanged();
+    void ShowMain();
+    void ShowControls();
+    void ShowHowTo();
+
+    bool loading() const { return loading_; }
+    // The "How to play" text for the current input mode and key bindings.
+    std::string howToPlay() const;
+
+protected:
+    void onStart() override;
+    void onFrame() override;
+
+private:
+    void loadWidgets();
+    void loadOptions();
+    void storeToggle(const ash::Ref<ash::Toggle>& t, const char* field, const IntPref& key);
+    void setNightmareFog();
+    void setFogDistances();
+    void showDifficulty(int value);
+    void showPage(ash::SceneObject* page);
+    void focusFirst(ash::SceneObject* page);
+    void save();
+    void optionsChanged();
+
+    bool loading_ = false;
+};
+
+}  // namespace ashgrove

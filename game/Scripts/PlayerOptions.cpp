@@ -1,0 +1,31 @@
+#include "Scripts/PlayerOptions.h"
+
+#include "Scripts/KeyBindings.h"
+#include "Scripts/PrefKeys.h"
+
+#include <ash/audio/Mixer.h>
+#include <ash/render/Display.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ashgrove::PlayerOptions {
+
+void apply(ash::Runtime& rt) {
+    const ash::Prefs& p = rt.prefs();
+    using ash::audio::Mixer;
+    Mixer::setMaster(PrefKeys::MasterVolume.read(p));
+    Mixer::setBus(ash::audio::AudioBus::Music, PrefKeys::MusicVolume.read(p));
+    Mixer::setBus(ash::audio::AudioBus::Effects, PrefKeys::EffectsVolume.read(p));
+    ash::render::Display::setBrightness(PrefKeys::Brightness.read(p));
+    rt.input().setKeyMap(KeyBindings::keyMap(p));
+}
+
+bool fieldOfView(const ash::Prefs& p, float& degrees) {
+    if (!p.hasKey(PrefKeys::FieldOfView.key)) return false;
+    const float v = PrefKeys::FieldOfView.read(p);
+    degrees = std::isfinite(v) ? std::clamp(v, kMinFov, kMaxFov) : PrefKeys::FieldOfView.fallback;
+    return true;
+}
+
+}  // namespace ashgrove::PlayerOptions

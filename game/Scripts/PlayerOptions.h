@@ -1,0 +1,15 @@
+#pragma once
+// The player's options that hold for the whole program rather than one scene: the volumes, the
+// brightness and the key bindings. Applied at start-up from the store and again whenever the
+// menu changes one. Values outside their range are held to it.
+#include <ash/core/Runtime.h>
+
+namespace ashgrove::PlayerOptions {
+
+void apply(ash::Runtime& rt);
+
+// The field of view the player chose, when one is stored (held to 50..100 degrees).
+bool fieldOfView(const ash::Prefs& p, float& degrees);
+inline constexpr float kMinFov = 50, kMaxFov = 100;
+
+}  // namespace ashgrove::PlayerOptions

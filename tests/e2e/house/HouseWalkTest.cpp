@@ -1,0 +1,294 @@
+// The whole house as a player and the enemies meet it: the real scene file with every module
+// installed. A walk through every doorway in both directions ends in the room beyond it; every
+// hiding place covers a crouched player; every named point lies on the shipped navigation mesh
+// and can be reached from the player's start, the locked rooms only once their doors open.
+#include "Modules.h"
+
+#include "Scripts/FirstPersonController.h"
+#include "Scripts/Footsteps.h"
+#include "Scripts/OpenCloseDoors.h"
+
+#include <ash/anim/AnimationPlayer.h>
+#include <ash/audio/AudioSource.h>
+#include <ash/core/Core.h>
+#include <ash/log/Log.h>
+#include <ash/nav/NavDoor.h>
+#include <ash/nav/NavMesh.h>
+#include <ash/nav/NavPath.h>
+#include <ash/physics/CharacterMover.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace ashgrove;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// The house loaded once per test; helpers to find rooms and move the player.
+class HouseWorld {
+public:
+    HouseWorld() {
+        ash::log::setEcho(false);
+        installModules(rt);
+        ok = rt.loadSceneNow("Scene");
+        if (!ok) return;
+        player = rt.scene().find("Player");
+        fps = player ? player->getComponent<FirstPersonController>() : nullptr;
+        frames(3);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) rt.frame(kDt);
+    }
+    // The room whose floor is under `p` (a room is House/<Room> with Floor* children).
+    std::string roomAt(ash::Vec3 p) {
+        auto* house = rt.scene().find("House");
+        if (!house) return "";
+        for (auto* room : house->children()) {
+            for (auto* part : room->children()) {
+                if (part->name().rfind("Floor", 0) != 0) continue;
+                const ash::Vec3 c = part->transform().position(), s = part->transform().localScale();
+                const float top = c.y + s.y / 2;
+                if (std::abs(p.x - c.x) <= s.x / 2 && std::abs(p.z - c.z) <= s.z / 2 && p.y > top - 0.4f &&
+                    p.y < top + 2.4f)
+                    return room->name();
+            }
+        }
+        return "";
+    }
+    void place(ash::Vec3 at, float yawDegrees) {
+        player->transform().setPositionAndRotation(at, ash::angleAxisDegrees(yawDegrees, ash::vec::up));
+        frames(2);
+    }
+    bool holdUntil(ash::Key k, const std::function<bool()>& done, int maxFrames) {
+        rt.input().keyEvent(k, true);
+        bool reached = false;
+        for (int i = 0; i < maxFrames && !(reached = done()); ++i) frames(1);
+        rt.input().keyEvent(k, false);
+        frames(1);
+        return reached;
+    }
+    ash::Vec3 pos() const { return player->transform().position(); }
+
+    ash::log::Capture log;
+    ash::Runtime rt;
+    bool ok = false;
+    ash::SceneObject* player = nullptr;
+    FirstPersonController* fps = nullptr;
+};
+
+// The doors of the scene file, read once for the table of walks.
+struct Walk {
+    std::string door;
+    bool reverse;
+};
+std::vector<Walk> walks() {
+    std::vector<Walk> out;
+    std::ifstream in(ASHGROVE_SOURCE_DIR "/assets/scenes/Scene.json");
+    const auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded()) return out;
+    for (const auto& o : j["objects"])
+        if (o["name"] == "Doors")
+            for (const auto& d : o["children"])
+                if (d["name"] != "ExitDoor")
+                    for (bool r : {false, true}) out.push_back({d["name"].get<std::string>(), r});
+    return out;
+}
+
+class DoorwayWalk : public ::testing::TestWithParam<Walk> {};
+
+TEST_P(DoorwayWalk, EndsInTheRoomBeyond) {
+    HouseWorld w;
+    ASSERT_TRUE(w.ok);
+    auto* frame = w.rt.scene().find("Doors")->findChild(GetParam().door);
+    ASSERT_NE(frame, nullptr);
+    auto* door = frame->findChild("Door");
+    ASSERT_NE(door, nullptr);
+    // The doorway's centre and its normal, from the frame at the hinge (local +x along the leaf).
+    const ash::Vec3 along = frame->transform().rotation() * ash::Vec3(1, 0, 0);
+    const ash::Vec3 normal = frame->transform().rotation() * ash::Vec3(0, 0, 1);
+    const ash::Vec3 centre = frame->transform().position() + along * 0.5f;
+    const float side = GetParam().reverse ? -1.0f : 1.0f;
+    const ash::Vec3 from = centre - normal * (0.9f * side), to = centre + normal * (0.9f * side);
+    const std::string fromRoom = w.roomAt(from + ash::Vec3(0, 0.1f, 0));
+    const std::string toRoom = w.roomAt(to + ash::Vec3(0, 0.1f, 0));
+    ASSERT_NE(fromRoom, "");
+    ASSERT_NE(toRoom, "");
+    ASSERT_NE(fromRoom, toRoom);
+
+    // Open the door with its own clip, as the door component does.
+    auto* anim = door->getComponent<ash::anim::AnimationPlayer>();
+    ASSERT_NE(anim, nullptr);
+    ASSERT_TRUE(anim->play("DoorOpen"));
+    w.frames(62);  // the clip lasts 1 s
+
+    const ash::Vec3 dir = normal * side;
+    w.place(from, glm::degrees(std::atan2(dir.x, dir.z)));
+    EXPECT_EQ(w.roomAt(w.pos()), fromRoom);
+    EXPECT_TRUE(w.holdUntil(ash::Key::W, [&] { return glm::dot(w.pos() - centre, dir) > 0.8f; }, 150))
+        << "stopped at " << w.pos().x << ", " << w.pos().z << " going from " << fromRoom << " to " << toRoom;
+    EXPECT_EQ(w.roomAt(w.pos()), toRoom);
+    EXPECT_EQ(w.log.count(ash::log::Level::Error), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(House, DoorwayWalk, ::testing::ValuesIn(walks()),
+                         [](const ::testing::TestParamInfo<Walk>& i) {
+                             return i.param.door + (i.param.reverse ? "_Back" : "_Forth");
+                         });
+
+// Each hiding place: a crouched player walks in from the open side and is under cover there.
+struct Hide {
+    const char* path;      // the furniture under House/
+    ash::Vec3 approach;    // direction to walk in (world)
+};
+class HidingPlace : public ::testing::TestWithParam<Hide> {};
+
+TEST_P(HidingPlace, CoversACrouchedPlayer) {
+    HouseWorld w;
+    ASSERT_TRUE(w.ok);
+    auto* piece = w.rt.scene().find("House")->findChild(GetParam().path);
+    ASSERT_NE(piece, nullptr) << GetParam().path;
+    const ash::Vec3 centre = piece->transform().position();
+    const ash::Vec3 dir = GetParam().approach;
+    w.place(centre - dir * 1.6f, glm::degrees(std::atan2(dir.x, dir.z)));
+    ASSERT_FALSE(w.fps->PlayerInHole);
+    w.rt.input().keyEvent(ash::Key::C, true);
+    w.frames(1);
+    w.rt.input().keyEvent(ash::Key::C, false);
+    w.frames(20);
+    ASSERT_TRUE(w.fps->isCrouching);
+    EXPECT_TRUE(w.holdUntil(ash::Key::W, [&] { return w.fps->PlayerInHole; }, 200))
+        << "never under cover, at " << w.pos().x << ", " << w.pos().z;
+    w.frames(10);
+    EXPECT_TRUE(w.fps->PlayerInHole);
+}
+
+INSTANTIATE_TEST_SUITE_P(House, HidingPlace,
+                         ::testing::Values(Hide{"Nursery/LoftBed", {0, 0, -1}}, Hide{"ChildRoom/BunkBed", {0, 0, 1}},
+                                           Hide{"GuestBedroom/HighBed", {0, 0, 1}},
+                                           Hide{"Linen/Cupboard", {0, 0, 1}}),
+                         [](const ::testing::TestParamInfo<Hide>& i) {
+                             std::string n = i.param.path;
+                             return n.substr(n.find('/') + 1);
+                         });
+
+// The player's steps follow the head-bob and sound like the floor under the feet.
+struct Floor {
+    const char* name;
+    ash::Vec3 at;         // feet, world
+    const char* surface;  // what Footsteps hears
+};
+class Footfall : public ::testing::TestWithParam<Floor> {};
+
+TEST_P(Footfall, WalkingPlaysTheFloorsStepSounds) {
+    HouseWorld w;
+    ASSERT_TRUE(w.ok);
+    auto* pivot = w.rt.scene().find("Player")->findChild("Head/CameraPivot");
+    ASSERT_NE(pivot, nullptr);
+    auto* steps = pivot->getComponent<Footsteps>();
+    auto* source = pivot->getComponent<ash::audio::AudioSource>();
+    ASSERT_NE(steps, nullptr);
+    ASSERT_NE(source, nullptr);
+    w.place(GetParam().at, 0);
+    EXPECT_EQ(steps->surface(), GetParam().surface);
+    EXPECT_FALSE(source->isPlaying()) << "a step sounded while standing still";
+    // Walk north for a second: the head bobs, and each dip is a footfall of that floor.
+    w.rt.input().keyEvent(ash::Key::W, true);
+    bool stepped = false;
+    for (int i = 0; i < 60 && !stepped; ++i) {
+        w.frames(1);
+        stepped = source->isPlaying();
+    }
+    w.rt.input().keyEvent(ash::Key::W, false);
+    ASSERT_TRUE(stepped) << "no footstep in a second of walking";
+    ASSERT_TRUE(source->clip());
+    EXPECT_NE(source->clip()->path.find(std::string("step-") + (std::string(GetParam().surface) == "tile" ? "tile"
+                                                                 : GetParam().surface)),
+              std::string::npos)
+        << source->clip()->path;
+}
+
+INSTANTIATE_TEST_SUITE_P(House, Footfall,
+                         ::testing::Values(Floor{"HallBoards", {-0.6f, 0, -6}, "wood"},
+                                           Floor{"LivingCarpet", {-6.5f, 0, -6.5f}, "carpet"},
+                                           Floor{"KitchenTiles", {-6, 0, 3}, "tile"},
+                                           Floor{"CellarConcrete", {-12, -3.1f, 4}, "tile"}),
+                         [](const ::testing::TestParamInfo<Floor>& i) { return std::string(i.param.name); });
+
+TEST(HouseNav, TheShippedMeshMatchesTheSceneAndLoadsWithoutBaking) {
+    HouseWorld w;
+    ASSERT_TRUE(w.ok);
+    auto& nav = w.rt.scene().service<ash::NavMesh>();
+    ASSERT_TRUE(nav.ensureBaked());
+    bool loaded = false;
+    for (auto& e : w.log.entries()) loaded = loaded || e.text.find("loaded from nav/Scene.nav") != std::string::npos;
+    EXPECT_TRUE(loaded) << "nav/Scene.nav does not match the scene: run build/tests/e2e/house/house_navbake";
+    EXPECT_GT(nav.polygonCount(), 100);
+}
+
+// Every named point lies on the mesh and is reachable from the start; points in locked rooms
+// only once the doors are unlocked, and never before.
+TEST(HouseNav, EveryPointIsOnTheMeshAndReachableFromTheStart) {
+    HouseWorld w;
+    ASSERT_TRUE(w.ok);
+    auto& nav = w.rt.scene().service<ash::NavMesh>();
+    ASSERT_TRUE(nav.ensureBaked());
+    const ash::Vec3 start = w.pos();
+    struct Point {
+        std::string path;
+        ash::Vec3 at;
+        bool locked;
+    };
+    std::vector<Point> points;
+    std::function<void(ash::SceneObject*)> collect = [&](ash::SceneObject* o) {
+        auto kids = o->children();
+        if (kids.empty() || o->name().rfind("PowerPoint", 0) == 0) {
+            points.push_back({o->path(), o->transform().position(), o->tag() == "locked"});
+            return;
+        }
+        for (auto* k : kids) collect(k);
+    };
+    auto* root = w.rt.scene().find("Points");
+    ASSERT_NE(root, nullptr);
+    for (const char* group : {"ItemSpawns", "Patrol", "Respawn", "TrapSpots"}) collect(root->findChild(group));
+    ASSERT_GT(points.size(), 150u);
+
+    auto reach = [&](const Point& p) {
+        ash::NavPath path;
+        return nav.computePath(start, p.at, path) && path.status == ash::NavPath::Status::Complete &&
+               glm::distance(path.corners.back(), p.at) < 0.5f;
+    };
+    int locked = 0;
+    for (auto& p : points) {
+        auto near = nav.nearestPoint(p.at);
+        ASSERT_TRUE(near.has_value()) << p.path << " is off the mesh";
+        EXPECT_LT(glm::distance(ash::Vec2(near->x, near->z), ash::Vec2(p.at.x, p.at.z)), 0.3f) << p.path;
+        EXPECT_LT(std::abs(near->y - p.at.y), 0.35f) << p.path;
+        if (p.locked) {
+            ++locked;
+            EXPECT_FALSE(reach(p)) << p.path << " is reachable while its room's door is locked";
+        } else {
+            EXPECT_TRUE(reach(p)) << p.path << " cannot be reached from the start";
+        }
+    }
+    EXPECT_GT(locked, 0);
+    // Unlock every door the way a key does: the navigation doors follow their door components.
+    for (auto* c : w.rt.scene().allComponents(ash::typeOf<OpenCloseDoors>())) static_cast<OpenCloseDoors*>(c)->isLocked = false;
+    for (auto* c : w.rt.scene().allComponents(ash::typeOf<ash::NavDoor>())) {
+        auto* d = static_cast<ash::NavDoor*>(c);
+        if (!d->source) d->isLocked = false;
+    }
+    for (auto& p : points) {
+        if (p.locked) {
+            EXPECT_TRUE(reach(p)) << p.path << " cannot be reached with every door unlocked";
+        }
+    }
+}
+
+}  // namespace

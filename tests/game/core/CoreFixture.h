@@ -1,0 +1,3 @@
+#pragma once
+// The kit lives in tests/kit/ now; this forwards includes written before the move.
+#include <CoreFixture.h>
