@@ -19,6 +19,7 @@ import pathlib
 import subprocess
 import sys
 import tempfile
+import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 
@@ -38,14 +39,16 @@ def run_one(binary, config, seed, frames, deaths):
         report = os.path.join(data, "report.json")
         cmd = [str(binary), "--headless", "--autoplay", "--frames", str(frames), "--seed", str(seed),
                "--data-dir", data, "--report", report, "--autoplay-deaths", str(deaths)]
+        started = time.monotonic()
         proc = subprocess.run(cmd, capture_output=True, text=True,
                               env={**os.environ, "ALSOFT_DRIVERS": "null", "SDL_AUDIODRIVER": "dummy"})
-        result = {"config": config, "seed": seed, "exit": proc.returncode}
+        result = {"config": config, "seed": seed, "exit": proc.returncode, "wall": time.monotonic() - started}
         try:
             with open(report, encoding="utf-8") as f:
                 rep = json.load(f)
             result.update(rep.get("autoplay", {}))
             result["frames"] = rep.get("frame")
+            result["gameSeconds"] = rep.get("time")
             result["errors"] = [e["text"] for e in rep.get("log", []) if e.get("level") == "error"][:5]
         except (OSError, ValueError) as e:
             result["failure"] = f"no report ({e}); stderr: {proc.stderr[-400:]}"
@@ -60,7 +63,7 @@ def main():
     ap.add_argument("--config", action="append", choices=sorted(CONFIGS), help="settings to play (default: all)")
     ap.add_argument("--minutes", type=float, default=20, help="game minutes a run may last")
     ap.add_argument("--deaths", type=int, default=3, help="deaths after which the bot gives up")
-    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 2))
     ap.add_argument("--require-escape", action="store_true", help="exit 1 unless every run escaped")
     ap.add_argument("--json", help="write every run's result to this file")
     args = ap.parse_args()
@@ -97,6 +100,16 @@ def main():
             print(f"    seed {r['seed']}: {why}; books {r.get('books', 0)}, keys {r.get('keys', 0)}, "
                   f"stuck {r.get('stuckSpots', 0)}x, last scene {r.get('lastScene')}, "
                   f"walked {r.get('distance', 0):.0f} m" + (f"; errors: {r['errors']}" if r.get("errors") else ""))
+    # Where the bot had to work free, over every run: a spot that comes back is the house's fault.
+    spots = collections.Counter((c, round(p[0]), round(p[2])) for r in results for c in [r["config"]]
+                                for p in r.get("stuckAt", []))
+    if spots:
+        print("stuck spots (setting, x, z: times):",
+              ", ".join(f"{c} ({x}, {z}): {n}" for (c, x, z), n in spots.most_common(10)))
+    game = sum(r.get("gameSeconds") or 0 for r in results)
+    wall = sum(r["wall"] for r in results)
+    if wall > 0:
+        print(f"speed: {game / wall:.0f}x real time ({game / 60:.0f} game minutes in {wall:.0f} s of runs)")
     passed = sum(1 for r in results if r.get("escaped"))
     print(f"{passed} passed, {len(results) - passed} failed")
     return 1 if args.require_escape and not all_escaped else 0

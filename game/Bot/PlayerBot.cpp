@@ -2,8 +2,12 @@
 
 #include "Scripts/EnemyAI.h"
 #include "Scripts/FirstPersonController.h"
+#include "Scripts/ElectricGunShoot.h"
 #include "Scripts/GameController.h"
+#include "Scripts/Inventory.h"
 #include "Scripts/LookThaelis.h"
+#include "Scripts/PrefKeys.h"
+#include "Scripts/TakeController.h"
 #include "Vorna/EnemyAIVorna.h"
 
 #include <ash/core/Runtime.h>
@@ -12,6 +16,7 @@
 #include <ash/core/Transform.h>
 #include <ash/input/Input.h>
 #include <ash/nav/NavMesh.h>
+#include <ash/prefs/Prefs.h>
 #include <ash/render/Camera.h>
 #include <ash/ui/Button.h>
 #include <ash/ui/RectLayout.h>
@@ -34,7 +39,7 @@ constexpr double kReplanEvery = 0.5;      // seconds between goal choices
 constexpr float kUseRange = 2.2f;         // horizontal metres from which a target is used
 constexpr float kCornerReached = 0.45f;   // a path corner counts as passed within this
 constexpr double kStuckAfter = 1.5;       // seconds without 0.3 m of progress while walking
-constexpr double kGiveUpUse = 3.0;        // seconds of trying to use one target before skipping it
+constexpr double kGiveUpUse = 4.0;        // seconds of trying to use one target before skipping it
 constexpr double kSkipFor = 20.0;         // seconds a skipped target is left alone
 
 float yawOf(ash::Vec3 f) { return glm::degrees(std::atan2(f.x, f.z)); }
@@ -44,6 +49,14 @@ float wrap(float deg) {
     while (deg < -180) deg += 360;
     return deg;
 }
+// Where to look to use a thing: the middle of what is drawn of it (a door's pivot is its hinge
+// at the floor), else its pivot.
+ash::Vec3 aimPoint(const ash::SceneObject& o) {
+    if (o.hasTag("doorLocked") || o.hasTag("doorRclosed") || o.hasTag("ExitDoor"))
+        return o.transform().position() + ash::Vec3(0, 1.0f, 0);
+    return o.transform().position();
+}
+
 float flatDistance(ash::Vec3 a, ash::Vec3 b) { return glm::length(ash::Vec2(a.x - b.x, a.z - b.z)); }
 
 std::string lower(std::string s) {
@@ -57,8 +70,6 @@ std::string buttonLabel(const ash::Button& b) {
     return b.object().name();
 }
 
-// The tags the bot goes for, most wanted first within one distance band.
-const char* const kTakeTags[] = {"doorKey", "book", "mapTable", "crowbar", "masterkey", "electricgun"};
 
 }  // namespace
 
@@ -152,6 +163,15 @@ void PlayerBot::menu(ash::Runtime& rt) {
             }
         if (start) break;
     }
+    if (trace_ && menuFrames_ % 60 == 0) {
+        std::string labels;
+        for (ash::Component* c : rt.scene().allComponents(ash::typeOf<ash::Button>())) {
+            auto* b = static_cast<ash::Button*>(c);
+            if (b->isLive()) labels += " '" + buttonLabel(*b) + "'" + (b->interactable ? "" : "(off)");
+        }
+        std::fprintf(stderr, "bot in %s: start %s, fiddled %d, buttons%s\n", sceneName_.c_str(),
+                     start ? buttonLabel(*start).c_str() : "none", fiddled_, labels.c_str());
+    }
     if (!start) {
         // No button found: the keyboard's way (focus and Return).
         if (menuFrames_ % 60 == 0) tap(in, int(ash::Key::Return));
@@ -237,6 +257,10 @@ void PlayerBot::enterHouse(ash::Scene& scene) {
     unstickUntil_ = -1;
     skipUntil_.clear();
     tappedTag_.clear();
+    lastKeyCount_ = 0;
+    dropWanted_ = false;
+    lookDownUntil_ = -1;
+    firing_ = false;
     houseClock_ = 0;
     progressSince_ = 0;
 }
@@ -245,13 +269,12 @@ bool PlayerBot::wanted(const ash::SceneObject& o, const std::string& tag) const 
     if (!o.activeInHierarchy()) return false;
     auto it = skipUntil_.find(o.id());
     if (it != skipUntil_.end() && it->second > houseClock_) return false;
-    // One tool at a time: a held tool is given up only for the one the exit needs.
-    if (tag == "electricgun") return false;  // the bot does not fight
-    if (tag == "masterkey" || tag == "crowbar") return false;  // taken only when the exit asks (below)
+    (void)tag;
     return true;
 }
 
-void PlayerBot::chooseGoal(ash::Scene& scene, ash::Vec3 feet) {
+void PlayerBot::chooseGoal(ash::Runtime& rt, ash::Vec3 feet) {
+    ash::Scene& scene = rt.scene();
     // The navigation mesh is the bot's sense of the house (the enemies' mesh, baked or loaded).
     auto* nav = &scene.service<ash::NavMesh>();
     haveGoal_ = false;
@@ -262,12 +285,36 @@ void PlayerBot::chooseGoal(ash::Scene& scene, ash::Vec3 feet) {
         std::string tag;
     };
     std::vector<Candidate> candidates;
-    for (const char* tag : kTakeTags)
+    auto add = [&](const char* tag) {
         for (ash::SceneObject* o : scene.findAllWithTag(tag))
             if (wanted(*o, tag)) candidates.push_back({o, tag});
-    const bool booksLeft = !scene.findAllWithTag("book").empty();
-    if (!booksLeft)
-        for (ash::SceneObject* o : scene.findAllWithTag("ExitDoor")) candidates.push_back({o, "ExitDoor"});
+    };
+    // The book counter on screen says when the exit opens.
+    const bool booksLeft = TakeController::BookCount < TakeController::kBooksToEscape;
+    add("doorKey");  // a key is always worth having: the master key may lie behind a locked door
+    if (booksLeft) {
+        for (const char* tag : {"book", "mapTable"}) add(tag);
+        if (wantGun(rt)) add("electricgun");
+    } else {
+        // The exit. With the extra locks: the crowbar, both planks, then (the crowbar dropped)
+        // the master key. One tool at a time, so the order matters.
+        const Inventory* inv = Inventory::Instance.get();
+        bool planks = false;
+        for (ash::SceneObject* o : scene.findAllWithTag("planka")) planks = planks || o->activeInHierarchy();
+        if (PrefKeys::ExtraLocks.on(rt.prefs()) && inv && (planks || !inv->HaveMasterKey)) {
+            if (planks && inv->HaveCrowbar)
+                add("planka");
+            else if (planks)
+                add("crowbar");
+            else {
+                dropWanted_ = inv->HaveCrowbar || inv->HaveElectricGun;
+                if (dropWanted_) return;
+                add("masterkey");
+            }
+        } else {
+            for (ash::SceneObject* o : scene.findAllWithTag("ExitDoor")) candidates.push_back({o, "ExitDoor"});
+        }
+    }
 
     float best = 1e30f;
     for (const Candidate& c : candidates) {
@@ -303,6 +350,7 @@ void PlayerBot::chooseGoal(ash::Scene& scene, ash::Vec3 feet) {
         goal_.corners = path.corners;
         goal_.next = 0;
         haveGoal_ = true;
+        replanAt_ = houseClock_ + 6;  // one door at a time, not a new one every half second
         return;
     }
     // Else wander: somewhere the bot has not been, near a thing of the house.
@@ -337,8 +385,10 @@ void PlayerBot::steer(ash::Input& in, ash::Vec3 eye, ash::Vec3 forward, ash::Vec
         const float wantPitch = glm::degrees(std::atan2(to.y, std::max(flat, 0.01f)));
         py = std::clamp((wantPitch - pitchOf(forward)) / degPerPixel_ * 0.5f, -200.0f, 200.0f);
     } else {
-        // Walking: look level, a little down, so the ray meets what lies ahead.
-        py = std::clamp((-8.0f - pitchOf(forward)) / degPerPixel_ * 0.5f, -200.0f, 200.0f);
+        // Walking: look level, a little down, so the ray meets what lies ahead; eyes on the
+        // floor while Thaelis may be in view.
+        const float want = lookDownUntil_ > houseClock_ ? -85.0f : -8.0f;
+        py = std::clamp((want - pitchOf(forward)) / degPerPixel_ * 0.5f, -200.0f, 200.0f);
     }
     if (std::abs(px) > 0.01f || std::abs(py) > 0.01f) in.mouseMotion(ash::Vec2(px, py));
     sentX_ = px;
@@ -347,8 +397,11 @@ void PlayerBot::steer(ash::Input& in, ash::Vec3 eye, ash::Vec3 forward, ash::Vec
 void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 eye, ash::Vec3 forward) {
     ash::Input& in = rt.input();
     hold(in, int(ash::Key::W), false);
-    steer(in, eye, forward, target.transform().position(), true);
-    if (useSince_ < 0) useSince_ = houseClock_;
+    if (useSince_ < 0) {
+        useSince_ = houseClock_;
+        scan_ = 0;
+        scanNext_ = houseClock_ + 0.4;
+    }
     auto* gc = GameController::Instance.get();
     ash::SceneObject* seen = gc ? gc->Obj() : nullptr;
     bool onTarget = false;
@@ -356,6 +409,24 @@ void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 
         if (o == &target) onTarget = true;
     for (ash::SceneObject* o = &target; o && !onTarget; o = o->parent())
         if (o == seen) onTarget = true;
+    // The ray may miss the pivot (a door's hinge, a corner of a table): look a little around it,
+    // and hold still once it meets the thing.
+    static const float kScan[][2] = {{0, 0}, {15, 0}, {-15, 0}, {0, 12}, {0, -12}, {30, 5}, {-30, 5}, {10, 25}, {-10, 25}};
+    if (!onTarget && houseClock_ >= scanNext_) {
+        ++scan_;
+        scanNext_ = houseClock_ + 0.4;
+    }
+    if (!onTarget) {
+        const auto& off = kScan[scan_ % std::size(kScan)];
+        const ash::Vec3 to = aimPoint(target) - eye;
+        const float yaw = glm::radians(yawOf(to) + off[0]);
+        const float pitch = glm::radians(std::clamp(pitchOf(glm::normalize(to)) + off[1], -85.0f, 85.0f));
+        const ash::Vec3 dir(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
+        steer(in, eye, forward, eye + dir * 2.0f, true);
+    }
+    if (trace_ && int(houseClock_ * 60) % 30 == 0)
+        std::fprintf(stderr, "bot %.1fs using '%s' (%s), ray meets '%s'\n", houseClock_, target.path().c_str(),
+                     goal_.tag.c_str(), seen ? seen->path().c_str() : "nothing");
     if (onTarget && houseClock_ - lastTapAt_ > 0.4) {
         tap(in, int(ash::Key::E));
         lastTapAt_ = houseClock_;
@@ -366,16 +437,33 @@ void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 
         skipUntil_[target.id()] = houseClock_ + kSkipFor;
         haveGoal_ = false;
         useSince_ = -1;
+        // Out of sight behind a wall: a closed door near by may be the way round. Open it.
+        if (goal_.tag == "doorRclosed" || !gc || !gc->Player) return;
+        const ash::Vec3 feet = gc->Player->transform().position();
+        ash::SceneObject* door = nullptr;
+        float nearest = 3.5f;
+        for (ash::SceneObject* o : rt.scene().findAllWithTag("doorRclosed"))
+            if (o->activeInHierarchy() && flatDistance(o->transform().position(), feet) < nearest) {
+                nearest = flatDistance(o->transform().position(), feet);
+                door = o;
+            }
+        if (door && setPath(rt.scene(), feet, *door, "doorRclosed")) {
+            skipUntil_.erase(target.id());
+            replanAt_ = houseClock_ + 5;
+        }
     }
 }
 
 void PlayerBot::noteTaken() {
-    // What the bot pressed E at and that then left the scene was taken.
-    if (tappedTag_.empty() || tapped_) return;
+    // What the bot pressed E at and that then left the scene (a tool: was hidden in the hand; a
+    // plank: fell loose and lost its tag) was taken. The counts come from the screen's counters.
+    if (tappedTag_.empty()) return;
+    const bool gone = !tapped_ || !tapped_->activeInHierarchy() ||
+                      (tappedTag_ == "planka" && !tapped_->hasTag("planka"));
+    if (!gone) return;
     summary_.taken.push_back(tappedTag_);
-    if (tappedTag_ == "book") ++summary_.books;
-    if (tappedTag_ == "doorKey") ++summary_.keys;
     tappedTag_.clear();
+    tapped_ = nullptr;
 }
 
 void PlayerBot::noteDeath(ash::Scene& scene) {
@@ -391,9 +479,11 @@ void PlayerBot::noteDeath(ash::Scene& scene) {
         const float dist = glm::length(brain.transform().position() - at);
         if (dist < nearest) {
             nearest = dist;
-            ash::SceneObject* root = &brain.object();
-            while (root->parent()) root = root->parent();
-            d.cause = root->name();
+            // The enemy by its own name (its brain's object, or the model above it), not the
+            // folder all enemies share.
+            ash::SceneObject* who = &brain.object();
+            while (who->parent() && who->parent()->parent()) who = who->parent();
+            d.cause = who->name();
         }
     };
     for (ash::Component* c : scene.allComponents(ash::typeOf<EnemyAI>())) consider(*c, static_cast<EnemyAI*>(c)->SeePlayer);
@@ -401,6 +491,110 @@ void PlayerBot::noteDeath(ash::Scene& scene) {
     for (ash::Component* c : scene.allComponents(ash::typeOf<LookThaelis>()))
         if (static_cast<LookThaelis*>(c)->isLooking()) d.cause = "Thaelis";
     summary_.deaths.push_back(d);
+}
+
+bool PlayerBot::wantGun(ash::Runtime& rt) const {
+    // Worth carrying when something in the house can be stunned and no other tool is in hand.
+    const Inventory* inv = Inventory::Instance.get();
+    if (!inv || inv->holdsTool()) return false;
+    for (ash::Component* c : rt.scene().allComponents(ash::typeOf<EnemyAI>()))
+        if (c->isLive()) return true;
+    for (ash::Component* c : rt.scene().allComponents(ash::typeOf<EnemyAIVorna>()))
+        if (c->isLive()) return true;
+    return false;
+}
+
+bool PlayerBot::setPath(ash::Scene& scene, ash::Vec3 feet, ash::SceneObject& o, const char* tag) {
+    ash::NavPath path;
+    auto& nav = scene.service<ash::NavMesh>();
+    if (!nav.ensureBaked() || !nav.computePath(feet, o.transform().position(), path) || path.corners.size() < 2)
+        return false;
+    goal_.target = &o;
+    goal_.tag = tag;
+    goal_.corners = path.corners;
+    goal_.next = 0;
+    haveGoal_ = true;
+    return true;
+}
+
+bool PlayerBot::evade(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3 forward) {
+    ash::Input& in = rt.input();
+    ash::Scene& scene = rt.scene();
+    // Thaelis hurts while looked at: eyes down for a while (walking goes on).
+    for (ash::Component* c : scene.allComponents(ash::typeOf<LookThaelis>()))
+        if (c->isLive() && static_cast<LookThaelis*>(c)->isLooking()) lookDownUntil_ = houseClock_ + 1.5;
+
+    // The nearest chaser that has seen the player.
+    ash::Vec3 threat(0);
+    float nearest = 1e30f;
+    auto consider = [&](ash::Component& brain, bool chasing) {
+        if (!chasing || !brain.isLive()) return;
+        const float d = glm::length(brain.transform().position() - feet);
+        if (d < nearest) {
+            nearest = d;
+            threat = brain.transform().position();
+        }
+    };
+    for (ash::Component* c : scene.allComponents(ash::typeOf<EnemyAI>())) {
+        auto* e = static_cast<EnemyAI*>(c);
+        consider(*e, e->SeePlayer && !e->isKilled());
+    }
+    for (ash::Component* c : scene.allComponents(ash::typeOf<EnemyAIVorna>())) {
+        auto* e = static_cast<EnemyAIVorna*>(c);
+        consider(*e, e->SeePlayer && !e->isKilled);
+    }
+    const Inventory* inv = Inventory::Instance.get();
+    ElectricGunShoot* gun = nullptr;
+    for (ash::Component* c : scene.allComponents(ash::typeOf<ElectricGunShoot>()))
+        if (c->isLive()) gun = static_cast<ElectricGunShoot*>(c);
+    const bool armed = inv && inv->HaveElectricGun && gun && gun->EnergyAmount > 0.02f;
+    if (nearest > 14 || !armed) {
+        if (firing_) in.mouseButton(0, false);
+        firing_ = false;
+        hold(in, int(ash::Key::X), false);
+    }
+    if (nearest > 14) return false;
+
+    if (armed && nearest < 8) {
+        // Close and armed: face it, spin the barrel (X) and fire (left button) once on target.
+        hold(in, int(ash::Key::W), false);
+        const ash::Vec3 aim = threat + ash::Vec3(0, 1.0f, 0);
+        steer(in, eye, forward, aim, true);
+        hold(in, int(ash::Key::X), true);
+        const float err = std::abs(wrap(yawOf(aim - eye) - yawOf(forward)));
+        if (err < 12 && !firing_) {
+            in.mouseButton(0, true);
+            firing_ = true;
+        }
+        return true;
+    }
+    // Else run: somewhere whose path leads away from the chaser, replanned now and then.
+    if (goal_.tag == "flee" && haveGoal_ && houseClock_ < replanAt_) return false;
+    std::vector<ash::Component*> things = scene.allComponents(ash::typeOf<ash::Transform>());
+    auto& nav = scene.service<ash::NavMesh>();
+    if (!nav.ensureBaked() || things.empty()) return false;
+    ash::SceneObject* best = nullptr;
+    float bestScore = -1e30f;
+    const ash::Vec3 away = feet - threat;
+    for (int tries = 0; tries < 10; ++tries) {
+        ash::SceneObject& o = things[std::size_t(random01() * float(things.size())) % things.size()]->object();
+        if (!o.activeInHierarchy()) continue;
+        ash::NavPath path;
+        if (!nav.computePath(feet, o.transform().position(), path) || path.corners.size() < 2) continue;
+        const ash::Vec3 first = path.corners[1] - feet;
+        // Far from the chaser at the end, and not through it on the way.
+        float score = glm::length(path.corners.back() - threat);
+        if (glm::dot(ash::Vec2(first.x, first.z), ash::Vec2(away.x, away.z)) < 0) score -= 20;
+        if (score > bestScore) {
+            bestScore = score;
+            best = &o;
+        }
+    }
+    if (best && setPath(scene, feet, *best, "flee")) {
+        useSince_ = -1;
+        replanAt_ = houseClock_ + 1.5;
+    }
+    return false;
 }
 
 void PlayerBot::house(ash::Runtime& rt) {
@@ -456,12 +650,29 @@ void PlayerBot::house(ash::Runtime& rt) {
     }
     hold(in, int(ash::Key::F), false);
 
+    // The counters on screen: books as shown, keys as the rises of the key counter (a key used
+    // on a door leaves it; a new house starts it at 0).
+    summary_.books = TakeController::BookCount;
+    if (TakeController::KeyCount > lastKeyCount_) summary_.keys += TakeController::KeyCount - lastKeyCount_;
+    lastKeyCount_ = TakeController::KeyCount;
+
+    if (dropWanted_) {
+        // The tool in hand is in the way of the next: drop it (Space alone, not a throw).
+        dropWanted_ = false;
+        hold(in, int(ash::Key::LeftShift), false);
+        if (auto* inv = Inventory::Instance.get(); inv && inv->holdsTool()) tap(in, int(ash::Key::Space));
+        haveGoal_ = false;
+        replanAt_ = houseClock_ + 0.2;
+        return;
+    }
+    if (evade(rt, feet, eye, fwd)) return;
+
     if (!haveGoal_ || !goal_.target || houseClock_ >= replanAt_) {
         ash::Ref<ash::SceneObject> before = goal_.target;
         const bool had = haveGoal_ && goal_.target;
         if (!had || houseClock_ >= replanAt_) {
             replanAt_ = houseClock_ + kReplanEvery;
-            chooseGoal(scene, feet);
+            chooseGoal(rt, feet);
             if (!haveGoal_ || goal_.target.get() != before.get()) useSince_ = -1;
         }
     }
@@ -475,8 +686,15 @@ void PlayerBot::house(ash::Runtime& rt) {
 
     // Within reach of the target: use it.
     const ash::Vec3 tp = target.transform().position();
-    const bool usable = goal_.tag != "wander";
-    if (usable && flatDistance(feet, tp) < kUseRange && std::abs(tp.y - feet.y) < 2.5f) {
+    const bool usable = goal_.tag != "wander" && goal_.tag != "flee";
+    // Near by the path too, not only as the crow flies: a thing behind a wall is not in reach.
+    float ahead = 0;
+    ash::Vec3 from = feet;
+    for (std::size_t i = goal_.next; i < goal_.corners.size() && ahead < kUseRange * 2; ++i) {
+        ahead += flatDistance(from, goal_.corners[i]);
+        from = goal_.corners[i];
+    }
+    if (usable && flatDistance(feet, tp) < kUseRange && ahead < kUseRange * 1.5f && std::abs(tp.y - feet.y) < 2.5f) {
         useTarget(rt, target, eye, fwd);
         return;
     }

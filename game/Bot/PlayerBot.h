@@ -70,7 +70,11 @@ private:
     void click(ash::Input& in, ash::Vec2 at);
     void house(ash::Runtime& rt);
     void enterHouse(ash::Scene& scene);
-    void chooseGoal(ash::Scene& scene, ash::Vec3 feet);
+    void chooseGoal(ash::Runtime& rt, ash::Vec3 feet);
+    bool wantGun(ash::Runtime& rt) const;
+    // Chasers and Thaelis: fire at, run from or look away. True when it took this frame's input.
+    bool evade(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3 forward);
+    bool setPath(ash::Scene& scene, ash::Vec3 feet, ash::SceneObject& o, const char* tag);
     bool wanted(const ash::SceneObject& o, const std::string& tag) const;
     void steer(ash::Input& in, ash::Vec3 eye, ash::Vec3 forward, ash::Vec3 point, bool pitchToo);
     void useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 eye, ash::Vec3 forward);
@@ -113,6 +117,12 @@ private:
     bool hasLastYaw_ = false;
     ash::Ref<ash::SceneObject> tapped_;  // the last thing E was pressed at
     std::string tappedTag_;
+    int lastKeyCount_ = 0;       // the key counter last frame: its rises are keys picked up
+    bool dropWanted_ = false;    // the held tool is in the way of the next one: Space
+    double lookDownUntil_ = -1;  // Thaelis was in view: eyes on the floor until then
+    bool firing_ = false;
+    std::size_t scan_ = 0;       // which look around the target's pivot is being tried
+    double scanNext_ = 0;        // the left button is held on the gun
 };
 
 }  // namespace ashgrove

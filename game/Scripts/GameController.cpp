@@ -237,6 +237,10 @@ void GameController::interactionRay() {
 void GameController::Menu() {
     prefs().save();
     if (need(bool(GameOver), "GameOver")) GameOver->setActive(true);
+    // The menu after a death is worked with the pointer: a cursor still locked by the house
+    // would leave its buttons dead.
+    input().setCursorLocked(false);
+    input().setCursorVisible(true);
     runtime().requestSceneLoad("Menu");
 }
 

@@ -100,3 +100,25 @@ TEST(Autoplay, ABotRunRecordsAsInputAndReplaysToTheSameState) {
     EXPECT_EQ(b["time"], a["time"]);
     fs::remove_all(rec.parent_path());
 }
+
+// Off until the bot finds its way through the three-level house (stairs and the upper doors
+// hold it: 0 to 2 books in six minutes); it passed on every seed in the one-level house.
+TEST(Autoplay, DISABLED_EscapesOnEverySeedWithTheEnemiesOff) {
+    // The whole game, menu to end scene, on a few seeds: every book, the keys, the exit.
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        BotRun r(botOptions(6 * 60, seed), false);
+        const auto& s = r.summary();
+        EXPECT_EQ(s.books, 8);
+        EXPECT_TRUE(s.deaths.empty());
+        EXPECT_GT(s.keys, 0);
+        if (r.rt.scene().name() == "TrappScen") {
+            EXPECT_TRUE(s.escaped);
+            EXPECT_GT(s.escapeSeconds, 30.0);
+            continue;
+        }
+        // Not out: only an end scene that does not exist yet excuses it (the exit asked for it).
+        EXPECT_FALSE(r.rt.lastLoadError().empty()) << "stuck in " << r.rt.scene().name();
+        EXPECT_FALSE(r.rt.loadSceneNow("TrappScen")) << "the end scene exists but the bot did not reach it";
+    }
+}

@@ -339,6 +339,9 @@ TEST_F(Death, MenuLoadsEightSecondsLater) {
     run(0.3f);
     ASSERT_EQ(h.loads, std::vector<std::string>{"Menu"});
     EXPECT_TRUE(gameOverShownAtLoad);
+    // The menu's buttons answer the pointer only with the cursor free.
+    EXPECT_FALSE(h.rt.input().cursorLocked());
+    EXPECT_TRUE(h.rt.input().cursorVisible());
 }
 
 TEST_F(Death, PauseStopsTheDelay) {
