@@ -84,10 +84,10 @@ class House:
                 self.box("Blanket", (0, 0.56, 0.25), (w - 0.04, 0.04, l - 0.7), "redfabric", collider=False)]
         return obj(name, position=center, rotation=(0, yaw, 0), static=True, children=kids)
 
-    def loft_bed(self, name, spec):
-        """A hiding place: a raised bed on four posts, open underneath. `spec` gives its
+    def loft_bed(self, name, bed):
+        """A hiding place: a raised bed on four posts, open underneath. `bed` gives its
         footprint (x0, x1, z0, z1 in room space), the underside height and the deck thickness."""
-        L = spec
+        L = bed
         w, d = L["x1"] - L["x0"], L["z1"] - L["z0"]
         cx, cz = (L["x0"] + L["x1"]) / 2, (L["z0"] + L["z1"]) / 2
         under, deck = L["under"], L["deck"]

@@ -156,7 +156,7 @@ ROOMS = [
         ("cabinet", "Cabinet", dict(center=(0.3, 0, 2.0), size=(0.45, 1.5, 1.0))),
     ]),
     room("GuestBedroom", "Ground", (7.5, 14.0, 2.0, 8.0), "planks", RED, intensity=1.25, furniture=[
-        ("loft_bed", "HighBed", dict(spec={"x0": 4.0, "x1": 6.2, "z0": 4.2, "z1": 5.4, "under": 1.25, "deck": 0.12})),
+        ("loft_bed", "HighBed", dict(bed={"x0": 4.0, "x1": 6.2, "z0": 4.2, "z1": 5.4, "under": 1.25, "deck": 0.12})),
         ("cabinet", "Wardrobe", dict(center=(0.45, 0, 4.5), size=(0.6, 2.0, 1.2))),
         ("cabinet", "Nightstand", dict(center=(3.6, 0, 5.6), size=(0.45, 0.55, 0.45))),
         ("shaded_lamp", "BedsideLamp", dict(pos=(3.6, 0.75, 5.6), color=RED, intensity=0.9, rng=3.0)),
@@ -169,7 +169,7 @@ ROOMS = [
         ("lamp", "LampSouth", dict(pos=(1.5, 2.35, 2.0), color=WARM, intensity=1.1, rng=5.5)),
     ]),
     room("Nursery", "Upper", (-7.5, -1.5, -8.0, -3.0), "planks", MOON, intensity=0.6, lamp_at=None, furniture=[
-        ("loft_bed", "LoftBed", dict(spec={"x0": 2.0, "x1": 4.2, "z0": 1.6, "z1": 2.8, "under": 1.25, "deck": 0.12})),
+        ("loft_bed", "LoftBed", dict(bed={"x0": 2.0, "x1": 4.2, "z0": 1.6, "z1": 2.8, "under": 1.25, "deck": 0.12})),
         ("cabinet", "ToyChest", dict(center=(4.6, 0, 4.4), size=(0.8, 0.45, 0.5), material="toy")),
         ("shape", "Ball", dict(mesh="sphere", center=(4.0, 0.12, 3.2), scale=0.24, material="toy", static=False)),
         ("box", "Block1", dict(center=(3.6, 0.06, 3.5), size=(0.12, 0.12, 0.12), material="pale", collider=False)),
@@ -205,7 +205,7 @@ ROOMS = [
         ("cabinet", "Rack", dict(center=(3.2, 0, 5.7), size=(2.0, 1.8, 0.4), material="wood")),
     ]),
     room("ChildRoom", "Upper", (1.5, 7.5, -8.0, -3.0), "planks", MOON, intensity=0.8, furniture=[
-        ("loft_bed", "BunkBed", dict(spec={"x0": 3.6, "x1": 5.8, "z0": 3.5, "z1": 4.7, "under": 1.25, "deck": 0.12})),
+        ("loft_bed", "BunkBed", dict(bed={"x0": 3.6, "x1": 5.8, "z0": 3.5, "z1": 4.7, "under": 1.25, "deck": 0.12})),
         ("cabinet", "Desk", dict(center=(0.4, 0, 4.3), size=(0.6, 0.7, 1.0), material="toy")),
         ("night_light", "NightLight", dict(pos=(3.2, 0.3, 4.8))),
     ]),

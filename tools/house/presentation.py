@@ -140,7 +140,7 @@ def footprints(room):
         elif builder in ("chair", "floor_lamp"):
             out.append((c[0] - 0.3, c[0] + 0.3, c[2] - 0.3, c[2] + 0.3, None, False))
         elif builder == "loft_bed":
-            s = a["spec"]
+            s = a["bed"]
             out.append((s["x0"], s["x1"], s["z0"], s["z1"], None, False))
     return out
 
