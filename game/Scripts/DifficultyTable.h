@@ -13,6 +13,10 @@ inline constexpr std::size_t difficultySlot(int difficulty) {
     return (difficulty >= 1 && difficulty <= 4) ? std::size_t(difficulty - 1) : std::size_t(kNormalDifficulty - 1);
 }
 
+// The house's difficulty as the game controller read it when the scene started; "Normal" when
+// there is no controller.
+int houseDifficulty();
+
 template <class T>
 constexpr T byDifficulty(int difficulty, const std::array<T, 4>& table) {
     return table[difficultySlot(difficulty)];

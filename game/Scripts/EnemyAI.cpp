@@ -59,7 +59,7 @@ void EnemyAI::describe(ash::TypeBuilder<EnemyAI>& t) {
 
 void EnemyAI::onStart() {
     Col_ = object().getComponent<ash::Collider>();
-    difficulty_ = GameController::Instance ? GameController::Instance->Difficulty() : kNormalDifficulty;
+    difficulty_ = houseDifficulty();
     diffMoveSpeed_ = byDifficulty<float>(difficulty_, {2.75f, 3.25f, 4, 6});
     diffAnimSpeed_ = byDifficulty<float>(difficulty_, {1.25f, 1.75f, 2.5f, 3});
     knockOutTime_ = byDifficulty<float>(difficulty_, {120, 60, 30, 15});

@@ -27,7 +27,7 @@ void EnemyAIThaelis::describe(ash::TypeBuilder<EnemyAIThaelis>& t) {
 }
 
 void EnemyAIThaelis::onStart() {
-    const int diff = GameController::Instance ? GameController::Instance->Difficulty() : kNormalDifficulty;
+    const int diff = houseDifficulty();
     teleportInterval = byDifficulty<float>(diff, {60, 50, 40, 35});
     StartPos = transform().position();
     routine_ = startRoutine(TeleportRoutine());

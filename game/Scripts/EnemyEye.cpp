@@ -21,7 +21,7 @@ void EnemyEye::describe(ash::TypeBuilder<EnemyEye>& t) {
 }
 
 void EnemyEye::onStart() {
-    const int diff = GameController::Instance ? GameController::Instance->Difficulty() : kNormalDifficulty;
+    const int diff = houseDifficulty();
     seeRange = byDifficulty<float>(diff, {250, 450, 550, 650});
     // The near one of the two ranges is the one that counts.
     seeDistance_ = seeRange / 10 - 5.5f;

@@ -21,7 +21,7 @@ void Hit::describe(ash::TypeBuilder<Hit>& t) {
 }
 
 void Hit::onStart() {
-    const int diff = GameController::Instance ? GameController::Instance->Difficulty() : kNormalDifficulty;
+    const int diff = houseDifficulty();
     decreaseHealth_ = byDifficulty<float>(diff, {25, 35, 40, 50});
 }
 

@@ -49,7 +49,7 @@ bool LookThaelis::isLooking() const {
 }
 
 void LookThaelis::onStart() {
-    const int diff = GameController::Instance ? GameController::Instance->Difficulty() : kNormalDifficulty;
+    const int diff = houseDifficulty();
     decH = byDifficulty<float>(diff, {15.5f, 25, 30, 37.5f});
     if (!audioSource) audioSource = object().getComponent<ash::audio::AudioSource>();
     if (objectToActivate) objectToActivate->setActive(false);

@@ -65,7 +65,7 @@ void EnemyAIVorna::describe(ash::TypeBuilder<EnemyAIVorna>& t) {
 
 void EnemyAIVorna::onStart() {
     Col_ = object().getComponent<ash::Collider>();
-    difficulty_ = GameController::Instance ? GameController::Instance->Difficulty() : kNormalDifficulty;
+    difficulty_ = houseDifficulty();
     SpawnEnemy();
     LookAt = object().getComponent<ash::render::HeadLookAt>();
     if (Player) FPS = Player->object().getComponent<FirstPersonController>();
