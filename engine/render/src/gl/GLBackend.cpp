@@ -581,8 +581,6 @@ void GLBackend::frameUniforms(Program& p, const FramePlan& plan) {
     glUniform1i(p.u("uMainTex"), 0);
     glUniform1i(p.u("uShadowMap"), 1);
     glUniformMatrix4fv(p.u("uShadowViewProj"), 1, GL_FALSE, glm::value_ptr(plan.shadowViewProj));
-    float texel = shadowSize_ > 0 ? 1.0f / float(shadowSize_) : 0.0f;
-    glUniform2f(p.u("uShadowTexel"), texel, texel);
     glUniform1i(p.u("uLightGrid"), 2);
     glUniform3fv(p.u("uGrid"), 1, glm::value_ptr(gridParams_));
     glUniform2i(p.u("uGridSize"), gridW_, gridH_);
