@@ -833,8 +833,7 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
         for (const DrawBatch& b : list) {
             const LightSet set = lightSetOf(plan, b.lightMask, shadows);
             int variant = (plan.perPixel ? 0 : kVertexLit) | (b.material->unlit ? kUnlit : 0) |
-                          (b.material->blend == BlendMode::Cutout ? kCutout : 0) | (set.shadowType >= 0 ? kShadows : 0) |
-                          (b.material->getFloat("_Glossiness") <= 0 ? kMatte : 0);
+                          (b.material->blend == BlendMode::Cutout ? kCutout : 0) | (set.shadowType >= 0 ? kShadows : 0);
             Program* p = sceneProgram(variant, set);
             if (!p) continue;
             if (p != current) {

@@ -20,8 +20,8 @@ const char* versionHeader(bool es) {
 // have one that never cuts).
 // SHADOW_DIR / SHADOW_SPOT: the first light of that group takes the shadow map. The highlight's
 // falloff is Schlick's rational form of pow(n.h, shininess): a division where pow costs two
-// transcendental calls per light. MATTE (a glossiness of 0) leaves the highlight out: its half
-// vector and falloff were a sixth of a lit pixel's cost under software GL.
+// transcendental calls per light. Matte materials have no variant of their own: leaving the
+// highlight out saved too little to pay for the memory of more programs under software GL.
 // A light lights only inside its box (uLightBoxMin..uLightBoxMax: a room's lamp stays in its
 // room; a light without a box of its own has one around everything).
 #define ASH_LIGHTING                                                                          \
@@ -43,11 +43,9 @@ const char* versionHeader(bool es) {
     "void addLight(vec3 N, vec3 V, vec3 L, vec3 color, float att, float shininess, inout vec3 diff, inout vec3 specular) {\n" \
     "  float ndl = max(dot(N, L), 0.0);\n"                                                    \
     "  diff += color * (ndl * att);\n"                                                        \
-    "#ifndef MATTE\n"                                                                        \
     "  vec3 H = normalize(L + V);\n"                                                          \
     "  float nh = max(dot(N, H), 0.0);\n"                                                     \
     "  specular += color * (nh / (shininess - shininess * nh + nh) * att * uGloss * step(1e-6, ndl));\n" \
-    "#endif\n"                                                                               \
     "}\n"                                                                                     \
     "float inside(int i, vec3 P) {\n"                                                         \
     "  vec3 q = step(uLightBoxMin[i], P) * step(P, uLightBoxMax[i]);\n"                       \
@@ -359,7 +357,7 @@ const char* kPostFragment =
     "}\n";
 
 std::string sceneDefines(int variant, int dir, int point, int spot, int shadowType, std::string& key) {
-    if (variant & kUnlit) variant &= ~(kVertexLit | kShadows | kLightGrid | kMatte);
+    if (variant & kUnlit) variant &= ~(kVertexLit | kShadows | kLightGrid);
     if (variant & kVertexLit) variant &= ~kLightGrid;
     if (variant & kVertexLit) variant &= ~kShadows;  // shadows need the per-pixel path
     if (variant & kUnlit) dir = point = spot = 0;
@@ -376,7 +374,6 @@ std::string sceneDefines(int variant, int dir, int point, int spot, int shadowTy
     if (variant & kUnlit) d += "#define UNLIT\n";
     if (variant & kCutout) d += "#define CUTOUT\n";
     if (variant & kLightGrid) d += "#define LIGHT_GRID\n";
-    if (variant & kMatte) d += "#define MATTE\n";
     if (shadowType == 0) d += "#define SHADOW_DIR\n";
     if (shadowType == 2) d += "#define SHADOW_SPOT\n";
     return d;
@@ -411,7 +408,7 @@ std::vector<ProgramSource> programSources(bool es) {
         int dir, point, spot;
     };
     const Lights mixes[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 2, 1}, {2, 3, 3}};
-    for (int v = 0; v < 64; ++v)
+    for (int v = 0; v < 32; ++v)
         for (const Lights& l : mixes)
             for (int shadow : {-1, 0, 2}) {
                 std::string d = sceneDefines(v, l.dir, l.point, l.spot, shadow, key);
