@@ -1,6 +1,8 @@
 #include "Bot/PlayerBot.h"
 
 #include "Scripts/EnemyAI.h"
+#include "Scripts/EnterDoor.h"
+#include "Scripts/OpenCloseDoors.h"
 #include "Scripts/FirstPersonController.h"
 #include "Scripts/ElectricGunShoot.h"
 #include "Scripts/GameController.h"
@@ -16,6 +18,7 @@
 #include <ash/core/Transform.h>
 #include <ash/input/Input.h>
 #include <ash/nav/NavMesh.h>
+#include <ash/physics/BoxShape.h>
 #include <ash/prefs/Prefs.h>
 #include <ash/render/Camera.h>
 #include <ash/ui/Button.h>
@@ -37,6 +40,7 @@ namespace {
 
 constexpr double kReplanEvery = 0.5;      // seconds between goal choices
 constexpr float kUseRange = 2.2f;         // horizontal metres from which a target is used
+constexpr float kUseUpTo = 1.0f;         // metres of path left when the bot stops to use a target
 constexpr float kCornerReached = 0.45f;   // a path corner counts as passed within this
 constexpr double kStuckAfter = 1.5;       // seconds without 0.3 m of progress while walking
 constexpr double kGiveUpUse = 4.0;        // seconds of trying to use one target before skipping it
@@ -256,6 +260,10 @@ void PlayerBot::enterHouse(ash::Scene& scene) {
     useSince_ = -1;
     unstickUntil_ = -1;
     skipUntil_.clear();
+    doorSkipUntil_.clear();
+    gathered_ = false;
+    doorAt_ = nullptr;
+    doorWaitUntil_ = -1;
     tappedTag_.clear();
     lastKeyCount_ = 0;
     dropWanted_ = false;
@@ -336,10 +344,13 @@ void PlayerBot::chooseGoal(ash::Runtime& rt, ash::Vec3 feet) {
     }
     if (haveGoal_) return;
 
-    // Nothing reachable: a locked door might open with a key.
+    // Nothing reachable: a locked door might open with a key (one on the counter; a door once
+    // unlocked keeps its tag, so only a shut one).
     std::vector<ash::SceneObject*> pool;
-    for (auto* d : scene.findAllWithTag("doorLocked"))
-        if (wanted(*d, "doorLocked")) pool.push_back(d);
+    for (auto* d : scene.findAllWithTag("doorLocked")) {
+        auto* door = d->getComponent<OpenCloseDoors>();
+        if (TakeController::KeyCount > 0 && wanted(*d, "doorLocked") && door && door->isClosed) pool.push_back(d);
+    }
     for (int tries = 0; tries < 4 && !pool.empty(); ++tries) {
         ash::SceneObject* o = pool[std::size_t(random01() * float(pool.size())) % pool.size()];
         ash::NavPath path;
@@ -437,20 +448,154 @@ void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 
         skipUntil_[target.id()] = houseClock_ + kSkipFor;
         haveGoal_ = false;
         useSince_ = -1;
-        // Out of sight behind a wall: a closed door near by may be the way round. Open it.
-        if (goal_.tag == "doorRclosed" || !gc || !gc->Player) return;
-        const ash::Vec3 feet = gc->Player->transform().position();
-        ash::SceneObject* door = nullptr;
-        float nearest = 3.5f;
-        for (ash::SceneObject* o : rt.scene().findAllWithTag("doorRclosed"))
-            if (o->activeInHierarchy() && flatDistance(o->transform().position(), feet) < nearest) {
-                nearest = flatDistance(o->transform().position(), feet);
-                door = o;
-            }
-        if (door && setPath(rt.scene(), feet, *door, "doorRclosed")) {
-            skipUntil_.erase(target.id());
-            replanAt_ = houseClock_ + 5;
+    }
+}
+
+bool PlayerBot::Door::closed() const {
+    if (!swing) return false;
+    if (once) return static_cast<const EnterDoor*>(swing.get())->canInteract;
+    auto* d = static_cast<const OpenCloseDoors*>(swing.get());
+    return d->isClosed || !d->canInteract;  // shut, or not yet done swinging
+}
+
+void PlayerBot::gather(ash::Scene& scene) {
+    gathered_ = true;
+    doors_.clear();
+    auto addDoor = [&](ash::Component* c, bool once) {
+        ash::SceneObject& leaf = c->object();
+        Door d;
+        d.leaf = &leaf;
+        d.swing = c;
+        d.once = once;
+        // The leaf turns on its hinge; its collider's middle, seen from the still frame above it,
+        // is the doorway's middle whatever the leaf's angle now.
+        const ash::Transform& frame = leaf.parent() ? leaf.parent()->transform() : leaf.transform();
+        ash::Vec3 local(0.5f, 0, 0);
+        if (auto* box = leaf.getComponent<ash::BoxShape>()) {
+            local = ash::Vec3(box->center.x, 0, box->center.z);
+            d.reach = box->center.x + box->size.x / 2;
         }
+        d.mid = frame.pointToWorld(local);
+        d.hinge = frame.position();
+        d.normal = frame.directionToWorld(ash::Vec3(0, 0, 1));
+        d.normal.y = 0;
+        if (glm::length(d.normal) < 1e-3f) return;
+        d.normal = glm::normalize(d.normal);
+        doors_.push_back(d);
+    };
+    for (ash::Component* c : scene.allComponents(ash::typeOf<OpenCloseDoors>())) addDoor(c, false);
+    for (ash::Component* c : scene.allComponents(ash::typeOf<EnterDoor>())) addDoor(c, true);
+    auto refs = [&](const ash::TypeInfo& kind, std::vector<ash::Ref<ash::Component>>& out) {
+        out.clear();
+        for (ash::Component* c : scene.allComponents(kind)) out.emplace_back(c);
+    };
+    refs(ash::typeOf<EnemyAI>(), chasers_);
+    refs(ash::typeOf<EnemyAIVorna>(), vornas_);
+    refs(ash::typeOf<LookThaelis>(), thaelis_);
+    refs(ash::typeOf<ElectricGunShoot>(), guns_);
+}
+
+const PlayerBot::Door* PlayerBot::doorAhead(ash::Vec3 feet, float within) const {
+    if (!haveGoal_) return nullptr;
+    const Door* found = nullptr;
+    float foundAt = within;
+    ash::Vec3 from = feet;
+    float walked = 0;
+    for (std::size_t i = goal_.next; i < goal_.corners.size() && walked < within; ++i) {
+        const ash::Vec3 to = goal_.corners[i];
+        const float len = flatDistance(from, to);
+        for (const Door& d : doors_) {
+            if (!d.leaf || d.leaf.get() == goal_.target.get() || !d.closed()) continue;
+            if (std::abs(d.mid.y - from.y) > 1.2f && std::abs(d.mid.y - to.y) > 1.2f) continue;
+            // The path goes through it: the step crosses the door's plane near the doorway's middle.
+            const float a = glm::dot(from - d.mid, d.normal), b = glm::dot(to - d.mid, d.normal);
+            if (a * b > 0 || a == b) continue;
+            const float t = a / (a - b);
+            if (flatDistance(from + (to - from) * t, d.mid) > 0.7f) continue;
+            const float at = walked + t * len;
+            if (at >= foundAt) continue;
+            auto skip = doorSkipUntil_.find(d.leaf->id());
+            if (skip != doorSkipUntil_.end() && skip->second > houseClock_) continue;
+            found = &d;
+            foundAt = at;
+        }
+        walked += len;
+        from = to;
+    }
+    return found;
+}
+
+void PlayerBot::avoidLeaves(ash::Vec3 feet) {
+    if (!haveGoal_) return;
+    auto cross = [](ash::Vec2 u, ash::Vec2 v) { return u.x * v.y - u.y * v.x; };
+    for (const Door& d : doors_) {
+        if (!d.leaf || !d.swing) continue;
+        const bool open = d.once ? !static_cast<const EnterDoor*>(d.swing.get())->canInteract
+                                 : !static_cast<const OpenCloseDoors*>(d.swing.get())->isClosed;
+        if (!open) continue;
+        const ash::Vec3 end3 = d.leaf->transform().pointToWorld(ash::Vec3(d.reach, 0, 0));
+        ash::Vec2 dir(end3.x - d.hinge.x, end3.z - d.hinge.z);
+        if (glm::length(dir) < 0.3f) continue;
+        dir = glm::normalize(dir);
+        // From a wall-hugging path's distance off the wall to a little past the free end.
+        const ash::Vec2 h(d.hinge.x, d.hinge.z);
+        const ash::Vec2 l0 = h + dir * 0.3f, l1 = h + dir * (d.reach + 0.35f);
+        for (std::size_t i = goal_.next; i < goal_.corners.size(); ++i) {
+            const ash::Vec3 a3 = i == goal_.next ? feet : goal_.corners[i - 1], b3 = goal_.corners[i];
+            if (std::abs(a3.y - d.hinge.y) > 1.2f) continue;
+            const ash::Vec2 a(a3.x, a3.z), b(b3.x, b3.z);
+            // Proper crossing of the step a-b with the leaf.
+            const float s1 = cross(l1 - l0, a - l0), s2 = cross(l1 - l0, b - l0);
+            const float s3 = cross(b - a, l0 - a), s4 = cross(b - a, l1 - a);
+            if (s1 * s2 >= 0 || s3 * s4 >= 0) continue;
+            const ash::Vec2 side(-dir.y, dir.x);
+            const ash::Vec2 tip = h + dir * (d.reach + 0.45f);
+            const ash::Vec2 pa = tip + side * (s1 > 0 ? 0.45f : -0.45f), pb = tip + side * (s2 > 0 ? 0.45f : -0.45f);
+            const ash::Vec3 around[2] = {ash::Vec3(pa.x, a3.y, pa.y), ash::Vec3(pb.x, a3.y, pb.y)};
+            goal_.corners.insert(goal_.corners.begin() + std::ptrdiff_t(i), std::begin(around), std::end(around));
+            i += 2;
+        }
+    }
+}
+
+void PlayerBot::openDoor(ash::Runtime& rt, const Door& door, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3 forward) {
+    ash::Input& in = rt.input();
+    hold(in, int(ash::Key::W), false);
+    if (doorAt_ != &door) {
+        doorAt_ = &door;
+        doorSince_ = houseClock_;
+    }
+    // Waiting at a door is not being stuck.
+    progressFrom_ = feet;
+    progressSince_ = houseClock_;
+    // The leaf swings a metre wide, maybe towards the bot: open it from further off than that.
+    const bool tooClose = flatDistance(feet, door.hinge) < door.reach + 0.35f;
+    hold(in, int(ash::Key::S), tooClose);
+    steer(in, eye, forward, door.mid + ash::Vec3(0, 1.0f, 0), true);
+    auto* gc = GameController::Instance.get();
+    bool onDoor = false;
+    for (ash::SceneObject* o = gc ? gc->Obj() : nullptr; o && !onDoor; o = o->parent()) onDoor = o == door.leaf.get();
+    bool shut = false;  // closed and still: E opens it now
+    if (door.once)
+        shut = static_cast<const EnterDoor*>(door.swing.get())->canInteract;
+    else if (auto* d = static_cast<const OpenCloseDoors*>(door.swing.get()))
+        shut = d->isClosed && d->canInteract;
+    if (!tooClose && onDoor && shut && houseClock_ - lastTapAt_ > 0.6) {
+        tap(in, int(ash::Key::E));
+        lastTapAt_ = houseClock_;
+        if (door.once) doorWaitUntil_ = houseClock_ + 1.1;  // its clip's length
+    }
+    if (trace_ && int(houseClock_ * 60) % 30 == 0)
+        std::fprintf(stderr, "bot %.1fs opening '%s' from %.2f m, ray %s\n", houseClock_, door.leaf->path().c_str(),
+                     flatDistance(feet, door.mid), onDoor ? "on it" : "off it");
+    if (houseClock_ - doorSince_ > 5) {
+        // It will not open (or the bot cannot reach it): leave it a while, go round if there is a way.
+        doorSkipUntil_[door.leaf->id()] = houseClock_ + 10;
+        doorAt_ = nullptr;
+        hold(in, int(ash::Key::S), false);
+        ++summary_.stuckSpots;
+        if (summary_.stuckAt.size() < 32) summary_.stuckAt.push_back(feet);
+        replanAt_ = houseClock_;
     }
 }
 
@@ -521,8 +666,8 @@ bool PlayerBot::evade(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3
     ash::Input& in = rt.input();
     ash::Scene& scene = rt.scene();
     // Thaelis hurts while looked at: eyes down for a while (walking goes on).
-    for (ash::Component* c : scene.allComponents(ash::typeOf<LookThaelis>()))
-        if (c->isLive() && static_cast<LookThaelis*>(c)->isLooking()) lookDownUntil_ = houseClock_ + 1.5;
+    for (auto& c : thaelis_)
+        if (c && c->isLive() && static_cast<LookThaelis*>(c.get())->isLooking()) lookDownUntil_ = houseClock_ + 1.5;
 
     // The nearest chaser that has seen the player.
     ash::Vec3 threat(0);
@@ -535,18 +680,14 @@ bool PlayerBot::evade(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3
             threat = brain.transform().position();
         }
     };
-    for (ash::Component* c : scene.allComponents(ash::typeOf<EnemyAI>())) {
-        auto* e = static_cast<EnemyAI*>(c);
-        consider(*e, e->SeePlayer && !e->isKilled());
-    }
-    for (ash::Component* c : scene.allComponents(ash::typeOf<EnemyAIVorna>())) {
-        auto* e = static_cast<EnemyAIVorna*>(c);
-        consider(*e, e->SeePlayer && !e->isKilled);
-    }
+    for (auto& c : chasers_)
+        if (auto* e = static_cast<EnemyAI*>(c.get())) consider(*e, e->SeePlayer && !e->isKilled());
+    for (auto& c : vornas_)
+        if (auto* e = static_cast<EnemyAIVorna*>(c.get())) consider(*e, e->SeePlayer && !e->isKilled);
     const Inventory* inv = Inventory::Instance.get();
     ElectricGunShoot* gun = nullptr;
-    for (ash::Component* c : scene.allComponents(ash::typeOf<ElectricGunShoot>()))
-        if (c->isLive()) gun = static_cast<ElectricGunShoot*>(c);
+    for (auto& c : guns_)
+        if (c && c->isLive()) gun = static_cast<ElectricGunShoot*>(c.get());
     const bool armed = inv && inv->HaveElectricGun && gun && gun->EnergyAmount > 0.02f;
     if (nearest > 14 || !armed) {
         if (firing_) in.mouseButton(0, false);
@@ -591,6 +732,7 @@ bool PlayerBot::evade(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3
         }
     }
     if (best && setPath(scene, feet, *best, "flee")) {
+        avoidLeaves(feet);
         useSince_ = -1;
         replanAt_ = houseClock_ + 1.5;
     }
@@ -621,6 +763,7 @@ void PlayerBot::house(ash::Runtime& rt) {
         return;
     }
     if (!player->activeInHierarchy()) return;
+    if (!gathered_) gather(scene);
     noteTaken();
 
     const ash::Vec3 feet = player->transform().position();
@@ -673,6 +816,7 @@ void PlayerBot::house(ash::Runtime& rt) {
         if (!had || houseClock_ >= replanAt_) {
             replanAt_ = houseClock_ + kReplanEvery;
             chooseGoal(rt, feet);
+            avoidLeaves(feet);
             if (!haveGoal_ || goal_.target.get() != before.get()) useSince_ = -1;
         }
     }
@@ -684,6 +828,22 @@ void PlayerBot::house(ash::Runtime& rt) {
     }
     ash::SceneObject& target = *goal_.target;
 
+    // A closed door on the way: open it first (it may also stand between the bot and the target).
+    if (doorWaitUntil_ > houseClock_) {
+        hold(in, int(ash::Key::W), false);
+        progressSince_ = houseClock_;
+        return;
+    }
+    if (const Door* door = doorAhead(feet, 2.0f)) {
+        openDoor(rt, *door, feet, eye, fwd);
+        return;
+    }
+    if (doorAt_) {
+        doorAt_ = nullptr;
+        avoidLeaves(feet);  // the door it opened now stands in the room
+    }
+    hold(in, int(ash::Key::S), false);
+
     // Within reach of the target: use it.
     const ash::Vec3 tp = target.transform().position();
     const bool usable = goal_.tag != "wander" && goal_.tag != "flee";
@@ -694,7 +854,8 @@ void PlayerBot::house(ash::Runtime& rt) {
         ahead += flatDistance(from, goal_.corners[i]);
         from = goal_.corners[i];
     }
-    if (usable && flatDistance(feet, tp) < kUseRange && ahead < kUseRange * 1.5f && std::abs(tp.y - feet.y) < 2.5f) {
+    // Walk up close first: from the far side of a doorway an open leaf may stand in the ray's way.
+    if (usable && flatDistance(feet, tp) < kUseRange && ahead < kUseUpTo && std::abs(tp.y - feet.y) < 2.5f) {
         useTarget(rt, target, eye, fwd);
         return;
     }
@@ -735,21 +896,6 @@ void PlayerBot::house(ash::Runtime& rt) {
         ++summary_.stuckSpots;
         if (summary_.stuckAt.size() < 32) summary_.stuckAt.push_back(feet);
         progressSince_ = houseClock_;
-        // A door in the way? Look at the nearest within reach and press E.
-        ash::SceneObject* door = nullptr;
-        float nearest = 3.0f;
-        for (const char* tag : {"doorRclosed", "doorLocked"})
-            for (auto* o : scene.findAllWithTag(tag)) {
-                const float d = glm::length(o->transform().position() - feet);
-                if (o->activeInHierarchy() && d < nearest) {
-                    nearest = d;
-                    door = o;
-                }
-            }
-        if (door) {
-            steer(in, eye, fwd, door->transform().position(), true);
-            tap(in, int(ash::Key::E));
-        }
         // Then side-step a moment and think again.
         strafeKey_ = random01() < 0.5f ? int(ash::Key::A) : int(ash::Key::D);
         unstickUntil_ = houseClock_ + 0.4;

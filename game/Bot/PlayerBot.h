@@ -4,6 +4,7 @@
 // counters on screen, the navigation mesh as its sense of the house) and never sets game state.
 // The runner feeds it at the start of every frame; its summary goes into the run's report.
 #include <ash/core/Math.h>
+#include <ash/core/Component.h>
 #include <ash/core/Object.h>
 
 #include <cstdint>
@@ -83,6 +84,16 @@ private:
     void releaseAll(ash::Input& in);
     void noteDeath(ash::Scene& scene);
     void noteTaken();
+    // The house's doors and enemies, gathered once per house so a frame allocates nothing.
+    void gather(ash::Scene& scene);
+    struct Door;
+    // The first closed door the path ahead passes through, within `within` metres of walking.
+    const Door* doorAhead(ash::Vec3 feet, float within) const;
+    // Stands back from a closed door on the path, looks at it and presses E; waits while it swings.
+    void openDoor(ash::Runtime& rt, const Door& door, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3 forward);
+    // An open leaf stands a metre into the room, where the mesh knows nothing of it: the path
+    // ahead goes round its free end.
+    void avoidLeaves(ash::Vec3 feet);
 
     std::uint64_t rng_;
     Mode mode_;
@@ -99,6 +110,23 @@ private:
     ash::Vec2 fiddleAt_{0};
 
     // House state.
+    struct Door {
+        ash::Ref<ash::SceneObject> leaf;   // the swinging object the ray meets
+        ash::Ref<ash::Component> swing;    // OpenCloseDoors or EnterDoor
+        bool once = false;                 // an EnterDoor: opens once, stays open
+        ash::Vec3 mid{0};                  // the doorway's middle at floor height
+        ash::Vec3 normal{0, 0, 1};         // across the doorway, level
+        ash::Vec3 hinge{0};                // where the leaf turns, at floor height
+        float reach = 1.0f;                // the leaf's length from the hinge
+        bool closed() const;               // shut, or still swinging
+    };
+    std::vector<Door> doors_;
+    std::vector<ash::Ref<ash::Component>> chasers_, vornas_, thaelis_, guns_;
+    bool gathered_ = false;
+    const Door* doorAt_ = nullptr;  // the door being opened
+    double doorSince_ = -1;
+    double doorWaitUntil_ = -1;  // a door that opens once is swinging: stand still until then
+    std::map<std::uint64_t, double> doorSkipUntil_;  // doors that would not open, left alone until
     Goal goal_;
     bool haveGoal_ = false;
     double replanAt_ = 0, useSince_ = -1, lastTapAt_ = -1;
