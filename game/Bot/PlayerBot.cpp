@@ -41,7 +41,8 @@ namespace {
 constexpr double kReplanEvery = 0.5;      // seconds between goal choices
 constexpr float kUseRange = 2.2f;         // horizontal metres from which a target is used
 constexpr float kUseUpTo = 1.0f;         // metres of path left when the bot stops to use a target
-constexpr float kCornerReached = 0.45f;   // a path corner counts as passed within this
+constexpr float kCornerReached = 0.45f;   // a path corner counts as passed within this ...
+constexpr float kCornerOnTop = 0.2f;      // ... once the bot is past it, or at all within this
 constexpr double kStuckAfter = 1.5;       // seconds without 0.3 m of progress while walking
 constexpr double kGiveUpUse = 4.0;        // seconds of trying to use one target before skipping it
 constexpr double kSkipFor = 20.0;         // seconds a skipped target is left alone
@@ -449,6 +450,18 @@ void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 
         haveGoal_ = false;
         useSince_ = -1;
     }
+}
+
+bool PlayerBot::cornerPassed(ash::Vec3 feet) const {
+    const ash::Vec3 c = goal_.corners[goal_.next];
+    const float d = flatDistance(feet, c);
+    if (d < kCornerOnTop) return true;
+    if (d >= kCornerReached) return false;
+    // Near it but not yet past it along the way in: a corner just round a doorway's edge is
+    // near from the wrong side of the wall too.
+    if (goal_.next == 0) return true;
+    const ash::Vec3 in = c - goal_.corners[goal_.next - 1];
+    return in.x * (feet.x - c.x) + in.z * (feet.z - c.z) >= 0;
 }
 
 bool PlayerBot::Door::closed() const {
@@ -862,8 +875,7 @@ void PlayerBot::house(ash::Runtime& rt) {
     useSince_ = -1;
 
     // Walk the path.
-    while (goal_.next < goal_.corners.size() && flatDistance(feet, goal_.corners[goal_.next]) < kCornerReached)
-        ++goal_.next;
+    while (goal_.next < goal_.corners.size() && cornerPassed(feet)) ++goal_.next;
     if (goal_.next >= goal_.corners.size()) {
         haveGoal_ = false;
         if (!usable) skipUntil_[target.id()] = houseClock_ + kSkipFor;  // wandered there: go elsewhere next

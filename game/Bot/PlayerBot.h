@@ -94,6 +94,8 @@ private:
     // An open leaf stands a metre into the room, where the mesh knows nothing of it: the path
     // ahead goes round its free end.
     void avoidLeaves(ash::Vec3 feet);
+    // The path's next corner is behind the bot.
+    bool cornerPassed(ash::Vec3 feet) const;
 
     std::uint64_t rng_;
     Mode mode_;

@@ -142,6 +142,47 @@ INSTANTIATE_TEST_SUITE_P(House, DoorwayWalk, ::testing::ValuesIn(walks()),
                              return i.param.door + (i.param.reverse ? "_Back" : "_Forth");
                          });
 
+// An open leaf stands a door's width into the room, where the navigation mesh knows nothing of
+// it: a player walking along the wall towards the doorway goes round its free end, so furniture
+// must leave that way open.
+class OpenLeaf : public ::testing::TestWithParam<Walk> {};
+
+TEST_P(OpenLeaf, LeavesAWayRoundItsFreeEnd) {
+    HouseWorld w;
+    ASSERT_TRUE(w.ok);
+    auto* frame = w.rt.scene().find("Doors")->findChild(GetParam().door);
+    ASSERT_NE(frame, nullptr);
+    auto* door = frame->findChild("Door");
+    ASSERT_NE(door, nullptr);
+    auto* anim = door->getComponent<ash::anim::AnimationPlayer>();
+    ASSERT_NE(anim, nullptr);
+    ASSERT_TRUE(anim->play("DoorOpen"));
+    w.frames(62);
+    const ash::Vec3 hinge = frame->transform().position();
+    const ash::Vec3 along = frame->transform().rotation() * ash::Vec3(1, 0, 0);  // hinge to doorway
+    ash::Vec3 out = door->transform().rotation() * ash::Vec3(1, 0, 0);           // the open leaf
+    out.y = 0;
+    out = glm::normalize(out);
+    ASSERT_GT(glm::length(glm::cross(out, along)), 0.9f) << "the leaf did not swing open";
+    // Beside the free end, on the side away from the doorway, facing along the wall.
+    const ash::Vec3 tipSide = hinge + out * 1.45f;
+    const std::string room = w.roomAt(tipSide + ash::Vec3(0, 0.1f, 0));
+    const ash::Vec3 from = tipSide - along * 0.9f;
+    // A leaf that opens against a side wall, or a corner just beyond the hinge: nothing to go round.
+    if (room.empty() || w.roomAt(from + ash::Vec3(0, 0.1f, 0)) != room) return;
+    w.place(from, glm::degrees(std::atan2(along.x, along.z)));
+    EXPECT_TRUE(w.holdUntil(ash::Key::W, [&] { return glm::dot(w.pos() - hinge, along) > 0.45f; }, 150))
+        << "stopped at " << w.pos().x << ", " << w.pos().z << " in " << room;
+}
+
+INSTANTIATE_TEST_SUITE_P(House, OpenLeaf, ::testing::ValuesIn([] {
+                             std::vector<Walk> one;
+                             for (const Walk& wk : walks())
+                                 if (!wk.reverse) one.push_back(wk);
+                             return one;
+                         }()),
+                         [](const ::testing::TestParamInfo<Walk>& i) { return i.param.door; });
+
 // Each hiding place: a crouched player walks in from the open side and is under cover there.
 struct Hide {
     const char* path;      // the furniture under House/
