@@ -41,6 +41,7 @@ SIGHT_LAYERS = ["Default", "Walls", "Furniture", "Enemy", "Interactable", "Door"
 
 PLAYER_START = (0.0, 0.0, -7.0)   # feet, at the south end of the hall, looking north
 PLAYER_HEIGHT, PLAYER_RADIUS = 1.8, 0.3
+PLAYER_STEP = 0.3   # the highest ledge the player walks up (a stair's 0.19 m, not the side of the second step)
 CROUCH_HEIGHT = 1.0
 EYE_STAND, EYE_CROUCH = 1.6, 0.8
 CROUCH_TIME = 0.25
