@@ -273,6 +273,48 @@ TEST(HouseNav, TheShippedMeshMatchesTheSceneAndLoadsWithoutBaking) {
     EXPECT_GT(nav.polygonCount(), 100);
 }
 
+// The player's step climbs one stair, not the side of the second: a path onto a flight from
+// beside it must go round to the bottom step.
+TEST(HouseNav, APathOntoAFlightStartsAtItsBottomStep) {
+    HouseWorld w;
+    ASSERT_TRUE(w.ok);
+    auto& nav = w.rt.scene().service<ash::NavMesh>();
+    ASSERT_TRUE(nav.ensureBaked());
+    struct Flight {
+        const char* name;
+        int axis;           // 0: climbs along x, 2: along z
+        float bottom, dir;  // the bottom step's edge on that axis; +1 or -1, the way up
+        float side0, side1; // its sides on the other axis
+        float floor;
+        ash::Vec3 beside, top;
+    };
+    const Flight flights[] = {
+        {"MainStairs", 2, -2.0f, 1, 0.4f, 1.5f, 0, {0.0f, 0, 0.0f}, {0.0f, 3.1f, 4.0f}},
+        {"BackStairs", 0, -8.3f, -1, 0.65f, 1.85f, 0, {-10.5f, 0, 0.2f}, {-10.5f, 3.1f, -1.0f}},
+        {"CellarStairs", 0, -8.5f, 1, 6.65f, 7.85f, -3.1f, {-6.0f, -3.1f, 6.1f}, {-3.0f, 0, 6.0f}},
+    };
+    for (const Flight& f : flights) {
+        SCOPED_TRACE(f.name);
+        ash::NavPath path;
+        ASSERT_TRUE(nav.computePath(f.beside, f.top, path));
+        ASSERT_EQ(path.status, ash::NavPath::Status::Complete);
+        const int across = 2 - f.axis;
+        for (std::size_t i = 1; i < path.corners.size(); ++i) {
+            const ash::Vec3 a = path.corners[i - 1], b = path.corners[i];
+            if (std::abs(a.y - f.floor) > 0.15f) continue;  // legs that leave the floor
+            // Where the leg first comes over the flight, it must be at the bottom step.
+            for (int k = 0; k <= 40; ++k) {
+                const ash::Vec3 p = glm::mix(a, b, float(k) / 40);
+                const float along = (p[f.axis] - f.bottom) * f.dir;
+                if (along < 0 || p[across] < f.side0 || p[across] > f.side1) continue;
+                EXPECT_LT(along, 0.1f) << "onto the flight from its side, " << a.x << ", " << a.z << " to " << b.x
+                                       << ", " << b.y << ", " << b.z;
+                break;
+            }
+        }
+    }
+}
+
 // Every named point lies on the mesh and is reachable from the start; points in locked rooms
 // only once the doors are unlocked, and never before.
 TEST(HouseNav, EveryPointIsOnTheMeshAndReachableFromTheStart) {
