@@ -265,6 +265,12 @@ void PlayerBot::enterHouse(ash::Scene& scene) {
     gathered_ = false;
     doorAt_ = nullptr;
     doorWaitUntil_ = -1;
+    doorSince_ = -1;
+    // The house clock starts again at 0: every time kept from the last house is void.
+    lastTapAt_ = -1;
+    scanNext_ = 0;
+    strafeKey_ = 0;
+    hasLastFeet_ = false;
     tappedTag_.clear();
     lastKeyCount_ = 0;
     dropWanted_ = false;
@@ -599,8 +605,8 @@ void PlayerBot::openDoor(ash::Runtime& rt, const Door& door, ash::Vec3 feet, ash
         if (door.once) doorWaitUntil_ = houseClock_ + 1.1;  // its clip's length
     }
     if (trace_ && int(houseClock_ * 60) % 30 == 0)
-        std::fprintf(stderr, "bot %.1fs opening '%s' from %.2f m, ray %s\n", houseClock_, door.leaf->path().c_str(),
-                     flatDistance(feet, door.mid), onDoor ? "on it" : "off it");
+        std::fprintf(stderr, "bot %.1fs opening '%s' from %.2f m, ray %s, %s\n", houseClock_, door.leaf->path().c_str(),
+                     flatDistance(feet, door.mid), onDoor ? "on it" : "off it", shut ? "shut" : "moving or open");
     if (houseClock_ - doorSince_ > 5) {
         // It will not open (or the bot cannot reach it): leave it a while, go round if there is a way.
         doorSkipUntil_[door.leaf->id()] = houseClock_ + 10;
