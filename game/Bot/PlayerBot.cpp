@@ -512,6 +512,22 @@ void PlayerBot::gather(ash::Scene& scene) {
     refs(ash::typeOf<EnemyAIVorna>(), vornas_);
     refs(ash::typeOf<LookThaelis>(), thaelis_);
     refs(ash::typeOf<ElectricGunShoot>(), guns_);
+    // Places to run to: the house's named points (spawn sites, patrol and trap spots, ...), else
+    // anything with a position.
+    places_.clear();
+    std::vector<ash::SceneObject*> todo;
+    if (ash::SceneObject* root = scene.find("Points")) todo.push_back(root);
+    while (!todo.empty()) {
+        ash::SceneObject* o = todo.back();
+        todo.pop_back();
+        if (o->children().empty())
+            places_.emplace_back(o);
+        else
+            for (ash::SceneObject* k : o->children()) todo.push_back(k);
+    }
+    if (places_.empty())
+        for (ash::Component* c : scene.allComponents(ash::typeOf<ash::Transform>())) places_.emplace_back(&c->object());
+    enemyAt_.reserve(chasers_.size() + vornas_.size());
 }
 
 const PlayerBot::Door* PlayerBot::doorAhead(ash::Vec3 feet, float within) const {
@@ -713,6 +729,10 @@ bool PlayerBot::evade(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3
         firing_ = false;
         hold(in, int(ash::Key::X), false);
     }
+    if (trace_ && nearest < 1e29f && int(houseClock_ * 60) % 30 == 0)
+        std::fprintf(stderr, "bot %.1fs chased from %.1f m (%.1f %.1f %.1f), health %.0f, %s\n", houseClock_, nearest,
+                     threat.x, threat.y, threat.z, GameController::Instance ? GameController::Instance->Health : -1.0f,
+                     armed ? "armed" : "unarmed");
     if (nearest > 14) return false;
 
     if (armed && nearest < 8) {
@@ -728,26 +748,58 @@ bool PlayerBot::evade(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3
         }
         return true;
     }
-    // Else run: somewhere whose path leads away from the chaser, replanned now and then.
+    // Else run: to a place the bot reaches well before any enemy does, not past one on the way.
     if (goal_.tag == "flee" && haveGoal_ && houseClock_ < replanAt_) return false;
-    std::vector<ash::Component*> things = scene.allComponents(ash::typeOf<ash::Transform>());
     auto& nav = scene.service<ash::NavMesh>();
-    if (!nav.ensureBaked() || things.empty()) return false;
+    if (!nav.ensureBaked() || places_.empty()) return false;
+    enemyAt_.clear();
+    for (auto& c : chasers_)
+        if (auto* e = static_cast<EnemyAI*>(c.get()); e && e->isLive() && !e->isKilled())
+            enemyAt_.push_back(e->transform().position());
+    for (auto& c : vornas_)
+        if (auto* e = static_cast<EnemyAIVorna*>(c.get()); e && e->isLive() && !e->isKilled)
+            enemyAt_.push_back(e->transform().position());
     ash::SceneObject* best = nullptr;
     float bestScore = -1e30f;
-    const ash::Vec3 away = feet - threat;
-    for (int tries = 0; tries < 10; ++tries) {
-        ash::SceneObject& o = things[std::size_t(random01() * float(things.size())) % things.size()]->object();
-        if (!o.activeInHierarchy()) continue;
-        ash::NavPath path;
-        if (!nav.computePath(feet, o.transform().position(), path) || path.corners.size() < 2) continue;
-        const ash::Vec3 first = path.corners[1] - feet;
-        // Far from the chaser at the end, and not through it on the way.
-        float score = glm::length(path.corners.back() - threat);
-        if (glm::dot(ash::Vec2(first.x, first.z), ash::Vec2(away.x, away.z)) < 0) score -= 20;
+    ash::NavPath path, theirs;
+    for (int tries = 0; tries < 14; ++tries) {
+        ash::SceneObject* o = places_[std::size_t(random01() * float(places_.size())) % places_.size()].get();
+        if (!o || !o->activeInHierarchy()) continue;
+        const ash::Vec3 at = o->transform().position();
+        if (!nav.computePath(feet, at, path) || path.status != ash::NavPath::Status::Complete ||
+            path.corners.size() < 2)
+            continue;
+        const float mine = path.length();
+        if (mine < 3) continue;
+        // The player is some 1.6 times as fast as a chaser: the lead it keeps there, in metres.
+        float lead = 1e30f;
+        for (const ash::Vec3& e : enemyAt_) {
+            const float theirLength = nav.computePath(e, at, theirs) && theirs.status == ash::NavPath::Status::Complete
+                                          ? theirs.length()
+                                          : glm::length(at - e) * 1.5f;
+            lead = std::min(lead, theirLength * 1.6f - mine);
+        }
+        // Never past the one that chases, close by.
+        bool past = false;
+        for (std::size_t i = 1; i < path.corners.size() && !past; ++i) {
+            const ash::Vec3 p0 = path.corners[i - 1], p1 = path.corners[i];
+            const ash::Vec3 d = p1 - p0;
+            const float t = std::clamp(glm::dot(threat - p0, d) / std::max(glm::dot(d, d), 1e-4f), 0.0f, 1.0f);
+            const ash::Vec3 q = p0 + d * t;
+            past = flatDistance(q, threat) < 1.8f && std::abs(q.y - threat.y) < 1.5f;
+        }
+        if (past) continue;
+        int doors = 0;  // each closed door costs the time to open it
+        for (std::size_t i = 1; i < path.corners.size(); ++i)
+            for (const Door& d : doors_) {
+                if (!d.closed()) continue;
+                const float a = glm::dot(path.corners[i - 1] - d.mid, d.normal), b = glm::dot(path.corners[i] - d.mid, d.normal);
+                if (a * b < 0 && std::abs(path.corners[i].y - d.mid.y) < 1.2f) ++doors;
+            }
+        const float score = std::min(lead, 12.0f) + 0.2f * std::min(mine, 20.0f) - 4.0f * float(doors);
         if (score > bestScore) {
             bestScore = score;
-            best = &o;
+            best = o;
         }
     }
     if (best && setPath(scene, feet, *best, "flee")) {

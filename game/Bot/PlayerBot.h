@@ -124,6 +124,8 @@ private:
     };
     std::vector<Door> doors_;
     std::vector<ash::Ref<ash::Component>> chasers_, vornas_, thaelis_, guns_;
+    std::vector<ash::Ref<ash::SceneObject>> places_;  // where to run to
+    std::vector<ash::Vec3> enemyAt_;                   // scratch: the enemies' feet
     bool gathered_ = false;
     const Door* doorAt_ = nullptr;  // the door being opened
     double doorSince_ = -1;
