@@ -269,6 +269,10 @@ void PlayerBot::enterHouse(ash::Scene& scene) {
     // The house clock starts again at 0: every time kept from the last house is void.
     lastTapAt_ = -1;
     scanNext_ = 0;
+    hiding_ = Hide::No;
+    hideAt_ = nullptr;
+    hideSince_ = unseenSince_ = -1;
+    hideSkipUntil_.clear();
     strafeKey_ = 0;
     hasLastFeet_ = false;
     tappedTag_.clear();
@@ -527,6 +531,9 @@ void PlayerBot::gather(ash::Scene& scene) {
     }
     if (places_.empty())
         for (ash::Component* c : scene.allComponents(ash::typeOf<ash::Transform>())) places_.emplace_back(&c->object());
+    hides_.clear();
+    if (ash::SceneObject* root = scene.find("Points"); ash::SceneObject* group = root ? root->findChild("HidingPlaces") : nullptr)
+        for (ash::SceneObject* o : group->children()) hides_.emplace_back(o);
     enemyAt_.reserve(chasers_.size() + vornas_.size());
 }
 
@@ -695,6 +702,150 @@ bool PlayerBot::setPath(ash::Scene& scene, ash::Vec3 feet, ash::SceneObject& o, 
     goal_.next = 0;
     haveGoal_ = true;
     return true;
+}
+
+float PlayerBot::chaserNear(ash::Vec3 feet, ash::Vec3* at) const {
+    float nearest = 1e30f;
+    auto consider = [&](const ash::Component& brain, bool chasing) {
+        if (!chasing || !brain.isLive()) return;
+        const float d = glm::length(brain.transform().position() - feet);
+        if (d < nearest) {
+            nearest = d;
+            if (at) *at = brain.transform().position();
+        }
+    };
+    for (auto& c : chasers_)
+        if (auto* e = static_cast<const EnemyAI*>(c.get())) consider(*e, e->SeePlayer && !e->isKilled());
+    for (auto& c : vornas_)
+        if (auto* e = static_cast<const EnemyAIVorna*>(c.get())) consider(*e, e->SeePlayer && !e->isKilled);
+    return nearest;
+}
+
+bool PlayerBot::hide(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3 forward) {
+    ash::Input& in = rt.input();
+    if (trace_ && hiding_ != Hide::No && int(houseClock_ * 60) % 30 == 0)
+        std::fprintf(stderr, "bot %.1fs hiding (%d) at '%s', feet (%.2f %.2f), way in (%.2f %.2f), crouched %d, covered %d\n",
+                     houseClock_, int(hiding_), hideAt_ ? hideAt_->name().c_str() : "-", feet.x, feet.z, hideFrom_.x,
+                     hideFrom_.z, GameController::Instance && GameController::Instance->FPS() ? int(GameController::Instance->FPS()->isCrouching) : -1,
+                     GameController::Instance && GameController::Instance->FPS() ? int(GameController::Instance->FPS()->PlayerInHole) : -1);
+    auto* gc = GameController::Instance.get();
+    auto* fps = gc ? gc->FPS() : nullptr;
+    if (!fps || hides_.empty()) return false;
+    ash::Vec3 threat(0);
+    const float near = chaserNear(feet, &threat);
+    const bool hunted = near < 14;
+    const auto giveUp = [&] {
+        if (hideAt_) hideSkipUntil_[hideAt_->id()] = houseClock_ + 30;
+        hiding_ = Hide::Leaving;
+        hideSince_ = houseClock_;
+    };
+    switch (hiding_) {
+    case Hide::No: {
+        // Under cover no chaser strikes and the health mends fastest; but a chaser that still sees
+        // the bot waits beside it, so cover is for mending, and running is for while it is whole.
+        const Inventory* inv = Inventory::Instance.get();
+        if (!hunted || gc->Health >= 70 || (inv && inv->HaveElectricGun)) return false;
+        // A hiding place the bot reaches well before the chaser does.
+        auto& nav = rt.scene().service<ash::NavMesh>();
+        ash::NavPath mine, theirs;
+        ash::SceneObject* best = nullptr;
+        float bestLead = 3;
+        for (auto& h : hides_) {
+            if (!h) continue;
+            auto skip = hideSkipUntil_.find(h->id());
+            if (skip != hideSkipUntil_.end() && skip->second > houseClock_) continue;
+            const ash::Vec3 at = h->transform().position();
+            if (!nav.computePath(feet, at, mine) || mine.corners.size() < 2) continue;
+            const ash::Vec3 end = mine.corners.back();
+            if (flatDistance(end, at) > 1.6f || std::abs(end.y - at.y) > 0.5f || mine.length() > 30) continue;
+            const float theirLength = nav.computePath(threat, end, theirs) ? theirs.length() : glm::length(end - threat);
+            const float lead = theirLength * 1.6f - mine.length();
+            if (lead > bestLead) {
+                bestLead = lead;
+                best = h.get();
+            }
+        }
+        if (!best || !setPath(rt.scene(), feet, *best, "hide")) return false;
+        avoidLeaves(feet);
+        hiding_ = Hide::Going;
+        hideAt_ = best;
+        hideFrom_ = goal_.corners.back();
+        hideSince_ = houseClock_;
+        return false;  // walk the path this frame
+    }
+    case Hide::Going: {
+        if (!hideAt_ || houseClock_ - hideSince_ > 15) {
+            giveUp();
+            return true;
+        }
+        const ash::Vec3 at = hideAt_->transform().position();
+        const bool inReach = flatDistance(feet, hideFrom_) < 0.5f || flatDistance(feet, at) < 1.0f;
+        if (!inReach) {
+            // Still on the way: the walk does it (the goal is kept while it hides).
+            if (!haveGoal_ || goal_.tag != "hide") setPath(rt.scene(), feet, *hideAt_, "hide");
+            return false;
+        }
+        hold(in, int(ash::Key::W), false);
+        if (!fps->isCrouching) {
+            if (houseClock_ - lastTapAt_ > 0.4) {
+                tap(in, int(ash::Key::C));
+                lastTapAt_ = houseClock_;
+            }
+            return true;
+        }
+        steer(in, eye, forward, ash::Vec3(at.x, eye.y, at.z), false);
+        hold(in, int(ash::Key::W), true);
+        if (fps->PlayerInHole && flatDistance(feet, at) < 0.5f) {
+            hold(in, int(ash::Key::W), false);
+            hiding_ = Hide::Under;
+            hideSince_ = houseClock_;
+            unseenSince_ = -1;
+        } else if (houseClock_ - hideSince_ > 12 && flatDistance(feet, at) > 0.5f) {
+            giveUp();
+        }
+        progressSince_ = houseClock_;
+        return true;
+    }
+    case Hide::Under: {
+        hold(in, int(ash::Key::W), false);
+        if (hunted)
+            unseenSince_ = -1;
+        else if (unseenSince_ < 0)
+            unseenSince_ = houseClock_;
+        // Out when nothing has hunted the bot for a while and it has mended, or once whole again.
+        const bool calm = unseenSince_ >= 0 && houseClock_ - unseenSince_ > 3 && gc->Health > 70;
+        if (calm || gc->Health >= 98 || houseClock_ - hideSince_ > 30) {
+            if (hideAt_) hideSkipUntil_[hideAt_->id()] = houseClock_ + 15;
+            hiding_ = Hide::Leaving;
+            hideSince_ = houseClock_;
+        }
+        progressSince_ = houseClock_;
+        return true;
+    }
+    case Hide::Leaving: {
+        // Crawl back out the way in, then stand.
+        if (fps->PlayerInHole || (fps->isCrouching && flatDistance(feet, hideFrom_) > 0.3f && houseClock_ - hideSince_ < 4)) {
+            steer(in, eye, forward, ash::Vec3(hideFrom_.x, eye.y, hideFrom_.z), false);
+            hold(in, int(ash::Key::W), std::abs(wrap(yawOf(hideFrom_ - feet) - yawOf(forward))) < 40);
+            progressSince_ = houseClock_;
+            if (houseClock_ - hideSince_ < 8) return true;
+        }
+        hold(in, int(ash::Key::W), false);
+        if (fps->isCrouching && !fps->PlayerInHole) {
+            if (houseClock_ - lastTapAt_ > 0.4) {
+                tap(in, int(ash::Key::C));
+                lastTapAt_ = houseClock_;
+            }
+            if (houseClock_ - hideSince_ < 10) return true;
+        }
+        hiding_ = Hide::No;
+        hideAt_ = nullptr;
+        haveGoal_ = false;
+        replanAt_ = houseClock_;
+        return true;
+    }
+    }
+    return false;
 }
 
 bool PlayerBot::evade(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3 forward) {
@@ -879,9 +1030,13 @@ void PlayerBot::house(ash::Runtime& rt) {
         replanAt_ = houseClock_ + 0.2;
         return;
     }
-    if (evade(rt, feet, eye, fwd)) return;
+    if (hide(rt, feet, eye, fwd)) return;
+    const bool hidingNow = hiding_ != Hide::No;
+    if (!hidingNow && evade(rt, feet, eye, fwd)) return;
+    const bool hunted = hidingNow;
 
-    if (!haveGoal_ || !goal_.target || houseClock_ >= replanAt_) {
+    // While it hides, the hiding owns the goal.
+    if (!hunted && (!haveGoal_ || !goal_.target || houseClock_ >= replanAt_)) {
         ash::Ref<ash::SceneObject> before = goal_.target;
         const bool had = haveGoal_ && goal_.target;
         if (!had || houseClock_ >= replanAt_) {
@@ -917,7 +1072,7 @@ void PlayerBot::house(ash::Runtime& rt) {
 
     // Within reach of the target: use it.
     const ash::Vec3 tp = target.transform().position();
-    const bool usable = goal_.tag != "wander" && goal_.tag != "flee";
+    const bool usable = goal_.tag != "wander" && goal_.tag != "flee" && goal_.tag != "hide";
     // Near by the path too, not only as the crow flies: a thing behind a wall is not in reach.
     float ahead = 0;
     ash::Vec3 from = feet;

@@ -94,6 +94,11 @@ private:
     // An open leaf stands a metre into the room, where the mesh knows nothing of it: the path
     // ahead goes round its free end.
     void avoidLeaves(ash::Vec3 feet);
+    // Under a hiding place while a chaser hunts the bot: go there, crouch, crawl in, wait, crawl
+    // out. True when it took this frame's input.
+    bool hide(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3 forward);
+    // The nearest chaser that sees the player, and how far (1e30 when none).
+    float chaserNear(ash::Vec3 feet, ash::Vec3* at) const;
     // The path's next corner is behind the bot.
     bool cornerPassed(ash::Vec3 feet) const;
 
@@ -125,6 +130,12 @@ private:
     std::vector<Door> doors_;
     std::vector<ash::Ref<ash::Component>> chasers_, vornas_, thaelis_, guns_;
     std::vector<ash::Ref<ash::SceneObject>> places_;  // where to run to
+    std::vector<ash::Ref<ash::SceneObject>> hides_;   // the middles of the hiding places
+    enum class Hide { No, Going, Under, Leaving } hiding_ = Hide::No;
+    ash::Ref<ash::SceneObject> hideAt_;
+    ash::Vec3 hideFrom_{0};         // where the mesh ends beside it: the way in and out
+    double hideSince_ = -1, unseenSince_ = -1;
+    std::map<std::uint64_t, double> hideSkipUntil_;
     std::vector<ash::Vec3> enemyAt_;                   // scratch: the enemies' feet
     bool gathered_ = false;
     const Door* doorAt_ = nullptr;  // the door being opened

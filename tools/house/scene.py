@@ -377,7 +377,7 @@ def doors(h):
 
 def point_groups(h):
     """Every named place of the house, grouped: spawn sites, patrol and respawn points, power
-    points, bear-trap spots."""
+    points, bear-trap spots, hiding places."""
     spawns = [obj(n, position=p, tag=t) for n, p, t, _ in P.sites()]
     # Groups named "MomPatrol", not "Mom": the enemies' own objects are found by name.
     patrol = [obj(who + "Patrol", children=[obj(n, position=p) for n, p, _ in pts]) for who, pts in P.patrol().items()]
@@ -385,9 +385,10 @@ def point_groups(h):
                for who, pts in P.respawn().items()]
     power = [h.socket(n, p, yaw) for n, p, yaw, _ in P.power_points()]
     traps = [obj(n, position=p) for n, p, _ in P.trap_spots()]
+    hides = [obj(n, position=p) for n, p, _ in P.hiding_places()]
     return obj(P.POINTS_ROOT, children=[
         obj("ItemSpawns", children=spawns), obj("Patrol", children=patrol), obj("Respawn", children=respawn),
-        obj("PowerPoints", children=power), obj("TrapSpots", children=traps)])
+        obj("PowerPoints", children=power), obj("TrapSpots", children=traps), obj("HidingPlaces", children=hides)])
 
 
 def drones():

@@ -219,6 +219,25 @@ INSTANTIATE_TEST_SUITE_P(House, HidingPlace,
                              return n.substr(n.find('/') + 1);
                          });
 
+// The named middles of the hiding places (Points/HidingPlaces, what the bot hides at) are under cover.
+TEST(HidingPlaces, EachMarkerCoversACrouchedPlayer) {
+    HouseWorld w;
+    ASSERT_TRUE(w.ok);
+    auto* group = w.rt.scene().find("Points")->findChild("HidingPlaces");
+    ASSERT_NE(group, nullptr);
+    ASSERT_FALSE(group->children().empty());
+    w.rt.input().keyEvent(ash::Key::C, true);
+    w.frames(1);
+    w.rt.input().keyEvent(ash::Key::C, false);
+    w.frames(20);
+    ASSERT_TRUE(w.fps->isCrouching);
+    for (auto* marker : group->children()) {
+        w.place(marker->transform().position(), 0);
+        w.frames(2);
+        EXPECT_TRUE(w.fps->PlayerInHole) << marker->name() << " is not under cover";
+    }
+}
+
 // The player's steps follow the head-bob and sound like the floor under the feet.
 struct Floor {
     const char* name;
