@@ -335,6 +335,13 @@ void PlayerBot::chooseGoal(ash::Runtime& rt, ash::Vec3 feet) {
         }
     }
 
+    // Where the enemies stand now (the ones on their feet).
+    enemyAt_.clear();
+    for (auto& c : chasers_)
+        if (auto* e = static_cast<EnemyAI*>(c.get()); e && e->isLive() && !e->isKilled())
+            enemyAt_.push_back(e->transform().position());
+    const Inventory* held = Inventory::Instance.get();
+    const bool armed = held && held->HaveElectricGun;
     float best = 1e30f;
     for (const Candidate& c : candidates) {
         ash::NavPath path;
@@ -343,7 +350,12 @@ void PlayerBot::chooseGoal(ash::Runtime& rt, ash::Vec3 feet) {
         // floor: a path cut short by a locked door can end right above or below it.
         const ash::Vec3 end = path.corners.back(), at = c.o->transform().position();
         if (flatDistance(end, at) > kUseRange * 0.9f || std::abs(end.y - at.y) > 2.0f) continue;
-        const float len = path.length();
+        // A chaser on the way (or standing at the thing) would see the bot: the long way round
+        // is worth a good deal, unless the bot carries the gun.
+        float len = path.length();
+        if (!armed)
+            for (const ash::Vec3& e : enemyAt_)
+                if (pathPasses(path, e, 3.5f)) len += 25;
         if (len < best) {
             best = len;
             goal_.target = c.o;
@@ -460,6 +472,16 @@ void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 
         haveGoal_ = false;
         useSince_ = -1;
     }
+}
+
+bool PlayerBot::pathPasses(const ash::NavPath& path, ash::Vec3 p, float within) {
+    for (std::size_t i = 1; i < path.corners.size(); ++i) {
+        const ash::Vec3 a = path.corners[i - 1], d = path.corners[i] - a;
+        const float t = std::clamp(glm::dot(p - a, d) / std::max(glm::dot(d, d), 1e-4f), 0.0f, 1.0f);
+        const ash::Vec3 q = a + d * t;
+        if (flatDistance(q, p) < within && std::abs(q.y - p.y) < 1.5f) return true;
+    }
+    return false;
 }
 
 bool PlayerBot::cornerPassed(ash::Vec3 feet) const {
@@ -758,6 +780,7 @@ bool PlayerBot::hide(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3 
             if (!nav.computePath(feet, at, mine) || mine.corners.size() < 2) continue;
             const ash::Vec3 end = mine.corners.back();
             if (flatDistance(end, at) > 1.6f || std::abs(end.y - at.y) > 0.5f || mine.length() > 30) continue;
+            if (pathPasses(mine, threat, std::min(1.8f, 0.8f * flatDistance(feet, threat)))) continue;
             const float theirLength = nav.computePath(threat, end, theirs) ? theirs.length() : glm::length(end - threat);
             const float lead = theirLength * 1.6f - mine.length();
             if (lead > bestLead) {
@@ -930,16 +953,9 @@ bool PlayerBot::evade(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3
                                           : glm::length(at - e) * 1.5f;
             lead = std::min(lead, theirLength * 1.6f - mine);
         }
-        // Never past the one that chases, close by.
-        bool past = false;
-        for (std::size_t i = 1; i < path.corners.size() && !past; ++i) {
-            const ash::Vec3 p0 = path.corners[i - 1], p1 = path.corners[i];
-            const ash::Vec3 d = p1 - p0;
-            const float t = std::clamp(glm::dot(threat - p0, d) / std::max(glm::dot(d, d), 1e-4f), 0.0f, 1.0f);
-            const ash::Vec3 q = p0 + d * t;
-            past = flatDistance(q, threat) < 1.8f && std::abs(q.y - threat.y) < 1.5f;
-        }
-        if (past) continue;
+        // Never past the one that chases (closer to it than the bot is now); if every way is,
+        // the least bad one.
+        const bool past = pathPasses(path, threat, std::min(1.8f, 0.8f * flatDistance(feet, threat)));
         int doors = 0;  // each closed door costs the time to open it
         for (std::size_t i = 1; i < path.corners.size(); ++i)
             for (const Door& d : doors_) {
@@ -947,7 +963,7 @@ bool PlayerBot::evade(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3
                 const float a = glm::dot(path.corners[i - 1] - d.mid, d.normal), b = glm::dot(path.corners[i] - d.mid, d.normal);
                 if (a * b < 0 && std::abs(path.corners[i].y - d.mid.y) < 1.2f) ++doors;
             }
-        const float score = std::min(lead, 12.0f) + 0.2f * std::min(mine, 20.0f) - 4.0f * float(doors);
+        const float score = std::min(lead, 12.0f) + 0.2f * std::min(mine, 20.0f) - 4.0f * float(doors) - (past ? 40.0f : 0.0f);
         if (score > bestScore) {
             bestScore = score;
             best = o;

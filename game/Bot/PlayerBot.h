@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace ash {
+struct NavPath;
 class Runtime;
 class Scene;
 class SceneObject;
@@ -99,6 +100,8 @@ private:
     bool hide(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3 forward);
     // The nearest chaser that sees the player, and how far (1e30 when none).
     float chaserNear(ash::Vec3 feet, ash::Vec3* at) const;
+    // Some step of the path comes within `within` metres of p (on its floor).
+    static bool pathPasses(const ash::NavPath& path, ash::Vec3 p, float within);
     // The path's next corner is behind the bot.
     bool cornerPassed(ash::Vec3 feet) const;
 
