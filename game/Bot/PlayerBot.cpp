@@ -40,6 +40,7 @@ namespace {
 
 constexpr double kReplanEvery = 0.5;      // seconds between goal choices
 constexpr float kUseRange = 2.2f;         // horizontal metres from which a target is used
+constexpr float kRechargeBelow = 0.35f;   // the gun's gauge below this: go and recharge it
 constexpr float kUseUpTo = 1.0f;         // metres of path left when the bot stops to use a target
 constexpr float kCornerReached = 0.45f;   // a path corner counts as passed within this ...
 constexpr float kCornerOnTop = 0.2f;      // ... once the bot is past it, or at all within this
@@ -308,6 +309,9 @@ void PlayerBot::chooseGoal(ash::Runtime& rt, ash::Vec3 feet) {
         for (ash::SceneObject* o : scene.findAllWithTag(tag))
             if (wanted(*o, tag)) candidates.push_back({o, tag});
     };
+    // The gun's gauge on screen low: a power point first (E held there recharges it).
+    const Inventory* inHand = Inventory::Instance.get();
+    if (inHand && inHand->HaveElectricGun && gunEnergy() < kRechargeBelow) add("electric");
     // The book counter on screen says when the exit opens.
     const bool booksLeft = TakeController::BookCount < TakeController::kBooksToEscape;
     add("doorKey");  // a key is always worth having: the master key may lie behind a locked door
@@ -353,6 +357,7 @@ void PlayerBot::chooseGoal(ash::Runtime& rt, ash::Vec3 feet) {
         // A chaser on the way (or standing at the thing) would see the bot: the long way round
         // is worth a good deal, unless the bot carries the gun.
         float len = path.length();
+        if (c.tag == "electric") len -= 30;  // before anything else within reach
         if (!armed)
             for (const ash::Vec3& e : enemyAt_)
                 if (pathPasses(path, e, 3.5f)) len += 25;
@@ -461,6 +466,17 @@ void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 
     if (trace_ && int(houseClock_ * 60) % 30 == 0)
         std::fprintf(stderr, "bot %.1fs using '%s' (%s), ray meets '%s'\n", houseClock_, target.path().c_str(),
                      goal_.tag.c_str(), seen ? seen->path().c_str() : "nothing");
+    if (goal_.tag == "electric") {
+        // Recharging: E held while the ray meets the power point, until the gauge is full.
+        hold(in, int(ash::Key::E), onTarget && gunEnergy() < 0.98f);
+        if (gunEnergy() >= 0.98f || houseClock_ - useSince_ > kGiveUpUse + 12) {
+            hold(in, int(ash::Key::E), false);
+            skipUntil_[target.id()] = houseClock_ + kSkipFor;
+            haveGoal_ = false;
+            useSince_ = -1;
+        }
+        return;
+    }
     if (onTarget && houseClock_ - lastTapAt_ > 0.4) {
         tap(in, int(ash::Key::E));
         lastTapAt_ = houseClock_;
@@ -472,6 +488,12 @@ void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 
         haveGoal_ = false;
         useSince_ = -1;
     }
+}
+
+float PlayerBot::gunEnergy() const {
+    for (auto& c : guns_)
+        if (c && c->isLive()) return static_cast<const ElectricGunShoot*>(c.get())->EnergyAmount;
+    return 0;
 }
 
 bool PlayerBot::pathPasses(const ash::NavPath& path, ash::Vec3 p, float within) {
@@ -1046,6 +1068,7 @@ void PlayerBot::house(ash::Runtime& rt) {
         replanAt_ = houseClock_ + 0.2;
         return;
     }
+    if (!haveGoal_ || goal_.tag != "electric") hold(in, int(ash::Key::E), false);  // held only to recharge
     if (hide(rt, feet, eye, fwd)) return;
     const bool hidingNow = hiding_ != Hide::No;
     if (!hidingNow && evade(rt, feet, eye, fwd)) return;
@@ -1102,6 +1125,7 @@ void PlayerBot::house(ash::Runtime& rt) {
         return;
     }
     useSince_ = -1;
+    hold(in, int(ash::Key::E), false);
 
     // Walk the path.
     while (goal_.next < goal_.corners.size() && cornerPassed(feet)) ++goal_.next;

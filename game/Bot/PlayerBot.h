@@ -100,6 +100,8 @@ private:
     bool hide(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3 forward);
     // The nearest chaser that sees the player, and how far (1e30 when none).
     float chaserNear(ash::Vec3 feet, ash::Vec3* at) const;
+    // The gun's charge as its gauge shows it (0 without a gun).
+    float gunEnergy() const;
     // Some step of the path comes within `within` metres of p (on its floor).
     static bool pathPasses(const ash::NavPath& path, ash::Vec3 p, float within);
     // The path's next corner is behind the bot.

@@ -173,6 +173,12 @@ def check(rooms, stairs, max_runs=400):
                 place_ok("point", name, pos, room, L.PLAYER_RADIUS + 0.05)
     for name, pos, room in P.trap_spots():
         place_ok("trap spot", name, pos, room, 0.35)
+    # A power point is used standing in front of it (E held while looking at it): that floor is free.
+    for name, pos, yaw, room in P.power_points():
+        out = (math.sin(math.radians(yaw)), math.cos(math.radians(yaw)))
+        front = (pos[0] + out[0] * 0.6, P.level_y(L.ROOMS[[r["name"] for r in L.ROOMS].index(room)]["level"]),
+                 pos[2] + out[1] * 0.6)
+        place_ok("the floor in front of", name, front, room, L.PLAYER_RADIUS)
 
     # Placement: every run must place the eight books and every key, with the spawner's own
     # settings where the presentation gives them (else the defaults: 6 m, a key per locked door).

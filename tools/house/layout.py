@@ -350,8 +350,8 @@ RESPAWN = {
     "Vorna": [("Cellar", 12.0, 1.0), ("Boiler", 5.5, 1.0), ("SewingRoom", 1.5, 1.2)],
 }
 # Power points (tag "electric"): (room, wall side "n"/"s"/"e"/"w", position along that wall, local).
-POWER_POINTS = [("Laundry", "w", 2.5), ("Kitchen", "s", 6.0), ("Workshop", "s", 6.0), ("ChildRoom", "s", 1.0),
-                ("Boiler", "e", 1.5), ("Office", "e", 2.0)]
+POWER_POINTS = [("Laundry", "w", 2.5), ("Kitchen", "s", 9.5), ("Workshop", "s", 6.0), ("ChildRoom", "s", 1.0),
+                ("Boiler", "e", 1.5), ("Office", "e", 3.6)]
 # Bear-trap spots: (room, local x, local z).
 TRAP_SPOTS = [("Hall", 0.8, 5.0), ("Landing", 0.8, 11.0), ("Cellar", 6.0, 2.0), ("Dining", 4.5, 2.5),
               ("BackLanding", 4.0, 1.0), ("Kitchen", 6.0, 1.5), ("Storage", 5.5, 2.5), ("Playroom", 1.5, 1.5)]
