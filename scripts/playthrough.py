@@ -26,6 +26,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 ENEMIES_OFF = {"Mom": 0, "Baby": 0, "Thael": 0, "Vorna": 0}
 CONFIGS = {
     "calm": dict(ENEMIES_OFF),
+    "calm-locks": {**ENEMIES_OFF, "ExtraLocks": 1},
     "default": {"Diff": 2},
     **{f"all-{name}": {"Mom": 1, "Baby": 1, "Thael": 1, "Vorna": 1, "ExtraLocks": 1, "Diff": d}
        for d, name in ((1, "easy"), (2, "normal"), (3, "hard"), (4, "extreme"))},

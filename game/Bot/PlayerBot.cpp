@@ -446,8 +446,10 @@ void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 
     bool onTarget = false;
     for (ash::SceneObject* o = seen; o; o = o->parent())
         if (o == &target) onTarget = true;
-    for (ash::SceneObject* o = &target; o && !onTarget; o = o->parent())
-        if (o == seen) onTarget = true;
+    // An object above the target counts only with the target's tag: the exit door holds the
+    // planks, and pressing E at the door does nothing to them.
+    for (ash::SceneObject* o = target.parent(); o && !onTarget; o = o->parent())
+        if (o == seen && seen->hasTag(goal_.tag)) onTarget = true;
     // The ray may miss the pivot (a door's hinge, a corner of a table): look a little around it,
     // and hold still once it meets the thing.
     static const float kScan[][2] = {{0, 0}, {15, 0}, {-15, 0}, {0, 12}, {0, -12}, {30, 5}, {-30, 5}, {10, 25}, {-10, 25}};
@@ -464,8 +466,9 @@ void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 
         steer(in, eye, forward, eye + dir * 2.0f, true);
     }
     if (trace_ && int(houseClock_ * 60) % 30 == 0)
-        std::fprintf(stderr, "bot %.1fs using '%s' (%s), ray meets '%s'\n", houseClock_, target.path().c_str(),
-                     goal_.tag.c_str(), seen ? seen->path().c_str() : "nothing");
+        std::fprintf(stderr, "bot %.1fs using '%s' (%s) from (%.2f %.2f %.2f) pitch %.0f, ray meets '%s'\n", houseClock_,
+                     target.path().c_str(), goal_.tag.c_str(), eye.x, eye.y, eye.z, pitchOf(forward),
+                     seen ? seen->path().c_str() : "nothing");
     if (goal_.tag == "electric") {
         // Recharging: E held while the ray meets the power point, until the gauge is full.
         hold(in, int(ash::Key::E), onTarget && gunEnergy() < 0.98f);
@@ -579,6 +582,7 @@ void PlayerBot::gather(ash::Scene& scene) {
     if (ash::SceneObject* root = scene.find("Points"); ash::SceneObject* group = root ? root->findChild("HidingPlaces") : nullptr)
         for (ash::SceneObject* o : group->children()) hides_.emplace_back(o);
     enemyAt_.reserve(chasers_.size() + vornas_.size());
+    wasKnockedOut_.assign(chasers_.size() + vornas_.size(), 0);
 }
 
 const PlayerBot::Door* PlayerBot::doorAhead(ash::Vec3 feet, float within) const {
@@ -718,7 +722,11 @@ void PlayerBot::noteDeath(ash::Scene& scene) {
         }
     };
     for (ash::Component* c : scene.allComponents(ash::typeOf<EnemyAI>())) consider(*c, static_cast<EnemyAI*>(c)->SeePlayer);
-    for (ash::Component* c : scene.allComponents(ash::typeOf<EnemyAIVorna>())) consider(*c, true);
+    for (ash::Component* c : scene.allComponents(ash::typeOf<EnemyAIVorna>())) {
+        const float before = nearest;
+        consider(*c, true);
+        if (nearest < before) d.cause = "Vorna";  // her brain sits on her parent object, not on "Vorna"
+    }
     for (ash::Component* c : scene.allComponents(ash::typeOf<LookThaelis>()))
         if (static_cast<LookThaelis*>(c)->isLooking()) d.cause = "Thaelis";
     summary_.deaths.push_back(d);
@@ -1025,6 +1033,16 @@ void PlayerBot::house(ash::Runtime& rt) {
     if (!player->activeInHierarchy()) return;
     if (!gathered_) gather(scene);
     noteTaken();
+    for (std::size_t i = 0; i < chasers_.size() + vornas_.size(); ++i) {
+        bool out = false;
+        if (i < chasers_.size()) {
+            if (auto* e = static_cast<EnemyAI*>(chasers_[i].get())) out = e->isKilled();
+        } else if (auto* v = static_cast<EnemyAIVorna*>(vornas_[i - chasers_.size()].get())) {
+            out = v->isKilled;
+        }
+        if (out && !wasKnockedOut_[i]) ++summary_.stuns;
+        wasKnockedOut_[i] = out;
+    }
 
     const ash::Vec3 feet = player->transform().position();
     const ash::Vec3 eye = cam->transform().position();
@@ -1185,6 +1203,7 @@ std::string PlayerBot::summaryJson() const {
     j["stuckAt"] = at;
     j["lastScene"] = summary_.lastScene;
     j["housesEntered"] = summary_.housesEntered;
+    j["stuns"] = summary_.stuns;
     return j.dump();
 }
 

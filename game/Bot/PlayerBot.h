@@ -39,6 +39,7 @@ public:
         std::vector<ash::Vec3> stuckAt;
         std::string lastScene;
         int housesEntered = 0;
+        int stuns = 0;              // enemies knocked out (by the bot's gun: nothing else does)
     };
 
     // Play: goes for the keys, books and the exit. Monkey: random keys, mouse and clicks (soaks).
@@ -142,6 +143,7 @@ private:
     double hideSince_ = -1, unseenSince_ = -1;
     std::map<std::uint64_t, double> hideSkipUntil_;
     std::vector<ash::Vec3> enemyAt_;                   // scratch: the enemies' feet
+    std::vector<char> wasKnockedOut_;                  // per chaser, last frame
     bool gathered_ = false;
     const Door* doorAt_ = nullptr;  // the door being opened
     double doorSince_ = -1;
