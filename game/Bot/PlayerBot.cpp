@@ -40,6 +40,7 @@ namespace {
 
 constexpr double kReplanEvery = 0.5;      // seconds between goal choices
 constexpr float kUseRange = 2.2f;         // horizontal metres from which a target is used
+constexpr float kVornaTooClose = 6.0f;    // metres: near Vorna the bot runs even before she sees it
 constexpr float kRechargeBelow = 0.35f;   // the gun's gauge below this: go and recharge it
 constexpr float kUseUpTo = 1.0f;         // metres of path left when the bot stops to use a target
 constexpr float kCornerReached = 0.45f;   // a path corner counts as passed within this ...
@@ -343,6 +344,9 @@ void PlayerBot::chooseGoal(ash::Runtime& rt, ash::Vec3 feet) {
     enemyAt_.clear();
     for (auto& c : chasers_)
         if (auto* e = static_cast<EnemyAI*>(c.get()); e && e->isLive() && !e->isKilled())
+            enemyAt_.push_back(e->transform().position());
+    for (auto& c : vornas_)
+        if (auto* e = static_cast<EnemyAIVorna*>(c.get()); e && e->isLive() && !e->isKilled)
             enemyAt_.push_back(e->transform().position());
     const Inventory* held = Inventory::Instance.get();
     const bool armed = held && held->HaveElectricGun;
@@ -921,8 +925,11 @@ bool PlayerBot::evade(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3
     };
     for (auto& c : chasers_)
         if (auto* e = static_cast<EnemyAI*>(c.get())) consider(*e, e->SeePlayer && !e->isKilled());
+    // Vorna catches at a touch: she counts once she looks at the bot, or is close, chase or not.
     for (auto& c : vornas_)
-        if (auto* e = static_cast<EnemyAIVorna*>(c.get())) consider(*e, e->SeePlayer && !e->isKilled);
+        if (auto* e = static_cast<EnemyAIVorna*>(c.get()))
+            consider(*e, !e->isKilled && (e->SeePlayer || e->isLookingPlayer ||
+                                          glm::length(e->transform().position() - feet) < kVornaTooClose));
     const Inventory* inv = Inventory::Instance.get();
     ElectricGunShoot* gun = nullptr;
     for (auto& c : guns_)
