@@ -929,7 +929,8 @@ bool PlayerBot::evade(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3
     for (auto& c : vornas_)
         if (auto* e = static_cast<EnemyAIVorna*>(c.get()))
             consider(*e, !e->isKilled && (e->SeePlayer || e->isLookingPlayer ||
-                                          glm::length(e->transform().position() - feet) < kVornaTooClose));
+                                          (flatDistance(e->transform().position(), feet) < kVornaTooClose &&
+                                           std::abs(e->transform().position().y - feet.y) < 1.5f)));
     const Inventory* inv = Inventory::Instance.get();
     ElectricGunShoot* gun = nullptr;
     for (auto& c : guns_)
