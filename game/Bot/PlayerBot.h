@@ -147,8 +147,7 @@ private:
     bool gathered_ = false;
     const Door* doorAt_ = nullptr;  // the door being opened
     double doorSince_ = -1;
-    double doorWaitUntil_ = -1;
-    float threatNear_ = 1e30f;    // metres to the nearest enemy hunting the bot, this frame  // a door that opens once is swinging: stand still until then
+    double doorWaitUntil_ = -1;  // a door that opens once is swinging: stand still until then
     std::map<std::uint64_t, double> doorSkipUntil_;  // doors that would not open, left alone until
     Goal goal_;
     bool haveGoal_ = false;
