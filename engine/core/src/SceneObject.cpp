@@ -23,11 +23,6 @@ bool SceneObject::isTemplate() const {
     return o->template_;
 }
 
-SceneObject* SceneObject::parent() const {
-    Transform* p = transform_->parent();
-    return p ? &p->object() : nullptr;
-}
-
 std::vector<SceneObject*> SceneObject::children() const {
     std::vector<SceneObject*> out;
     out.reserve(transform_->childCount());

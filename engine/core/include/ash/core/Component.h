@@ -77,4 +77,23 @@ protected:
     bool behaviour_ = false;  // set by Behaviour
 };
 
+// The component as kind T, or nullptr. Registered kinds answer from the kind tables (a short walk
+// up the bases, where dynamic_cast compares type names); a kind whose chain of bases is not
+// wholly registered falls back to dynamic_cast.
+template <class T>
+T* componentCast(Component* c) {
+    if (!c) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) {
+        const TypeInfo& want = typeOf<T>();
+        if (!want.described) return dynamic_cast<T*>(c);
+        const TypeInfo& root = typeOf<Component>();
+        for (const TypeInfo* t = &c->type(); t; t = t->base) {
+            if (t == &want) return static_cast<T*>(c);
+            if (!t->described) break;
+            if (t == &root) return nullptr;
+        }
+    }
+    return dynamic_cast<T*>(c);
+}
+
 }  // namespace ash
