@@ -91,7 +91,10 @@ namespace {
 void syncTree(SceneObject& obj) {
     if (!obj.activeInHierarchy()) return;
     for (auto& c : obj.components())
-        if (auto* w = componentCast<Widget>(c.get()); w && w->isLive()) w->sync();
+        if (c->isLive())
+            if (auto* w = componentCast<Widget>(c.get())) w->sync();
+    // A sync may move objects about: walk a copy (none is made for the many leaves).
+    if (obj.transform().childCount() == 0) return;
     for (Transform* t : std::vector<Transform*>(obj.transform().children())) syncTree(t->object());
 }
 }  // namespace
@@ -105,6 +108,7 @@ void UiSystem::collect(CanvasFrame& frame, SceneObject& obj, const UiPlacement& 
     }
     for (Transform* t : obj.transform().children()) {
         SceneObject& child = t->object();
+        if (!child.activeInHierarchy()) continue;  // its placement is never used
         UiAffine toParent;
         UiPlacement p = RectLayout::place(here.rect, child.getComponent<RectLayout>(), toParent);
         p.toCanvas = here.toCanvas * toParent;
