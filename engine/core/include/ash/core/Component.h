@@ -4,6 +4,7 @@
 #include <ash/core/Object.h>
 #include <ash/core/Reflect.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +31,11 @@ public:
     void setEnabled(bool on);
     // Enabled and on an object that is active in the hierarchy: its callbacks run.
     bool isLive() const { return live_; }
+
+    // Components of one size come from one pool, so the components of a kind sit side by side
+    // and the per-frame walks over them stream through memory instead of hopping about the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     virtual const TypeInfo& type() const = 0;
     static void describe(TypeBuilder<Component>& t);
