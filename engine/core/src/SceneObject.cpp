@@ -2,7 +2,12 @@
 #include <ash/core/SceneObject.h>
 #include <ash/log/Log.h>
 
+#include "Pool.h"
+
 namespace ash {
+
+void* SceneObject::operator new(std::size_t size) { return poolAllocate(PoolFamily::Objects, size); }
+void SceneObject::operator delete(void* p, std::size_t size) noexcept { poolFree(PoolFamily::Objects, p, size); }
 
 SceneObject::SceneObject(Scene& scene, std::string name) : name_(std::move(name)), scene_(&scene) {
     auto t = std::unique_ptr<Component>(new Transform());

@@ -18,6 +18,9 @@ public:
     static constexpr const char* kUntagged = "Untagged";
 
     ~SceneObject() override;
+    // From the same pools as components: objects made together sit together.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
