@@ -13,19 +13,25 @@ arms, Thaelis pale and legless, floating above the floor.
 """
 import math
 
+from . import layout as L
 from . import output
 from . import points as P
 from .common import comp, obj
 from .sounds import Lcg, wav_bytes
 
-# Points on the one floor of the house (feet height 0), clear of furniture, all where an agent
-# can walk from the hall: the living room's doorways are too narrow beside its furniture, and
-# the kitchen and bedroom doors start locked.
 # The house's patrol and respawn points (layout.PATROL, layout.RESPAWN, also under Points/): each
-# enemy starts at its first patrol point.
+# enemy starts at its first, across the house, turned away from the player's start.
 PATROL = {who: [p for _, p, _ in pts] for who, pts in P.patrol().items()}
 RESPAWN = {who: [p for _, p, _ in pts] for who, pts in P.respawn().items()}
-START = {"Mom": (PATROL["Mom"][0], 180), "Baby": (PATROL["Baby"][0], 0), "Vorna": (PATROL["Vorna"][0], -90)}
+
+
+def facing_away(p):
+    """The yaw (degrees, 0 = +Z) that turns a figure at p away from the player's start."""
+    sx, _, sz = L.PLAYER_START
+    return round(math.degrees(math.atan2(p[0] - sx, p[2] - sz)), 1)
+
+
+START = {who: (PATROL[who][0], facing_away(PATROL[who][0])) for who in ("Mom", "Baby", "Vorna")}
 THAELIS_HOME = (17.0, 1.0, 0.0)  # out of sight, outside the house, until she is sent near the player
 THAELIS_PIVOT = 1.0              # her pivot (the one point that counts as seen) is chest high
 
