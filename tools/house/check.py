@@ -163,11 +163,12 @@ def check(rooms, stairs, max_runs=400):
                 elif P.level_of_height(pos[1]) == start_level and away < L.ENEMY_CLEAR:
                     faults.append("point %s is %.1f m from the player's start (at least %.1f m)" %
                                   (name, away, L.ENEMY_CLEAR))
-    for who, pts in P.patrol().items():
-        name, pos, room = pts[0]
+    starts = [(who, pts[0]) for who, pts in P.patrol().items()] + [("Vorna", p) for p in P.respawn()["Vorna"]]
+    for who, (name, pos, room) in starts:
         away = math.dist(pos, L.PLAYER_START)
         if away < L.ENEMY_START_CLEAR:
-            faults.append("%s starts %.1f m from the player's start (at least %.1f m)" % (who, away, L.ENEMY_START_CLEAR))
+            faults.append("%s may start at %s, %.1f m from the player's start (at least %.1f m)" %
+                          (who, name, away, L.ENEMY_START_CLEAR))
     for table in (P.patrol(), P.respawn()):
         for who, pts in table.items():
             for name, pos, room in pts:

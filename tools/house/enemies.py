@@ -153,7 +153,9 @@ def ragdoll_template(h, name):
 
 
 def points(name, kind, pts):
-    return obj(name + kind, children=[obj("%s%d" % (kind, i + 1), position=p) for i, p in enumerate(pts)])
+    # Turned away from the player's start: Vorna takes a spawn point's rotation with its position.
+    return obj(name + kind, children=[obj("%s%d" % (kind, i + 1), position=p, rotation=(0, facing_away(p), 0))
+                                      for i, p in enumerate(pts)])
 
 
 def chaser(h, name, speed_note=None):

@@ -334,7 +334,8 @@ LOCKED_ROOMS = {"Study", "SpareRoom", "Workshop"}   # behind "doorLocked" doors:
 # start on its level (check.py refuses that), so a run begins unseen and the patrols go round
 # the rooms, not up and down the hall the player starts in.
 ENEMY_CLEAR = 6.0          # metres from the player's start, on the start's level
-ENEMY_START_CLEAR = 12.0   # metres from the player's start to each enemy's first point
+ENEMY_START_CLEAR = 12.0   # metres from the player's start to each enemy's first point and Vorna's
+                           # respawn points (she starts at one of them)
 PATROL = {
     "Mom": [("Kitchen", 3.0, 3.5), ("Dining", 4.0, 1.5), ("Library", 4.5, 1.5), ("BackStairs", 3.0, 1.5),
             ("Kitchen", 9.0, 3.8), ("Parlour", 1.5, 4.0), ("Laundry", 3.0, 2.0), ("Conservatory", 3.0, 3.0),
@@ -349,7 +350,7 @@ PATROL = {
 RESPAWN = {
     "Mom": [("Kitchen", 10.5, 1.0), ("Library", 1.5, 4.2), ("GuestBedroom", 1.5, 1.0)],
     "Baby": [("Nursery", 5.0, 1.0), ("Storeroom", 1.5, 1.5), ("Office", 1.0, 1.0)],
-    "Vorna": [("Cellar", 12.0, 1.0), ("Boiler", 5.5, 1.0), ("SewingRoom", 1.5, 1.2)],
+    "Vorna": [("Cellar", 9.0, 3.0), ("Boiler", 1.5, 3.5), ("SewingRoom", 1.5, 1.2)],
 }
 # Power points (tag "electric"): (room, wall side "n"/"s"/"e"/"w", position along that wall, local).
 POWER_POINTS = [("Laundry", "w", 2.5), ("Kitchen", "s", 6.0), ("Workshop", "s", 6.0), ("ChildRoom", "s", 1.0),

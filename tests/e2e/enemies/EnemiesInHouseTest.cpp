@@ -4,21 +4,28 @@
 
 #include "Scripts/EnemyAI.h"
 #include "Scripts/EnemyAIThaelis.h"
+#include "Scripts/EnemyEye.h"
 #include "Scripts/FirstPersonController.h"
 #include "Scripts/GameController.h"
 #include "Scripts/LookThaelis.h"
+#include "Scripts/OpenCloseDoors.h"
 #include "Vorna/EnemyAIVorna.h"
+#include "Vorna/EnemyEyeVorna.h"
 
 #include <ash/core/Core.h>
 #include <ash/log/Log.h>
+#include <ash/nav/NavAgent.h>
 #include <ash/nav/NavMesh.h>
 #include <ash/physics/Joint.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <ostream>
+#include <set>
 #include <string>
 
 using namespace ashgrove;
@@ -57,6 +64,170 @@ struct HouseRun {
 private:
     bool load_ = false;
 };
+
+// What the house's walls, doors and floors hide: Mom's eye (the camera view, the line to the
+// player's own collider) and Vorna's (the cone, the obstacle ray) stand at one spot facing one
+// way, their brains held still, with the player at another.
+struct SightCase {
+    const char* name;
+    ash::Vec3 enemy;   // feet
+    float yaw;         // degrees, 0 = north (+Z)
+    ash::Vec3 player;  // feet
+    bool crouched;
+    const char* openDoor;  // a door opened first, or nullptr
+    bool seen;
+};
+
+void PrintTo(const SightCase& c, std::ostream* os) { *os << c.name; }
+
+class HouseSight : public ::testing::TestWithParam<SightCase> {};
+
+TEST_P(HouseSight, WallsDoorsAndFloorsHideThePlayerFromBothKindsOfEye) {
+    const SightCase& c = GetParam();
+    HouseRun h({{"Mom", 1}, {"Baby", 0}, {"Thael", 0}, {"Vorna", 1}});
+    ASSERT_TRUE(h.loaded()) << h.firstError();
+    h.rt.frame(kDt);
+    ash::SceneObject* mom = h.find("Mom");
+    ash::SceneObject* vorna = h.find("VornaParent");
+    ash::SceneObject* player = h.find("Player");
+    auto* vornaBrain = vorna->getComponent<EnemyAIVorna>();
+    for (ash::SceneObject* e : {mom, vorna}) {
+        if (auto* b = e->getComponent<EnemyAI>()) b->setEnabled(false);
+        if (auto* b = e->getComponent<EnemyAIVorna>()) b->setEnabled(false);
+        auto* agent = e->getComponent<ash::NavAgent>();
+        ASSERT_NE(agent, nullptr);
+        agent->setStopped(true);
+        ASSERT_TRUE(agent->warp(c.enemy)) << e->name() << " stands on the floor";
+        e->transform().setRotation(ash::eulerDegrees({0, c.yaw, 0}));
+    }
+    player->transform().setPositionAndRotation(c.player, ash::eulerDegrees({0, c.yaw + 180, 0}));
+    if (c.crouched) player->getComponent<FirstPersonController>()->C();
+    if (c.openDoor) {
+        ash::SceneObject* door = h.find("Doors")->findChild(c.openDoor);
+        ASSERT_NE(door, nullptr) << c.openDoor;
+        door->getComponent<OpenCloseDoors>()->OpenDoor();
+    }
+    h.until([] { return false; }, 1.5f);  // the crouch and the door's swing are over
+    EXPECT_EQ(player->getComponent<FirstPersonController>()->isCrouching, c.crouched);
+    EXPECT_EQ(mom->getComponent<EnemyEye>()->sees(), c.seen) << "Mom";
+    EXPECT_EQ(vornaBrain->isLookingPlayer, c.seen) << "Vorna";
+    EXPECT_EQ(h.log.count(ash::log::Level::Error), 0) << h.firstError();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EnemiesInTheHouse, HouseSight,
+    ::testing::Values(
+        SightCase{"DownTheHall", {0, 0, 4}, 180, {0, 0, -5}, false, nullptr, true},
+        SightCase{"CrouchedDownTheHall", {0, 0, 4}, 180, {0, 0, -5}, true, nullptr, true},
+        SightCase{"BehindHerBack", {0, 0, 4}, 0, {0, 0, -5}, false, nullptr, false},
+        SightCase{"ThroughTheWallOfTheDiningRoom", {-4, 0, -2}, 90, {0.5f, 0, -2}, false, nullptr, false},
+        SightCase{"ThroughTheClosedLivingRoomDoor", {-2.7f, 0, -5.5f}, 90, {0.8f, 0, -5.5f}, false, nullptr, false},
+        SightCase{"ThroughTheOpenedLivingRoomDoor", {-2.7f, 0, -5.5f}, 90, {0.8f, 0, -5.5f}, false,
+                  "LivingHall/Door", true},
+        SightCase{"ThroughTheLandingFloor", {-0.8f, 3.1f, 3}, 180, {-0.8f, 0, -7}, false, nullptr, false},
+        SightCase{"ThroughTheCellarCeiling", {-3, -3.1f, 2.5f}, 0, {-3, 0, 7.5f}, false, nullptr, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EnemiesInTheHouse, TheRunStartsUnseenWithEveryEnemyAcrossTheHouse) {
+    HouseRun h({{"Mom", 1}, {"Baby", 1}, {"Thael", 0}, {"Vorna", 1}});
+    ASSERT_TRUE(h.loaded()) << h.firstError();
+    h.rt.frame(kDt);
+    const ash::Vec3 start = h.find("Player")->transform().position();
+    auto* mom = h.find("Mom")->getComponent<EnemyAI>();
+    auto* baby = h.find("Baby")->getComponent<EnemyAI>();
+    auto* vorna = h.find("VornaParent")->getComponent<EnemyAIVorna>();
+    for (const ash::Behaviour* e : {static_cast<const ash::Behaviour*>(mom), static_cast<const ash::Behaviour*>(baby),
+                                    static_cast<const ash::Behaviour*>(vorna)}) {
+        const ash::Vec3 p = e->transform().position();
+        EXPECT_GE(glm::distance(p, start), 12.0f) << e->object().name() << " starts near the player";
+        // Turned away: the player's start lies behind her.
+        EXPECT_LT(glm::dot(e->transform().forward(), start - p), 0) << e->object().name();
+    }
+    // A player who stands still at the start is not seen while the enemies leave their first points.
+    const bool seen = h.until([&] { return mom->isLookingPlayer || baby->isLookingPlayer || vorna->isLookingPlayer; }, 8);
+    EXPECT_FALSE(seen);
+}
+
+TEST(EnemiesInTheHouse, MomChasesAPlayerFromTheGroundFloorUpTheStairsAndThroughTheDoorsOnHerWay) {
+    HouseRun h({{"Mom", 1}, {"Baby", 0}, {"Thael", 0}, {"Vorna", 0}});
+    ASSERT_TRUE(h.loaded()) << h.firstError();
+    h.rt.frame(kDt);
+    ash::SceneObject* momObj = h.find("Mom");
+    auto* mom = momObj->getComponent<EnemyAI>();
+    ash::SceneObject* player = h.find("Player");
+    // Mom in the dining room, the player in the nursery upstairs: every door between them is shut.
+    ASSERT_TRUE(momObj->getComponent<ash::NavAgent>()->warp({-3.5f, 0, -1.5f}));
+    player->transform().setPosition({-6.5f, 3.1f, -4});
+    auto door = [&](const char* name) {
+        return h.find("Doors")->findChild(std::string(name) + "/Door")->getComponent<OpenCloseDoors>();
+    };
+    const std::vector<OpenCloseDoors*> diningDoors = {door("DiningHall"), door("BackStairsDining"), door("LivingDining")};
+    const std::vector<OpenCloseDoors*> nurseryDoors = {door("NurseryLanding"), door("SewingRoomNursery")};
+    auto opened = [](const std::vector<OpenCloseDoors*>& doors) {
+        return std::count_if(doors.begin(), doors.end(), [](const OpenCloseDoors* d) { return !d->isClosed; });
+    };
+    ASSERT_EQ(opened(diningDoors) + opened(nurseryDoors), 0);
+    // She chases whatever her eye says (the walls hide the player on the way).
+    momObj->getComponent<EnemyEye>()->setEnabled(false);
+    const bool reached = h.until([&] {
+        mom->isLookingPlayer = true;
+        h.gc()->Health = 100;
+        const ash::Vec3 d = player->transform().position() - momObj->transform().position();
+        return std::abs(d.y) < 0.5f && glm::length(ash::Vec2(d.x, d.z)) < 2.0f;
+    }, 40);
+    EXPECT_TRUE(reached) << "Mom at " << momObj->transform().position().x << ", " << momObj->transform().position().y
+                         << ", " << momObj->transform().position().z;
+    EXPECT_EQ(opened(diningDoors), 1) << "she opened her way out of the dining room";
+    EXPECT_EQ(opened(nurseryDoors), 1) << "and into the nursery";
+    EXPECT_EQ(h.log.count(ash::log::Level::Error), 0) << h.firstError();
+}
+
+TEST(EnemiesInTheHouse, EachEnemyPatrolsRoomAfterRoomOnItsFloors) {
+    HouseRun h({{"Mom", 1}, {"Baby", 1}, {"Thael", 0}, {"Vorna", 1}});
+    ASSERT_TRUE(h.loaded()) << h.firstError();
+    h.rt.frame(kDt);
+    struct Walker {
+        ash::SceneObject* obj;
+        std::vector<ash::Transform*> points;
+        std::set<std::size_t> reached;
+        float lowest = 1e9f, highest = -1e9f;
+    };
+    std::vector<Walker> walkers;
+    for (const char* name : {"Mom", "Baby", "VornaParent"}) {
+        ash::SceneObject* o = h.find(name);
+        ASSERT_NE(o, nullptr) << name;
+        Walker w{o, {}, {}};
+        if (auto* ai = o->getComponent<EnemyAI>()) {
+            for (auto& n : ai->Navs) w.points.push_back(n.get());
+            o->getComponent<EnemyEye>()->setEnabled(false);
+        } else {
+            for (auto& n : o->getComponent<EnemyAIVorna>()->Nav) w.points.push_back(n.get());
+            o->getComponent<EnemyEyeVorna>()->setEnabled(false);
+        }
+        walkers.push_back(w);
+    }
+    h.until([&] {
+        for (Walker& w : walkers) {
+            const ash::Vec3 p = w.obj->transform().position();
+            w.lowest = std::min(w.lowest, p.y);
+            w.highest = std::max(w.highest, p.y);
+            for (std::size_t i = 0; i < w.points.size(); ++i) {
+                const ash::Vec3 d = w.points[i]->position() - p;
+                if (std::abs(d.y) < 0.5f && glm::length(ash::Vec2(d.x, d.z)) < 1.5f) w.reached.insert(i);
+            }
+        }
+        return false;
+    }, 75);
+    for (const Walker& w : walkers) {
+        // Vorna's legs are the long ones: her points lie over all three floors.
+        EXPECT_GE(w.reached.size(), w.obj->name() == "VornaParent" ? 3u : 4u)
+            << w.obj->name() << " walked to too few of her patrol points";
+        if (w.obj->name() != "VornaParent") {
+            EXPECT_LT(w.highest - w.lowest, 1.0f) << w.obj->name() << " keeps to her floor";
+        }
+    }
+    EXPECT_EQ(h.log.count(ash::log::Level::Error), 0) << h.firstError();
+}
 
 TEST(EnemiesInTheHouse, MomChasesAndKillsAPlayerWhoStandsInViewAndTheMenuFollows) {
     HouseRun h({{"Mom", 1}, {"Baby", 0}, {"Thael", 0}, {"Vorna", 0}});
