@@ -17,6 +17,7 @@
 #include <ash/nav/NavAgent.h>
 #include <ash/nav/NavMesh.h>
 #include <ash/physics/Joint.h>
+#include <ash/ui/Text.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -259,6 +260,31 @@ TEST(EnemiesInTheHouse, MomChasesAndKillsAPlayerWhoStandsInViewAndTheMenuFollows
     EXPECT_EQ(h.log.count(ash::log::Level::Error), 0) << h.firstError();
     // The death, then the menu 8 s later; the chaser stops for good meanwhile.
     EXPECT_TRUE(h.until([&] { return h.rt.scene().name() == "Menu"; }, 8.5f));
+}
+
+TEST(EnemiesInTheHouse, TheChaseCueAndVornasVoiceLinesAreCaptionedWithSubtitlesOn) {
+    HouseRun h({{"Mom", 1}, {"Baby", 0}, {"Thael", 0}, {"Vorna", 1}, {"Subs", 1}});
+    ASSERT_TRUE(h.loaded()) << h.firstError();
+    h.rt.frame(kDt);
+    auto* line = h.find("UI")->findChild("Captions")->getComponent<ash::Text>();
+    ASSERT_NE(line, nullptr);
+    auto shows = [&](const char* words) { return line->text.find(words) != std::string::npos; };
+    // Mom sees the player three metres in front of her: her cue starts, and its caption.
+    ash::SceneObject* momObj = h.find("Mom");
+    auto* mom = momObj->getComponent<EnemyAI>();
+    h.find("Player")->transform().setPosition(momObj->transform().position() + momObj->transform().forward() * 3.0f);
+    ASSERT_TRUE(h.until([&] {
+        h.gc()->Health = 100;
+        return mom->SeePlayer && shows("you have been seen");
+    }, 10)) << line->text;
+    momObj->setActive(false);
+    // Vorna ends a search where she stands: after her wait she says one of her lines.
+    auto* vorna = h.find("VornaParent")->getComponent<EnemyAIVorna>();
+    h.find("Player")->transform().setPosition({12, 0, -5});  // far off, in the bathroom
+    vorna->HearObject->setPosition(vorna->transform().position());
+    vorna->isHeared = true;
+    EXPECT_TRUE(h.until([&] { return shows("[Vorna "); }, 10)) << line->text;
+    EXPECT_FALSE(vorna->isHeared) << "the search is over";
 }
 
 TEST(EnemiesInTheHouse, EachLimpBodyFallsAndSettlesOnTheFloorInOnePiece) {
