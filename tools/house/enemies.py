@@ -158,6 +158,21 @@ def points(name, kind, pts):
                                       for i, p in enumerate(pts)])
 
 
+# Footfalls: the house's step sounds, heard in the room and a little beyond (Baby's lighter).
+STEP_CLIPS = {k: ["sounds/house/step-%s-%d.wav" % (s, i + 1) for i in range(3)]
+              for k, s in (("Wood", "wood"), ("Carpet", "carpet"), ("Tile", "tile"))}
+STEP_VOLUME = {"Mom": 0.55, "Baby": 0.35, "Vorna": 0.5}
+
+
+def footsteps(root, name):
+    """The body's Footsteps and the `Feet` object its steps play on."""
+    steps = comp("Footsteps", Player=root, Floor=["Default"], volume=STEP_VOLUME[name], Source=root + "/Feet",
+                 **STEP_CLIPS)
+    feet = obj("Feet", components=[comp("AudioSource", volume=STEP_VOLUME[name], spatialBlend=1, minDistance=1.5,
+                                        maxDistance=14)])
+    return steps, feet
+
+
 def chaser(h, name, speed_note=None):
     """Mom or Baby: the chaser's root with its agent, eye, brain, hand and chase cue."""
     f = dims(name)
@@ -165,6 +180,7 @@ def chaser(h, name, speed_note=None):
     pos, yaw = START[name]
     r = max(0.22, f["w"] * 0.65)
     reach = 0.45 if name == "Baby" else 0.4
+    steps, feet = footsteps(root, name)
 
     def hand(arm):
         return obj("Hand", position=(0, -arm, 0), layer="Enemy", components=[
@@ -175,6 +191,7 @@ def chaser(h, name, speed_note=None):
              defaultClip="Idle", playAutomatically=True),
         comp("Hit", CameraShake="Player/Head/CameraPivot", HitUI="UI/HitOverlay"),
         comp("AudioSource", clip="sounds/house/enemies/blow.wav", volume=0.8, spatialBlend=1),
+        steps,
     ], children=[rig(h, name, hand=hand)])
     n = len(PATROL[name])
     return obj(name, position=pos, rotation=(0, yaw, 0), layer="Enemy", components=[
@@ -196,6 +213,7 @@ def chaser(h, name, speed_note=None):
     ], children=[
         body,
         obj("DoorRay", position=(0, min(1.0, f["h"] * 0.5), 0.2)),
+        feet,
         obj("ChaseCue", active=False, components=[
             comp("AudioSource", clip="sounds/house/enemies/chase-cue.wav", loop=True, volume=0.55, playOnEnable=True,
                  spatialBlend=0.3)]),
@@ -208,11 +226,13 @@ def vorna(h):
     f = dims(name)
     pos, yaw = START[name]
     head = root + "/Body/Pelvis/Torso/Head"
+    steps, feet = footsteps(root, name)
     body = obj("Body", components=[
         comp("AnimationPlayer", clips=["anim/enemies/%s.json" % c for c in
                                        ("VornaWalk", "VornaIdle", "VornaLook", "VornaHit", "VornaShock")],
              defaultClip="idle", playAutomatically=True),
         comp("AudioSource", volume=0.9, spatialBlend=0.8, maxDistance=25),  # her voice lines
+        steps,
     ], children=[rig(h, name)])
     return obj("VornaParent", active=False, position=pos, rotation=(0, yaw, 0), layer="Enemy", components=[
         comp("CapsuleShape", center=[0, f["h"] / 2, 0], radius=0.3, height=f["h"]),
@@ -237,6 +257,7 @@ def vorna(h):
     ], children=[
         body,
         obj("DoorRay", position=(0, 1.0, 0.2)),
+        feet,
         obj("TrapSpot", position=(0, 0, -0.6)),
         obj("HitVolume", layer="Enemy", components=[
             comp("CapsuleShape", center=[0, f["h"] * 0.55, 0], radius=0.4, height=f["h"] * 0.7, isTrigger=True),
@@ -310,7 +331,9 @@ def rot(path, keys):
 def walk(name, period, swing, lean, arms=None):
     q = period / 4
     arms = swing * 0.8 if arms is None else arms
-    return clip(name, period, "loop", [
+    # A foot lands at each end of the legs' swing: Step() (Footsteps on the body) sounds it.
+    return clip(name, period, "loop", events=[{"time": 0.0, "method": "Step"}, {"time": 2 * q, "method": "Step"}],
+                curves=[
         rot(P + "/LegL", [(0, swing, 0, 0), (2 * q, -swing, 0, 0), (period, swing, 0, 0)]),
         rot(P + "/LegR", [(0, -swing, 0, 0), (2 * q, swing, 0, 0), (period, -swing, 0, 0)]),
         rot(T, [(0, lean, -3, 0), (2 * q, lean, 3, 0), (period, lean, -3, 0)]),

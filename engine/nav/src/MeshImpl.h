@@ -45,6 +45,7 @@ struct AgentState {
     int index = -1;          // in the crowd
     bool hasTarget = false;  // a destination is set (kept across re-bakes)
     Vec3 requested{0};       // the destination last sent to the crowd as a new search
+    Vec3 doorAt{0};          // the middle of the closed doorway it is held before
     Vec3 lastWritten{0};     // the position last written to the transform
     float yaw = 0;
     bool warned = false;
@@ -103,7 +104,8 @@ private:
     void applyLock(DoorState& d, bool locked);
     unsigned short avoidBits(const DoorState& d) const;
     void setFilters();
-    bool heldByDoor(const dtCrowdAgent& ag, const NavAgent& a) const;
+    // A closed door within reach on the agent's corridor; `doorAt` gets the doorway's middle.
+    bool heldByDoor(const dtCrowdAgent& ag, const NavAgent& a, Vec3* doorAt = nullptr) const;
     void params(const NavAgent& a, dtCrowdAgentParams& p, float maxSpeed, bool hold);
     void afterUpdate(AgentState& a);
 

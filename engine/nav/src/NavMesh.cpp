@@ -382,7 +382,7 @@ void MeshImpl::setFilters() {
     }
 }
 
-bool MeshImpl::heldByDoor(const dtCrowdAgent& ca, const NavAgent&) const {
+bool MeshImpl::heldByDoor(const dtCrowdAgent& ca, const NavAgent&, Vec3* doorAt) const {
     if (doorOfPoly_.empty()) return false;
     const dtPolyRef* p = ca.corridor.getPath();
     const int n = std::min(ca.corridor.getPathCount(), kDoorLookAhead);
@@ -395,7 +395,10 @@ bool MeshImpl::heldByDoor(const dtCrowdAgent& ca, const NavAgent&) const {
         float c[3];
         if (dtStatusFailed(query_->closestPointOnPolyBoundary(p[i], ca.npos, c))) continue;
         const float dx = c[0] - ca.npos[0], dz = c[2] - ca.npos[2];
-        if (dx * dx + dz * dz <= kDoorHold * kDoorHold) return true;
+        if (dx * dx + dz * dz <= kDoorHold * kDoorHold) {
+            if (doorAt) *doorAt = door.transform().pointToWorld(door.center);
+            return true;
+        }
     }
     return false;
 }
@@ -549,7 +552,7 @@ void MeshImpl::update(float dt) {
             if (had) setDestination(a, dest);
         }
         dtCrowdAgent* ca = crowd_->getEditableAgent(a.index);
-        ag.atDoor_ = heldByDoor(*ca, ag);
+        ag.atDoor_ = heldByDoor(*ca, ag, &a.doorAt);
         const bool arrived = ag.hasPath_ && !ag.pathPending_ && ag.stoppingDistance > 0 &&
                              ag.remainingDistance_ <= ag.stoppingDistance;
         const bool hold = ag.isStopped_ || ag.atDoor_ || arrived;
@@ -577,7 +580,10 @@ void MeshImpl::update(float dt) {
         a.lastWritten = t.position();
         const bool held = ag.isStopped_ || ag.atDoor_;
         ag.velocity_ = held ? Vec3(0) : toVec(ca.vel);
-        const Vec3 flat(ag.velocity_.x, 0, ag.velocity_.z);
+        // Walking, it turns along its way; held before a closed door, it turns to the door it
+        // waits for (where whoever opens doors for it looks).
+        Vec3 flat(ag.velocity_.x, 0, ag.velocity_.z);
+        if (ag.atDoor_ && !ag.isStopped_) flat = Vec3(a.doorAt.x - pos.x, 0, a.doorAt.z - pos.z);
         if (ag.updateRotation && glm::length(flat) > 0.1f) {
             const Vec3 f = t.forward();
             const float cur = glm::degrees(std::atan2(f.x, f.z));

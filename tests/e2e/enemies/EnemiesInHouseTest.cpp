@@ -12,6 +12,7 @@
 #include "Vorna/EnemyAIVorna.h"
 #include "Vorna/EnemyEyeVorna.h"
 
+#include <ash/audio/AudioSource.h>
 #include <ash/core/Core.h>
 #include <ash/log/Log.h>
 #include <ash/nav/NavAgent.h>
@@ -183,7 +184,7 @@ TEST(EnemiesInTheHouse, MomChasesAPlayerFromTheGroundFloorUpTheStairsAndThroughT
     EXPECT_EQ(h.log.count(ash::log::Level::Error), 0) << h.firstError();
 }
 
-TEST(EnemiesInTheHouse, EachEnemyPatrolsRoomAfterRoomOnItsFloors) {
+TEST(EnemiesInTheHouse, EachEnemyPatrolsRoomAfterRoomOnItsFloorsAndHerStepsAreHeard) {
     HouseRun h({{"Mom", 1}, {"Baby", 1}, {"Thael", 0}, {"Vorna", 1}});
     ASSERT_TRUE(h.loaded()) << h.firstError();
     h.rt.frame(kDt);
@@ -192,12 +193,17 @@ TEST(EnemiesInTheHouse, EachEnemyPatrolsRoomAfterRoomOnItsFloors) {
         std::vector<ash::Transform*> points;
         std::set<std::size_t> reached;
         float lowest = 1e9f, highest = -1e9f;
+        ash::audio::AudioSource* feet = nullptr;  // her footfalls
+        bool stepped = false;
     };
     std::vector<Walker> walkers;
     for (const char* name : {"Mom", "Baby", "VornaParent"}) {
         ash::SceneObject* o = h.find(name);
         ASSERT_NE(o, nullptr) << name;
         Walker w{o, {}, {}};
+        ash::SceneObject* feet = o->findChild("Feet");
+        ASSERT_NE(feet, nullptr) << name;
+        w.feet = feet->getComponent<ash::audio::AudioSource>();
         if (auto* ai = o->getComponent<EnemyAI>()) {
             for (auto& n : ai->Navs) w.points.push_back(n.get());
             o->getComponent<EnemyEye>()->setEnabled(false);
@@ -210,6 +216,7 @@ TEST(EnemiesInTheHouse, EachEnemyPatrolsRoomAfterRoomOnItsFloors) {
     h.until([&] {
         for (Walker& w : walkers) {
             const ash::Vec3 p = w.obj->transform().position();
+            w.stepped = w.stepped || (w.feet && w.feet->isPlaying());
             w.lowest = std::min(w.lowest, p.y);
             w.highest = std::max(w.highest, p.y);
             for (std::size_t i = 0; i < w.points.size(); ++i) {
@@ -223,6 +230,7 @@ TEST(EnemiesInTheHouse, EachEnemyPatrolsRoomAfterRoomOnItsFloors) {
         // Vorna's legs are the long ones: her points lie over all three floors.
         EXPECT_GE(w.reached.size(), w.obj->name() == "VornaParent" ? 3u : 4u)
             << w.obj->name() << " walked to too few of her patrol points";
+        EXPECT_TRUE(w.stepped) << w.obj->name() << "'s steps are heard";
         if (w.obj->name() != "VornaParent") {
             EXPECT_LT(w.highest - w.lowest, 1.0f) << w.obj->name() << " keeps to her floor";
         }
