@@ -353,15 +353,18 @@ def idle(name, lean=4):
 
 def clips():
     return {
-        # The chasers: a stiff, lurching walk; the attack raises the right arm and brings it down
-        # across the player at 0.45 s (the moment of the blow).
+        # The chasers: a stiff, lurching walk; the attack raises the right arm high, holds it, and
+        # brings it down across the player at 0.75 s (the moment of the blow), then recovers:
+        # one blow in 1.5 s, so a player struck once can still break away.
         "anim/enemies/Walk.json": walk("Walk", 1.0, 28, 8),
         "anim/enemies/Idle.json": idle("Idle"),
-        "anim/enemies/Attack.json": clip("Attack", 0.9, "loop", [
-            rot(T, [(0, 8, 0, 0), (0.3, -6, 10, 0), (0.5, 22, -12, 0), (0.9, 8, 0, 0)]),
-            rot(T + "/ArmR", [(0, 0, 0, 0), (0.3, -165, 0, 15), (0.5, -70, 0, -10), (0.9, 0, 0, 0)]),
-            rot(T + "/ArmL", [(0, -30, 0, 0), (0.45, -80, 0, 0), (0.9, -30, 0, 0)]),
-        ], events=[{"time": 0.45, "method": "Beat"}]),
+        "anim/enemies/Attack.json": clip("Attack", 1.5, "loop", [
+            rot(T, [(0, 8, 0, 0), (0.45, -6, 10, 0), (0.62, -8, 12, 0), (0.8, 22, -12, 0), (1.1, 14, -6, 0),
+                    (1.5, 8, 0, 0)]),
+            rot(T + "/ArmR", [(0, 0, 0, 0), (0.45, -165, 0, 15), (0.62, -170, 0, 18), (0.8, -70, 0, -10),
+                              (1.1, -30, 0, -5), (1.5, 0, 0, 0)]),
+            rot(T + "/ArmL", [(0, -30, 0, 0), (0.75, -80, 0, 0), (1.5, -30, 0, 0)]),
+        ], events=[{"time": 0.75, "method": "Beat"}]),
         "anim/enemies/Shock.json": clip("Shock", 2.5, "once", [
             rot(T, [(0, 0, 0, 0), (0.1, -15, 0, 8), (0.2, 10, 0, -8), (0.3, -12, 0, 6), (0.5, 12, 0, -6),
                     (1.2, 35, 0, 4), (2.5, 60, 0, 0)]),
