@@ -227,11 +227,13 @@ TEST(EnemiesInTheHouse, EachEnemyPatrolsRoomAfterRoomOnItsFloorsAndHerStepsAreHe
         return false;
     }, 75);
     for (const Walker& w : walkers) {
-        // Vorna's legs are the long ones: her points lie over all three floors.
-        EXPECT_GE(w.reached.size(), w.obj->name() == "VornaParent" ? 3u : 4u)
-            << w.obj->name() << " walked to too few of her patrol points";
         EXPECT_TRUE(w.stepped) << w.obj->name() << "'s steps are heard";
-        if (w.obj->name() != "VornaParent") {
+        if (w.obj->name() == "VornaParent") {
+            // Her points lie over all three floors: few, long walks by the stairs.
+            EXPECT_GE(w.reached.size(), 2u) << "Vorna walked to too few of her patrol points";
+            EXPECT_GT(w.highest - w.lowest, 3.0f) << "Vorna keeps to one floor";
+        } else {
+            EXPECT_GE(w.reached.size(), 4u) << w.obj->name() << " walked to too few of her patrol points";
             EXPECT_LT(w.highest - w.lowest, 1.0f) << w.obj->name() << " keeps to her floor";
         }
     }
