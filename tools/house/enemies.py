@@ -258,7 +258,8 @@ def vorna(h):
         body,
         obj("DoorRay", position=(0, 1.0, 0.2)),
         feet,
-        obj("TrapSpot", position=(0, 0, -0.6)),
+        # At her feet, the one spot sure to be floor: a spot behind her went into the wall at her back.
+        obj("TrapSpot", position=(0, 0, 0)),
         obj("HitVolume", layer="Enemy", components=[
             comp("CapsuleShape", center=[0, f["h"] * 0.55, 0], radius=0.4, height=f["h"] * 0.7, isTrigger=True),
             comp("hitElectric", vorna=root)]),

@@ -297,6 +297,35 @@ TEST(EnemiesInTheHouse, TheChaseCueAndVornasVoiceLinesAreCaptionedWithSubtitlesO
     EXPECT_FALSE(vorna->isHeared) << "the search is over";
 }
 
+TEST(EnemiesInTheHouse, VornasSearchWithHerBackToAWallLeavesItsTrapOnTheFloorOfThatRoom) {
+    HouseRun h({{"Mom", 0}, {"Baby", 0}, {"Thael", 0}, {"Vorna", 1}});
+    ASSERT_TRUE(h.loaded()) << h.firstError();
+    h.rt.frame(kDt);
+    ash::SceneObject* her = h.find("VornaParent");
+    auto* vorna = her->getComponent<EnemyAIVorna>();
+    auto* agent = her->getComponent<ash::NavAgent>();
+    h.find("Player")->transform().setPosition({12, 0, -5});  // far off, in the bathroom
+    // In the hall against its west wall (the living room behind it), facing east. A search ends
+    // in a trap one time in three: search until she lays one.
+    for (int n = 0; n < 12 && vorna->trapsLaid() == 0; ++n) {
+        ASSERT_TRUE(agent->warp({-1.15f, 0, -2}));
+        her->transform().setRotation(ash::eulerDegrees({0, 90, 0}));
+        vorna->HearObject->setPosition(her->transform().position());
+        vorna->isHeared = true;
+        ASSERT_TRUE(h.until([&] { return !vorna->isHeared; }, 8)) << "the search ends after her wait";
+    }
+    ASSERT_EQ(vorna->trapsLaid(), 1);
+    const auto traps = h.rt.scene().findAllWithTag("beartrap");
+    const ash::SceneObject* laid = nullptr;
+    for (const ash::SceneObject* t : traps)
+        if (t->activeInHierarchy() && glm::distance(t->transform().position(), ash::Vec3(-1.15f, 0, -2)) < 1.0f) laid = t;
+    ASSERT_NE(laid, nullptr) << "the trap lies where she searched";
+    const ash::Vec3 p = laid->transform().position();
+    EXPECT_GT(p.x, -1.5f + 0.3f) << "inside the hall, clear of the wall, not in the living room";
+    EXPECT_NEAR(p.y, 0, 0.1f) << "on the floor";
+    EXPECT_EQ(h.log.count(ash::log::Level::Error), 0) << h.firstError();
+}
+
 TEST(EnemiesInTheHouse, EachLimpBodyFallsAndSettlesOnTheFloorInOnePiece) {
     HouseRun h({{"Mom", 0}, {"Baby", 0}, {"Thael", 0}, {"Vorna", 0}});
     ASSERT_TRUE(h.loaded()) << h.firstError();
