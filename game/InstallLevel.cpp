@@ -3,6 +3,7 @@
 #include "OutlineFade.h"
 #include "Scripts/AddForce.h"
 #include "Scripts/AddForceToObject.h"
+#include "Scripts/AmbientSounds.h"
 #include "Scripts/ChangeActiveNightmare.h"
 #include "Scripts/ChangeMusicNightmare.h"
 #include "Scripts/DestroySelf.h"
@@ -38,6 +39,7 @@ void installLevel(ash::Runtime& rt) {
     reg.add<DestroySelf>();
     reg.add<deactivateTexts>();
     reg.add<ShowHideRing>();
+    reg.add<AmbientSounds>();
 }
 
 }  // namespace ashgrove

@@ -5,22 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "Journal.h"
+
 namespace test {
 
-struct Journal {
-    std::vector<std::string> lines;
-    void add(std::string s) { lines.push_back(std::move(s)); }
-    int count(const std::string& s) const {
-        int n = 0;
-        for (auto& l : lines) n += l == s;
-        return n;
-    }
-    int indexOf(const std::string& s) const {
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            if (lines[i] == s) return int(i);
-        return -1;
-    }
-};
+using Journal = testkit::Journal;
 
 inline Journal* journal = nullptr;
 

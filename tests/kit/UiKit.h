@@ -10,17 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "Journal.h"
+
 namespace uitest {
 
-struct Journal {
-    std::vector<std::string> lines;
-    void add(std::string s) { lines.push_back(std::move(s)); }
-    int count(const std::string& s) const {
-        int n = 0;
-        for (auto& l : lines) n += l == s;
-        return n;
-    }
-};
+using Journal = testkit::Journal;
 
 inline Journal* journal = nullptr;
 

@@ -167,6 +167,24 @@ def check(rooms, stairs, max_runs=400):
 
     for name, pos, tag, room in P.sites():
         place_ok("spawn point", name, pos, None, 0.05)
+    # A fair start: the enemies begin and patrol away from the player's start.
+    sx, sy, sz = L.PLAYER_START
+    start_level = P.level_of_height(sy)
+    for table in (P.patrol(), P.respawn()):
+        for who, pts in table.items():
+            for name, pos, room in pts:
+                away = math.hypot(pos[0] - sx, pos[2] - sz)
+                if room == start:
+                    faults.append("point %s lies in the player's start room %s" % (name, room))
+                elif P.level_of_height(pos[1]) == start_level and away < L.ENEMY_CLEAR:
+                    faults.append("point %s is %.1f m from the player's start (at least %.1f m)" %
+                                  (name, away, L.ENEMY_CLEAR))
+    starts = [(who, pts[0]) for who, pts in P.patrol().items()] + [("Vorna", p) for p in P.respawn()["Vorna"]]
+    for who, (name, pos, room) in starts:
+        away = math.dist(pos, L.PLAYER_START)
+        if away < L.ENEMY_START_CLEAR:
+            faults.append("%s may start at %s, %.1f m from the player's start (at least %.1f m)" %
+                          (who, name, away, L.ENEMY_START_CLEAR))
     for table in (P.patrol(), P.respawn()):
         for who, pts in table.items():
             for name, pos, room in pts:

@@ -331,23 +331,28 @@ SITE_POINTS = 7          # one in the middle, six around it
 SITE_RADIUS = 0.28
 LOCKED_ROOMS = {"Study", "SpareRoom", "Workshop"}   # behind "doorLocked" doors: their points are "locked"
 
-# Patrol and respawn points per enemy: (room, local x, local z). Each starts at its first.
+# Patrol and respawn points per enemy: (room, local x, local z). Each starts at its first, across
+# the house from the player's start; no point lies in the start room or within ENEMY_CLEAR of the
+# start on its level (check.py refuses that), so a run begins unseen and the patrols go round
+# the rooms, not up and down the hall the player starts in.
+ENEMY_CLEAR = 6.0          # metres from the player's start, on the start's level
+ENEMY_START_CLEAR = 12.0   # metres from the player's start to each enemy's first point and Vorna's
+                           # respawn points (she starts at one of them)
 PATROL = {
-    "Mom": [("Kitchen", 9.0, 3.8), ("Hall", 0.8, 2.0), ("Dining", 4.0, 1.5), ("Living", 0.7, 1.5),
-            ("Library", 4.5, 1.5), ("BackStairs", 3.0, 1.5), ("Parlour", 1.5, 4.0), ("Laundry", 3.0, 2.0),
-            ("Conservatory", 3.0, 3.0), ("GuestBedroom", 2.0, 2.0), ("Hall", 0.8, 13.0)],
-    "Baby": [("Landing", 0.8, 1.0), ("Landing", 0.8, 13.5), ("Nursery", 5.0, 3.5), ("SewingRoom", 2.0, 1.5),
-             ("Linen", 3.0, 2.0), ("BackLanding", 3.5, 1.5), ("MasterBedroom", 3.0, 2.5), ("Storeroom", 3.0, 3.0),
-             ("ChildRoom", 2.0, 1.5), ("UpperBath", 3.0, 2.5), ("Playroom", 4.5, 3.0), ("GuestRoom", 2.0, 2.5),
-             ("Office", 4.5, 4.5)],
-    "Vorna": [("Cellar", 10.0, 2.0), ("Kitchen", 11.0, 2.0), ("Living", 5.0, 2.2), ("Hall", 0.8, 10.0),
-              ("Cellar", 2.0, 3.0), ("Boiler", 4.5, 3.5), ("Storage", 6.0, 2.5), ("ColdRoom", 2.0, 4.0),
-              ("Landing", 0.8, 6.0), ("MasterBedroom", 1.5, 3.5), ("Playroom", 2.0, 3.5), ("Parlour", 4.0, 2.0)],
+    "Mom": [("Kitchen", 3.0, 3.5), ("Dining", 4.0, 1.5), ("Library", 4.5, 1.5), ("BackStairs", 3.0, 1.5),
+            ("Kitchen", 9.0, 3.8), ("Parlour", 1.5, 4.0), ("Laundry", 3.0, 2.0), ("Conservatory", 3.0, 3.0),
+            ("GuestBedroom", 2.0, 2.0)],
+    "Baby": [("Office", 4.5, 4.5), ("Playroom", 4.5, 3.0), ("GuestRoom", 2.0, 2.5), ("Landing", 0.8, 13.5),
+             ("MasterBedroom", 3.0, 2.5), ("Storeroom", 3.0, 3.0), ("BackLanding", 3.5, 1.5), ("SewingRoom", 2.0, 1.5),
+             ("Linen", 3.0, 2.0), ("UpperBath", 3.0, 2.5), ("Nursery", 5.0, 3.5), ("ChildRoom", 2.0, 1.5)],
+    "Vorna": [("Cellar", 2.0, 3.0), ("Cellar", 10.0, 2.0), ("Kitchen", 11.0, 2.0), ("Library", 3.0, 1.5),
+              ("Boiler", 4.5, 3.5), ("Storage", 6.0, 2.5), ("ColdRoom", 2.0, 4.0), ("Landing", 0.8, 6.0),
+              ("MasterBedroom", 1.5, 3.5), ("Playroom", 2.0, 3.5), ("Parlour", 4.0, 2.0), ("GuestRoom", 3.5, 3.5)],
 }
 RESPAWN = {
     "Mom": [("Kitchen", 10.5, 1.0), ("Library", 1.5, 4.2), ("GuestBedroom", 1.5, 1.0)],
     "Baby": [("Nursery", 5.0, 1.0), ("Storeroom", 1.5, 1.5), ("Office", 1.0, 1.0)],
-    "Vorna": [("Cellar", 12.0, 1.0), ("Boiler", 5.5, 1.0), ("SewingRoom", 1.5, 1.2)],
+    "Vorna": [("Cellar", 9.0, 3.0), ("Boiler", 1.5, 3.5), ("SewingRoom", 1.5, 1.2)],
 }
 # Power points (tag "electric"): (room, wall side "n"/"s"/"e"/"w", position along that wall, local).
 POWER_POINTS = [("Laundry", "w", 2.5), ("Kitchen", "s", 9.5), ("Workshop", "s", 6.0), ("ChildRoom", "s", 1.0),

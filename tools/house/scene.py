@@ -400,6 +400,12 @@ def drones():
             kids.append(obj("%s%d" % (level, i + 1), position=(x, y, z), components=[
                 comp("AudioSource", clip=clip, loop=True, volume=0.3, playOnEnable=True, spatialBlend=1,
                      minDistance=3, maxDistance=11, rollOff="Linear")]))
+    # Now and then the house settles somewhere near the player: a knock, a creak, a ticking pipe.
+    settle = ["sounds/house/settle-%d.wav" % i for i in (1, 2, 3)] + ["sounds/house/creak.wav"]
+    kids.append(obj("Settling", components=[
+        comp("AudioSource", volume=0.5, spatialBlend=1, minDistance=2, maxDistance=14, rollOff="Linear"),
+        comp("AmbientSounds", Player="Player", Clips=settle, minGap=20, maxGap=60, minDistance=3, maxDistance=9,
+             volume=0.5)]))
     return obj("Drones", children=kids)
 
 

@@ -1,12 +1,16 @@
-// The small scene behaviours: outline fade, pushes, self-removal, self-hiding, the aiming ring.
+// The small scene behaviours: outline fade, pushes, self-removal, self-hiding, the aiming ring,
+// the house's own noises.
 #include "CoreFixture.h"
 #include "OutlineFade.h"
 #include "Scripts/AddForce.h"
 #include "Scripts/AddForceToObject.h"
+#include "Scripts/AmbientSounds.h"
 #include "Scripts/DestroySelf.h"
 #include "Scripts/ShowHideRing.h"
 #include "Scripts/deactivateTexts.h"
 
+#include <ash/audio/AudioClip.h>
+#include <ash/audio/AudioSource.h>
 #include <ash/physics/BoxShape.h>
 #include <ash/physics/PhysicsBody.h>
 #include <ash/render/Environment.h>
@@ -196,5 +200,63 @@ INSTANTIATE_TEST_SUITE_P(
                       RingCase{"AimAtNothing", false, nullptr, {"book"}, false},
                       RingCase{"EmptyListNeverShows", true, "book", {}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct Noises {
+    coretest::Bench b;
+    ash::SceneObject& player = b.scene().create("Player");
+    ash::SceneObject& house = b.scene().create("Settling");
+    ash::audio::AudioSource& src = house.addComponent<ash::audio::AudioSource>();
+    ashgrove::AmbientSounds& noises = house.addComponent<ashgrove::AmbientSounds>();
+    Noises() {
+        player.transform().setPosition({5, 1, -2});
+        for (const char* n : {"knock", "creak", "pipe"})
+            noises.Clips.push_back(ash::audio::AudioClip::fromSamples(n, 1, 8000, std::vector<std::int16_t>(800, 100)));
+        noises.minGap = 2;
+        noises.maxGap = 4;
+        noises.minDistance = 3;
+        noises.maxDistance = 6;
+    }
+};
+
+// Over a minute: each sound comes 2-4 s after the last, 3-6 m from the player on the flat, and
+// never the same clip twice running.
+TEST(AmbientSounds, NowAndThenNearThePlayerNeverTheSameTwice) {
+    Noises n;
+    n.noises.Player = &n.player;
+    const float dt = 0.05f;
+    float t = 0, lastAt = 0;
+    std::vector<float> gaps;
+    const ash::audio::AudioClip* last = nullptr;
+    for (int i = 0; i < 1200; ++i, t += dt) {
+        n.b.frames(1, dt);
+        const auto* now = n.src.clip().get();
+        if (now == last) continue;
+        EXPECT_TRUE(n.src.isPlaying());
+        const ash::Vec3 d = n.house.transform().position() - n.player.transform().position();
+        EXPECT_NEAR(d.y, 0, 1e-4f);
+        EXPECT_GE(glm::length(d) + 1e-3f, 3.0f);
+        EXPECT_LE(glm::length(d) - 1e-3f, 6.0f);
+        gaps.push_back(t - lastAt);
+        lastAt = t;
+        last = now;
+    }
+    ASSERT_GE(gaps.size(), 15u);
+    ASSERT_LE(gaps.size(), 31u);
+    for (float g : gaps) {
+        EXPECT_GE(g, 2 - 2 * dt);
+        EXPECT_LE(g, 4 + 2 * dt);
+    }
+}
+
+TEST(AmbientSounds, SilentWithoutAPlayerOrWhilePaused) {
+    Noises n;
+    n.b.frames(200, 0.05f);  // ten seconds, nobody to play for
+    EXPECT_EQ(n.src.clip(), nullptr);
+    n.noises.Player = &n.player;
+    n.b.frames(200, 0.0f);  // a paused game's frames carry no time
+    EXPECT_EQ(n.src.clip(), nullptr);
+    n.b.frames(100, 0.05f);
+    EXPECT_NE(n.src.clip(), nullptr);
+}
 
 }  // namespace
