@@ -463,7 +463,11 @@ void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 
     }
     if (!onTarget) {
         const auto& off = kScan[scan_ % std::size(kScan)];
-        const ash::Vec3 to = aimPoint(target) - eye;
+        // A door's pivot is its hinge: look at the middle of its doorway instead.
+        ash::Vec3 aim = aimPoint(target);
+        for (const Door& d : doors_)
+            if (d.leaf.get() == &target) aim = d.mid + ash::Vec3(0, 1.0f, 0);
+        const ash::Vec3 to = aim - eye;
         const float yaw = glm::radians(yawOf(to) + off[0]);
         const float pitch = glm::radians(std::clamp(pitchOf(glm::normalize(to)) + off[1], -85.0f, 85.0f));
         const ash::Vec3 dir(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
