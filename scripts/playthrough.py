@@ -88,10 +88,13 @@ def main():
         rs = [r for r in results if r["config"] == c]
         esc = [r for r in rs if r.get("escaped")]
         causes = collections.Counter(d["cause"] for r in rs for d in r.get("deaths", []))
+        doing = collections.Counter(d.get("doing", "?") for r in rs for d in r.get("deaths", []))
         times = sorted(r["escapeSeconds"] for r in esc)
         median = f"{times[len(times) // 2] / 60:.1f} min" if times else "-"
         print(f"{c:14} escaped {len(esc):4}/{len(rs):<4} ({100 * len(esc) / max(1, len(rs)):5.1f} %)  "
               f"median escape {median}  deaths: {dict(causes) or 'none'}")
+        if doing:
+            print(f"{'':14} the bot was about: {dict(doing.most_common())}")
         for r in rs:
             if r.get("escaped"):
                 continue

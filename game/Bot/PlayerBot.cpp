@@ -714,6 +714,7 @@ void PlayerBot::noteDeath(ash::Scene& scene) {
     Death d;
     d.time = houseClock_;
     d.cause = "unknown";
+    d.doing = hiding_ != Hide::No ? "hide" : haveGoal_ ? goal_.tag : "looking round";
     ash::Vec3 at(0);
     if (auto* gc = GameController::Instance.get())
         if (auto* p = gc->Player.get()) at = p->transform().position();
@@ -1207,7 +1208,7 @@ std::string PlayerBot::summaryJson() const {
     j["keys"] = summary_.keys;
     j["taken"] = summary_.taken;
     nlohmann::json deaths = nlohmann::json::array();
-    for (const Death& d : summary_.deaths) deaths.push_back({{"time", d.time}, {"cause", d.cause}});
+    for (const Death& d : summary_.deaths) deaths.push_back({{"time", d.time}, {"cause", d.cause}, {"doing", d.doing}});
     j["deaths"] = deaths;
     j["distance"] = summary_.distance;
     j["stuckSpots"] = summary_.stuckSpots;

@@ -27,6 +27,7 @@ public:
     struct Death {
         double time = 0;     // seconds of game time since the bot first entered the house
         std::string cause;   // what hurt the player last ("Mom", "Vorna", "Thaelis", "unknown")
+        std::string doing;   // what the bot was about: its goal ("book", "flee", "hide", ...)
     };
     struct Summary {
         bool escaped = false;
