@@ -843,6 +843,10 @@ bool PlayerBot::hide(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3 
         }
         const ash::Vec3 at = hideAt_->transform().position();
         const bool inReach = flatDistance(feet, hideFrom_) < 0.5f || flatDistance(feet, at) < 1.0f;
+        if (!inReach && near < 2.0f && flatDistance(feet, hideFrom_) > 2.0f) {
+            giveUp();  // caught up with on the way: run instead
+            return true;
+        }
         if (!inReach) {
             // Still on the way: the walk does it (the goal is kept while it hides).
             if (!haveGoal_ || goal_.tag != "hide") setPath(rt.scene(), feet, *hideAt_, "hide");
@@ -877,7 +881,9 @@ bool PlayerBot::hide(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3 
             unseenSince_ = houseClock_;
         // Out when nothing has hunted the bot for a while and it has mended, or once whole again.
         const bool calm = unseenSince_ >= 0 && houseClock_ - unseenSince_ > 3 && gc->Health > 70;
-        if (calm || gc->Health >= 98 || houseClock_ - hideSince_ > 30) {
+        // Whole again, but not with the chaser at arm's length: under cover no blow lands.
+        const bool whole = gc->Health >= 98 && near > 3.0f;
+        if (calm || whole || houseClock_ - hideSince_ > 30) {
             if (hideAt_) hideSkipUntil_[hideAt_->id()] = houseClock_ + 15;
             hiding_ = Hide::Leaving;
             hideSince_ = houseClock_;
