@@ -100,6 +100,22 @@ def check(rooms, stairs, max_runs=400):
         for lo, hi, room, item in boxes:
             if hi[1] > y + 0.05 and lo[1] < y + L.DOOR_H and overlaps(lo, hi, zone):
                 faults.append("%s: %s blocks the doorway %s" % (room, item, d["name"]))
+        if d["tag"] == "ExitDoor":
+            continue
+        # Open, the leaf stands a door's width into the room on its swing side (south of a wall
+        # along x, west of one along z), where the navigation mesh knows nothing of it: the way
+        # round its free end must stay wider than the player.
+        # The way round: the strip a player's width plus a margin wide beyond the free end.
+        r = 2 * L.PLAYER_RADIUS + L.LEAF_MARGIN
+        if d["axis"] == "x":
+            hinge = d["along"] - half
+            zone = (hinge - r, hinge + r, d["at"] - L.DOOR_W - r, d["at"] - L.DOOR_W)
+        else:
+            hinge = d["along"] + half
+            zone = (d["at"] - L.DOOR_W - r, d["at"] - L.DOOR_W, hinge - r, hinge + r)
+        for lo, hi, room, item in boxes:
+            if hi[1] > y + 0.05 and lo[1] < y + L.DOOR_H and overlaps(lo, hi, zone):
+                faults.append("%s: %s leaves no way round the open door of %s" % (room, item, d["name"]))
     # Rooms joined by doorways and stairs, from the player's start.
     links = {r["name"]: set() for r in L.ROOMS}
     for d in ways:

@@ -1,4 +1,5 @@
 #include <ash/core/Component.h>
+#include "Pool.h"
 #include <ash/core/Membership.h>
 #include <ash/core/Runtime.h>
 #include <ash/core/Scene.h>
@@ -6,6 +7,11 @@
 #include <ash/log/Log.h>
 
 namespace ash {
+
+void* Component::operator new(std::size_t size) { return poolAllocate(PoolFamily::Components, size); }
+void Component::operator delete(void* p, std::size_t size) noexcept { poolFree(PoolFamily::Components, p, size); }
+
+// ---- components --------------------------------------------------------------------------------
 
 Component::~Component() {
     if (indexKind_) object_->scene().unindex(*this);

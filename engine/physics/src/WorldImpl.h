@@ -228,6 +228,7 @@ private:
     std::vector<BodyState*> bodies_;
     std::unordered_map<const PhysicsBody*, std::unique_ptr<BodyState>> bodyStates_;
     bool structureDirty_ = false;
+    std::uint64_t seenWrites_ = ~0ull;  // trackedWrites() when the colliders' settings were last read
 
     struct IgnorePair {
         Ref<Collider> a, b;
