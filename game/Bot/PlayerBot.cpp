@@ -517,8 +517,9 @@ void PlayerBot::gather(ash::Scene& scene) {
         const ash::Transform& frame = leaf.parent() ? leaf.parent()->transform() : leaf.transform();
         ash::Vec3 local(0.5f, 0, 0);
         if (auto* box = leaf.getComponent<ash::BoxShape>()) {
-            local = ash::Vec3(box->center.x, 0, box->center.z);
-            d.reach = box->center.x + box->size.x / 2;
+            const ash::Vec3 center = box->center, size = box->size;
+            local = ash::Vec3(center.x, 0, center.z);
+            d.reach = center.x + size.x / 2;
         }
         d.mid = frame.pointToWorld(local);
         d.hinge = frame.position();

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "LivingHall/Door", true},
         SightCase{"ThroughTheLandingFloor", {-0.8f, 3.1f, 3}, 180, {-0.8f, 0, -7}, false, nullptr, false},
         // The hiding place's deck hides a crouched player from a chaser standing near by.
-        SightCase{"CrouchedUnderTheNurseryLoftBedFromNearBy", {-2.5f, 3.1f, -4}, -133.5f, {-4.4f, 3.1f, -5.8f}, true,
+        SightCase{"CrouchedUnderTheNurseryLoftBedFromNearBy", {-2.5f, 3.1f, -4.5f}, -133.5f, {-4.4f, 3.1f, -5.8f}, true,
                   nullptr, false},
         SightCase{"ThroughTheCellarCeiling", {-3, -3.1f, 2.5f}, 0, {-3, 0, 7.5f}, false, nullptr, false}),
     [](const auto& info) { return std::string(info.param.name); });
