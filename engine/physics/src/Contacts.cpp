@@ -54,6 +54,10 @@ void WorldImpl::collectContacts() {
         const bool trig = e0->kind == EntryKind::Trigger || e1->kind == EntryKind::Trigger;
         if (!trig && !senses(*e0) && !senses(*e1)) continue;
         const float limit = trig ? 0.0f : kContactDistance;
+        // The points of a manifold mostly belong to one pair: look it up once.
+        Collider* lastA = nullptr;
+        Collider* lastB = nullptr;
+        PairState* last = nullptr;
         for (int j = 0; j < np; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > limit) continue;
@@ -63,8 +67,15 @@ void WorldImpl::collectContacts() {
             const bool swap = c1->id() < c0->id();
             Collider* a = swap ? c1 : c0;
             Collider* b = swap ? c0 : c1;
-            auto [it, fresh] = pairs_.try_emplace(PairKey{a->id(), b->id()});
-            PairState& ps = it->second;
+            bool fresh = false;
+            if (a != lastA || b != lastB) {
+                auto [it, added] = pairs_.try_emplace(PairKey{a->id(), b->id()});
+                last = &it->second;
+                lastA = a;
+                lastB = b;
+                fresh = added;
+            }
+            PairState& ps = *last;
             if (fresh) {
                 ps.a = a;
                 ps.b = b;
