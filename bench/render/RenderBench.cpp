@@ -20,12 +20,15 @@
 #include <ash/render/Render.h>
 #include <ash/render/Texture.h>
 
+#include <ash/core/Asset.h>
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 #include <sched.h>
 #include <sys/resource.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -136,67 +139,97 @@ void measure(Setup& s, benchmark::State& state, int level) {
     state.counters["drawCalls"] = st.drawCalls;
     state.counters["triangles"] = st.triangles;
     state.counters["lights"] = st.lights;
+    state.counters["cells"] = st.cells;
     state.counters["internalWidth"] = st.targetWidth;
     state.counters["rssMB"] = statusMB("VmRSS:");
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(ash::render::Quality::levels()[std::size_t(level)].name);
 }
 
-// Where the tour stands: the player's start, then each room from its doorway, looking across it.
-struct View {
-    const char* name;
-    ash::Vec3 eye, target;
-};
-constexpr View kTour[] = {
-    {"start", {0, 0, 0}, {0, 0, 0}},  // the player's own camera
-    {"hall", {0, 1.6f, 5.0f}, {0, 1.2f, -5.0f}},
-    {"living", {-1.6f, 1.6f, -0.6f}, {-7.5f, 0.8f, -5.0f}},
-    {"kitchen", {-1.8f, 1.6f, 1.6f}, {-7.0f, 0.8f, 5.4f}},
-    {"nursery", {1.8f, 1.6f, -0.8f}, {7.5f, 0.6f, -5.5f}},
-    {"bedroom", {1.8f, 1.6f, 0.8f}, {7.5f, 0.6f, 4.5f}},
-};
+constexpr float kEyeHeight = 1.6f;  // the player's standing eye above the feet
 
+// ASH_BENCH_SHOTS=DIR: the view's picture, for comparing looks between builds.
+void writeShot(Setup& s, const std::string& name) {
+    const char* dir = std::getenv("ASH_BENCH_SHOTS");
+    if (!dir) return;
+    s.renderer->requestCapture();
+    s.rt->frame(1.0f / 60.0f);
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    if (s.renderer->takeCapture(px, w, h)) ash::render::writePng(std::string(dir) + "/" + name + ".png", w, h, px);
+}
+
+// The player's start, at levels 0, 3 and 5.
 void House(benchmark::State& state) {
     Setup& s = setup();
     const int level = int(state.range(0));
-    const View& view = kTour[state.range(1)];
     ash::render::Quality::set(level, true);
     if (!useScene(s, "Scene", state)) return;
     // A still house: no enemy walks in and changes the picture between runs. (A time scale of
     // 0 would pause the game and put its menu over the view.)
+    if (ash::SceneObject* enemies = s.rt->scene().find("Enemies")) enemies->setActive(false);
+    if (!ash::render::Camera::main(s.rt->scene())) {
+        state.SkipWithError("the house has no main camera");
+        return;
+    }
+    measure(s, state, level);
+    writeShot(s, "house-q" + std::to_string(level) + "-start");
+}
+BENCHMARK(House)->Arg(0)->Arg(3)->Arg(5)->ArgName("level")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+// The tour of the house (assets/house-tour.json, as tools/house_tour.py takes its pictures):
+// every room from just inside its first doorway, looking in, at eye height, at level 3. The
+// camera leaves the player (whose behaviours would turn it back) and the enemies are switched off,
+// so the views hold still.
+struct TourView {
+    std::string room;
+    ash::Vec3 feet;
+    float yaw;
+};
+
+std::vector<TourView> tourViews() {
+    std::vector<TourView> out;
+    std::ifstream in(ash::Assets::searchRoot() + "/house-tour.json");
+    const auto j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_array()) return out;
+    for (const auto& v : j)
+        if (v.contains("room") && v.contains("at") && v["at"].size() == 3)
+            out.push_back({v["room"].get<std::string>(), {v["at"][0].get<float>(), v["at"][1].get<float>(), v["at"][2].get<float>()},
+                           v.value("yaw", 0.0f)});
+    return out;
+}
+
+void HouseRoom(benchmark::State& state, const TourView& view) {
+    Setup& s = setup();
+    const int level = ash::render::Quality::kDefault;
+    ash::render::Quality::set(level, true);
+    if (!useScene(s, "Scene", state)) return;
     if (ash::SceneObject* enemies = s.rt->scene().find("Enemies")) enemies->setActive(false);
     ash::render::Camera* cam = ash::render::Camera::main(s.rt->scene());
     if (!cam) {
         state.SkipWithError("the house has no main camera");
         return;
     }
-    if (view.name != std::string("start")) {
-        // The player's behaviours would turn the camera back to where they look.
-        if (ash::SceneObject* player = s.rt->scene().find("Player"))
-            for (ash::Behaviour* b : player->getComponents<ash::Behaviour>()) b->setEnabled(false);
-        cam->transform().setParent(nullptr, true);
-        ash::Vec3 dir = glm::normalize(view.target - view.eye);
-        cam->transform().setPositionAndRotation(view.eye, glm::quatLookAtLH(dir, ash::Vec3(0, 1, 0)));
-    }
+    if (ash::SceneObject* player = s.rt->scene().find("Player"))
+        for (ash::Behaviour* b : player->getComponents<ash::Behaviour>()) b->setEnabled(false);
+    cam->transform().setParent(nullptr, true);
+    const float yaw = glm::radians(view.yaw);
+    const ash::Vec3 eye = view.feet + ash::Vec3(0, kEyeHeight, 0);
+    const ash::Vec3 dir = glm::normalize(ash::Vec3(std::sin(yaw), -0.15f, std::cos(yaw)));
+    cam->transform().setPositionAndRotation(eye, glm::quatLookAtLH(dir, ash::Vec3(0, 1, 0)));
     measure(s, state, level);
-    state.SetLabel(std::string(ash::render::Quality::levels()[std::size_t(level)].name) + " / " + view.name);
-    // ASH_BENCH_SHOTS=DIR: the view's picture, for comparing looks between builds.
-    if (const char* dir = std::getenv("ASH_BENCH_SHOTS")) {
-        s.renderer->requestCapture();
-        s.rt->frame(1.0f / 60.0f);
-        std::vector<std::uint8_t> px;
-        int w = 0, h = 0;
-        if (s.renderer->takeCapture(px, w, h))
-            ash::render::writePng(std::string(dir) + "/house-q" + std::to_string(level) + "-" + view.name + ".png", w, h, px);
-    }
+    state.SetLabel(std::string(ash::render::Quality::levels()[std::size_t(level)].name) + " / " + view.room);
+    writeShot(s, "house-q" + std::to_string(level) + "-" + view.room);
 }
-BENCHMARK(House)
-    ->ArgsProduct({{0, 3, 5}, {0}})
-    ->ArgsProduct({{3}, {1, 2, 3, 4, 5}})
-    ->ArgNames({"level", "view"})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->MinTime(1.0);
+
+const bool kTourRegistered = [] {
+    for (const TourView& v : tourViews())
+        benchmark::RegisterBenchmark(("HouseRoom/" + v.room).c_str(), [v](benchmark::State& st) { HouseRoom(st, v); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(1.0);
+    return true;
+}();
 
 void SampleCorridor(benchmark::State& state) {
     Setup& s = setup();

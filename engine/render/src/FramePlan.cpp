@@ -22,6 +22,8 @@
 namespace ash::render::detail {
 namespace {
 
+constexpr float kLightInset = 0.05f;
+
 struct Item {
     const Mesh* mesh;
     const Material* material;
@@ -138,6 +140,7 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
 
     Camera* cam = Camera::main(scene);
     plan.hasCamera = cam != nullptr;
+    if (!cam) plan.cells = CellView{};
     const Environment* env = &scene.service<Environment>();
     plan.fog = env->fog;
     plan.fogColor = env->fogColor;
@@ -157,6 +160,7 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
         plan.msaa = cam->allowMsaa;
         const Vec3 camFwd = cam->transform().forward();
         ViewVolume volume = cam->viewVolume();
+        plan.cells.update(scene, plan.proj * plan.view, plan.cameraPos);
 
         // Lights: directional ones first, then the nearest that can reach what is seen.
         std::vector<std::pair<float, std::pair<LightData, bool>>> candidates;
@@ -184,7 +188,9 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
             }
             if (l->lightType != LightType::Directional || l->limitToBox) {
                 // A light that reaches nothing in view takes no slot from one that does.
-                if (!touchesVolume(volume, reach)) continue;
+                // A lamp's box reaches a few centimetres past its room's walls (to take in their
+                // faces): only what it lights beyond that counts as lighting the next room.
+                if (!touchesVolume(volume, reach) || !plan.cells.sees(reach, kLightInset)) continue;
                 if (l->lightType != LightType::Directional) score = glm::distance(d.position, plan.cameraPos) - d.range;
             }
             candidates.push_back({score, {d, l->shadows}});
@@ -228,8 +234,9 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
             ++plan.renderers;
             Mat4 world = r->transform().localToWorld();
             Bounds box = mesh->bounds.transformed(world);
-            bool seen = touchesVolume(volume, box);
-            bool casts = shadowVolume && r->castShadows && touchesVolume(*shadowVolume, box);
+            bool seen = touchesVolume(volume, box) && plan.cells.sees(box);
+            // A caster in a room out of sight may still throw its shadow into one in sight.
+            bool casts = shadowVolume && r->castShadows && touchesVolume(*shadowVolume, box) && plan.cells.nearSeen(box);
             if (!seen && !casts) continue;
             if (seen) ++plan.visible;
             if (casts) ++plan.shadowRenderers;
@@ -328,6 +335,7 @@ FrameStats countPlan(const FramePlan& plan) {
     s.visible = plan.visible;
     s.lights = int(plan.lights.size());
     s.shadowCasters = plan.shadowRenderers;
+    s.cells = plan.cells.active() ? plan.cells.seenCells() : 0;
     s.targetWidth = plan.targetW;
     s.targetHeight = plan.targetH;
     return s;

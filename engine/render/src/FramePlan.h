@@ -9,6 +9,8 @@
 #include <ash/render/Render.h>
 #include <ash/render/Texture.h>
 
+#include "CellView.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -100,6 +102,7 @@ struct FramePlan {
     std::vector<OverlayBatch> worldOverlay, screenOverlay;
 
     int renderers = 0, visible = 0, shadowRenderers = 0;
+    CellView cells;  // what the camera sees through the cells' openings
 };
 
 // Fills `plan` for the scene's main camera at the current screen size and quality.

@@ -7,6 +7,7 @@
 #include <ash/render/EnvironmentSettings.h>
 #include <ash/render/HeadLookAt.h>
 #include <ash/render/Light.h>
+#include <ash/render/Visibility.h>
 #include <ash/render/Material.h>
 #include <ash/render/Mesh.h>
 #include <ash/render/MeshHolder.h>
@@ -95,6 +96,8 @@ void install(Runtime& rt) {
     reg.add<PostEffects>();
     reg.add<OutlineHighlight>();
     reg.add<HeadLookAt>();
+    reg.add<VisibilityCell>();
+    reg.add<VisibilityOpening>();
 
     Assets& a = rt.assets();
     a.setLoader(Mesh::kAssetKind, loadMesh);

@@ -101,9 +101,7 @@ TEST(Autoplay, ABotRunRecordsAsInputAndReplaysToTheSameState) {
     fs::remove_all(rec.parent_path());
 }
 
-// Off until the bot finds its way through the three-level house (stairs and the upper doors
-// hold it: 0 to 2 books in six minutes); it passed on every seed in the one-level house.
-TEST(Autoplay, DISABLED_EscapesOnEverySeedWithTheEnemiesOff) {
+TEST(Autoplay, EscapesOnEverySeedWithTheEnemiesOff) {
     // The whole game, menu to end scene, on a few seeds: every book, the keys, the exit.
     for (std::uint64_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));

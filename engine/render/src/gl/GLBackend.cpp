@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <string>
@@ -65,6 +66,10 @@ struct LightSet {
     std::array<int, detail::kMaxLights> order{};  // indices into the plan's lights
 };
 
+// Up to this many point and spot lights on one batch are looped over directly; more go through
+// the light grid (at most four a pixel).
+constexpr int kFixedLocalLights = 4;
+
 LightSet lightSetOf(const FramePlan& plan, std::uint32_t mask, bool shadows) {
     LightSet set;
     const int n = int(std::min<std::size_t>(plan.lights.size(), detail::kMaxLights));
@@ -85,13 +90,23 @@ LightSet lightSetOf(const FramePlan& plan, std::uint32_t mask, bool shadows) {
         std::uint32_t local = 0;
         for (int i = 0; i < n; ++i)
             if (typeOf(i) != int(LightType::Directional)) local |= 1u << i;
-        set.grid = (mask & local) != 0;
-        if (set.grid)
+        if (std::popcount(mask & local) <= kFixedLocalLights) {
+            // A fixed loop over the batch's own point and spot lights, shadowed one first: the
+            // grid's lookups and data-dependent indexing cost more per pixel than the few lights
+            // an object in one room has. A point light's cone never cuts, so one loop serves both.
+            if (shadowType == int(LightType::Spot)) *out++ = plan.shadowLight;
             for (int i = 0; i < n; ++i)
-                if (typeOf(i) != int(LightType::Directional)) {
-                    if (i == plan.shadowLight && shadowType >= 0) set.shadowIndex = int(out - set.order.data());
-                    *out++ = i;
-                }
+                if ((mask & local) >> i & 1u && !(shadowType == int(LightType::Spot) && i == plan.shadowLight)) *out++ = i;
+            set.spot = int(out - set.order.data()) - set.dir;
+            set.n = int(out - set.order.data());
+            return set;
+        }
+        set.grid = true;
+        for (int i = 0; i < n; ++i)
+            if (typeOf(i) != int(LightType::Directional)) {
+                if (i == plan.shadowLight && shadowType >= 0) set.shadowIndex = int(out - set.order.data());
+                *out++ = i;
+            }
     } else {
         set.point = take(int(LightType::Point));
         set.spot = take(int(LightType::Spot));
@@ -566,8 +581,6 @@ void GLBackend::frameUniforms(Program& p, const FramePlan& plan) {
     glUniform1i(p.u("uMainTex"), 0);
     glUniform1i(p.u("uShadowMap"), 1);
     glUniformMatrix4fv(p.u("uShadowViewProj"), 1, GL_FALSE, glm::value_ptr(plan.shadowViewProj));
-    float texel = shadowSize_ > 0 ? 1.0f / float(shadowSize_) : 0.0f;
-    glUniform2f(p.u("uShadowTexel"), texel, texel);
     glUniform1i(p.u("uLightGrid"), 2);
     glUniform3fv(p.u("uGrid"), 1, glm::value_ptr(gridParams_));
     glUniform2i(p.u("uGridSize"), gridW_, gridH_);
@@ -820,7 +833,8 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
         for (const DrawBatch& b : list) {
             const LightSet set = lightSetOf(plan, b.lightMask, shadows);
             int variant = (plan.perPixel ? 0 : kVertexLit) | (b.material->unlit ? kUnlit : 0) |
-                          (b.material->blend == BlendMode::Cutout ? kCutout : 0) | (set.shadowType >= 0 ? kShadows : 0);
+                          (b.material->blend == BlendMode::Cutout ? kCutout : 0) | (set.shadowType >= 0 ? kShadows : 0) |
+                          (b.material->getFloat("_Glossiness") <= 0 ? kMatte : 0);
             Program* p = sceneProgram(variant, set);
             if (!p) continue;
             if (p != current) {

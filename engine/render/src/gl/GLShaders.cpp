@@ -20,7 +20,8 @@ const char* versionHeader(bool es) {
 // have one that never cuts).
 // SHADOW_DIR / SHADOW_SPOT: the first light of that group takes the shadow map. The highlight's
 // falloff is Schlick's rational form of pow(n.h, shininess): a division where pow costs two
-// transcendental calls per light (cheap enough that matte materials need no variant of their own).
+// transcendental calls per light. MATTE (a glossiness of 0) leaves the highlight out: its half
+// vector and falloff were a sixth of a lit pixel's cost under software GL.
 // A light lights only inside its box (uLightBoxMin..uLightBoxMax: a room's lamp stays in its
 // room; a light without a box of its own has one around everything).
 #define ASH_LIGHTING                                                                          \
@@ -42,9 +43,11 @@ const char* versionHeader(bool es) {
     "void addLight(vec3 N, vec3 V, vec3 L, vec3 color, float att, float shininess, inout vec3 diff, inout vec3 specular) {\n" \
     "  float ndl = max(dot(N, L), 0.0);\n"                                                    \
     "  diff += color * (ndl * att);\n"                                                        \
+    "#ifndef MATTE\n"                                                                        \
     "  vec3 H = normalize(L + V);\n"                                                          \
     "  float nh = max(dot(N, H), 0.0);\n"                                                     \
     "  specular += color * (nh / (shininess - shininess * nh + nh) * att * uGloss * step(1e-6, ndl));\n" \
+    "#endif\n"                                                                               \
     "}\n"                                                                                     \
     "float inside(int i, vec3 P) {\n"                                                         \
     "  vec3 q = step(uLightBoxMin[i], P) * step(P, uLightBoxMax[i]);\n"                       \
@@ -139,7 +142,6 @@ const char* kSceneFragment =
     "#endif\n"
     "#if defined(SHADOW_DIR) || defined(SHADOW_SPOT)\n"
     "uniform highp sampler2DShadow uShadowMap;\n"
-    "uniform vec2 uShadowTexel;\n"
     "in vec4 vShadow;\n"
     "#endif\n"
     "uniform sampler2D uMainTex;\n"
@@ -155,11 +157,9 @@ const char* kSceneFragment =
     "float shadowAt() {\n"
     "  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;\n"
     "  if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;\n"
-    "  float s = 0.0;\n"
-    "  for (int y = -1; y <= 1; y += 2)\n"
-    "    for (int x = -1; x <= 1; x += 2)\n"
-    "      s += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * 0.5 * uShadowTexel, p.z - 0.0015));\n"
-    "  return s * 0.25;\n"
+    // One filtered compare: the linear filter already blends the four nearest texels' answers,
+    // and four such reads (a wider blur) looked the same at a seventh of the shadowed room's cost.
+    "  return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));\n"
     "}\n"
     "#endif\n"
     "void main() {\n"
@@ -284,7 +284,9 @@ const char* kPostFragment =
     "float luma(vec3 c) { float l = dot(c, vec3(0.299, 0.587, 0.114)); return l / (1.0 + l); }\n"
     "#ifdef EDGE_FILTER\n"
     // Blends across an edge along its direction, found from the luma of the four diagonal
-    // neighbours; a blend that overshoots the local range falls back to the narrower one.
+    // neighbours: two filtered reads a third of the way out on either side (where four reads at a
+    // sixth and a half cost a sixth of a frame more for the same blend on straight edges); a
+    // blend that overshoots the local range falls back to half as wide.
     "vec3 edgeFilter(vec2 uv) {\n"
     "  vec2 px = 1.0 / uSceneSize;\n"
     "  ivec2 at = ivec2(gl_FragCoord.xy);\n"  // the scene is the window's size here
@@ -299,10 +301,9 @@ const char* kPostFragment =
     "  vec2 dir = vec2((lSW + lSE) - (lNW + lNE), (lNW + lSW) - (lNE + lSE));\n"
     "  float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);\n"
     "  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * px;\n"
-    "  vec3 a = 0.5 * (texture(uScene, uv - dir * (1.0 / 6.0)).rgb + texture(uScene, uv + dir * (1.0 / 6.0)).rgb);\n"
-    "  vec3 b = a * 0.5 + 0.25 * (texture(uScene, uv - dir * 0.5).rgb + texture(uScene, uv + dir * 0.5).rgb);\n"
+    "  vec3 b = 0.5 * (texture(uScene, uv - dir * (1.0 / 3.0)).rgb + texture(uScene, uv + dir * (1.0 / 3.0)).rgb);\n"
     "  float lB = luma(b);\n"
-    "  return (lB < lMin || lB > lMax) ? a : b;\n"
+    "  return (lB < lMin || lB > lMax) ? 0.5 * (m + b) : b;\n"
     "}\n"
     "#endif\n"
     "float hash(vec2 p) {\n"
@@ -358,7 +359,7 @@ const char* kPostFragment =
     "}\n";
 
 std::string sceneDefines(int variant, int dir, int point, int spot, int shadowType, std::string& key) {
-    if (variant & kUnlit) variant &= ~(kVertexLit | kShadows | kLightGrid);
+    if (variant & kUnlit) variant &= ~(kVertexLit | kShadows | kLightGrid | kMatte);
     if (variant & kVertexLit) variant &= ~kLightGrid;
     if (variant & kVertexLit) variant &= ~kShadows;  // shadows need the per-pixel path
     if (variant & kUnlit) dir = point = spot = 0;
@@ -375,6 +376,7 @@ std::string sceneDefines(int variant, int dir, int point, int spot, int shadowTy
     if (variant & kUnlit) d += "#define UNLIT\n";
     if (variant & kCutout) d += "#define CUTOUT\n";
     if (variant & kLightGrid) d += "#define LIGHT_GRID\n";
+    if (variant & kMatte) d += "#define MATTE\n";
     if (shadowType == 0) d += "#define SHADOW_DIR\n";
     if (shadowType == 2) d += "#define SHADOW_SPOT\n";
     return d;
@@ -409,7 +411,7 @@ std::vector<ProgramSource> programSources(bool es) {
         int dir, point, spot;
     };
     const Lights mixes[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 2, 1}, {2, 3, 3}};
-    for (int v = 0; v < 32; ++v)
+    for (int v = 0; v < 64; ++v)
         for (const Lights& l : mixes)
             for (int shadow : {-1, 0, 2}) {
                 std::string d = sceneDefines(v, l.dir, l.point, l.spot, shadow, key);

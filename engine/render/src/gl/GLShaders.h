@@ -21,7 +21,7 @@ extern const char* kPostVertex;
 extern const char* kPostFragment;
 
 // Variant bits of the scene shader.
-enum SceneVariant : int { kVertexLit = 1, kUnlit = 2, kCutout = 4, kShadows = 8, kLightGrid = 16 };
+enum SceneVariant : int { kVertexLit = 1, kUnlit = 2, kCutout = 4, kShadows = 8, kLightGrid = 16, kMatte = 32 };
 // Variant bits of the final pass.
 enum PostVariant : int {
     kEdgeFilter = 1, kPointSample = 2, kToneMap = 4, kGrade = 8, kVignette = 16, kGrain = 32, kDither = 64,

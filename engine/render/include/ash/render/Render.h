@@ -17,6 +17,7 @@ struct FrameStats {
     int lights = 0;           // lights used this frame
     int shadowCasters = 0;    // renderers drawn into the shadow map
     int overlayQuads = 0;     // screen and world overlay quads
+    int cells = 0;            // visibility cells seen (0: the camera is in none, nothing culled by cells)
     int targetWidth = 0, targetHeight = 0;  // internal resolution of the scene
 };
 
