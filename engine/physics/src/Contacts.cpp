@@ -42,6 +42,7 @@ void fillSide(Contact& c, Collider& self, Collider& other) {
 
 void WorldImpl::collectContacts() {
     const int n = dispatcher_->getNumManifolds();
+    std::size_t seen = 0;  // pairs seen in this step
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const int np = m->getNumContacts();
@@ -86,6 +87,7 @@ void WorldImpl::collectContacts() {
             if (ps.seen != stepCount_) {
                 const bool begin = fresh || ps.seen + 1 < stepCount_;
                 ps.seen = stepCount_;
+                ++seen;
                 // Nobody on either side listens: the pair is tracked, but no event is made.
                 std::vector<Ref<Behaviour>> scratch;
                 if (receiversOf(*a, scratch).empty() && receiversOf(*b, scratch).empty()) {
@@ -137,7 +139,8 @@ void WorldImpl::collectContacts() {
             }
         }
     }
-    // Pairs not seen in this step have ended.
+    // Pairs not seen in this step have ended (none has when every pair was seen).
+    if (seen == pairs_.size()) return;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         PairState& ps = it->second;
         if (ps.seen == stepCount_) {
