@@ -124,6 +124,8 @@ void PlayerBot::feed(ash::Runtime& rt) {
             // Back at the menu after a death.
             if (int(summary_.deaths.size()) >= maxDeaths) finished_ = true;
         }
+        // A restless round ends when it leaves the house, as does one told to leave.
+        if (sceneName_ == "Scene" && scene.name() == "Menu" && (leaving_ || mode_ == Mode::Monkey)) finished_ = true;
         sceneName_ = scene.name();
         summary_.lastScene = sceneName_;
         sceneTime_ = 0;
@@ -140,7 +142,12 @@ void PlayerBot::feed(ash::Runtime& rt) {
     }
     sceneTime_ += rt.time().unscaledDelta();
 
-    if (sceneName_ == "Scene")
+    if (sceneName_ == "Scene" && leaving_) {
+        releaseAll(rt.input());
+        if (rt.time().scale() != 0 || !clickMenuButton(rt)) {
+            if (menuFrames_++ % 30 == 0) tap(rt.input(), int(ash::Key::Escape));
+        }
+    } else if (sceneName_ == "Scene")
         mode_ == Mode::Monkey ? monkey(rt) : house(rt);
     else if (sceneName_ == "IntroScene") {
         // Seen it: skip.
@@ -212,6 +219,19 @@ void PlayerBot::click(ash::Input& in, ash::Vec2 at) {
     mouseDownSent_ = !mouseDownSent_;
 }
 
+bool PlayerBot::clickMenuButton(ash::Runtime& rt) {
+    for (ash::Component* c : rt.scene().allComponents(ash::typeOf<ash::Button>())) {
+        auto* b = static_cast<ash::Button*>(c);
+        if (!b->isLive() || !b->interactable) continue;
+        if (lower(buttonLabel(*b)).find("menu") == std::string::npos) continue;
+        auto* rect = b->object().getComponent<ash::RectLayout>();
+        if (!rect) continue;
+        click(rt.input(), rect->screenRect().center());
+        return true;
+    }
+    return false;
+}
+
 void PlayerBot::monkey(ash::Runtime& rt) {
     ash::Input& in = rt.input();
     houseClock_ += rt.time().unscaledDelta();
@@ -236,13 +256,7 @@ void PlayerBot::monkey(ash::Runtime& rt) {
     if (random01() < 0.03f) in.mouseButton(0, false);
     // In the pause screen the main menu button leaves the house now and then.
     if (rt.time().scale() == 0 && houseClock_ > monkeyHouseSeconds) {
-        for (ash::Component* c : rt.scene().allComponents(ash::typeOf<ash::Button>())) {
-            auto* b = static_cast<ash::Button*>(c);
-            if (!b->isLive() || !b->interactable) continue;
-            if (lower(buttonLabel(*b)).find("menu") == std::string::npos) continue;
-            if (auto* rect = b->object().getComponent<ash::RectLayout>()) click(in, rect->screenRect().center());
-            return;
-        }
+        clickMenuButton(rt);
     } else if (houseClock_ > monkeyHouseSeconds && rt.time().scale() != 0 && random01() < 0.02f) {
         tap(in, int(ash::Key::Escape));
     }
@@ -424,8 +438,9 @@ void PlayerBot::steer(ash::Input& in, ash::Vec3 eye, ash::Vec3 forward, ash::Vec
         const float want = lookDownUntil_ > houseClock_ ? -85.0f : -8.0f;
         py = std::clamp((want - pitchOf(forward)) / degPerPixel_ * 0.5f, -200.0f, 200.0f);
     }
-    if (std::abs(px) > 0.01f || std::abs(py) > 0.01f) in.mouseMotion(ash::Vec2(px, py));
+    if (std::abs(px) > 0.01f || std::abs(py) > 0.01f) in.mouseMotion(ash::Vec2(px, py * pitchSign_));
     sentX_ = px;
+    sentY_ = py;
 }
 
 void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 eye, ash::Vec3 forward) {
@@ -1019,9 +1034,19 @@ void PlayerBot::house(ash::Runtime& rt) {
         const float k = turned / std::abs(sentX_);
         if (k > 0.01f && k < 5) degPerPixel_ = degPerPixel_ * 0.8f + k * 0.2f;
     }
+    // And which way up: the player may have inverted the vertical look. Against the stop (looking
+    // straight up or down) the view does not move at all when asked to turn back the wrong way.
+    const float pitch = pitchOf(fwd);
+    if (hasLastYaw_ && std::abs(sentY_) > 4) {
+        const float moved = pitch - lastPitch_;
+        const bool pinned = std::abs(moved) < 0.01f && ((pitch > 80 && sentY_ < 0) || (pitch < -80 && sentY_ > 0));
+        if ((std::abs(moved) > 0.05f && moved * sentY_ < 0) || pinned) pitchSign_ = -pitchSign_;
+    }
+    lastPitch_ = pitch;
     lastYaw_ = yaw;
     hasLastYaw_ = true;
     sentX_ = 0;
+    sentY_ = 0;
 
     // Caught in a trap: hold F until free.
     auto* fps = gc->FPS();

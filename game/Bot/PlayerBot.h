@@ -53,6 +53,9 @@ public:
     const Summary& summary() const { return summary_; }
     // The summary as a JSON object (text).
     std::string summaryJson() const;
+    // Leaves the house for the menu through the pause screen (a soak's round that has run long
+    // enough); finished once the menu is back.
+    void leave() { leaving_ = true; }
 
     int maxDeaths = 3;             // the bot stops after this many deaths
     bool fiddleSettings = false;   // in the menu, flip a few toggles before starting (soaks)
@@ -69,6 +72,8 @@ private:
 
     void menu(ash::Runtime& rt);
     void monkey(ash::Runtime& rt);
+    // In the pause screen: clicks the button back to the main menu. False when there is none.
+    bool clickMenuButton(ash::Runtime& rt);
     void click(ash::Input& in, ash::Vec2 at);
     void house(ash::Runtime& rt);
     void enterHouse(ash::Scene& scene);
@@ -155,11 +160,15 @@ private:
     double unstickUntil_ = -1;
     int strafeKey_ = 0;
     bool dead_ = false;
+    bool leaving_ = false;
     std::map<std::uint64_t, double> skipUntil_;  // object ids the bot gave up on, until a time
     std::vector<int> held_;                      // keys held this frame (ash::Key values)
     float degPerPixel_ = 0.35f;                  // learnt from how the view answers the mouse
     float sentX_ = 0;
     float lastYaw_ = 0;
+    float sentY_ = 0;      // the pitch change asked for last frame, in pixels
+    float lastPitch_ = 0;
+    float pitchSign_ = 1;  // -1 once the view is seen to answer the mouse upside down ("InvertY")
     bool hasLastYaw_ = false;
     ash::Ref<ash::SceneObject> tapped_;  // the last thing E was pressed at
     std::string tappedTag_;

@@ -57,7 +57,7 @@ void* poolAllocate(PoolFamily family, std::size_t size) {
 void poolFree(PoolFamily family, void* p, std::size_t size) noexcept {
     if (!p) return;
     if (!ASH_POOLED || size > kLargest) {
-        ::operator delete(p, size);
+        ::operator delete(p);  // unsized: clang leaves sized deallocation off by default
         return;
     }
     Pool& pool = pools(family)[(size + kGrain - 1) / kGrain];

@@ -429,6 +429,32 @@ TEST(EnemiesInTheHouse, ThaelisAppearsInsideTheHouseNearThePlayerAndDrainsWhileL
     EXPECT_EQ(h.log.count(ash::log::Level::Error), 0) << h.firstError();
 }
 
+TEST(EnemiesInTheHouse, ThaelisComesToThePlayersOwnFloorUpstairsAndInTheCellar) {
+    HouseRun h({{"Mom", 0}, {"Baby", 0}, {"Thael", 1}, {"Vorna", 0}, {"Diff", 4}});
+    ASSERT_TRUE(h.loaded()) << h.firstError();
+    ash::SceneObject* her = h.find("Thaelis");
+    auto* ai = her->getComponent<EnemyAIThaelis>();
+    auto& nav = h.rt.scene().service<ash::NavMesh>();
+    ash::SceneObject* player = h.find("Player");
+    h.rt.frame(kDt);
+    for (const ash::Vec3 feet : {ash::Vec3(-0.8f, 3.1f, 6), ash::Vec3(-10, -3.1f, 5)}) {
+        player->transform().setPosition(feet);
+        // Facing away: she is not looked at, so she stays where she went.
+        player->transform().setRotation(ash::eulerDegrees({0, 0, 0}));
+        const int before = ai->teleports();
+        ASSERT_TRUE(h.until([&] {
+            h.gc()->Health = 100;
+            return ai->teleports() > before;
+        }, 46)) << "waits 29.5 to 45 s on Extreme";
+        const ash::Vec3 p = her->transform().position();
+        auto floor = nav.nearestPoint(p - ash::Vec3(0, 1, 0));
+        ASSERT_TRUE(floor);
+        EXPECT_NEAR(floor->y, player->transform().position().y, 0.3f) << "on the player's floor at y " << feet.y;
+        EXPECT_LE(glm::length(ash::Vec2(p.x - feet.x, p.z - feet.z)), 8.0f);
+    }
+    EXPECT_EQ(h.log.count(ash::log::Level::Error), 0) << h.firstError();
+}
+
 }  // namespace
 
 namespace {
