@@ -33,14 +33,16 @@ void Component::setEnabled(bool on) {
 std::string Component::label() const { return type().name + " on '" + object_->path() + "'"; }
 
 bool Component::hasReported(std::string_view field) const {
-    for (const auto& f : reported_)
+    if (!reported_) return false;
+    for (const auto& f : *reported_)
         if (f == field) return true;
     return false;
 }
 
 bool Component::reportMissing(std::string_view field, std::string_view what) const {
     if (hasReported(field)) return false;
-    reported_.emplace_back(field);
+    if (!reported_) reported_ = std::make_unique<std::vector<std::string>>();
+    reported_->emplace_back(field);
     // Appended piece by piece: `" " + std::string` trips a false -Wrestrict in GCC 12 at -O3.
     std::string msg = label();
     msg.append(": ").append(field);

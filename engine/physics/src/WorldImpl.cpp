@@ -472,9 +472,9 @@ void WorldImpl::sync(bool poses) {
 void WorldImpl::syncPoses() {
     for (ColliderState* sp : colliders_) {
         ColliderState& s = *sp;
-        if (!s.ownEntry.inWorld) continue;
         const Transform& ct = *s.xf;
         if (ct.changeStamp() == s.poseStamp) continue;  // nothing here or above has moved
+        if (!s.ownEntry.inWorld) continue;
         const Mat4 m = ct.localToWorld();
         s.poseStamp = ct.changeStamp();
         // Moved under a body (a new parent): it moves with that body from now on.

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,18 +70,22 @@ private:
     void setLive(bool on);
     MembershipBase* memberships_ = nullptr;  // worlds it is in while live (ash/core/Membership.h)
 
-    mutable std::vector<std::string> reported_;  // fields already reported by reportMissing
+    // Fields already reported by reportMissing; made at the first report (most never have one),
+    // which keeps components small for the loops that walk them every frame.
+    mutable std::unique_ptr<std::vector<std::string>> reported_;
     SceneObject* object_ = nullptr;
     // The scene's per-kind index: the exact kind, the place in its list and the order of joining.
     const TypeInfo* indexKind_ = nullptr;
     std::uint32_t indexSlot_ = 0;
-    std::uint64_t indexSeq_ = 0;
     bool enabled_ = true;
     bool created_ = false;
     bool live_ = false;
 
 protected:
     bool behaviour_ = false;  // set by Behaviour
+
+private:
+    std::uint64_t indexSeq_ = 0;
 };
 
 // The component as kind T, or nullptr. Registered kinds answer from the kind tables (a short walk

@@ -88,12 +88,12 @@ private:
 
     // What most reads need first, then the kept world pose.
     Transform* parent_ = nullptr;
+    std::uint64_t stamp_ = 0;
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
     mutable bool dirty_ = true;
     mutable bool childRead_ = true;  // a child may be clean: changes must walk down
-    std::uint64_t stamp_ = 0;
     std::vector<Transform*> children_;
     mutable World world_;
 };
