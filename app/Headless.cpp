@@ -13,6 +13,10 @@
 
 namespace ashgrove {
 
+namespace {
+constexpr double kSoakRoundSeconds = 20 * 60;
+}
+
 Run::Run(ash::Runtime& rt, AppOptions options, std::vector<ash::log::Entry> earlier)
     : rt_(rt), options_(std::move(options)), earlier_(std::move(earlier)) {
     std::uint64_t seed = options_.seed.value_or(
@@ -66,6 +70,10 @@ Run::Run(ash::Runtime& rt, AppOptions options, std::vector<ash::log::Entry> earl
             if (bot_) {
                 clock_ += r.time().unscaledDelta();
                 if (options_.soak && clock_ >= nextSample_) sampleMemory();
+                // A soak's round that has not ended in twenty game minutes (the bot stuck, or
+                // enemies switched off by the menu's fiddling and no way out found) goes back to
+                // the menu, so that hours of soak keep changing scenes and settings.
+                if (options_.soak && clock_ - roundStart_ > kSoakRoundSeconds) bot_->leave();
                 bot_->feed(r);
                 if (bot_->finished()) {
                     // A plain headless run is over. A soak, and the demo in the window, start a
@@ -91,6 +99,7 @@ Run::~Run() { rt_.setInputFeeder(nullptr); }
 void Run::newRound(ash::Runtime& rt) {
     // The bot's own seed follows the run's, so a soak replays; the game's random source is untouched.
     const int round = demoRounds_++;
+    roundStart_ = clock_;
     const bool restless = options_.soak && round % 2 == 1;
     bot_ = std::make_unique<PlayerBot>(rt.random().seed() + std::uint64_t(round),
                                        restless ? PlayerBot::Mode::Monkey : PlayerBot::Mode::Play);

@@ -51,6 +51,7 @@ private:
     std::vector<std::string> rounds_;             // summaries of the bot's finished rounds (soak)
     std::vector<std::pair<double, long>> memory_;  // (game minutes, resident KiB), soak only
     double clock_ = 0, nextSample_ = 0;
+    double roundStart_ = 0;  // clock_ when the bot's round began
     void newRound(ash::Runtime& rt);
     void sampleMemory();
     bool ok_ = true;

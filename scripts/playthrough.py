@@ -26,6 +26,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 ENEMIES_OFF = {"Mom": 0, "Baby": 0, "Thael": 0, "Vorna": 0}
 CONFIGS = {
     "calm": dict(ENEMIES_OFF),
+    "calm-locks": {**ENEMIES_OFF, "ExtraLocks": 1},
     "default": {"Diff": 2},
     **{f"all-{name}": {"Mom": 1, "Baby": 1, "Thael": 1, "Vorna": 1, "ExtraLocks": 1, "Diff": d}
        for d, name in ((1, "easy"), (2, "normal"), (3, "hard"), (4, "extreme"))},
@@ -87,10 +88,13 @@ def main():
         rs = [r for r in results if r["config"] == c]
         esc = [r for r in rs if r.get("escaped")]
         causes = collections.Counter(d["cause"] for r in rs for d in r.get("deaths", []))
+        doing = collections.Counter(d.get("doing", "?") for r in rs for d in r.get("deaths", []))
         times = sorted(r["escapeSeconds"] for r in esc)
         median = f"{times[len(times) // 2] / 60:.1f} min" if times else "-"
         print(f"{c:14} escaped {len(esc):4}/{len(rs):<4} ({100 * len(esc) / max(1, len(rs)):5.1f} %)  "
               f"median escape {median}  deaths: {dict(causes) or 'none'}")
+        if doing:
+            print(f"{'':14} the bot was about: {dict(doing.most_common())}")
         for r in rs:
             if r.get("escaped"):
                 continue

@@ -1,6 +1,8 @@
 #include "Bot/PlayerBot.h"
 
 #include "Scripts/EnemyAI.h"
+#include "Scripts/EnterDoor.h"
+#include "Scripts/OpenCloseDoors.h"
 #include "Scripts/FirstPersonController.h"
 #include "Scripts/ElectricGunShoot.h"
 #include "Scripts/GameController.h"
@@ -16,6 +18,7 @@
 #include <ash/core/Transform.h>
 #include <ash/input/Input.h>
 #include <ash/nav/NavMesh.h>
+#include <ash/physics/BoxShape.h>
 #include <ash/prefs/Prefs.h>
 #include <ash/render/Camera.h>
 #include <ash/ui/Button.h>
@@ -37,7 +40,11 @@ namespace {
 
 constexpr double kReplanEvery = 0.5;      // seconds between goal choices
 constexpr float kUseRange = 2.2f;         // horizontal metres from which a target is used
-constexpr float kCornerReached = 0.45f;   // a path corner counts as passed within this
+constexpr float kVornaTooClose = 6.0f;    // metres: near Vorna the bot runs even before she sees it
+constexpr float kRechargeBelow = 0.35f;   // the gun's gauge below this: go and recharge it
+constexpr float kUseUpTo = 1.0f;         // metres of path left when the bot stops to use a target
+constexpr float kCornerReached = 0.45f;   // a path corner counts as passed within this ...
+constexpr float kCornerOnTop = 0.2f;      // ... once the bot is past it, or at all within this
 constexpr double kStuckAfter = 1.5;       // seconds without 0.3 m of progress while walking
 constexpr double kGiveUpUse = 4.0;        // seconds of trying to use one target before skipping it
 constexpr double kSkipFor = 20.0;         // seconds a skipped target is left alone
@@ -119,6 +126,8 @@ void PlayerBot::feed(ash::Runtime& rt) {
             // Back at the menu after a death.
             if (int(summary_.deaths.size()) >= maxDeaths) finished_ = true;
         }
+        // A restless round ends when it leaves the house, as does one told to leave.
+        if (sceneName_ == "Scene" && scene.name() == "Menu" && (leaving_ || mode_ == Mode::Monkey)) finished_ = true;
         sceneName_ = scene.name();
         summary_.lastScene = sceneName_;
         sceneTime_ = 0;
@@ -135,7 +144,12 @@ void PlayerBot::feed(ash::Runtime& rt) {
     }
     sceneTime_ += rt.time().unscaledDelta();
 
-    if (sceneName_ == "Scene")
+    if (sceneName_ == "Scene" && leaving_) {
+        releaseAll(rt.input());
+        if (rt.time().scale() != 0 || !clickMenuButton(rt)) {
+            if (menuFrames_++ % 30 == 0) tap(rt.input(), int(ash::Key::Escape));
+        }
+    } else if (sceneName_ == "Scene")
         mode_ == Mode::Monkey ? monkey(rt) : house(rt);
     else if (sceneName_ == "IntroScene") {
         // Seen it: skip.
@@ -207,6 +221,19 @@ void PlayerBot::click(ash::Input& in, ash::Vec2 at) {
     mouseDownSent_ = !mouseDownSent_;
 }
 
+bool PlayerBot::clickMenuButton(ash::Runtime& rt) {
+    for (ash::Component* c : rt.scene().allComponents(ash::typeOf<ash::Button>())) {
+        auto* b = static_cast<ash::Button*>(c);
+        if (!b->isLive() || !b->interactable) continue;
+        if (lower(buttonLabel(*b)).find("menu") == std::string::npos) continue;
+        auto* rect = b->object().getComponent<ash::RectLayout>();
+        if (!rect) continue;
+        click(rt.input(), rect->screenRect().center());
+        return true;
+    }
+    return false;
+}
+
 void PlayerBot::monkey(ash::Runtime& rt) {
     ash::Input& in = rt.input();
     houseClock_ += rt.time().unscaledDelta();
@@ -231,13 +258,7 @@ void PlayerBot::monkey(ash::Runtime& rt) {
     if (random01() < 0.03f) in.mouseButton(0, false);
     // In the pause screen the main menu button leaves the house now and then.
     if (rt.time().scale() == 0 && houseClock_ > monkeyHouseSeconds) {
-        for (ash::Component* c : rt.scene().allComponents(ash::typeOf<ash::Button>())) {
-            auto* b = static_cast<ash::Button*>(c);
-            if (!b->isLive() || !b->interactable) continue;
-            if (lower(buttonLabel(*b)).find("menu") == std::string::npos) continue;
-            if (auto* rect = b->object().getComponent<ash::RectLayout>()) click(in, rect->screenRect().center());
-            return;
-        }
+        clickMenuButton(rt);
     } else if (houseClock_ > monkeyHouseSeconds && rt.time().scale() != 0 && random01() < 0.02f) {
         tap(in, int(ash::Key::Escape));
     }
@@ -256,6 +277,20 @@ void PlayerBot::enterHouse(ash::Scene& scene) {
     useSince_ = -1;
     unstickUntil_ = -1;
     skipUntil_.clear();
+    doorSkipUntil_.clear();
+    gathered_ = false;
+    doorAt_ = nullptr;
+    doorWaitUntil_ = -1;
+    doorSince_ = -1;
+    // The house clock starts again at 0: every time kept from the last house is void.
+    lastTapAt_ = -1;
+    scanNext_ = 0;
+    hiding_ = Hide::No;
+    hideAt_ = nullptr;
+    hideSince_ = unseenSince_ = -1;
+    hideSkipUntil_.clear();
+    strafeKey_ = 0;
+    hasLastFeet_ = false;
     tappedTag_.clear();
     lastKeyCount_ = 0;
     dropWanted_ = false;
@@ -289,6 +324,9 @@ void PlayerBot::chooseGoal(ash::Runtime& rt, ash::Vec3 feet) {
         for (ash::SceneObject* o : scene.findAllWithTag(tag))
             if (wanted(*o, tag)) candidates.push_back({o, tag});
     };
+    // The gun's gauge on screen low: a power point first (E held there recharges it).
+    const Inventory* inHand = Inventory::Instance.get();
+    if (inHand && inHand->HaveElectricGun && gunEnergy() < kRechargeBelow) add("electric");
     // The book counter on screen says when the exit opens.
     const bool booksLeft = TakeController::BookCount < TakeController::kBooksToEscape;
     add("doorKey");  // a key is always worth having: the master key may lie behind a locked door
@@ -316,6 +354,16 @@ void PlayerBot::chooseGoal(ash::Runtime& rt, ash::Vec3 feet) {
         }
     }
 
+    // Where the enemies stand now (the ones on their feet).
+    enemyAt_.clear();
+    for (auto& c : chasers_)
+        if (auto* e = static_cast<EnemyAI*>(c.get()); e && e->isLive() && !e->isKilled())
+            enemyAt_.push_back(e->transform().position());
+    for (auto& c : vornas_)
+        if (auto* e = static_cast<EnemyAIVorna*>(c.get()); e && e->isLive() && !e->isKilled)
+            enemyAt_.push_back(e->transform().position());
+    const Inventory* held = Inventory::Instance.get();
+    const bool armed = held && held->HaveElectricGun;
     float best = 1e30f;
     for (const Candidate& c : candidates) {
         ash::NavPath path;
@@ -324,7 +372,13 @@ void PlayerBot::chooseGoal(ash::Runtime& rt, ash::Vec3 feet) {
         // floor: a path cut short by a locked door can end right above or below it.
         const ash::Vec3 end = path.corners.back(), at = c.o->transform().position();
         if (flatDistance(end, at) > kUseRange * 0.9f || std::abs(end.y - at.y) > 2.0f) continue;
-        const float len = path.length();
+        // A chaser on the way (or standing at the thing) would see the bot: the long way round
+        // is worth a good deal, unless the bot carries the gun.
+        float len = path.length();
+        if (c.tag == "electric") len -= 30;  // before anything else within reach
+        if (!armed)
+            for (const ash::Vec3& e : enemyAt_)
+                if (pathPasses(path, e, 3.5f)) len += 25;
         if (len < best) {
             best = len;
             goal_.target = c.o;
@@ -336,10 +390,13 @@ void PlayerBot::chooseGoal(ash::Runtime& rt, ash::Vec3 feet) {
     }
     if (haveGoal_) return;
 
-    // Nothing reachable: a locked door might open with a key.
+    // Nothing reachable: a locked door might open with a key (one on the counter; a door once
+    // unlocked keeps its tag, so only a shut one).
     std::vector<ash::SceneObject*> pool;
-    for (auto* d : scene.findAllWithTag("doorLocked"))
-        if (wanted(*d, "doorLocked")) pool.push_back(d);
+    for (auto* d : scene.findAllWithTag("doorLocked")) {
+        auto* door = d->getComponent<OpenCloseDoors>();
+        if (TakeController::KeyCount > 0 && wanted(*d, "doorLocked") && door && door->isClosed) pool.push_back(d);
+    }
     for (int tries = 0; tries < 4 && !pool.empty(); ++tries) {
         ash::SceneObject* o = pool[std::size_t(random01() * float(pool.size())) % pool.size()];
         ash::NavPath path;
@@ -390,8 +447,9 @@ void PlayerBot::steer(ash::Input& in, ash::Vec3 eye, ash::Vec3 forward, ash::Vec
         const float want = lookDownUntil_ > houseClock_ ? -85.0f : -8.0f;
         py = std::clamp((want - pitchOf(forward)) / degPerPixel_ * 0.5f, -200.0f, 200.0f);
     }
-    if (std::abs(px) > 0.01f || std::abs(py) > 0.01f) in.mouseMotion(ash::Vec2(px, py));
+    if (std::abs(px) > 0.01f || std::abs(py) > 0.01f) in.mouseMotion(ash::Vec2(px, py * pitchSign_));
     sentX_ = px;
+    sentY_ = py;
 }
 
 void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 eye, ash::Vec3 forward) {
@@ -407,8 +465,10 @@ void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 
     bool onTarget = false;
     for (ash::SceneObject* o = seen; o; o = o->parent())
         if (o == &target) onTarget = true;
-    for (ash::SceneObject* o = &target; o && !onTarget; o = o->parent())
-        if (o == seen) onTarget = true;
+    // An object above the target counts only with the target's tag: the exit door holds the
+    // planks, and pressing E at the door does nothing to them.
+    for (ash::SceneObject* o = target.parent(); o && !onTarget; o = o->parent())
+        if (o == seen && seen->hasTag(goal_.tag)) onTarget = true;
     // The ray may miss the pivot (a door's hinge, a corner of a table): look a little around it,
     // and hold still once it meets the thing.
     static const float kScan[][2] = {{0, 0}, {15, 0}, {-15, 0}, {0, 12}, {0, -12}, {30, 5}, {-30, 5}, {10, 25}, {-10, 25}};
@@ -418,15 +478,31 @@ void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 
     }
     if (!onTarget) {
         const auto& off = kScan[scan_ % std::size(kScan)];
-        const ash::Vec3 to = aimPoint(target) - eye;
+        // A door's pivot is its hinge: look at the middle of its doorway instead.
+        ash::Vec3 aim = aimPoint(target);
+        for (const Door& d : doors_)
+            if (d.leaf.get() == &target) aim = d.mid + ash::Vec3(0, 1.0f, 0);
+        const ash::Vec3 to = aim - eye;
         const float yaw = glm::radians(yawOf(to) + off[0]);
         const float pitch = glm::radians(std::clamp(pitchOf(glm::normalize(to)) + off[1], -85.0f, 85.0f));
         const ash::Vec3 dir(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
         steer(in, eye, forward, eye + dir * 2.0f, true);
     }
     if (trace_ && int(houseClock_ * 60) % 30 == 0)
-        std::fprintf(stderr, "bot %.1fs using '%s' (%s), ray meets '%s'\n", houseClock_, target.path().c_str(),
-                     goal_.tag.c_str(), seen ? seen->path().c_str() : "nothing");
+        std::fprintf(stderr, "bot %.1fs using '%s' (%s) from (%.2f %.2f %.2f) pitch %.0f, ray meets '%s'\n", houseClock_,
+                     target.path().c_str(), goal_.tag.c_str(), eye.x, eye.y, eye.z, pitchOf(forward),
+                     seen ? seen->path().c_str() : "nothing");
+    if (goal_.tag == "electric") {
+        // Recharging: E held while the ray meets the power point, until the gauge is full.
+        hold(in, int(ash::Key::E), onTarget && gunEnergy() < 0.98f);
+        if (gunEnergy() >= 0.98f || houseClock_ - useSince_ > kGiveUpUse + 12) {
+            hold(in, int(ash::Key::E), false);
+            skipUntil_[target.id()] = houseClock_ + kSkipFor;
+            haveGoal_ = false;
+            useSince_ = -1;
+        }
+        return;
+    }
     if (onTarget && houseClock_ - lastTapAt_ > 0.4) {
         tap(in, int(ash::Key::E));
         lastTapAt_ = houseClock_;
@@ -437,20 +513,203 @@ void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 
         skipUntil_[target.id()] = houseClock_ + kSkipFor;
         haveGoal_ = false;
         useSince_ = -1;
-        // Out of sight behind a wall: a closed door near by may be the way round. Open it.
-        if (goal_.tag == "doorRclosed" || !gc || !gc->Player) return;
-        const ash::Vec3 feet = gc->Player->transform().position();
-        ash::SceneObject* door = nullptr;
-        float nearest = 3.5f;
-        for (ash::SceneObject* o : rt.scene().findAllWithTag("doorRclosed"))
-            if (o->activeInHierarchy() && flatDistance(o->transform().position(), feet) < nearest) {
-                nearest = flatDistance(o->transform().position(), feet);
-                door = o;
-            }
-        if (door && setPath(rt.scene(), feet, *door, "doorRclosed")) {
-            skipUntil_.erase(target.id());
-            replanAt_ = houseClock_ + 5;
+    }
+}
+
+float PlayerBot::gunEnergy() const {
+    for (auto& c : guns_)
+        if (c && c->isLive()) return static_cast<const ElectricGunShoot*>(c.get())->EnergyAmount;
+    return 0;
+}
+
+bool PlayerBot::pathPasses(const ash::NavPath& path, ash::Vec3 p, float within) {
+    for (std::size_t i = 1; i < path.corners.size(); ++i) {
+        const ash::Vec3 a = path.corners[i - 1], d = path.corners[i] - a;
+        const float t = std::clamp(glm::dot(p - a, d) / std::max(glm::dot(d, d), 1e-4f), 0.0f, 1.0f);
+        const ash::Vec3 q = a + d * t;
+        if (flatDistance(q, p) < within && std::abs(q.y - p.y) < 1.5f) return true;
+    }
+    return false;
+}
+
+bool PlayerBot::cornerPassed(ash::Vec3 feet) const {
+    const ash::Vec3 c = goal_.corners[goal_.next];
+    const float d = flatDistance(feet, c);
+    if (d < kCornerOnTop) return true;
+    if (d >= kCornerReached) return false;
+    // Near it but not yet past it along the way in: a corner just round a doorway's edge is
+    // near from the wrong side of the wall too.
+    if (goal_.next == 0) return true;
+    const ash::Vec3 in = c - goal_.corners[goal_.next - 1];
+    return in.x * (feet.x - c.x) + in.z * (feet.z - c.z) >= 0;
+}
+
+bool PlayerBot::Door::closed() const {
+    if (!swing) return false;
+    if (once) return static_cast<const EnterDoor*>(swing.get())->canInteract;
+    auto* d = static_cast<const OpenCloseDoors*>(swing.get());
+    return d->isClosed || !d->canInteract;  // shut, or not yet done swinging
+}
+
+void PlayerBot::gather(ash::Scene& scene) {
+    gathered_ = true;
+    doors_.clear();
+    auto addDoor = [&](ash::Component* c, bool once) {
+        ash::SceneObject& leaf = c->object();
+        Door d;
+        d.leaf = &leaf;
+        d.swing = c;
+        d.once = once;
+        // The leaf turns on its hinge; its collider's middle, seen from the still frame above it,
+        // is the doorway's middle whatever the leaf's angle now.
+        const ash::Transform& frame = leaf.parent() ? leaf.parent()->transform() : leaf.transform();
+        ash::Vec3 local(0.5f, 0, 0);
+        if (auto* box = leaf.getComponent<ash::BoxShape>()) {
+            const ash::Vec3 center = box->center, size = box->size;
+            local = ash::Vec3(center.x, 0, center.z);
+            d.reach = center.x + size.x / 2;
         }
+        d.mid = frame.pointToWorld(local);
+        d.hinge = frame.position();
+        d.normal = frame.directionToWorld(ash::Vec3(0, 0, 1));
+        d.normal.y = 0;
+        if (glm::length(d.normal) < 1e-3f) return;
+        d.normal = glm::normalize(d.normal);
+        doors_.push_back(d);
+    };
+    for (ash::Component* c : scene.allComponents(ash::typeOf<OpenCloseDoors>())) addDoor(c, false);
+    for (ash::Component* c : scene.allComponents(ash::typeOf<EnterDoor>())) addDoor(c, true);
+    auto refs = [&](const ash::TypeInfo& kind, std::vector<ash::Ref<ash::Component>>& out) {
+        out.clear();
+        for (ash::Component* c : scene.allComponents(kind)) out.emplace_back(c);
+    };
+    refs(ash::typeOf<EnemyAI>(), chasers_);
+    refs(ash::typeOf<EnemyAIVorna>(), vornas_);
+    refs(ash::typeOf<LookThaelis>(), thaelis_);
+    refs(ash::typeOf<ElectricGunShoot>(), guns_);
+    // Places to run to: the house's named points (spawn sites, patrol and trap spots, ...), else
+    // anything with a position.
+    places_.clear();
+    std::vector<ash::SceneObject*> todo;
+    if (ash::SceneObject* root = scene.find("Points")) todo.push_back(root);
+    while (!todo.empty()) {
+        ash::SceneObject* o = todo.back();
+        todo.pop_back();
+        if (o->children().empty())
+            places_.emplace_back(o);
+        else
+            for (ash::SceneObject* k : o->children()) todo.push_back(k);
+    }
+    if (places_.empty())
+        for (ash::Component* c : scene.allComponents(ash::typeOf<ash::Transform>())) places_.emplace_back(&c->object());
+    hides_.clear();
+    if (ash::SceneObject* root = scene.find("Points"); ash::SceneObject* group = root ? root->findChild("HidingPlaces") : nullptr)
+        for (ash::SceneObject* o : group->children()) hides_.emplace_back(o);
+    enemyAt_.reserve(chasers_.size() + vornas_.size());
+    wasKnockedOut_.assign(chasers_.size() + vornas_.size(), 0);
+}
+
+const PlayerBot::Door* PlayerBot::doorAhead(ash::Vec3 feet, float within) const {
+    if (!haveGoal_) return nullptr;
+    const Door* found = nullptr;
+    float foundAt = within;
+    ash::Vec3 from = feet;
+    float walked = 0;
+    for (std::size_t i = goal_.next; i < goal_.corners.size() && walked < within; ++i) {
+        const ash::Vec3 to = goal_.corners[i];
+        const float len = flatDistance(from, to);
+        for (const Door& d : doors_) {
+            if (!d.leaf || d.leaf.get() == goal_.target.get() || !d.closed()) continue;
+            if (std::abs(d.mid.y - from.y) > 1.2f && std::abs(d.mid.y - to.y) > 1.2f) continue;
+            // The path goes through it: the step crosses the door's plane near the doorway's middle.
+            const float a = glm::dot(from - d.mid, d.normal), b = glm::dot(to - d.mid, d.normal);
+            if (a * b > 0 || a == b) continue;
+            const float t = a / (a - b);
+            if (flatDistance(from + (to - from) * t, d.mid) > 0.7f) continue;
+            const float at = walked + t * len;
+            if (at >= foundAt) continue;
+            auto skip = doorSkipUntil_.find(d.leaf->id());
+            if (skip != doorSkipUntil_.end() && skip->second > houseClock_) continue;
+            found = &d;
+            foundAt = at;
+        }
+        walked += len;
+        from = to;
+    }
+    return found;
+}
+
+void PlayerBot::avoidLeaves(ash::Vec3 feet) {
+    if (!haveGoal_) return;
+    auto cross = [](ash::Vec2 u, ash::Vec2 v) { return u.x * v.y - u.y * v.x; };
+    for (const Door& d : doors_) {
+        if (!d.leaf || !d.swing) continue;
+        const bool open = d.once ? !static_cast<const EnterDoor*>(d.swing.get())->canInteract
+                                 : !static_cast<const OpenCloseDoors*>(d.swing.get())->isClosed;
+        if (!open) continue;
+        const ash::Vec3 end3 = d.leaf->transform().pointToWorld(ash::Vec3(d.reach, 0, 0));
+        ash::Vec2 dir(end3.x - d.hinge.x, end3.z - d.hinge.z);
+        if (glm::length(dir) < 0.3f) continue;
+        dir = glm::normalize(dir);
+        // From a wall-hugging path's distance off the wall to a little past the free end.
+        const ash::Vec2 h(d.hinge.x, d.hinge.z);
+        const ash::Vec2 l0 = h + dir * 0.3f, l1 = h + dir * (d.reach + 0.35f);
+        for (std::size_t i = goal_.next; i < goal_.corners.size(); ++i) {
+            const ash::Vec3 a3 = i == goal_.next ? feet : goal_.corners[i - 1], b3 = goal_.corners[i];
+            if (std::abs(a3.y - d.hinge.y) > 1.2f) continue;
+            const ash::Vec2 a(a3.x, a3.z), b(b3.x, b3.z);
+            // Proper crossing of the step a-b with the leaf.
+            const float s1 = cross(l1 - l0, a - l0), s2 = cross(l1 - l0, b - l0);
+            const float s3 = cross(b - a, l0 - a), s4 = cross(b - a, l1 - a);
+            if (s1 * s2 >= 0 || s3 * s4 >= 0) continue;
+            const ash::Vec2 side(-dir.y, dir.x);
+            const ash::Vec2 tip = h + dir * (d.reach + 0.45f);
+            const ash::Vec2 pa = tip + side * (s1 > 0 ? 0.45f : -0.45f), pb = tip + side * (s2 > 0 ? 0.45f : -0.45f);
+            const ash::Vec3 around[2] = {ash::Vec3(pa.x, a3.y, pa.y), ash::Vec3(pb.x, a3.y, pb.y)};
+            goal_.corners.insert(goal_.corners.begin() + std::ptrdiff_t(i), std::begin(around), std::end(around));
+            i += 2;
+        }
+    }
+}
+
+void PlayerBot::openDoor(ash::Runtime& rt, const Door& door, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3 forward) {
+    ash::Input& in = rt.input();
+    hold(in, int(ash::Key::W), false);
+    if (doorAt_ != &door) {
+        doorAt_ = &door;
+        doorSince_ = houseClock_;
+    }
+    // Waiting at a door is not being stuck.
+    progressFrom_ = feet;
+    progressSince_ = houseClock_;
+    // The leaf swings a metre wide, maybe towards the bot: open it from further off than that.
+    const bool tooClose = flatDistance(feet, door.hinge) < door.reach + 0.35f;
+    hold(in, int(ash::Key::S), tooClose);
+    steer(in, eye, forward, door.mid + ash::Vec3(0, 1.0f, 0), true);
+    auto* gc = GameController::Instance.get();
+    bool onDoor = false;
+    for (ash::SceneObject* o = gc ? gc->Obj() : nullptr; o && !onDoor; o = o->parent()) onDoor = o == door.leaf.get();
+    bool shut = false;  // closed and still: E opens it now
+    if (door.once)
+        shut = static_cast<const EnterDoor*>(door.swing.get())->canInteract;
+    else if (auto* d = static_cast<const OpenCloseDoors*>(door.swing.get()))
+        shut = d->isClosed && d->canInteract;
+    if (!tooClose && onDoor && shut && houseClock_ - lastTapAt_ > 0.6) {
+        tap(in, int(ash::Key::E));
+        lastTapAt_ = houseClock_;
+        if (door.once) doorWaitUntil_ = houseClock_ + 1.1;  // its clip's length
+    }
+    if (trace_ && int(houseClock_ * 60) % 30 == 0)
+        std::fprintf(stderr, "bot %.1fs opening '%s' from %.2f m, ray %s, %s\n", houseClock_, door.leaf->path().c_str(),
+                     flatDistance(feet, door.mid), onDoor ? "on it" : "off it", shut ? "shut" : "moving or open");
+    if (houseClock_ - doorSince_ > 5) {
+        // It will not open (or the bot cannot reach it): leave it a while, go round if there is a way.
+        doorSkipUntil_[door.leaf->id()] = houseClock_ + 10;
+        doorAt_ = nullptr;
+        hold(in, int(ash::Key::S), false);
+        ++summary_.stuckSpots;
+        if (summary_.stuckAt.size() < 32) summary_.stuckAt.push_back(feet);
+        replanAt_ = houseClock_;
     }
 }
 
@@ -470,6 +729,7 @@ void PlayerBot::noteDeath(ash::Scene& scene) {
     Death d;
     d.time = houseClock_;
     d.cause = "unknown";
+    d.doing = hiding_ != Hide::No ? "hide" : haveGoal_ ? goal_.tag : "looking round";
     ash::Vec3 at(0);
     if (auto* gc = GameController::Instance.get())
         if (auto* p = gc->Player.get()) at = p->transform().position();
@@ -487,7 +747,11 @@ void PlayerBot::noteDeath(ash::Scene& scene) {
         }
     };
     for (ash::Component* c : scene.allComponents(ash::typeOf<EnemyAI>())) consider(*c, static_cast<EnemyAI*>(c)->SeePlayer);
-    for (ash::Component* c : scene.allComponents(ash::typeOf<EnemyAIVorna>())) consider(*c, true);
+    for (ash::Component* c : scene.allComponents(ash::typeOf<EnemyAIVorna>())) {
+        const float before = nearest;
+        consider(*c, true);
+        if (nearest < before) d.cause = "Vorna";  // her brain sits on her parent object, not on "Vorna"
+    }
     for (ash::Component* c : scene.allComponents(ash::typeOf<LookThaelis>()))
         if (static_cast<LookThaelis*>(c)->isLooking()) d.cause = "Thaelis";
     summary_.deaths.push_back(d);
@@ -517,12 +781,163 @@ bool PlayerBot::setPath(ash::Scene& scene, ash::Vec3 feet, ash::SceneObject& o, 
     return true;
 }
 
+float PlayerBot::chaserNear(ash::Vec3 feet, ash::Vec3* at) const {
+    float nearest = 1e30f;
+    auto consider = [&](const ash::Component& brain, bool chasing) {
+        if (!chasing || !brain.isLive()) return;
+        const float d = glm::length(brain.transform().position() - feet);
+        if (d < nearest) {
+            nearest = d;
+            if (at) *at = brain.transform().position();
+        }
+    };
+    for (auto& c : chasers_)
+        if (auto* e = static_cast<const EnemyAI*>(c.get())) consider(*e, e->SeePlayer && !e->isKilled());
+    for (auto& c : vornas_)
+        if (auto* e = static_cast<const EnemyAIVorna*>(c.get())) consider(*e, e->SeePlayer && !e->isKilled);
+    return nearest;
+}
+
+bool PlayerBot::hide(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3 forward) {
+    ash::Input& in = rt.input();
+    if (trace_ && hiding_ != Hide::No && int(houseClock_ * 60) % 30 == 0)
+        std::fprintf(stderr, "bot %.1fs hiding (%d) at '%s', feet (%.2f %.2f), way in (%.2f %.2f), crouched %d, covered %d\n",
+                     houseClock_, int(hiding_), hideAt_ ? hideAt_->name().c_str() : "-", feet.x, feet.z, hideFrom_.x,
+                     hideFrom_.z, GameController::Instance && GameController::Instance->FPS() ? int(GameController::Instance->FPS()->isCrouching) : -1,
+                     GameController::Instance && GameController::Instance->FPS() ? int(GameController::Instance->FPS()->PlayerInHole) : -1);
+    auto* gc = GameController::Instance.get();
+    auto* fps = gc ? gc->FPS() : nullptr;
+    if (!fps || hides_.empty()) return false;
+    ash::Vec3 threat(0);
+    const float near = chaserNear(feet, &threat);
+    const bool hunted = near < 14;
+    const auto giveUp = [&] {
+        if (hideAt_) hideSkipUntil_[hideAt_->id()] = houseClock_ + 30;
+        hiding_ = Hide::Leaving;
+        hideSince_ = houseClock_;
+    };
+    switch (hiding_) {
+    case Hide::No: {
+        // Under cover no chaser strikes and the health mends fastest; but a chaser that still sees
+        // the bot waits beside it, so cover is for mending, and running is for while it is whole.
+        const Inventory* inv = Inventory::Instance.get();
+        if (!hunted || gc->Health >= 70 || (inv && inv->HaveElectricGun)) return false;
+        // A hiding place the bot reaches well before the chaser does.
+        auto& nav = rt.scene().service<ash::NavMesh>();
+        ash::NavPath mine, theirs;
+        ash::SceneObject* best = nullptr;
+        float bestLead = 3;
+        for (auto& h : hides_) {
+            if (!h) continue;
+            auto skip = hideSkipUntil_.find(h->id());
+            if (skip != hideSkipUntil_.end() && skip->second > houseClock_) continue;
+            const ash::Vec3 at = h->transform().position();
+            if (!nav.computePath(feet, at, mine) || mine.corners.size() < 2) continue;
+            const ash::Vec3 end = mine.corners.back();
+            if (flatDistance(end, at) > 1.6f || std::abs(end.y - at.y) > 0.5f || mine.length() > 30) continue;
+            if (pathPasses(mine, threat, std::min(1.8f, 0.8f * flatDistance(feet, threat)))) continue;
+            const float theirLength = nav.computePath(threat, end, theirs) ? theirs.length() : glm::length(end - threat);
+            const float lead = theirLength * 1.6f - mine.length();
+            if (lead > bestLead) {
+                bestLead = lead;
+                best = h.get();
+            }
+        }
+        if (!best || !setPath(rt.scene(), feet, *best, "hide")) return false;
+        avoidLeaves(feet);
+        hiding_ = Hide::Going;
+        hideAt_ = best;
+        hideFrom_ = goal_.corners.back();
+        hideSince_ = houseClock_;
+        return false;  // walk the path this frame
+    }
+    case Hide::Going: {
+        if (!hideAt_ || houseClock_ - hideSince_ > 15) {
+            giveUp();
+            return true;
+        }
+        const ash::Vec3 at = hideAt_->transform().position();
+        const bool inReach = flatDistance(feet, hideFrom_) < 0.5f || flatDistance(feet, at) < 1.0f;
+        if (!inReach && near < 2.0f && flatDistance(feet, hideFrom_) > 2.0f) {
+            giveUp();  // caught up with on the way: run instead
+            return true;
+        }
+        if (!inReach) {
+            // Still on the way: the walk does it (the goal is kept while it hides).
+            if (!haveGoal_ || goal_.tag != "hide") setPath(rt.scene(), feet, *hideAt_, "hide");
+            return false;
+        }
+        hold(in, int(ash::Key::W), false);
+        if (!fps->isCrouching) {
+            if (houseClock_ - lastTapAt_ > 0.4) {
+                tap(in, int(ash::Key::C));
+                lastTapAt_ = houseClock_;
+            }
+            return true;
+        }
+        steer(in, eye, forward, ash::Vec3(at.x, eye.y, at.z), false);
+        hold(in, int(ash::Key::W), true);
+        if (fps->PlayerInHole && flatDistance(feet, at) < 0.5f) {
+            hold(in, int(ash::Key::W), false);
+            hiding_ = Hide::Under;
+            hideSince_ = houseClock_;
+            unseenSince_ = -1;
+        } else if (houseClock_ - hideSince_ > 12 && flatDistance(feet, at) > 0.5f) {
+            giveUp();
+        }
+        progressSince_ = houseClock_;
+        return true;
+    }
+    case Hide::Under: {
+        hold(in, int(ash::Key::W), false);
+        if (hunted)
+            unseenSince_ = -1;
+        else if (unseenSince_ < 0)
+            unseenSince_ = houseClock_;
+        // Out when nothing has hunted the bot for a while and it has mended, or once whole again.
+        const bool calm = unseenSince_ >= 0 && houseClock_ - unseenSince_ > 3 && gc->Health > 70;
+        // Whole again, but not with the chaser at arm's length: under cover no blow lands.
+        const bool whole = gc->Health >= 98 && near > 3.0f;
+        if (calm || whole || houseClock_ - hideSince_ > 30) {
+            if (hideAt_) hideSkipUntil_[hideAt_->id()] = houseClock_ + 15;
+            hiding_ = Hide::Leaving;
+            hideSince_ = houseClock_;
+        }
+        progressSince_ = houseClock_;
+        return true;
+    }
+    case Hide::Leaving: {
+        // Crawl back out the way in, then stand.
+        if (fps->PlayerInHole || (fps->isCrouching && flatDistance(feet, hideFrom_) > 0.3f && houseClock_ - hideSince_ < 4)) {
+            steer(in, eye, forward, ash::Vec3(hideFrom_.x, eye.y, hideFrom_.z), false);
+            hold(in, int(ash::Key::W), std::abs(wrap(yawOf(hideFrom_ - feet) - yawOf(forward))) < 40);
+            progressSince_ = houseClock_;
+            if (houseClock_ - hideSince_ < 8) return true;
+        }
+        hold(in, int(ash::Key::W), false);
+        if (fps->isCrouching && !fps->PlayerInHole) {
+            if (houseClock_ - lastTapAt_ > 0.4) {
+                tap(in, int(ash::Key::C));
+                lastTapAt_ = houseClock_;
+            }
+            if (houseClock_ - hideSince_ < 10) return true;
+        }
+        hiding_ = Hide::No;
+        hideAt_ = nullptr;
+        haveGoal_ = false;
+        replanAt_ = houseClock_;
+        return true;
+    }
+    }
+    return false;
+}
+
 bool PlayerBot::evade(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3 forward) {
     ash::Input& in = rt.input();
     ash::Scene& scene = rt.scene();
     // Thaelis hurts while looked at: eyes down for a while (walking goes on).
-    for (ash::Component* c : scene.allComponents(ash::typeOf<LookThaelis>()))
-        if (c->isLive() && static_cast<LookThaelis*>(c)->isLooking()) lookDownUntil_ = houseClock_ + 1.5;
+    for (auto& c : thaelis_)
+        if (c && c->isLive() && static_cast<LookThaelis*>(c.get())->isLooking()) lookDownUntil_ = houseClock_ + 1.5;
 
     // The nearest chaser that has seen the player.
     ash::Vec3 threat(0);
@@ -535,24 +950,28 @@ bool PlayerBot::evade(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3
             threat = brain.transform().position();
         }
     };
-    for (ash::Component* c : scene.allComponents(ash::typeOf<EnemyAI>())) {
-        auto* e = static_cast<EnemyAI*>(c);
-        consider(*e, e->SeePlayer && !e->isKilled());
-    }
-    for (ash::Component* c : scene.allComponents(ash::typeOf<EnemyAIVorna>())) {
-        auto* e = static_cast<EnemyAIVorna*>(c);
-        consider(*e, e->SeePlayer && !e->isKilled);
-    }
+    for (auto& c : chasers_)
+        if (auto* e = static_cast<EnemyAI*>(c.get())) consider(*e, e->SeePlayer && !e->isKilled());
+    // Vorna catches at a touch: she counts once she looks at the bot, or is close, chase or not.
+    for (auto& c : vornas_)
+        if (auto* e = static_cast<EnemyAIVorna*>(c.get()))
+            consider(*e, !e->isKilled && (e->SeePlayer || e->isLookingPlayer ||
+                                          (flatDistance(e->transform().position(), feet) < kVornaTooClose &&
+                                           std::abs(e->transform().position().y - feet.y) < 1.5f)));
     const Inventory* inv = Inventory::Instance.get();
     ElectricGunShoot* gun = nullptr;
-    for (ash::Component* c : scene.allComponents(ash::typeOf<ElectricGunShoot>()))
-        if (c->isLive()) gun = static_cast<ElectricGunShoot*>(c);
+    for (auto& c : guns_)
+        if (c && c->isLive()) gun = static_cast<ElectricGunShoot*>(c.get());
     const bool armed = inv && inv->HaveElectricGun && gun && gun->EnergyAmount > 0.02f;
     if (nearest > 14 || !armed) {
         if (firing_) in.mouseButton(0, false);
         firing_ = false;
         hold(in, int(ash::Key::X), false);
     }
+    if (trace_ && nearest < 1e29f && int(houseClock_ * 60) % 30 == 0)
+        std::fprintf(stderr, "bot %.1fs chased from %.1f m (%.1f %.1f %.1f), health %.0f, %s\n", houseClock_, nearest,
+                     threat.x, threat.y, threat.z, GameController::Instance ? GameController::Instance->Health : -1.0f,
+                     armed ? "armed" : "unarmed");
     if (nearest > 14) return false;
 
     if (armed && nearest < 8) {
@@ -568,29 +987,55 @@ bool PlayerBot::evade(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3
         }
         return true;
     }
-    // Else run: somewhere whose path leads away from the chaser, replanned now and then.
+    // Else run: to a place the bot reaches well before any enemy does, not past one on the way.
     if (goal_.tag == "flee" && haveGoal_ && houseClock_ < replanAt_) return false;
-    std::vector<ash::Component*> things = scene.allComponents(ash::typeOf<ash::Transform>());
     auto& nav = scene.service<ash::NavMesh>();
-    if (!nav.ensureBaked() || things.empty()) return false;
+    if (!nav.ensureBaked() || places_.empty()) return false;
+    enemyAt_.clear();
+    for (auto& c : chasers_)
+        if (auto* e = static_cast<EnemyAI*>(c.get()); e && e->isLive() && !e->isKilled())
+            enemyAt_.push_back(e->transform().position());
+    for (auto& c : vornas_)
+        if (auto* e = static_cast<EnemyAIVorna*>(c.get()); e && e->isLive() && !e->isKilled)
+            enemyAt_.push_back(e->transform().position());
     ash::SceneObject* best = nullptr;
     float bestScore = -1e30f;
-    const ash::Vec3 away = feet - threat;
-    for (int tries = 0; tries < 10; ++tries) {
-        ash::SceneObject& o = things[std::size_t(random01() * float(things.size())) % things.size()]->object();
-        if (!o.activeInHierarchy()) continue;
-        ash::NavPath path;
-        if (!nav.computePath(feet, o.transform().position(), path) || path.corners.size() < 2) continue;
-        const ash::Vec3 first = path.corners[1] - feet;
-        // Far from the chaser at the end, and not through it on the way.
-        float score = glm::length(path.corners.back() - threat);
-        if (glm::dot(ash::Vec2(first.x, first.z), ash::Vec2(away.x, away.z)) < 0) score -= 20;
+    ash::NavPath path, theirs;
+    for (int tries = 0; tries < 14; ++tries) {
+        ash::SceneObject* o = places_[std::size_t(random01() * float(places_.size())) % places_.size()].get();
+        if (!o || !o->activeInHierarchy()) continue;
+        const ash::Vec3 at = o->transform().position();
+        if (!nav.computePath(feet, at, path) || path.status != ash::NavPath::Status::Complete ||
+            path.corners.size() < 2)
+            continue;
+        const float mine = path.length();
+        if (mine < 3) continue;
+        // The player is some 1.6 times as fast as a chaser: the lead it keeps there, in metres.
+        float lead = 1e30f;
+        for (const ash::Vec3& e : enemyAt_) {
+            const float theirLength = nav.computePath(e, at, theirs) && theirs.status == ash::NavPath::Status::Complete
+                                          ? theirs.length()
+                                          : glm::length(at - e) * 1.5f;
+            lead = std::min(lead, theirLength * 1.6f - mine);
+        }
+        // Never past the one that chases (closer to it than the bot is now); if every way is,
+        // the least bad one.
+        const bool past = pathPasses(path, threat, std::min(1.8f, 0.8f * flatDistance(feet, threat)));
+        int doors = 0;  // each closed door costs the time to open it
+        for (std::size_t i = 1; i < path.corners.size(); ++i)
+            for (const Door& d : doors_) {
+                if (!d.closed()) continue;
+                const float a = glm::dot(path.corners[i - 1] - d.mid, d.normal), b = glm::dot(path.corners[i] - d.mid, d.normal);
+                if (a * b < 0 && std::abs(path.corners[i].y - d.mid.y) < 1.2f) ++doors;
+            }
+        const float score = std::min(lead, 12.0f) + 0.2f * std::min(mine, 20.0f) - 4.0f * float(doors) - (past ? 40.0f : 0.0f);
         if (score > bestScore) {
             bestScore = score;
-            best = &o;
+            best = o;
         }
     }
     if (best && setPath(scene, feet, *best, "flee")) {
+        avoidLeaves(feet);
         useSince_ = -1;
         replanAt_ = houseClock_ + 1.5;
     }
@@ -621,7 +1066,18 @@ void PlayerBot::house(ash::Runtime& rt) {
         return;
     }
     if (!player->activeInHierarchy()) return;
+    if (!gathered_) gather(scene);
     noteTaken();
+    for (std::size_t i = 0; i < chasers_.size() + vornas_.size(); ++i) {
+        bool out = false;
+        if (i < chasers_.size()) {
+            if (auto* e = static_cast<EnemyAI*>(chasers_[i].get())) out = e->isKilled();
+        } else if (auto* v = static_cast<EnemyAIVorna*>(vornas_[i - chasers_.size()].get())) {
+            out = v->isKilled;
+        }
+        if (out && !wasKnockedOut_[i]) ++summary_.stuns;
+        wasKnockedOut_[i] = out;
+    }
 
     const ash::Vec3 feet = player->transform().position();
     const ash::Vec3 eye = cam->transform().position();
@@ -637,9 +1093,19 @@ void PlayerBot::house(ash::Runtime& rt) {
         const float k = turned / std::abs(sentX_);
         if (k > 0.01f && k < 5) degPerPixel_ = degPerPixel_ * 0.8f + k * 0.2f;
     }
+    // And which way up: the player may have inverted the vertical look. Against the stop (looking
+    // straight up or down) the view does not move at all when asked to turn back the wrong way.
+    const float pitch = pitchOf(fwd);
+    if (hasLastYaw_ && std::abs(sentY_) > 4) {
+        const float moved = pitch - lastPitch_;
+        const bool pinned = std::abs(moved) < 0.01f && ((pitch > 80 && sentY_ < 0) || (pitch < -80 && sentY_ > 0));
+        if ((std::abs(moved) > 0.05f && moved * sentY_ < 0) || pinned) pitchSign_ = -pitchSign_;
+    }
+    lastPitch_ = pitch;
     lastYaw_ = yaw;
     hasLastYaw_ = true;
     sentX_ = 0;
+    sentY_ = 0;
 
     // Caught in a trap: hold F until free.
     auto* fps = gc->FPS();
@@ -665,14 +1131,20 @@ void PlayerBot::house(ash::Runtime& rt) {
         replanAt_ = houseClock_ + 0.2;
         return;
     }
-    if (evade(rt, feet, eye, fwd)) return;
+    if (!haveGoal_ || goal_.tag != "electric") hold(in, int(ash::Key::E), false);  // held only to recharge
+    if (hide(rt, feet, eye, fwd)) return;
+    const bool hidingNow = hiding_ != Hide::No;
+    if (!hidingNow && evade(rt, feet, eye, fwd)) return;
+    const bool hunted = hidingNow;
 
-    if (!haveGoal_ || !goal_.target || houseClock_ >= replanAt_) {
+    // While it hides, the hiding owns the goal.
+    if (!hunted && (!haveGoal_ || !goal_.target || houseClock_ >= replanAt_)) {
         ash::Ref<ash::SceneObject> before = goal_.target;
         const bool had = haveGoal_ && goal_.target;
         if (!had || houseClock_ >= replanAt_) {
             replanAt_ = houseClock_ + kReplanEvery;
             chooseGoal(rt, feet);
+            avoidLeaves(feet);
             if (!haveGoal_ || goal_.target.get() != before.get()) useSince_ = -1;
         }
     }
@@ -684,9 +1156,25 @@ void PlayerBot::house(ash::Runtime& rt) {
     }
     ash::SceneObject& target = *goal_.target;
 
+    // A closed door on the way: open it first (it may also stand between the bot and the target).
+    if (doorWaitUntil_ > houseClock_) {
+        hold(in, int(ash::Key::W), false);
+        progressSince_ = houseClock_;
+        return;
+    }
+    if (const Door* door = doorAhead(feet, 2.0f)) {
+        openDoor(rt, *door, feet, eye, fwd);
+        return;
+    }
+    if (doorAt_) {
+        doorAt_ = nullptr;
+        avoidLeaves(feet);  // the door it opened now stands in the room
+    }
+    hold(in, int(ash::Key::S), false);
+
     // Within reach of the target: use it.
     const ash::Vec3 tp = target.transform().position();
-    const bool usable = goal_.tag != "wander" && goal_.tag != "flee";
+    const bool usable = goal_.tag != "wander" && goal_.tag != "flee" && goal_.tag != "hide";
     // Near by the path too, not only as the crow flies: a thing behind a wall is not in reach.
     float ahead = 0;
     ash::Vec3 from = feet;
@@ -694,15 +1182,16 @@ void PlayerBot::house(ash::Runtime& rt) {
         ahead += flatDistance(from, goal_.corners[i]);
         from = goal_.corners[i];
     }
-    if (usable && flatDistance(feet, tp) < kUseRange && ahead < kUseRange * 1.5f && std::abs(tp.y - feet.y) < 2.5f) {
+    // Walk up close first: from the far side of a doorway an open leaf may stand in the ray's way.
+    if (usable && flatDistance(feet, tp) < kUseRange && ahead < kUseUpTo && std::abs(tp.y - feet.y) < 2.5f) {
         useTarget(rt, target, eye, fwd);
         return;
     }
     useSince_ = -1;
+    hold(in, int(ash::Key::E), false);
 
     // Walk the path.
-    while (goal_.next < goal_.corners.size() && flatDistance(feet, goal_.corners[goal_.next]) < kCornerReached)
-        ++goal_.next;
+    while (goal_.next < goal_.corners.size() && cornerPassed(feet)) ++goal_.next;
     if (goal_.next >= goal_.corners.size()) {
         haveGoal_ = false;
         if (!usable) skipUntil_[target.id()] = houseClock_ + kSkipFor;  // wandered there: go elsewhere next
@@ -735,21 +1224,6 @@ void PlayerBot::house(ash::Runtime& rt) {
         ++summary_.stuckSpots;
         if (summary_.stuckAt.size() < 32) summary_.stuckAt.push_back(feet);
         progressSince_ = houseClock_;
-        // A door in the way? Look at the nearest within reach and press E.
-        ash::SceneObject* door = nullptr;
-        float nearest = 3.0f;
-        for (const char* tag : {"doorRclosed", "doorLocked"})
-            for (auto* o : scene.findAllWithTag(tag)) {
-                const float d = glm::length(o->transform().position() - feet);
-                if (o->activeInHierarchy() && d < nearest) {
-                    nearest = d;
-                    door = o;
-                }
-            }
-        if (door) {
-            steer(in, eye, fwd, door->transform().position(), true);
-            tap(in, int(ash::Key::E));
-        }
         // Then side-step a moment and think again.
         strafeKey_ = random01() < 0.5f ? int(ash::Key::A) : int(ash::Key::D);
         unstickUntil_ = houseClock_ + 0.4;
@@ -765,7 +1239,7 @@ std::string PlayerBot::summaryJson() const {
     j["keys"] = summary_.keys;
     j["taken"] = summary_.taken;
     nlohmann::json deaths = nlohmann::json::array();
-    for (const Death& d : summary_.deaths) deaths.push_back({{"time", d.time}, {"cause", d.cause}});
+    for (const Death& d : summary_.deaths) deaths.push_back({{"time", d.time}, {"cause", d.cause}, {"doing", d.doing}});
     j["deaths"] = deaths;
     j["distance"] = summary_.distance;
     j["stuckSpots"] = summary_.stuckSpots;
@@ -774,6 +1248,7 @@ std::string PlayerBot::summaryJson() const {
     j["stuckAt"] = at;
     j["lastScene"] = summary_.lastScene;
     j["housesEntered"] = summary_.housesEntered;
+    j["stuns"] = summary_.stuns;
     return j.dump();
 }
 

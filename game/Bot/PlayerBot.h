@@ -4,6 +4,7 @@
 // counters on screen, the navigation mesh as its sense of the house) and never sets game state.
 // The runner feeds it at the start of every frame; its summary goes into the run's report.
 #include <ash/core/Math.h>
+#include <ash/core/Component.h>
 #include <ash/core/Object.h>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 namespace ash {
+struct NavPath;
 class Runtime;
 class Scene;
 class SceneObject;
@@ -25,6 +27,7 @@ public:
     struct Death {
         double time = 0;     // seconds of game time since the bot first entered the house
         std::string cause;   // what hurt the player last ("Mom", "Vorna", "Thaelis", "unknown")
+        std::string doing;   // what the bot was about: its goal ("book", "flee", "hide", ...)
     };
     struct Summary {
         bool escaped = false;
@@ -37,6 +40,7 @@ public:
         std::vector<ash::Vec3> stuckAt;
         std::string lastScene;
         int housesEntered = 0;
+        int stuns = 0;              // enemies knocked out (by the bot's gun: nothing else does)
     };
 
     // Play: goes for the keys, books and the exit. Monkey: random keys, mouse and clicks (soaks).
@@ -51,6 +55,9 @@ public:
     const Summary& summary() const { return summary_; }
     // The summary as a JSON object (text).
     std::string summaryJson() const;
+    // Leaves the house for the menu through the pause screen (a soak's round that has run long
+    // enough); finished once the menu is back.
+    void leave() { leaving_ = true; }
 
     int maxDeaths = 3;             // the bot stops after this many deaths
     bool fiddleSettings = false;   // in the menu, flip a few toggles before starting (soaks)
@@ -67,6 +74,8 @@ private:
 
     void menu(ash::Runtime& rt);
     void monkey(ash::Runtime& rt);
+    // In the pause screen: clicks the button back to the main menu. False when there is none.
+    bool clickMenuButton(ash::Runtime& rt);
     void click(ash::Input& in, ash::Vec2 at);
     void house(ash::Runtime& rt);
     void enterHouse(ash::Scene& scene);
@@ -83,6 +92,27 @@ private:
     void releaseAll(ash::Input& in);
     void noteDeath(ash::Scene& scene);
     void noteTaken();
+    // The house's doors and enemies, gathered once per house so a frame allocates nothing.
+    void gather(ash::Scene& scene);
+    struct Door;
+    // The first closed door the path ahead passes through, within `within` metres of walking.
+    const Door* doorAhead(ash::Vec3 feet, float within) const;
+    // Stands back from a closed door on the path, looks at it and presses E; waits while it swings.
+    void openDoor(ash::Runtime& rt, const Door& door, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3 forward);
+    // An open leaf stands a metre into the room, where the mesh knows nothing of it: the path
+    // ahead goes round its free end.
+    void avoidLeaves(ash::Vec3 feet);
+    // Under a hiding place while a chaser hunts the bot: go there, crouch, crawl in, wait, crawl
+    // out. True when it took this frame's input.
+    bool hide(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3 forward);
+    // The nearest chaser that sees the player, and how far (1e30 when none).
+    float chaserNear(ash::Vec3 feet, ash::Vec3* at) const;
+    // The gun's charge as its gauge shows it (0 without a gun).
+    float gunEnergy() const;
+    // Some step of the path comes within `within` metres of p (on its floor).
+    static bool pathPasses(const ash::NavPath& path, ash::Vec3 p, float within);
+    // The path's next corner is behind the bot.
+    bool cornerPassed(ash::Vec3 feet) const;
 
     std::uint64_t rng_;
     Mode mode_;
@@ -99,6 +129,32 @@ private:
     ash::Vec2 fiddleAt_{0};
 
     // House state.
+    struct Door {
+        ash::Ref<ash::SceneObject> leaf;   // the swinging object the ray meets
+        ash::Ref<ash::Component> swing;    // OpenCloseDoors or EnterDoor
+        bool once = false;                 // an EnterDoor: opens once, stays open
+        ash::Vec3 mid{0};                  // the doorway's middle at floor height
+        ash::Vec3 normal{0, 0, 1};         // across the doorway, level
+        ash::Vec3 hinge{0};                // where the leaf turns, at floor height
+        float reach = 1.0f;                // the leaf's length from the hinge
+        bool closed() const;               // shut, or still swinging
+    };
+    std::vector<Door> doors_;
+    std::vector<ash::Ref<ash::Component>> chasers_, vornas_, thaelis_, guns_;
+    std::vector<ash::Ref<ash::SceneObject>> places_;  // where to run to
+    std::vector<ash::Ref<ash::SceneObject>> hides_;   // the middles of the hiding places
+    enum class Hide { No, Going, Under, Leaving } hiding_ = Hide::No;
+    ash::Ref<ash::SceneObject> hideAt_;
+    ash::Vec3 hideFrom_{0};         // where the mesh ends beside it: the way in and out
+    double hideSince_ = -1, unseenSince_ = -1;
+    std::map<std::uint64_t, double> hideSkipUntil_;
+    std::vector<ash::Vec3> enemyAt_;                   // scratch: the enemies' feet
+    std::vector<char> wasKnockedOut_;                  // per chaser, last frame
+    bool gathered_ = false;
+    const Door* doorAt_ = nullptr;  // the door being opened
+    double doorSince_ = -1;
+    double doorWaitUntil_ = -1;  // a door that opens once is swinging: stand still until then
+    std::map<std::uint64_t, double> doorSkipUntil_;  // doors that would not open, left alone until
     Goal goal_;
     bool haveGoal_ = false;
     double replanAt_ = 0, useSince_ = -1, lastTapAt_ = -1;
@@ -109,11 +165,15 @@ private:
     double unstickUntil_ = -1;
     int strafeKey_ = 0;
     bool dead_ = false;
+    bool leaving_ = false;
     std::map<std::uint64_t, double> skipUntil_;  // object ids the bot gave up on, until a time
     std::vector<int> held_;                      // keys held this frame (ash::Key values)
     float degPerPixel_ = 0.35f;                  // learnt from how the view answers the mouse
     float sentX_ = 0;
     float lastYaw_ = 0;
+    float sentY_ = 0;      // the pitch change asked for last frame, in pixels
+    float lastPitch_ = 0;
+    float pitchSign_ = 1;  // -1 once the view is seen to answer the mouse upside down ("InvertY")
     bool hasLastYaw_ = false;
     ash::Ref<ash::SceneObject> tapped_;  // the last thing E was pressed at
     std::string tappedTag_;

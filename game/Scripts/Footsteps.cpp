@@ -14,10 +14,12 @@ void Footsteps::describe(ash::TypeBuilder<Footsteps>& t) {
         .field("Tile", &Footsteps::Tile)
         .field("Floor", &Footsteps::Floor)
         .field("volume", &Footsteps::volume)
+        .field("Source", &Footsteps::Source)
         .method("Step", &Footsteps::Step);
 }
 
 ash::audio::AudioSource* Footsteps::source() {
+    if (Source) return Source.get();
     auto* s = getComponent<ash::audio::AudioSource>();
     if (!s) reportMissing("AudioSource", "is not on the object; the steps are silent");
     return s;

@@ -100,6 +100,22 @@ def check(rooms, stairs, max_runs=400):
         for lo, hi, room, item in boxes:
             if hi[1] > y + 0.05 and lo[1] < y + L.DOOR_H and overlaps(lo, hi, zone):
                 faults.append("%s: %s blocks the doorway %s" % (room, item, d["name"]))
+        if d["tag"] == "ExitDoor":
+            continue
+        # Open, the leaf stands a door's width into the room on its swing side (south of a wall
+        # along x, west of one along z), where the navigation mesh knows nothing of it: the way
+        # round its free end must stay wider than the player.
+        # The way round: the strip a player's width plus a margin wide beyond the free end.
+        r = 2 * L.PLAYER_RADIUS + L.LEAF_MARGIN
+        if d["axis"] == "x":
+            hinge = d["along"] - half
+            zone = (hinge - r, hinge + r, d["at"] - L.DOOR_W - r, d["at"] - L.DOOR_W)
+        else:
+            hinge = d["along"] + half
+            zone = (d["at"] - L.DOOR_W - r, d["at"] - L.DOOR_W, hinge - r, hinge + r)
+        for lo, hi, room, item in boxes:
+            if hi[1] > y + 0.05 and lo[1] < y + L.DOOR_H and overlaps(lo, hi, zone):
+                faults.append("%s: %s leaves no way round the open door of %s" % (room, item, d["name"]))
     # Rooms joined by doorways and stairs, from the player's start.
     links = {r["name"]: set() for r in L.ROOMS}
     for d in ways:
@@ -151,12 +167,36 @@ def check(rooms, stairs, max_runs=400):
 
     for name, pos, tag, room in P.sites():
         place_ok("spawn point", name, pos, None, 0.05)
+    # A fair start: the enemies begin and patrol away from the player's start.
+    sx, sy, sz = L.PLAYER_START
+    start_level = P.level_of_height(sy)
+    for table in (P.patrol(), P.respawn()):
+        for who, pts in table.items():
+            for name, pos, room in pts:
+                away = math.hypot(pos[0] - sx, pos[2] - sz)
+                if room == start:
+                    faults.append("point %s lies in the player's start room %s" % (name, room))
+                elif P.level_of_height(pos[1]) == start_level and away < L.ENEMY_CLEAR:
+                    faults.append("point %s is %.1f m from the player's start (at least %.1f m)" %
+                                  (name, away, L.ENEMY_CLEAR))
+    starts = [(who, pts[0]) for who, pts in P.patrol().items()] + [("Vorna", p) for p in P.respawn()["Vorna"]]
+    for who, (name, pos, room) in starts:
+        away = math.dist(pos, L.PLAYER_START)
+        if away < L.ENEMY_START_CLEAR:
+            faults.append("%s may start at %s, %.1f m from the player's start (at least %.1f m)" %
+                          (who, name, away, L.ENEMY_START_CLEAR))
     for table in (P.patrol(), P.respawn()):
         for who, pts in table.items():
             for name, pos, room in pts:
                 place_ok("point", name, pos, room, L.PLAYER_RADIUS + 0.05)
     for name, pos, room in P.trap_spots():
         place_ok("trap spot", name, pos, room, 0.35)
+    # A power point is used standing in front of it (E held while looking at it): that floor is free.
+    for name, pos, yaw, room in P.power_points():
+        out = (math.sin(math.radians(yaw)), math.cos(math.radians(yaw)))
+        front = (pos[0] + out[0] * 0.6, P.level_y(L.ROOMS[[r["name"] for r in L.ROOMS].index(room)]["level"]),
+                 pos[2] + out[1] * 0.6)
+        place_ok("the floor in front of", name, front, room, L.PLAYER_RADIUS)
 
     # Placement: every run must place the eight books and every key, with the spawner's own
     # settings where the presentation gives them (else the defaults: 6 m, a key per locked door).

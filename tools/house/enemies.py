@@ -13,19 +13,25 @@ arms, Thaelis pale and legless, floating above the floor.
 """
 import math
 
+from . import layout as L
 from . import output
 from . import points as P
 from .common import comp, obj
 from .sounds import Lcg, wav_bytes
 
-# Points on the one floor of the house (feet height 0), clear of furniture, all where an agent
-# can walk from the hall: the living room's doorways are too narrow beside its furniture, and
-# the kitchen and bedroom doors start locked.
 # The house's patrol and respawn points (layout.PATROL, layout.RESPAWN, also under Points/): each
-# enemy starts at its first patrol point.
+# enemy starts at its first, across the house, turned away from the player's start.
 PATROL = {who: [p for _, p, _ in pts] for who, pts in P.patrol().items()}
 RESPAWN = {who: [p for _, p, _ in pts] for who, pts in P.respawn().items()}
-START = {"Mom": (PATROL["Mom"][0], 180), "Baby": (PATROL["Baby"][0], 0), "Vorna": (PATROL["Vorna"][0], -90)}
+
+
+def facing_away(p):
+    """The yaw (degrees, 0 = +Z) that turns a figure at p away from the player's start."""
+    sx, _, sz = L.PLAYER_START
+    return round(math.degrees(math.atan2(p[0] - sx, p[2] - sz)), 1)
+
+
+START = {who: (PATROL[who][0], facing_away(PATROL[who][0])) for who in ("Mom", "Baby", "Vorna")}
 THAELIS_HOME = (17.0, 1.0, 0.0)  # out of sight, outside the house, until she is sent near the player
 THAELIS_PIVOT = 1.0              # her pivot (the one point that counts as seen) is chest high
 
@@ -147,7 +153,24 @@ def ragdoll_template(h, name):
 
 
 def points(name, kind, pts):
-    return obj(name + kind, children=[obj("%s%d" % (kind, i + 1), position=p) for i, p in enumerate(pts)])
+    # Turned away from the player's start: Vorna takes a spawn point's rotation with its position.
+    return obj(name + kind, children=[obj("%s%d" % (kind, i + 1), position=p, rotation=(0, facing_away(p), 0))
+                                      for i, p in enumerate(pts)])
+
+
+# Footfalls: the house's step sounds, heard in the room and a little beyond (Baby's lighter).
+STEP_CLIPS = {k: ["sounds/house/step-%s-%d.wav" % (s, i + 1) for i in range(3)]
+              for k, s in (("Wood", "wood"), ("Carpet", "carpet"), ("Tile", "tile"))}
+STEP_VOLUME = {"Mom": 0.55, "Baby": 0.35, "Vorna": 0.5}
+
+
+def footsteps(root, name):
+    """The body's Footsteps and the `Feet` object its steps play on."""
+    steps = comp("Footsteps", Player=root, Floor=["Default"], volume=STEP_VOLUME[name], Source=root + "/Feet",
+                 **STEP_CLIPS)
+    feet = obj("Feet", components=[comp("AudioSource", volume=STEP_VOLUME[name], spatialBlend=1, minDistance=1.5,
+                                        maxDistance=14)])
+    return steps, feet
 
 
 def chaser(h, name, speed_note=None):
@@ -157,6 +180,7 @@ def chaser(h, name, speed_note=None):
     pos, yaw = START[name]
     r = max(0.22, f["w"] * 0.65)
     reach = 0.45 if name == "Baby" else 0.4
+    steps, feet = footsteps(root, name)
 
     def hand(arm):
         return obj("Hand", position=(0, -arm, 0), layer="Enemy", components=[
@@ -167,6 +191,7 @@ def chaser(h, name, speed_note=None):
              defaultClip="Idle", playAutomatically=True),
         comp("Hit", CameraShake="Player/Head/CameraPivot", HitUI="UI/HitOverlay"),
         comp("AudioSource", clip="sounds/house/enemies/blow.wav", volume=0.8, spatialBlend=1),
+        steps,
     ], children=[rig(h, name, hand=hand)])
     n = len(PATROL[name])
     return obj(name, position=pos, rotation=(0, yaw, 0), layer="Enemy", components=[
@@ -188,6 +213,7 @@ def chaser(h, name, speed_note=None):
     ], children=[
         body,
         obj("DoorRay", position=(0, min(1.0, f["h"] * 0.5), 0.2)),
+        feet,
         obj("ChaseCue", active=False, components=[
             comp("AudioSource", clip="sounds/house/enemies/chase-cue.wav", loop=True, volume=0.55, playOnEnable=True,
                  spatialBlend=0.3)]),
@@ -200,11 +226,13 @@ def vorna(h):
     f = dims(name)
     pos, yaw = START[name]
     head = root + "/Body/Pelvis/Torso/Head"
+    steps, feet = footsteps(root, name)
     body = obj("Body", components=[
         comp("AnimationPlayer", clips=["anim/enemies/%s.json" % c for c in
                                        ("VornaWalk", "VornaIdle", "VornaLook", "VornaHit", "VornaShock")],
              defaultClip="idle", playAutomatically=True),
         comp("AudioSource", volume=0.9, spatialBlend=0.8, maxDistance=25),  # her voice lines
+        steps,
     ], children=[rig(h, name)])
     return obj("VornaParent", active=False, position=pos, rotation=(0, yaw, 0), layer="Enemy", components=[
         comp("CapsuleShape", center=[0, f["h"] / 2, 0], radius=0.3, height=f["h"]),
@@ -229,7 +257,9 @@ def vorna(h):
     ], children=[
         body,
         obj("DoorRay", position=(0, 1.0, 0.2)),
-        obj("TrapSpot", position=(0, 0, -0.6)),
+        feet,
+        # At her feet, the one spot sure to be floor: a spot behind her went into the wall at her back.
+        obj("TrapSpot", position=(0, 0, 0)),
         obj("HitVolume", layer="Enemy", components=[
             comp("CapsuleShape", center=[0, f["h"] * 0.55, 0], radius=0.4, height=f["h"] * 0.7, isTrigger=True),
             comp("hitElectric", vorna=root)]),
@@ -302,7 +332,9 @@ def rot(path, keys):
 def walk(name, period, swing, lean, arms=None):
     q = period / 4
     arms = swing * 0.8 if arms is None else arms
-    return clip(name, period, "loop", [
+    # A foot lands at each end of the legs' swing: Step() (Footsteps on the body) sounds it.
+    return clip(name, period, "loop", events=[{"time": 0.0, "method": "Step"}, {"time": 2 * q, "method": "Step"}],
+                curves=[
         rot(P + "/LegL", [(0, swing, 0, 0), (2 * q, -swing, 0, 0), (period, swing, 0, 0)]),
         rot(P + "/LegR", [(0, -swing, 0, 0), (2 * q, swing, 0, 0), (period, -swing, 0, 0)]),
         rot(T, [(0, lean, -3, 0), (2 * q, lean, 3, 0), (period, lean, -3, 0)]),
@@ -322,15 +354,18 @@ def idle(name, lean=4):
 
 def clips():
     return {
-        # The chasers: a stiff, lurching walk; the attack raises the right arm and brings it down
-        # across the player at 0.45 s (the moment of the blow).
+        # The chasers: a stiff, lurching walk; the attack raises the right arm high, holds it, and
+        # brings it down across the player at 0.75 s (the moment of the blow), then recovers:
+        # one blow in 1.5 s, so a player struck once can still break away.
         "anim/enemies/Walk.json": walk("Walk", 1.0, 28, 8),
         "anim/enemies/Idle.json": idle("Idle"),
-        "anim/enemies/Attack.json": clip("Attack", 0.9, "loop", [
-            rot(T, [(0, 8, 0, 0), (0.3, -6, 10, 0), (0.5, 22, -12, 0), (0.9, 8, 0, 0)]),
-            rot(T + "/ArmR", [(0, 0, 0, 0), (0.3, -165, 0, 15), (0.5, -70, 0, -10), (0.9, 0, 0, 0)]),
-            rot(T + "/ArmL", [(0, -30, 0, 0), (0.45, -80, 0, 0), (0.9, -30, 0, 0)]),
-        ], events=[{"time": 0.45, "method": "Beat"}]),
+        "anim/enemies/Attack.json": clip("Attack", 1.5, "loop", [
+            rot(T, [(0, 8, 0, 0), (0.45, -6, 10, 0), (0.62, -8, 12, 0), (0.8, 22, -12, 0), (1.1, 14, -6, 0),
+                    (1.5, 8, 0, 0)]),
+            rot(T + "/ArmR", [(0, 0, 0, 0), (0.45, -165, 0, 15), (0.62, -170, 0, 18), (0.8, -70, 0, -10),
+                              (1.1, -30, 0, -5), (1.5, 0, 0, 0)]),
+            rot(T + "/ArmL", [(0, -30, 0, 0), (0.75, -80, 0, 0), (1.5, -30, 0, 0)]),
+        ], events=[{"time": 0.75, "method": "Beat"}]),
         "anim/enemies/Shock.json": clip("Shock", 2.5, "once", [
             rot(T, [(0, 0, 0, 0), (0.1, -15, 0, 8), (0.2, 10, 0, -8), (0.3, -12, 0, 6), (0.5, 12, 0, -6),
                     (1.2, 35, 0, 4), (2.5, 60, 0, 0)]),

@@ -41,11 +41,13 @@ SIGHT_LAYERS = ["Default", "Walls", "Furniture", "Enemy", "Interactable", "Door"
 
 PLAYER_START = (0.0, 0.0, -7.0)   # feet, at the south end of the hall, looking north
 PLAYER_HEIGHT, PLAYER_RADIUS = 1.8, 0.3
+PLAYER_STEP = 0.3   # the highest ledge the player walks up (a stair's 0.19 m, not the side of the second step)
 CROUCH_HEIGHT = 1.0
 EYE_STAND, EYE_CROUCH = 1.6, 0.8
 CROUCH_TIME = 0.25
 DOOR_MARGIN = 0.3   # a doorway is at least the player's width plus this
 DOOR_CLEAR = 1.0    # furniture keeps this far from a doorway on both sides (the leaf swings there)
+LEAF_MARGIN = 0.2   # beyond the player's width, free floor round an open leaf's free end
 
 # The house's settings at start. The game controller sets the fog colour and distances from the
 # stored settings when the scene is created; these are what a bare load shows.
@@ -90,8 +92,8 @@ ROOMS = [
                                  collider=False, shadows=False)),
         ("light", "TvGlow", dict(pos=(3.0, 0.9, 1.1), color=[0.45, 0.6, 1.0], intensity=1.0, rng=4.0)),
         ("table", "CoffeeTable", dict(center=(3.0, 0, 1.6), w=1.1, d=0.6, h=0.42, material="darkwood")),
-        ("sofa", "Sofa", dict(center=(3.0, 0, 3.0), yaw=180)),
-        ("sofa", "Armchair", dict(center=(1.5, 0, 3.6), yaw=90)),
+        ("sofa", "Sofa", dict(center=(3.0, 0, 2.6), yaw=180)),
+        ("sofa", "Armchair", dict(center=(1.2, 0, 0.65), yaw=0)),
         ("cabinet", "Bookshelf", dict(center=(5.75, 0, 3.9), size=(0.35, 2.0, 1.6), top="darkwood")),
         ("table", "MapTable", dict(center=(4.0, 0, 4.4), w=0.6, d=0.6, h=0.7)),
         ("floor_lamp", "FloorLamp", dict(pos=(0.45, 0, 4.5))),
@@ -99,9 +101,9 @@ ROOMS = [
     room("Library", "Ground", (-14.0, -7.5, -8.0, -3.0), "planks", AMBER, intensity=1.2, furniture=[
         ("cabinet", "ShelfWest", dict(center=(0.2, 0, 2.5), size=(0.35, 2.2, 3.0), top="darkwood")),
         ("cabinet", "ShelfSouth", dict(center=(3.0, 0, 0.2), size=(3.0, 2.2, 0.35), top="darkwood")),
-        ("sofa", "ReadingChair", dict(center=(4.8, 0, 3.6), yaw=-90)),
-        ("table", "ReadingTable", dict(center=(3.0, 0, 3.0), w=1.2, d=0.7, h=0.74)),
-        ("shaded_lamp", "ReadingLamp", dict(pos=(3.0, 0.85, 3.0), color=AMBER, intensity=0.9, rng=3.5,
+        ("sofa", "ReadingChair", dict(center=(4.25, 0, 2.9), yaw=-90)),
+        ("table", "ReadingTable", dict(center=(3.0, 0, 2.4), w=1.2, d=0.7, h=0.74)),
+        ("shaded_lamp", "ReadingLamp", dict(pos=(3.0, 0.85, 2.4), color=AMBER, intensity=0.9, rng=3.5,
                                             shade="paper")),
     ]),
     room("Dining", "Ground", (-7.5, -1.5, -3.0, 2.0), "planks", WARM, furniture=[
@@ -182,7 +184,7 @@ ROOMS = [
         ("light", "MoonFill", dict(pos=(3.5, 2.4, 3.0), color=MOON, intensity=1.3, rng=6.5)),
     ]),
     room("SewingRoom", "Upper", (-14.0, -7.5, -8.0, -3.0), "carpet", DIM, intensity=0.85, furniture=[
-        ("table", "SewingTable", dict(center=(3.0, 0, 3.5), w=1.2, d=0.6, h=0.76)),
+        ("table", "SewingTable", dict(center=(3.0, 0, 2.5), w=1.2, d=0.6, h=0.76)),
         ("cabinet", "DressForm", dict(center=(5.6, 0, 4.3), size=(0.4, 1.5, 0.4), material="pale")),
         ("cabinet", "Drawers", dict(center=(0.3, 0, 3.0), size=(0.45, 1.0, 1.2))),
     ]),
@@ -205,7 +207,7 @@ ROOMS = [
         ("cabinet", "Rack", dict(center=(3.2, 0, 5.7), size=(2.0, 1.8, 0.4), material="wood")),
     ]),
     room("ChildRoom", "Upper", (1.5, 7.5, -8.0, -3.0), "planks", MOON, intensity=0.8, furniture=[
-        ("loft_bed", "BunkBed", dict(bed={"x0": 3.6, "x1": 5.8, "z0": 3.5, "z1": 4.7, "under": 1.25, "deck": 0.12})),
+        ("loft_bed", "BunkBed", dict(bed={"x0": 3.6, "x1": 5.8, "z0": 3.85, "z1": 4.85, "under": 1.25, "deck": 0.12})),
         ("cabinet", "Desk", dict(center=(0.4, 0, 4.3), size=(0.6, 0.7, 1.0), material="toy")),
         ("night_light", "NightLight", dict(pos=(3.2, 0.3, 4.8))),
     ]),
@@ -329,27 +331,32 @@ SITE_POINTS = 7          # one in the middle, six around it
 SITE_RADIUS = 0.28
 LOCKED_ROOMS = {"Study", "SpareRoom", "Workshop"}   # behind "doorLocked" doors: their points are "locked"
 
-# Patrol and respawn points per enemy: (room, local x, local z). Each starts at its first.
+# Patrol and respawn points per enemy: (room, local x, local z). Each starts at its first, across
+# the house from the player's start; no point lies in the start room or within ENEMY_CLEAR of the
+# start on its level (check.py refuses that), so a run begins unseen and the patrols go round
+# the rooms, not up and down the hall the player starts in.
+ENEMY_CLEAR = 6.0          # metres from the player's start, on the start's level
+ENEMY_START_CLEAR = 12.0   # metres from the player's start to each enemy's first point and Vorna's
+                           # respawn points (she starts at one of them)
 PATROL = {
-    "Mom": [("Kitchen", 9.0, 3.8), ("Hall", 0.8, 2.0), ("Dining", 4.0, 1.5), ("Living", 0.7, 1.5),
-            ("Library", 4.5, 1.5), ("BackStairs", 3.0, 1.5), ("Parlour", 1.5, 4.0), ("Laundry", 3.0, 2.0),
-            ("Conservatory", 3.0, 3.0), ("GuestBedroom", 2.0, 2.0), ("Hall", 0.8, 13.0)],
-    "Baby": [("Landing", 0.8, 1.0), ("Landing", 0.8, 13.5), ("Nursery", 5.0, 3.5), ("SewingRoom", 2.0, 1.5),
-             ("Linen", 3.0, 2.0), ("BackLanding", 3.5, 1.5), ("MasterBedroom", 3.0, 2.5), ("Storeroom", 3.0, 3.0),
-             ("ChildRoom", 2.0, 1.5), ("UpperBath", 3.0, 2.5), ("Playroom", 4.5, 3.0), ("GuestRoom", 2.0, 2.5),
-             ("Office", 4.5, 4.5)],
-    "Vorna": [("Cellar", 10.0, 2.0), ("Kitchen", 11.0, 2.0), ("Living", 5.0, 2.2), ("Hall", 0.8, 10.0),
-              ("Cellar", 2.0, 3.0), ("Boiler", 4.5, 3.5), ("Storage", 6.0, 2.5), ("ColdRoom", 2.0, 4.0),
-              ("Landing", 0.8, 6.0), ("MasterBedroom", 1.5, 3.5), ("Playroom", 2.0, 3.5), ("Parlour", 4.0, 2.0)],
+    "Mom": [("Kitchen", 3.0, 3.5), ("Dining", 4.0, 1.5), ("Library", 4.5, 1.5), ("BackStairs", 3.0, 1.5),
+            ("Kitchen", 9.0, 3.8), ("Parlour", 1.5, 4.0), ("Laundry", 3.0, 2.0), ("Conservatory", 3.0, 3.0),
+            ("GuestBedroom", 2.0, 2.0)],
+    "Baby": [("Office", 4.5, 4.5), ("Playroom", 4.5, 3.0), ("GuestRoom", 2.0, 2.5), ("Landing", 0.8, 13.5),
+             ("MasterBedroom", 3.0, 2.5), ("Storeroom", 3.0, 3.0), ("BackLanding", 3.5, 1.5), ("SewingRoom", 2.0, 1.5),
+             ("Linen", 3.0, 2.0), ("UpperBath", 3.0, 2.5), ("Nursery", 5.0, 3.5), ("ChildRoom", 2.0, 1.5)],
+    "Vorna": [("Cellar", 2.0, 3.0), ("Cellar", 10.0, 2.0), ("Kitchen", 11.0, 2.0), ("Library", 3.0, 1.5),
+              ("Boiler", 4.5, 3.5), ("Storage", 6.0, 2.5), ("ColdRoom", 2.0, 4.0), ("Landing", 0.8, 6.0),
+              ("MasterBedroom", 1.5, 3.5), ("Playroom", 2.0, 3.5), ("Parlour", 4.0, 2.0), ("GuestRoom", 3.5, 3.5)],
 }
 RESPAWN = {
     "Mom": [("Kitchen", 10.5, 1.0), ("Library", 1.5, 4.2), ("GuestBedroom", 1.5, 1.0)],
     "Baby": [("Nursery", 5.0, 1.0), ("Storeroom", 1.5, 1.5), ("Office", 1.0, 1.0)],
-    "Vorna": [("Cellar", 12.0, 1.0), ("Boiler", 5.5, 1.0), ("SewingRoom", 1.5, 1.2)],
+    "Vorna": [("Cellar", 9.0, 3.0), ("Boiler", 1.5, 3.5), ("SewingRoom", 1.5, 1.2)],
 }
 # Power points (tag "electric"): (room, wall side "n"/"s"/"e"/"w", position along that wall, local).
-POWER_POINTS = [("Laundry", "w", 2.5), ("Kitchen", "s", 6.0), ("Workshop", "s", 6.0), ("ChildRoom", "s", 1.0),
-                ("Boiler", "e", 1.5), ("Office", "e", 2.0)]
+POWER_POINTS = [("Laundry", "w", 2.5), ("Kitchen", "s", 9.5), ("Workshop", "s", 6.0), ("ChildRoom", "s", 1.0),
+                ("Boiler", "e", 1.5), ("Office", "e", 3.6)]
 # Bear-trap spots: (room, local x, local z).
 TRAP_SPOTS = [("Hall", 0.8, 5.0), ("Landing", 0.8, 11.0), ("Cellar", 6.0, 2.0), ("Dining", 4.5, 2.5),
               ("BackLanding", 4.0, 1.0), ("Kitchen", 6.0, 1.5), ("Storage", 5.5, 2.5), ("Playroom", 1.5, 1.5)]

@@ -105,6 +105,22 @@ def trap_spots():
     return [("Trap%d" % (i + 1), world(room, lx, lz), room) for i, (room, lx, lz) in enumerate(L.TRAP_SPOTS)]
 
 
+def hiding_places():
+    """The floor in the middle of each hiding place (a crouched player there is under cover):
+    (name, world position, room)."""
+    rooms = {r["name"]: r for r in L.ROOMS}
+    out = []
+    for room, piece in L.HIDING_PLACES:
+        kind, _, args = next(f for f in rooms[room]["furniture"] if f[1] == piece)
+        if "bed" in args:
+            b = args["bed"]
+            lx, lz = (b["x0"] + b["x1"]) / 2, (b["z0"] + b["z1"]) / 2
+        else:
+            lx, _, lz = args["center"]
+        out.append((room + piece, world(room, lx, lz), room))
+    return out
+
+
 # Paths of the point groups in the scene, for the other areas' references.
 POINTS_ROOT = "Points"
 

@@ -38,7 +38,7 @@ def player(h):
     head = obj("Head", position=(0, EYE_STAND, 0), children=[pivot])
     return obj("Player", tag="Player", layer="Player", position=PLAYER_START, components=[
         comp("CharacterMover", height=PLAYER_HEIGHT, radius=PLAYER_RADIUS, center=[0, PLAYER_HEIGHT / 2, 0],
-             stepOffset=0.3, slopeLimit=45),
+             stepOffset=L.PLAYER_STEP, slopeLimit=45),
         comp("FirstPersonController", gravity=-9.81, joystick="UI/JoystickArea/Joystick", Layer=["Furniture"],
              CameraPivot="Player/Head/CameraPivot", minLookAngle=-90, maxLookAngle=90),
         comp("AnimationPlayer", clips=["anim/player/Crouch.json", "anim/player/Stand.json"],
@@ -377,7 +377,7 @@ def doors(h):
 
 def point_groups(h):
     """Every named place of the house, grouped: spawn sites, patrol and respawn points, power
-    points, bear-trap spots."""
+    points, bear-trap spots, hiding places."""
     spawns = [obj(n, position=p, tag=t) for n, p, t, _ in P.sites()]
     # Groups named "MomPatrol", not "Mom": the enemies' own objects are found by name.
     patrol = [obj(who + "Patrol", children=[obj(n, position=p) for n, p, _ in pts]) for who, pts in P.patrol().items()]
@@ -385,9 +385,10 @@ def point_groups(h):
                for who, pts in P.respawn().items()]
     power = [h.socket(n, p, yaw) for n, p, yaw, _ in P.power_points()]
     traps = [obj(n, position=p) for n, p, _ in P.trap_spots()]
+    hides = [obj(n, position=p) for n, p, _ in P.hiding_places()]
     return obj(P.POINTS_ROOT, children=[
         obj("ItemSpawns", children=spawns), obj("Patrol", children=patrol), obj("Respawn", children=respawn),
-        obj("PowerPoints", children=power), obj("TrapSpots", children=traps)])
+        obj("PowerPoints", children=power), obj("TrapSpots", children=traps), obj("HidingPlaces", children=hides)])
 
 
 def drones():
@@ -414,7 +415,8 @@ def scene(h):
         comp("EnvironmentSettings", fog=True, ambientLight=AMBIENT, **FOG),
         comp("PostEffects", enabled=False, exposure=1.05, contrast=1.15, saturation=0.7,
              tint=[0.95, 1.0, 0.9], vignette=0.55, grain=0.08, dither=True, ditherLevels=32),
-        comp("NavMeshSettings", layers=L.NAV_LAYERS, bakedFile="nav/Scene.nav"),
+        # Climbing no higher than the player, the mesh never leads onto a flight from its side.
+        comp("NavMeshSettings", layers=L.NAV_LAYERS, bakedFile="nav/Scene.nav", agentClimb=L.PLAYER_STEP),
         comp("AudioSource", clip="sounds/house/house-drone.wav", loop=True, volume=0.12, playOnEnable=True)],
         children=[drones()])
     return {

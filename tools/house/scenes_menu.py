@@ -323,6 +323,12 @@ CAPTIONS = {
     "door-close": "[a door shuts]",
     "door-locked": "[the door rattles: locked]",
     "trap-snap": "[a bear trap snaps shut]",
+    # The enemies (sounds/house/enemies/).
+    "chase-cue": "[a low pulse quickens: you have been seen]",
+    "vorna-roar": "[Vorna roars]",
+    "vorna-voice1": "[Vorna sings, low and breathy]",
+    "vorna-voice2": "[Vorna whispers a wordless tune]",
+    "vorna-voice3": "[Vorna hums, close by]",
 }
 
 

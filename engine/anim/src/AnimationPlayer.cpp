@@ -46,6 +46,7 @@ struct AnimationPlayer::Binding {
     Ref<Transform> transform;
     Ref<Component> owner;   // Field: the component holding the field
     float* dst = nullptr;   // Field: the floats, alive while owner is
+    bool tracked = false;   // Field: a Tracked one, whose writes are counted
     // Blend accumulators of one step.
     float acc[4] = {0, 0, 0, 0};
     Quat q{0, 0, 0, 0};
@@ -334,6 +335,7 @@ int AnimationPlayer::bindingFor(const Curve& c) {
         return fail(fmt::format("{}.{} takes {} values a key, the curve has {}", c.component, c.field, width, c.width));
     b.owner = comp;
     b.dst = static_cast<float*>(f->ptr(*comp));
+    b.tracked = f->type->tracked;
     b.width = width;
     b.valid = true;
     return index;
@@ -486,6 +488,7 @@ void AnimationPlayer::applyPose() {
                 break;
             case CurveTarget::Field:
                 for (int k = 0; k < b.width; ++k) b.dst[k] = b.acc[k] * inv;
+                if (b.tracked) noteTrackedWrite();
                 break;
         }
     }

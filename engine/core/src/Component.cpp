@@ -1,4 +1,5 @@
 #include <ash/core/Component.h>
+#include "Pool.h"
 #include <ash/core/Membership.h>
 #include <ash/core/Runtime.h>
 #include <ash/core/Scene.h>
@@ -6,6 +7,11 @@
 #include <ash/log/Log.h>
 
 namespace ash {
+
+void* Component::operator new(std::size_t size) { return poolAllocate(PoolFamily::Components, size); }
+void Component::operator delete(void* p, std::size_t size) noexcept { poolFree(PoolFamily::Components, p, size); }
+
+// ---- components --------------------------------------------------------------------------------
 
 Component::~Component() {
     if (indexKind_) object_->scene().unindex(*this);
@@ -27,14 +33,16 @@ void Component::setEnabled(bool on) {
 std::string Component::label() const { return type().name + " on '" + object_->path() + "'"; }
 
 bool Component::hasReported(std::string_view field) const {
-    for (const auto& f : reported_)
+    if (!reported_) return false;
+    for (const auto& f : *reported_)
         if (f == field) return true;
     return false;
 }
 
 bool Component::reportMissing(std::string_view field, std::string_view what) const {
     if (hasReported(field)) return false;
-    reported_.emplace_back(field);
+    if (!reported_) reported_ = std::make_unique<std::vector<std::string>>();
+    reported_->emplace_back(field);
     // Appended piece by piece: `" " + std::string` trips a false -Wrestrict in GCC 12 at -O3.
     std::string msg = label();
     msg.append(": ").append(field);

@@ -50,7 +50,7 @@ SceneObject& Scene::createTemplate(std::string name) {
 std::vector<SceneObject*> Scene::roots() const {
     std::vector<SceneObject*> out;
     for (auto& o : objects_)
-        if (!o->parent() && !o->template_) out.push_back(o.get());
+        if (!o->transform_->parent_ && !o->template_) out.push_back(o.get());
     return out;
 }
 

@@ -2,7 +2,12 @@
 #include <ash/core/SceneObject.h>
 #include <ash/log/Log.h>
 
+#include "Pool.h"
+
 namespace ash {
+
+void* SceneObject::operator new(std::size_t size) { return poolAllocate(PoolFamily::Objects, size); }
+void SceneObject::operator delete(void* p, std::size_t size) noexcept { poolFree(PoolFamily::Objects, p, size); }
 
 SceneObject::SceneObject(Scene& scene, std::string name) : name_(std::move(name)), scene_(&scene) {
     auto t = std::unique_ptr<Component>(new Transform());
@@ -21,11 +26,6 @@ bool SceneObject::isTemplate() const {
     const SceneObject* o = this;
     while (o->parent()) o = o->parent();
     return o->template_;
-}
-
-SceneObject* SceneObject::parent() const {
-    Transform* p = transform_->parent();
-    return p ? &p->object() : nullptr;
 }
 
 std::vector<SceneObject*> SceneObject::children() const {

@@ -45,6 +45,9 @@ struct AgentState {
     int index = -1;          // in the crowd
     bool hasTarget = false;  // a destination is set (kept across re-bakes)
     Vec3 requested{0};       // the destination last sent to the crowd as a new search
+    Vec3 doorAt{0};          // the middle of the closed doorway it is held before
+    float blocked = 0;       // seconds without headway with another agent against it
+    float passing = 0;       // seconds left walking through the other agents (see update)
     Vec3 lastWritten{0};     // the position last written to the transform
     float yaw = 0;
     bool warned = false;
@@ -103,7 +106,10 @@ private:
     void applyLock(DoorState& d, bool locked);
     unsigned short avoidBits(const DoorState& d) const;
     void setFilters();
-    bool heldByDoor(const dtCrowdAgent& ag, const NavAgent& a) const;
+    // A closed door within reach on the agent's corridor; `doorAt` gets the doorway's middle.
+    bool heldByDoor(const dtCrowdAgent& ag, const NavAgent& a, Vec3* doorAt = nullptr) const;
+    // One of the agent's neighbours is walking through the others just now.
+    bool neighbourPassing(const dtCrowdAgent& ag) const;
     void params(const NavAgent& a, dtCrowdAgentParams& p, float maxSpeed, bool hold);
     void afterUpdate(AgentState& a);
 

@@ -60,6 +60,8 @@ constexpr float kSameDestination = 0.01f;
 constexpr float kReplanDistance = 0.5f;  // a destination moved further is searched anew
 constexpr float kDoorHold = 0.75f;
 constexpr int kDoorLookAhead = 8;         // polygons of the corridor checked for closed doors
+constexpr float kBlockedFor = 1.5f;       // seconds pressed against another agent without headway
+constexpr float kPassFor = 1.5f;          // then it walks through the others this long
 
 Vec3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
 
@@ -382,7 +384,14 @@ void MeshImpl::setFilters() {
     }
 }
 
-bool MeshImpl::heldByDoor(const dtCrowdAgent& ca, const NavAgent&) const {
+bool MeshImpl::neighbourPassing(const dtCrowdAgent& ca) const {
+    for (int i = 0; i < ca.nneis; ++i)
+        for (const auto& sp : agents_)
+            if (sp->index == ca.neis[i].idx && sp->passing > 0) return true;
+    return false;
+}
+
+bool MeshImpl::heldByDoor(const dtCrowdAgent& ca, const NavAgent&, Vec3* doorAt) const {
     if (doorOfPoly_.empty()) return false;
     const dtPolyRef* p = ca.corridor.getPath();
     const int n = std::min(ca.corridor.getPathCount(), kDoorLookAhead);
@@ -395,7 +404,10 @@ bool MeshImpl::heldByDoor(const dtCrowdAgent& ca, const NavAgent&) const {
         float c[3];
         if (dtStatusFailed(query_->closestPointOnPolyBoundary(p[i], ca.npos, c))) continue;
         const float dx = c[0] - ca.npos[0], dz = c[2] - ca.npos[2];
-        if (dx * dx + dz * dz <= kDoorHold * kDoorHold) return true;
+        if (dx * dx + dz * dz <= kDoorHold * kDoorHold) {
+            if (doorAt) *doorAt = door.transform().pointToWorld(door.center);
+            return true;
+        }
     }
     return false;
 }
@@ -549,7 +561,7 @@ void MeshImpl::update(float dt) {
             if (had) setDestination(a, dest);
         }
         dtCrowdAgent* ca = crowd_->getEditableAgent(a.index);
-        ag.atDoor_ = heldByDoor(*ca, ag);
+        ag.atDoor_ = heldByDoor(*ca, ag, &a.doorAt);
         const bool arrived = ag.hasPath_ && !ag.pathPending_ && ag.stoppingDistance > 0 &&
                              ag.remainingDistance_ <= ag.stoppingDistance;
         const bool hold = ag.isStopped_ || ag.atDoor_ || arrived;
@@ -558,6 +570,11 @@ void MeshImpl::update(float dt) {
             speed = std::min(speed, std::sqrt(2 * ag.acceleration * std::max(0.0f, ag.remainingDistance_ - ag.stoppingDistance)) + 0.05f);
         dtCrowdAgentParams prm;
         params(ag, prm, hold ? 0 : speed, hold);
+        if (a.passing > 0) {
+            // No neighbours: it neither steers round nor is pushed back by the other agents.
+            prm.collisionQueryRange = 0.01f;
+            prm.updateFlags &= static_cast<unsigned char>(~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION));
+        }
         crowd_->updateAgentParameters(a.index, &prm);
         if (hold) {
             dtVset(ca->vel, 0, 0, 0);
@@ -577,7 +594,10 @@ void MeshImpl::update(float dt) {
         a.lastWritten = t.position();
         const bool held = ag.isStopped_ || ag.atDoor_;
         ag.velocity_ = held ? Vec3(0) : toVec(ca.vel);
-        const Vec3 flat(ag.velocity_.x, 0, ag.velocity_.z);
+        // Walking, it turns along its way; held before a closed door, it turns to the door it
+        // waits for (where whoever opens doors for it looks).
+        Vec3 flat(ag.velocity_.x, 0, ag.velocity_.z);
+        if (ag.atDoor_ && !ag.isStopped_) flat = Vec3(a.doorAt.x - pos.x, 0, a.doorAt.z - pos.z);
         if (ag.updateRotation && glm::length(flat) > 0.1f) {
             const Vec3 f = t.forward();
             const float cur = glm::degrees(std::atan2(f.x, f.z));
@@ -586,6 +606,22 @@ void MeshImpl::update(float dt) {
             const float stepDeg = ag.angularSpeed * dt;
             diff = std::clamp(diff, -stepDeg, stepDeg);
             t.setRotation(angleAxisDegrees(cur + diff, vec::up));
+        }
+        // Two agents that meet in a way too narrow for both (a doorway, one going each way) push
+        // against each other for good: the one pressed longest without headway walks through the
+        // others for a moment (never two of them at once).
+        const bool wantsOn = !held && ag.hasPath_ && !ag.pathPending_ && ag.speed > 0.1f &&
+                             ag.remainingDistance_ > std::max(ag.stoppingDistance, 0.1f) + 0.2f;
+        if (a.passing > 0) {
+            a.passing -= dt;
+        } else if (wantsOn && ca.nneis > 0 && glm::length(Vec3(ag.velocity_.x, 0, ag.velocity_.z)) < 0.25f * ag.speed) {
+            a.blocked += dt;
+            if (a.blocked >= kBlockedFor) {
+                a.blocked = 0;
+                if (!neighbourPassing(ca)) a.passing = kPassFor;
+            }
+        } else {
+            a.blocked = 0;
         }
         // Path state, corners and the distance left along them.
         ag.pathPending_ = a.hasTarget && pending(ca);

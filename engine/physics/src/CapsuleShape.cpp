@@ -12,7 +12,7 @@ void CapsuleShape::describeShape(physics::ShapeDesc& d) const {
     d.center = center;
     d.radius = radius;
     d.height = height;
-    d.axis = int(direction);
+    d.axis = int(direction.value());
 }
 
 }  // namespace ash

@@ -261,7 +261,7 @@ ControllerFlags WorldImpl::moveController(CharacterMover& cc, Vec3 delta) {
     if (!s.shape || !s.ownEntry.inWorld) return {};
 
     Transform& t = cc.transform();
-    const Vec3 offset = t.rotation() * cc.center;
+    const Vec3 offset = t.rotation() * cc.center.value();
     Vec3 c = t.position() + offset;
     const Vec3 start = c;
     const bool wasGrounded = cc.isGrounded_;

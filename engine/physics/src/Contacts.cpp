@@ -42,6 +42,7 @@ void fillSide(Contact& c, Collider& self, Collider& other) {
 
 void WorldImpl::collectContacts() {
     const int n = dispatcher_->getNumManifolds();
+    std::size_t seen = 0;  // pairs seen in this step
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const int np = m->getNumContacts();
@@ -54,6 +55,10 @@ void WorldImpl::collectContacts() {
         const bool trig = e0->kind == EntryKind::Trigger || e1->kind == EntryKind::Trigger;
         if (!trig && !senses(*e0) && !senses(*e1)) continue;
         const float limit = trig ? 0.0f : kContactDistance;
+        // The points of a manifold mostly belong to one pair: look it up once.
+        Collider* lastA = nullptr;
+        Collider* lastB = nullptr;
+        PairState* last = nullptr;
         for (int j = 0; j < np; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > limit) continue;
@@ -63,8 +68,15 @@ void WorldImpl::collectContacts() {
             const bool swap = c1->id() < c0->id();
             Collider* a = swap ? c1 : c0;
             Collider* b = swap ? c0 : c1;
-            auto [it, fresh] = pairs_.try_emplace(PairKey{a->id(), b->id()});
-            PairState& ps = it->second;
+            bool fresh = false;
+            if (a != lastA || b != lastB) {
+                auto [it, added] = pairs_.try_emplace(PairKey{a->id(), b->id()});
+                last = &it->second;
+                lastA = a;
+                lastB = b;
+                fresh = added;
+            }
+            PairState& ps = *last;
             if (fresh) {
                 ps.a = a;
                 ps.b = b;
@@ -75,6 +87,7 @@ void WorldImpl::collectContacts() {
             if (ps.seen != stepCount_) {
                 const bool begin = fresh || ps.seen + 1 < stepCount_;
                 ps.seen = stepCount_;
+                ++seen;
                 // Nobody on either side listens: the pair is tracked, but no event is made.
                 std::vector<Ref<Behaviour>> scratch;
                 if (receiversOf(*a, scratch).empty() && receiversOf(*b, scratch).empty()) {
@@ -126,7 +139,8 @@ void WorldImpl::collectContacts() {
             }
         }
     }
-    // Pairs not seen in this step have ended.
+    // Pairs not seen in this step have ended (none has when every pair was seen).
+    if (seen == pairs_.size()) return;
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         PairState& ps = it->second;
         if (ps.seen == stepCount_) {

@@ -22,7 +22,7 @@ void MeshShape::setMesh(MeshData data) {
 void MeshShape::describeShape(physics::ShapeDesc& d) const {
     d.kind = physics::ShapeDesc::Kind::Mesh;
     d.center = center;
-    d.mesh = mesh.get();
+    d.mesh = mesh->get();
     d.convex = convex;
 }
 

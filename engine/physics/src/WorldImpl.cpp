@@ -438,29 +438,33 @@ void WorldImpl::refreshShape(ColliderState& s) {
 }
 
 void WorldImpl::sync(bool poses) {
-    // Settings first: trigger flags and shapes polled (animations write fields directly).
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderState& s = *colliders_[i];
-        const bool trig = s.collider->isTrigger && !s.controller;
-        physics::ShapeDesc d;
-        s.collider->describeShape(d);
-        const ShapeDesc& k = s.key.desc;
-        const bool same = d.kind == k.kind && d.center == k.center && d.size == k.size && d.radius == k.radius &&
-                          d.height == k.height && d.axis == k.axis && d.mesh == k.mesh && d.convex == k.convex;
-        if (trig != s.trigger || !same) {
-            if (trig != s.trigger) endPairsOf(*s.collider);
-            unplace(s);
-            place(s);
-        } else if (s.ownEntry.inWorld) {
-            s.ownEntry.layerBits = layerBit(*s.collider);
+    // Settings first. Trigger flags, shapes and layers are looked at again only after one of
+    // them was written somewhere (they are Tracked; animation and layer changes count too).
+    if (trackedWrites() != seenWrites_) {
+        seenWrites_ = trackedWrites();
+        for (std::size_t i = 0; i < colliders_.size(); ++i) {
+            ColliderState& s = *colliders_[i];
+            const bool trig = s.collider->isTrigger && !s.controller;
+            physics::ShapeDesc d;
+            s.collider->describeShape(d);
+            const ShapeDesc& k = s.key.desc;
+            const bool same = d.kind == k.kind && d.center == k.center && d.size == k.size && d.radius == k.radius &&
+                              d.height == k.height && d.axis == k.axis && d.mesh == k.mesh && d.convex == k.convex;
+            if (trig != s.trigger || !same) {
+                if (trig != s.trigger) endPairsOf(*s.collider);
+                unplace(s);
+                place(s);
+            } else if (s.ownEntry.inWorld) {
+                s.ownEntry.layerBits = layerBit(*s.collider);
+            }
+        }
+        for (BodyState* b : bodies_) {
+            std::uint32_t bits = 0;
+            for (ColliderState* k : b->children) bits |= layerBit(*k->collider);
+            b->entry.layerBits = bits;
         }
     }
-    for (BodyState* b : bodies_) {
-        applyBodySettings(*b);
-        std::uint32_t bits = 0;
-        for (ColliderState* k : b->children) bits |= layerBit(*k->collider);
-        b->entry.layerBits = bits;
-    }
+    for (BodyState* b : bodies_) applyBodySettings(*b);
     ensureStructure();
     if (poses) syncPoses();
 }
@@ -468,9 +472,9 @@ void WorldImpl::sync(bool poses) {
 void WorldImpl::syncPoses() {
     for (ColliderState* sp : colliders_) {
         ColliderState& s = *sp;
-        if (!s.ownEntry.inWorld) continue;
         const Transform& ct = *s.xf;
         if (ct.changeStamp() == s.poseStamp) continue;  // nothing here or above has moved
+        if (!s.ownEntry.inWorld) continue;
         const Mat4 m = ct.localToWorld();
         s.poseStamp = ct.changeStamp();
         // Moved under a body (a new parent): it moves with that body from now on.

@@ -60,6 +60,7 @@ struct ShapeKey {
 struct ColliderState {
     Collider* collider = nullptr;
     const Transform* xf = nullptr;               // the collider's transform (kept: read every step)
+    std::uint64_t poseStamp = ~0ull;             // the transform's change stamp when it was read
     CharacterMover* controller = nullptr;
     std::size_t index = 0;                       // in WorldImpl::colliders_
     std::unique_ptr<btCollisionShape> shape;     // at the object's scale, centre not applied
@@ -74,7 +75,6 @@ struct ColliderState {
     BodyState* body = nullptr;
     int childIndex = -1;
     Mat4 pose{0};                                // world matrix last read
-    std::uint64_t poseStamp = ~0ull;             // the transform's change stamp when it was read
     Mat4 relPose{0};                             // body child: pose relative to the body last used
     // Behaviours that hear this collider's contacts (its object's, and its body's object's),
     // gathered again when the scene's behaviours or this collider's body change.
@@ -228,6 +228,7 @@ private:
     std::vector<BodyState*> bodies_;
     std::unordered_map<const PhysicsBody*, std::unique_ptr<BodyState>> bodyStates_;
     bool structureDirty_ = false;
+    std::uint64_t seenWrites_ = ~0ull;  // trackedWrites() when the colliders' settings were last read
 
     struct IgnorePair {
         Ref<Collider> a, b;

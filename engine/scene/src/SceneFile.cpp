@@ -356,6 +356,7 @@ struct Pass {
             if (!f) return fail("unknown field");
             if (!f->editor) return fail("is run-time state and cannot be set in a scene file");
             if (!value(v, *f->type, build ? f->ptr(*comp) : nullptr)) return false;
+            if (build && f->type->tracked) noteTrackedWrite();
         }
         fieldName.clear();
         componentKind.clear();

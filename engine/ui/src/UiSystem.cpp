@@ -56,26 +56,23 @@ std::vector<Canvas*> UiSystem::sortedRoots() const {
     for (auto& r : canvases_)
         if (Canvas* c = r.get(); c && c->isLive() && c->isRoot()) roots.push_back(c);
     if (roots.size() < 2) return roots;
-    std::unordered_map<const SceneObject*, int> rootIndex;
-    int i = 0;
-    for (SceneObject* o : scene().roots()) rootIndex[o] = i++;
-    // Hierarchy position: the sibling index of each ancestor, from the root down.
+    // Hierarchy position: the sibling index of each ancestor, from the root down. Roots stand
+    // in the order they were made, which their ids follow.
     auto key = [&](const Canvas* c) {
-        std::vector<int> k;
+        std::vector<std::uint64_t> k;
         for (const SceneObject* o = &c->object(); o; o = o->parent()) {
             const SceneObject* p = o->parent();
             if (!p) {
-                auto it = rootIndex.find(o);
-                k.push_back(it == rootIndex.end() ? 0 : it->second);
+                k.push_back(o->id());
                 break;
             }
             const auto& sib = p->transform().children();
-            k.push_back(int(std::find(sib.begin(), sib.end(), &o->transform()) - sib.begin()));
+            k.push_back(std::uint64_t(std::find(sib.begin(), sib.end(), &o->transform()) - sib.begin()));
         }
         std::reverse(k.begin(), k.end());
         return k;
     };
-    std::vector<std::pair<std::vector<int>, Canvas*>> keyed;
+    std::vector<std::pair<std::vector<std::uint64_t>, Canvas*>> keyed;
     for (Canvas* c : roots) keyed.emplace_back(key(c), c);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
         // Screen canvases are drawn over the 3D view, so they come after every world canvas.
@@ -94,7 +91,10 @@ namespace {
 void syncTree(SceneObject& obj) {
     if (!obj.activeInHierarchy()) return;
     for (auto& c : obj.components())
-        if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->isLive()) w->sync();
+        if (c->isLive())
+            if (auto* w = componentCast<Widget>(c.get())) w->sync();
+    // A sync may move objects about: walk a copy (none is made for the many leaves).
+    if (obj.transform().childCount() == 0) return;
     for (Transform* t : std::vector<Transform*>(obj.transform().children())) syncTree(t->object());
 }
 }  // namespace
@@ -103,11 +103,12 @@ void UiSystem::collect(CanvasFrame& frame, SceneObject& obj, const UiPlacement& 
     if (!obj.activeInHierarchy()) return;
     for (auto& c : obj.components()) {
         if (!c->isLive()) continue;
-        if (auto* v = dynamic_cast<Visual*>(c.get())) frame.items.push_back({Ref<Visual>(v), Ref<SceneObject>(obj), here.rect, here.toCanvas});
-        if (auto* w = dynamic_cast<Widget*>(c.get())) frame.widgets.push_back(Ref<Widget>(w));
+        if (auto* v = componentCast<Visual>(c.get())) frame.items.push_back({Ref<Visual>(v), Ref<SceneObject>(obj), here.rect, here.toCanvas});
+        if (auto* w = componentCast<Widget>(c.get())) frame.widgets.push_back(Ref<Widget>(w));
     }
     for (Transform* t : obj.transform().children()) {
         SceneObject& child = t->object();
+        if (!child.activeInHierarchy()) continue;  // its placement is never used
         UiAffine toParent;
         UiPlacement p = RectLayout::place(here.rect, child.getComponent<RectLayout>(), toParent);
         p.toCanvas = here.toCanvas * toParent;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -23,11 +24,12 @@ struct BotRun {
     std::unique_ptr<Run> run;
     std::string report;
 
-    explicit BotRun(AppOptions o, bool enemies = true) {
+    explicit BotRun(AppOptions o, bool enemies = true, bool extraLocks = false) {
         ash::log::setEcho(false);
         installModules(rt, true);
         if (!enemies)
             for (const char* k : {"Mom", "Baby", "Thael", "Vorna"}) rt.prefs().setInt(k, 0);
+        if (extraLocks) rt.prefs().setInt("ExtraLocks", 1);
         o.headless = true;
         run = std::make_unique<Run>(rt, o);
         EXPECT_TRUE(run->ok()) << run->message();
@@ -101,14 +103,18 @@ TEST(Autoplay, ABotRunRecordsAsInputAndReplaysToTheSameState) {
     fs::remove_all(rec.parent_path());
 }
 
-// Off until the bot finds its way through the three-level house (stairs and the upper doors
-// hold it: 0 to 2 books in six minutes); it passed on every seed in the one-level house.
-TEST(Autoplay, DISABLED_EscapesOnEverySeedWithTheEnemiesOff) {
-    // The whole game, menu to end scene, on a few seeds: every book, the keys, the exit.
-    for (std::uint64_t seed : {1u, 2u, 3u}) {
+TEST(Autoplay, EscapesOnEverySeedWithTheEnemiesOff) {
+    // The whole game, menu to end scene, on a few seeds: every book, the keys, the exit; the last
+    // with the extra locks on (crowbar, both planks, master key).
+    for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        BotRun r(botOptions(6 * 60, seed), false);
+        const bool locks = seed == 4;
+        BotRun r(botOptions(6 * 60, seed), false, locks);
         const auto& s = r.summary();
+        if (locks) {
+            EXPECT_EQ(std::count(s.taken.begin(), s.taken.end(), "planka"), 2);
+            EXPECT_NE(std::find(s.taken.begin(), s.taken.end(), "masterkey"), s.taken.end());
+        }
         EXPECT_EQ(s.books, 8);
         EXPECT_TRUE(s.deaths.empty());
         EXPECT_GT(s.keys, 0);

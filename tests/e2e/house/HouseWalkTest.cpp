@@ -142,6 +142,47 @@ INSTANTIATE_TEST_SUITE_P(House, DoorwayWalk, ::testing::ValuesIn(walks()),
                              return i.param.door + (i.param.reverse ? "_Back" : "_Forth");
                          });
 
+// An open leaf stands a door's width into the room, where the navigation mesh knows nothing of
+// it: a player walking along the wall towards the doorway goes round its free end, so furniture
+// must leave that way open.
+class OpenLeaf : public ::testing::TestWithParam<Walk> {};
+
+TEST_P(OpenLeaf, LeavesAWayRoundItsFreeEnd) {
+    HouseWorld w;
+    ASSERT_TRUE(w.ok);
+    auto* frame = w.rt.scene().find("Doors")->findChild(GetParam().door);
+    ASSERT_NE(frame, nullptr);
+    auto* door = frame->findChild("Door");
+    ASSERT_NE(door, nullptr);
+    auto* anim = door->getComponent<ash::anim::AnimationPlayer>();
+    ASSERT_NE(anim, nullptr);
+    ASSERT_TRUE(anim->play("DoorOpen"));
+    w.frames(62);
+    const ash::Vec3 hinge = frame->transform().position();
+    const ash::Vec3 along = frame->transform().rotation() * ash::Vec3(1, 0, 0);  // hinge to doorway
+    ash::Vec3 out = door->transform().rotation() * ash::Vec3(1, 0, 0);           // the open leaf
+    out.y = 0;
+    out = glm::normalize(out);
+    ASSERT_GT(glm::length(glm::cross(out, along)), 0.9f) << "the leaf did not swing open";
+    // Beside the free end, on the side away from the doorway, facing along the wall.
+    const ash::Vec3 tipSide = hinge + out * 1.45f;
+    const std::string room = w.roomAt(tipSide + ash::Vec3(0, 0.1f, 0));
+    const ash::Vec3 from = tipSide - along * 0.9f;
+    // A leaf that opens against a side wall, or a corner just beyond the hinge: nothing to go round.
+    if (room.empty() || w.roomAt(from + ash::Vec3(0, 0.1f, 0)) != room) return;
+    w.place(from, glm::degrees(std::atan2(along.x, along.z)));
+    EXPECT_TRUE(w.holdUntil(ash::Key::W, [&] { return glm::dot(w.pos() - hinge, along) > 0.45f; }, 150))
+        << "stopped at " << w.pos().x << ", " << w.pos().z << " in " << room;
+}
+
+INSTANTIATE_TEST_SUITE_P(House, OpenLeaf, ::testing::ValuesIn([] {
+                             std::vector<Walk> one;
+                             for (const Walk& wk : walks())
+                                 if (!wk.reverse) one.push_back(wk);
+                             return one;
+                         }()),
+                         [](const ::testing::TestParamInfo<Walk>& i) { return i.param.door; });
+
 // Each hiding place: a crouched player walks in from the open side and is under cover there.
 struct Hide {
     const char* path;      // the furniture under House/
@@ -177,6 +218,25 @@ INSTANTIATE_TEST_SUITE_P(House, HidingPlace,
                              std::string n = i.param.path;
                              return n.substr(n.find('/') + 1);
                          });
+
+// The named middles of the hiding places (Points/HidingPlaces, what the bot hides at) are under cover.
+TEST(HidingPlaces, EachMarkerCoversACrouchedPlayer) {
+    HouseWorld w;
+    ASSERT_TRUE(w.ok);
+    auto* group = w.rt.scene().find("Points")->findChild("HidingPlaces");
+    ASSERT_NE(group, nullptr);
+    ASSERT_FALSE(group->children().empty());
+    w.rt.input().keyEvent(ash::Key::C, true);
+    w.frames(1);
+    w.rt.input().keyEvent(ash::Key::C, false);
+    w.frames(20);
+    ASSERT_TRUE(w.fps->isCrouching);
+    for (auto* marker : group->children()) {
+        w.place(marker->transform().position(), 0);
+        w.frames(2);
+        EXPECT_TRUE(w.fps->PlayerInHole) << marker->name() << " is not under cover";
+    }
+}
 
 // The player's steps follow the head-bob and sound like the floor under the feet.
 struct Floor {
@@ -230,6 +290,48 @@ TEST(HouseNav, TheShippedMeshMatchesTheSceneAndLoadsWithoutBaking) {
     for (auto& e : w.log.entries()) loaded = loaded || e.text.find("loaded from nav/Scene.nav") != std::string::npos;
     EXPECT_TRUE(loaded) << "nav/Scene.nav does not match the scene: run build/tests/e2e/house/house_navbake";
     EXPECT_GT(nav.polygonCount(), 100);
+}
+
+// The player's step climbs one stair, not the side of the second: a path onto a flight from
+// beside it must go round to the bottom step.
+TEST(HouseNav, APathOntoAFlightStartsAtItsBottomStep) {
+    HouseWorld w;
+    ASSERT_TRUE(w.ok);
+    auto& nav = w.rt.scene().service<ash::NavMesh>();
+    ASSERT_TRUE(nav.ensureBaked());
+    struct Flight {
+        const char* name;
+        int axis;           // 0: climbs along x, 2: along z
+        float bottom, dir;  // the bottom step's edge on that axis; +1 or -1, the way up
+        float side0, side1; // its sides on the other axis
+        float floor;
+        ash::Vec3 beside, top;
+    };
+    const Flight flights[] = {
+        {"MainStairs", 2, -2.0f, 1, 0.4f, 1.5f, 0, {0.0f, 0, 0.0f}, {0.0f, 3.1f, 4.0f}},
+        {"BackStairs", 0, -8.3f, -1, 0.65f, 1.85f, 0, {-10.5f, 0, 0.2f}, {-10.5f, 3.1f, -1.0f}},
+        {"CellarStairs", 0, -8.5f, 1, 6.65f, 7.85f, -3.1f, {-6.0f, -3.1f, 6.1f}, {-3.0f, 0, 6.0f}},
+    };
+    for (const Flight& f : flights) {
+        SCOPED_TRACE(f.name);
+        ash::NavPath path;
+        ASSERT_TRUE(nav.computePath(f.beside, f.top, path));
+        ASSERT_EQ(path.status, ash::NavPath::Status::Complete);
+        const int across = 2 - f.axis;
+        for (std::size_t i = 1; i < path.corners.size(); ++i) {
+            const ash::Vec3 a = path.corners[i - 1], b = path.corners[i];
+            if (std::abs(a.y - f.floor) > 0.15f) continue;  // legs that leave the floor
+            // Where the leg first comes over the flight, it must be at the bottom step.
+            for (int k = 0; k <= 40; ++k) {
+                const ash::Vec3 p = glm::mix(a, b, float(k) / 40);
+                const float along = (p[f.axis] - f.bottom) * f.dir;
+                if (along < 0 || p[across] < f.side0 || p[across] > f.side1) continue;
+                EXPECT_LT(along, 0.1f) << "onto the flight from its side, " << a.x << ", " << a.z << " to " << b.x
+                                       << ", " << b.y << ", " << b.z;
+                break;
+            }
+        }
+    }
 }
 
 // Every named point lies on the mesh and is reachable from the start; points in locked rooms

@@ -29,6 +29,15 @@ class DimLamp : public Lamp {
 };
 void DimLamp::describe(TypeBuilder<DimLamp>&) {}
 
+// A kind never registered, below a registered one, and a registered kind over an unregistered
+// base: asks by kind must find them as a cast would.
+class Halo : public DimLamp {};
+class Shade : public Behaviour {};
+class Blind : public Shade {
+    ASH_COMPONENT(Blind, Shade)
+};
+void Blind::describe(TypeBuilder<Blind>&) {}
+
 void registerLamps() {
     registerCoreComponents();
     Registry::global().add<Lamp>();
@@ -68,4 +77,28 @@ TEST(ComponentKind, EachMissingFieldIsReportedOnceOnItsOwn) {
     EXPECT_TRUE(lamp.reportMissing("Shade", "has no material"));
     EXPECT_TRUE(log.contains("DimLamp on 'Hall/Lamp': Shade has no material"));
     EXPECT_EQ(lamp.label(), "DimLamp on 'Hall/Lamp'");
+}
+
+TEST(ComponentKind, AsksByKindFindBasesThroughTablesAndCastsAlike) {
+    test::World w;
+    registerLamps();
+    Registry::global().add<Blind>();
+    auto& hall = w.scene().create("Hall");
+    auto& dim = hall.addComponent<DimLamp>();
+    auto& halo = w.scene().create("Porch").addComponent<Halo>();
+    auto& blind = w.scene().create("Window").addComponent<Blind>();
+
+    EXPECT_EQ(hall.getComponent<Lamp>(), &dim);
+    EXPECT_EQ(hall.getComponent<Behaviour>(), &dim);
+    EXPECT_EQ(componentCast<DimLamp>(static_cast<Component*>(&dim)), &dim);
+    EXPECT_EQ(hall.getComponent<Blind>(), nullptr);
+    EXPECT_EQ(componentCast<Lamp>(&hall.transform()), nullptr);
+    // Halo has no table of its own: it is still a Lamp and a Behaviour.
+    EXPECT_EQ(halo.object().getComponent<Lamp>(), &halo);
+    EXPECT_EQ(halo.object().getComponent<Behaviour>(), &halo);
+    // Blind's base Shade has no table: the walk cannot reach Behaviour through it.
+    EXPECT_EQ(blind.object().getComponent<Behaviour>(), &blind);
+    EXPECT_EQ(blind.object().getComponent<Shade>(), &blind);
+    EXPECT_EQ(blind.object().getComponent<Lamp>(), nullptr);
+    EXPECT_EQ(hall.getComponents<Behaviour>().size(), 1u);
 }

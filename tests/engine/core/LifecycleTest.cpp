@@ -94,6 +94,37 @@ TEST(Lifecycle, ParentDeactivationDisablesChildrenAndStopsTheirSteps) {
     EXPECT_EQ(w.scene().find("C"), nullptr);  // finds only active objects
 }
 
+// The kept active-in-hierarchy flag follows every change above an object: a grandparent switched
+// off and on, a move under an inactive parent, and a move of a whole branch back out.
+TEST(Lifecycle, ActiveInHierarchyFollowsGrandparentsAndNewParents) {
+    World w;
+    auto& grand = w.scene().create("G");
+    auto& parent = w.scene().create("P", &grand);
+    auto& child = w.scene().create("C", &parent);
+    auto& shelf = w.scene().create("Shelf");
+    shelf.setActive(false);
+    auto& probe = w.probe(child, "c");
+    w.frames(1);
+    auto state = [&] { return std::pair{child.activeInHierarchy(), probe.isLive()}; };
+
+    grand.setActive(false);
+    EXPECT_EQ(state(), std::pair(false, false));
+    grand.setActive(true);
+    EXPECT_EQ(state(), std::pair(true, true));
+    parent.transform().setParent(&shelf.transform());  // the branch goes under an inactive object
+    EXPECT_FALSE(parent.activeInHierarchy());
+    EXPECT_EQ(state(), std::pair(false, false));
+    grand.setActive(false);
+    grand.setActive(true);  // no longer above it: changes nothing
+    EXPECT_EQ(state(), std::pair(false, false));
+    parent.transform().setParent(nullptr);  // out again, as a root
+    EXPECT_EQ(state(), std::pair(true, true));
+    child.transform().setParent(&grand.transform());
+    grand.setActive(false);
+    EXPECT_EQ(state(), std::pair(false, false));
+    EXPECT_TRUE(parent.activeInHierarchy());
+}
+
 TEST(Lifecycle, DisabledComponentSkipsStepsButObjectStaysActive) {
     World w;
     auto& o = w.scene().create("A");

@@ -245,6 +245,36 @@ TEST_F(NavTest, AgentWaitsAtAClosedDoorAndWalksOnWhenItOpens) {
     EXPECT_LT(glm::length(a.transform().position() - Vec3(5, 0, 0)), 0.2f);
 }
 
+TEST_F(NavTest, AnAgentHeldBeforeAClosedDoorTurnsToFaceIt) {
+    twoRooms();
+    // Up along the dividing wall, so it comes to the door from the side, walking north.
+    NavAgent& a = agent({-0.8f, 0, -4});
+    a.angularSpeed = 360;
+    a.setDestination({5, 0, 0});
+    frames(240);
+    ASSERT_TRUE(a.isWaitingAtDoor());
+    const Vec3 p = a.transform().position();
+    const Vec3 toDoor = glm::normalize(Vec3(0 - p.x, 0, 0 - p.z));
+    EXPECT_GT(glm::dot(a.transform().forward(), toDoor), 0.95f) << "faces the doorway it waits at";
+}
+
+TEST_F(NavTest, TwoAgentsMeetingInADoorwayBothGetThrough) {
+    NavDoor& door = twoRooms();
+    door.isClosed = false;
+    // One each way through the same doorway at the same moment; the far gap is closed off so
+    // there is no way round.
+    box({-0.1f, 0, 4}, {0.1f, 3, 5});
+    frames(1);
+    NavAgent& a = agent({-2, 0, 0}, 2);
+    NavAgent& b = agent({2, 0, 0}, 2);
+    a.radius = b.radius = 0.3f;
+    a.setDestination({4, 0, 0});
+    b.setDestination({-4, 0, 0});
+    frames(60 * 20);
+    EXPECT_LT(glm::length(a.transform().position() - Vec3(4, 0, 0)), 0.3f);
+    EXPECT_LT(glm::length(b.transform().position() - Vec3(-4, 0, 0)), 0.3f);
+}
+
 TEST_F(NavTest, DoorLockedOnTheWayMakesTheAgentGoRound) {
     NavDoor& door = twoRooms();
     door.isClosed = false;

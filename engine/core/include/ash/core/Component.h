@@ -4,7 +4,9 @@
 #include <ash/core/Object.h>
 #include <ash/core/Reflect.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,11 @@ public:
     void setEnabled(bool on);
     // Enabled and on an object that is active in the hierarchy: its callbacks run.
     bool isLive() const { return live_; }
+
+    // Components of one size come from one pool, so the components of a kind sit side by side
+    // and the per-frame walks over them stream through memory instead of hopping about the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     virtual const TypeInfo& type() const = 0;
     static void describe(TypeBuilder<Component>& t);
@@ -63,18 +70,41 @@ private:
     void setLive(bool on);
     MembershipBase* memberships_ = nullptr;  // worlds it is in while live (ash/core/Membership.h)
 
-    mutable std::vector<std::string> reported_;  // fields already reported by reportMissing
+    // Fields already reported by reportMissing; made at the first report (most never have one),
+    // which keeps components small for the loops that walk them every frame.
+    mutable std::unique_ptr<std::vector<std::string>> reported_;
     SceneObject* object_ = nullptr;
     // The scene's per-kind index: the exact kind, the place in its list and the order of joining.
     const TypeInfo* indexKind_ = nullptr;
     std::uint32_t indexSlot_ = 0;
-    std::uint64_t indexSeq_ = 0;
     bool enabled_ = true;
     bool created_ = false;
     bool live_ = false;
 
 protected:
     bool behaviour_ = false;  // set by Behaviour
+
+private:
+    std::uint64_t indexSeq_ = 0;
 };
+
+// The component as kind T, or nullptr. Registered kinds answer from the kind tables (a short walk
+// up the bases, where dynamic_cast compares type names); a kind whose chain of bases is not
+// wholly registered falls back to dynamic_cast.
+template <class T>
+T* componentCast(Component* c) {
+    if (!c) return nullptr;
+    if constexpr (std::is_base_of_v<Component, T>) {
+        const TypeInfo& want = typeOf<T>();
+        if (!want.described) return dynamic_cast<T*>(c);
+        const TypeInfo& root = typeOf<Component>();
+        for (const TypeInfo* t = &c->type(); t; t = t->base) {
+            if (t == &want) return static_cast<T*>(c);
+            if (!t->described) break;
+            if (t == &root) return nullptr;
+        }
+    }
+    return dynamic_cast<T*>(c);
+}
 
 }  // namespace ash

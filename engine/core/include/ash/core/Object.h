@@ -19,14 +19,20 @@ public:
     Object& operator=(const Object&) = delete;
 
     std::uint64_t id() const { return id_; }
-    const std::shared_ptr<LifeToken>& life() const { return life_; }
-    bool alive() const { return life_->alive; }
+    // Made when first asked for (most objects are never referred to), so the tokens of what is
+    // referred to lie together.
+    const std::shared_ptr<LifeToken>& life() const {
+        if (!life_) makeLife();
+        return life_;
+    }
+    bool alive() const { return !life_ || life_->alive; }
 
 protected:
-    void kill() { life_->alive = false; }
+    void kill() { life()->alive = false; }
 
 private:
-    std::shared_ptr<LifeToken> life_;
+    void makeLife() const;
+    mutable std::shared_ptr<LifeToken> life_;
     std::uint64_t id_;
 };
 

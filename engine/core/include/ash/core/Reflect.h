@@ -7,6 +7,7 @@
 #include <ash/core/Layers.h>
 #include <ash/core/Math.h>
 #include <ash/core/Object.h>
+#include <ash/core/Tracked.h>
 
 #include <functional>
 #include <memory>
@@ -55,6 +56,8 @@ struct FieldType {
     std::size_t (*size)(const void*) = nullptr;
     void (*resize)(void*, std::size_t) = nullptr;
     void* (*at)(void*, std::size_t) = nullptr;
+    // A Tracked<T> field: a writer through a raw pointer calls noteTrackedWrite().
+    bool tracked = false;
 };
 
 // Enumerations used as fields declare their names:  ASH_ENUM_NAMES(WrapMode, "Once", "Loop", "Clamp")
@@ -159,6 +162,22 @@ struct FieldTraits<std::vector<E>> {
             f.size = [](const void* p) { return static_cast<const std::vector<E>*>(p)->size(); };
             f.resize = [](void* p, std::size_t n) { static_cast<std::vector<E>*>(p)->resize(n); };
             f.at = [](void* p, std::size_t i) -> void* { return &(*static_cast<std::vector<E>*>(p))[i]; };
+            return f;
+        }();
+        return t;
+    }
+};
+
+// A tracked field is read and written as its value (the wrapper holds only the value); copies
+// through the table count as writes.
+template <class T>
+struct FieldTraits<Tracked<T>> {
+    static_assert(sizeof(Tracked<T>) == sizeof(T));
+    static const FieldType& type() {
+        static const FieldType t = [] {
+            FieldType f = FieldTraits<T>::type();
+            f.copy = &detail::copyValue<Tracked<T>>;
+            f.tracked = true;
             return f;
         }();
         return t;

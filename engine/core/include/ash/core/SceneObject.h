@@ -18,6 +18,9 @@ public:
     static constexpr const char* kUntagged = "Untagged";
 
     ~SceneObject() override;
+    // From the same pools as components: objects made together sit together.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
@@ -25,7 +28,10 @@ public:
     void setTag(std::string t) { tag_ = t.empty() ? kUntagged : std::move(t); }
     bool hasTag(std::string_view t) const { return tag_ == t; }
     int layer() const { return layer_; }
-    void setLayer(int l) { layer_ = (l >= 0 && l < 32) ? l : 0; }
+    void setLayer(int l) {  // counted as a tracked write: the physics world keeps layers
+        layer_ = (l >= 0 && l < 32) ? l : 0;
+        noteTrackedWrite();
+    }
     bool isStatic() const { return static_; }
     void setStatic(bool s) { static_ = s; }
 
@@ -35,7 +41,10 @@ public:
 
     Transform& transform() const { return *transform_; }
     Scene& scene() const { return *scene_; }
-    SceneObject* parent() const;
+    SceneObject* parent() const {
+        Transform* p = transform_->parent();
+        return p ? &p->object() : nullptr;
+    }
     std::vector<SceneObject*> children() const;
     SceneObject* findChild(std::string_view path) const;
     std::string path() const;  // names from the root, "House/Door1/Hinge"
@@ -54,7 +63,7 @@ public:
             return nullptr;
         } else {
             for (auto& c : components_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = componentCast<T>(c.get())) return t;
             return nullptr;
         }
     }
@@ -62,7 +71,7 @@ public:
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // Searches this object and its descendants, depth first; inactive ones only when asked.

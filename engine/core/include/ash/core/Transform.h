@@ -86,15 +86,16 @@ private:
     // so the walk stops at the first one already marked.
     void changed();
 
-    mutable World world_;
-    mutable bool dirty_ = true;
-    mutable bool childRead_ = true;  // a child may be clean: changes must walk down
+    // What most reads need first, then the kept world pose.
+    Transform* parent_ = nullptr;
     std::uint64_t stamp_ = 0;
     Vec3 localPosition_{0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1};
-    Transform* parent_ = nullptr;
+    mutable bool dirty_ = true;
+    mutable bool childRead_ = true;  // a child may be clean: changes must walk down
     std::vector<Transform*> children_;
+    mutable World world_;
 };
 
 }  // namespace ash

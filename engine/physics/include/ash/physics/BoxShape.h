@@ -6,7 +6,7 @@ namespace ash {
 class BoxShape final : public Collider {
     ASH_COMPONENT(BoxShape, Collider)
 public:
-    Vec3 size{1};  // full edge lengths in local space
+    Tracked<Vec3> size{Vec3(1)};  // full edge lengths in local space
 
     void describeShape(physics::ShapeDesc& out) const override;
 };

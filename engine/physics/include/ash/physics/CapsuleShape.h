@@ -8,9 +8,9 @@ enum class CapsuleAxis : int { X, Y, Z };
 class CapsuleShape final : public Collider {
     ASH_COMPONENT(CapsuleShape, Collider)
 public:
-    float radius = 0.5f;
-    float height = 2;  // total, both caps included; below 2 × radius it is a sphere
-    CapsuleAxis direction = CapsuleAxis::Y;
+    Tracked<float> radius{0.5f};
+    Tracked<float> height{2.0f};  // total, both caps included; below 2 × radius it is a sphere
+    Tracked<CapsuleAxis> direction{CapsuleAxis::Y};
 
     void describeShape(physics::ShapeDesc& out) const override;
 };

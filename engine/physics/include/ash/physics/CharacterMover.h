@@ -18,8 +18,8 @@ class CharacterMover final : public Collider {
     ASH_COMPONENT(CharacterMover, Collider)
 public:
     // Editor-set.
-    float height = 2;        // total, caps included
-    float radius = 0.5f;
+    Tracked<float> height{2.0f};  // total, caps included
+    Tracked<float> radius{0.5f};
     float stepOffset = 0.3f; // highest step climbed without help
     float slopeLimit = 45;   // degrees; steeper surfaces act as walls
 

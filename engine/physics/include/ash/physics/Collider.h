@@ -38,9 +38,10 @@ class Collider : public Component {
 public:
     ~Collider() override;
 
-    // Editor-set. Changes take effect at the next physics step (or cast).
-    Vec3 center{0};        // offset of the shape from the object's origin, in local space
-    bool isTrigger = false;
+    // Editor-set. Changes take effect at the next physics step (or cast); the shape fields here
+    // and in the kinds are Tracked, so the world looks at them again only after a write.
+    Tracked<Vec3> center{Vec3(0)};  // offset of the shape from the object's origin, in local space
+    Tracked<bool> isTrigger{false};
 
     // The rigid body this collider moves with: the nearest enabled PhysicsBody on its object or
     // an ancestor; nullptr for fixed colliders.

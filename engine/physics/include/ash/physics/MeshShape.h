@@ -32,8 +32,8 @@ bool parseMeshText(std::string_view text, MeshData& out, std::string& error);
 class MeshShape final : public Collider {
     ASH_COMPONENT(MeshShape, Collider)
 public:
-    std::shared_ptr<CollisionMesh> mesh;
-    bool convex = false;  // collide with the convex hull (always so on a moving rigid body)
+    Tracked<std::shared_ptr<CollisionMesh>> mesh;
+    Tracked<bool> convex{false};  // collide with the convex hull (always so on a moving rigid body)
 
     // Gives the collider a mesh made in code (vertices in local space).
     void setMesh(MeshData data);
