@@ -32,12 +32,14 @@ bool EnemyEye::test() {
     const ash::Vec3 at = target->position();
     if (!(glm::distance(eye, at) < seeRange)) return false;
     if (!(glm::distance(transform().position(), at) < seeDistance_)) return false;
+    // In the eye's picture at all? Cheap, and most of the time the player is not, so the line
+    // below is cast only when it can matter.
+    const ash::Vec3 vp = cam->worldToViewport(at);
+    if (!(vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1 && vp.z >= 0)) return false;
     // Only the player's own collider answers: a line that hits nothing (the target point
     // outside every collider) counts as not seen, so no stale sighting is kept.
     auto hit = scene().service<ash::PhysicsWorld>().linecast(eye, at, layerMask);
-    if (!hit || !hit->object || !hit->object->hasTag("Player")) return false;
-    const ash::Vec3 vp = cam->worldToViewport(at);
-    return vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1 && vp.z >= 0;
+    return hit && hit->object && hit->object->hasTag("Player");
 }
 
 void EnemyEye::onFrame() {

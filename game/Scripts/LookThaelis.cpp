@@ -31,13 +31,8 @@ bool LookThaelis::isLooking() const {
     // Exactly 20 m is too far.
     if (!(glm::distance(from, to) < rayDistance)) return false;
 
-    // The first thing on the line must be her own object (a wall, a door or one of her child
-    // colliders fails). An inactive apparition has no live collider, so it is never seen.
-    auto& physics = scene().service<ash::PhysicsWorld>();
-    auto hit = physics.linecast(from, to, Layer);
-    if (!hit || hit->object != her) return false;
-
-    // Only her pivot counts, inside the main camera's view and not behind it.
+    // Only her pivot counts, inside the main camera's view and not behind it (tested first: it
+    // is cheap, and the line below is then cast only while she may be in view).
     ash::render::Camera* cam = mainCamera_.get();
     if (!cam || !cam->isLive() || !cam->isMain) {
         cam = ash::render::Camera::main(scene());
@@ -45,7 +40,12 @@ bool LookThaelis::isLooking() const {
     }
     if (!cam) return false;
     const ash::Vec3 vp = cam->worldToViewport(to);
-    return vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1 && vp.z >= 0;
+    if (!(vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1 && vp.z >= 0)) return false;
+
+    // The first thing on the line must be her own object (a wall, a door or one of her child
+    // colliders fails). An inactive apparition has no live collider, so it is never seen.
+    auto hit = scene().service<ash::PhysicsWorld>().linecast(from, to, Layer);
+    return hit && hit->object == her;
 }
 
 void LookThaelis::onStart() {

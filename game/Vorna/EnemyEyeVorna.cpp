@@ -44,9 +44,9 @@ bool EnemyEyeVorna::sightTest() {
         angle = float(std::acos(c)) * 57.29578f;
     }
     if (!(angle < viewAngle / 2)) return false;
-    if (scene().service<ash::PhysicsWorld>().raycast(eye, dir, len, ObstacleMask)) return false;
     if (!(glm::distance(transform().position(), at) < viewDistance)) return false;
-    return true;
+    // The ray last: the cheap tests above rule out most frames.
+    return !scene().service<ash::PhysicsWorld>().raycast(eye, dir, len, ObstacleMask);
 }
 
 void EnemyEyeVorna::onFrame() {
