@@ -1,6 +1,7 @@
 // The player bot in the real game: from the menu into the house, through the input layer only.
 #include "Modules.h"
 #include "Run.h"
+#include "Scripts/PrefKeys.h"
 
 #include <ash/core/Core.h>
 #include <ash/log/Log.h>
@@ -24,12 +25,13 @@ struct BotRun {
     std::unique_ptr<Run> run;
     std::string report;
 
-    explicit BotRun(AppOptions o, bool enemies = true, bool extraLocks = false) {
+    explicit BotRun(AppOptions o, bool enemies = true, bool extraLocks = false, bool invertLook = false) {
         ash::log::setEcho(false);
         installModules(rt, true);
         if (!enemies)
             for (const char* k : {"Mom", "Baby", "Thael", "Vorna"}) rt.prefs().setInt(k, 0);
         if (extraLocks) rt.prefs().setInt("ExtraLocks", 1);
+        if (invertLook) ashgrove::PrefKeys::InvertY.write(rt.prefs(), 1);
         o.headless = true;
         run = std::make_unique<Run>(rt, o);
         EXPECT_TRUE(run->ok()) << run->message();
@@ -104,12 +106,13 @@ TEST(Autoplay, ABotRunRecordsAsInputAndReplaysToTheSameState) {
 }
 
 TEST(Autoplay, EscapesOnEverySeedWithTheEnemiesOff) {
-    // The whole game, menu to end scene, on a few seeds: every book, the keys, the exit; the last
-    // with the extra locks on (crowbar, both planks, master key).
+    // The whole game, menu to end scene, on a few seeds: every book, the keys, the exit; the third
+    // with the vertical look inverted (the bot must find out which way is up), the last with the
+    // extra locks on (crowbar, both planks, master key).
     for (std::uint64_t seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        const bool locks = seed == 4;
-        BotRun r(botOptions(6 * 60, seed), false, locks);
+        const bool locks = seed == 4, inverted = seed == 3;
+        BotRun r(botOptions(6 * 60, seed), false, locks, inverted);
         const auto& s = r.summary();
         if (locks) {
             EXPECT_EQ(std::count(s.taken.begin(), s.taken.end(), "planka"), 2);
