@@ -308,6 +308,17 @@ bool PlayerBot::wanted(const ash::SceneObject& o, const std::string& tag) const 
     return true;
 }
 
+void PlayerBot::noteEnemies() {
+    // Where the enemies stand now (the ones on their feet).
+    enemyAt_.clear();
+    for (auto& c : chasers_)
+        if (auto* e = static_cast<EnemyAI*>(c.get()); e && e->isLive() && !e->isKilled())
+            enemyAt_.push_back(e->transform().position());
+    for (auto& c : vornas_)
+        if (auto* e = static_cast<EnemyAIVorna*>(c.get()); e && e->isLive() && !e->isKilled)
+            enemyAt_.push_back(e->transform().position());
+}
+
 void PlayerBot::chooseGoal(ash::Runtime& rt, ash::Vec3 feet) {
     ash::Scene& scene = rt.scene();
     // The navigation mesh is the bot's sense of the house (the enemies' mesh, baked or loaded).
@@ -354,14 +365,7 @@ void PlayerBot::chooseGoal(ash::Runtime& rt, ash::Vec3 feet) {
         }
     }
 
-    // Where the enemies stand now (the ones on their feet).
-    enemyAt_.clear();
-    for (auto& c : chasers_)
-        if (auto* e = static_cast<EnemyAI*>(c.get()); e && e->isLive() && !e->isKilled())
-            enemyAt_.push_back(e->transform().position());
-    for (auto& c : vornas_)
-        if (auto* e = static_cast<EnemyAIVorna*>(c.get()); e && e->isLive() && !e->isKilled)
-            enemyAt_.push_back(e->transform().position());
+    noteEnemies();
     const Inventory* held = Inventory::Instance.get();
     const bool armed = held && held->HaveElectricGun;
     float best = 1e30f;
@@ -991,13 +995,7 @@ bool PlayerBot::evade(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3
     if (goal_.tag == "flee" && haveGoal_ && houseClock_ < replanAt_) return false;
     auto& nav = scene.service<ash::NavMesh>();
     if (!nav.ensureBaked() || places_.empty()) return false;
-    enemyAt_.clear();
-    for (auto& c : chasers_)
-        if (auto* e = static_cast<EnemyAI*>(c.get()); e && e->isLive() && !e->isKilled())
-            enemyAt_.push_back(e->transform().position());
-    for (auto& c : vornas_)
-        if (auto* e = static_cast<EnemyAIVorna*>(c.get()); e && e->isLive() && !e->isKilled)
-            enemyAt_.push_back(e->transform().position());
+    noteEnemies();
     ash::SceneObject* best = nullptr;
     float bestScore = -1e30f;
     ash::NavPath path, theirs;

@@ -80,6 +80,7 @@ private:
     void house(ash::Runtime& rt);
     void enterHouse(ash::Scene& scene);
     void chooseGoal(ash::Runtime& rt, ash::Vec3 feet);
+    void noteEnemies();  // enemyAt_: where the enemies on their feet stand now
     bool wantGun(ash::Runtime& rt) const;
     // Chasers and Thaelis: fire at, run from or look away. True when it took this frame's input.
     bool evade(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3 forward);

@@ -101,14 +101,27 @@ std::vector<Walk> walks() {
     return out;
 }
 
+// Opens a door of Doors/ with its own clip, as the door component does (the clip lasts 1 s), and
+// gives its leaf (and frame); nullptr, with the reason, when the door or its clip is missing.
+ash::SceneObject* openDoor(HouseWorld& w, const std::string& name, ash::SceneObject*& frame) {
+    frame = w.rt.scene().find("Doors")->findChild(name);
+    ash::SceneObject* leaf = frame ? frame->findChild("Door") : nullptr;
+    auto* anim = leaf ? leaf->getComponent<ash::anim::AnimationPlayer>() : nullptr;
+    if (!anim || !anim->play("DoorOpen")) {
+        ADD_FAILURE() << name << ": no door leaf with a \"DoorOpen\" clip";
+        return nullptr;
+    }
+    w.frames(62);
+    return leaf;
+}
+
 class DoorwayWalk : public ::testing::TestWithParam<Walk> {};
 
 TEST_P(DoorwayWalk, EndsInTheRoomBeyond) {
     HouseWorld w;
     ASSERT_TRUE(w.ok);
-    auto* frame = w.rt.scene().find("Doors")->findChild(GetParam().door);
-    ASSERT_NE(frame, nullptr);
-    auto* door = frame->findChild("Door");
+    ash::SceneObject* frame = nullptr;
+    ash::SceneObject* door = openDoor(w, GetParam().door, frame);
     ASSERT_NE(door, nullptr);
     // The doorway's centre and its normal, from the frame at the hinge (local +x along the leaf).
     const ash::Vec3 along = frame->transform().rotation() * ash::Vec3(1, 0, 0);
@@ -121,12 +134,6 @@ TEST_P(DoorwayWalk, EndsInTheRoomBeyond) {
     ASSERT_NE(fromRoom, "");
     ASSERT_NE(toRoom, "");
     ASSERT_NE(fromRoom, toRoom);
-
-    // Open the door with its own clip, as the door component does.
-    auto* anim = door->getComponent<ash::anim::AnimationPlayer>();
-    ASSERT_NE(anim, nullptr);
-    ASSERT_TRUE(anim->play("DoorOpen"));
-    w.frames(62);  // the clip lasts 1 s
 
     const ash::Vec3 dir = normal * side;
     w.place(from, glm::degrees(std::atan2(dir.x, dir.z)));
@@ -150,14 +157,9 @@ class OpenLeaf : public ::testing::TestWithParam<Walk> {};
 TEST_P(OpenLeaf, LeavesAWayRoundItsFreeEnd) {
     HouseWorld w;
     ASSERT_TRUE(w.ok);
-    auto* frame = w.rt.scene().find("Doors")->findChild(GetParam().door);
-    ASSERT_NE(frame, nullptr);
-    auto* door = frame->findChild("Door");
+    ash::SceneObject* frame = nullptr;
+    ash::SceneObject* door = openDoor(w, GetParam().door, frame);
     ASSERT_NE(door, nullptr);
-    auto* anim = door->getComponent<ash::anim::AnimationPlayer>();
-    ASSERT_NE(anim, nullptr);
-    ASSERT_TRUE(anim->play("DoorOpen"));
-    w.frames(62);
     const ash::Vec3 hinge = frame->transform().position();
     const ash::Vec3 along = frame->transform().rotation() * ash::Vec3(1, 0, 0);  // hinge to doorway
     ash::Vec3 out = door->transform().rotation() * ash::Vec3(1, 0, 0);           // the open leaf
