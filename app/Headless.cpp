@@ -15,10 +15,13 @@ namespace ashgrove {
 
 namespace {
 constexpr double kSoakRoundSeconds = 20 * 60;
+// The report's log lines: the house writes a few thousand an hour, and a game left running (or a
+// soak) must not keep them all. Later lines are only counted (errors still fail --strict).
+constexpr std::size_t kKeptLogLines = 10000;
 }
 
 Run::Run(ash::Runtime& rt, AppOptions options, std::vector<ash::log::Entry> earlier)
-    : rt_(rt), options_(std::move(options)), earlier_(std::move(earlier)) {
+    : rt_(rt), options_(std::move(options)), earlier_(std::move(earlier)), capture_(kKeptLogLines) {
     std::uint64_t seed = options_.seed.value_or(
         options_.headless ? 1 : std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     rt_.random().reseed(seed);
@@ -148,6 +151,9 @@ bool Run::finish() {
     if (!options_.reportFile.empty()) {
         std::vector<ash::log::Entry> lines = earlier_;
         lines.insert(lines.end(), capture_.entries().begin(), capture_.entries().end());
+        if (capture_.dropped() > 0)
+            lines.push_back({ash::log::Level::Info,
+                             std::to_string(capture_.dropped()) + " more log lines were not kept"});
         std::string text = ash::scene::report(rt_.scene(), lines);
         if (bot_) {
             // The bot's summary joins the report as "autoplay".

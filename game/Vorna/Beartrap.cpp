@@ -20,15 +20,23 @@ void Beartrap::describe(ash::TypeBuilder<Beartrap>& t) {
 
 void Beartrap::onCreate() {
     // The screen objects are shared by every trap and looked up when a trap is laid.
-    if (auto* o = scene().find("BearTrapHealth"); o && o->getComponent<ash::Image>())
-        FillImage = o->getComponent<ash::Image>();
-    else
-        reportMissing("FillImage", "has no active \"BearTrapHealth\" image; the progress is not shown");
-    if (auto* o = scene().find("RemoveTrap"); o && o->getComponent<ash::Image>())
-        TrapButton = o->getComponent<ash::Image>();
-    else
-        reportMissing("TrapButton", "has no active \"RemoveTrap\" image; the trap button is not shown");
+    findScreen(false);
     callLater("DestroyTrap", kLifetime);
+}
+
+void Beartrap::findScreen(bool report) {
+    if (!FillImage) {
+        if (auto* o = scene().find("BearTrapHealth"); o && o->getComponent<ash::Image>())
+            FillImage = o->getComponent<ash::Image>();
+        else if (report)
+            reportMissing("FillImage", "has no active \"BearTrapHealth\" image; the progress is not shown");
+    }
+    if (!TrapButton) {
+        if (auto* o = scene().find("RemoveTrap"); o && o->getComponent<ash::Image>())
+            TrapButton = o->getComponent<ash::Image>();
+        else if (report)
+            reportMissing("TrapButton", "has no active \"RemoveTrap\" image; the trap button is not shown");
+    }
 }
 
 FirstPersonController* Beartrap::player() const {
@@ -68,6 +76,9 @@ void Beartrap::onFrame() {
     }
     const bool holds = holdsPlayer();
     const bool looked = holds && isLookedAt();
+    // Laid while the screen was hidden (the antagonist's catch, a pause): find the widgets now
+    // that they are needed, or the player on a touch screen could never work free.
+    if (holds && (!FillImage || !TrapButton)) findScreen(true);
 
     // Only the trap that holds the player gains progress and lets go; the shared widgets belong
     // to it while it holds, and to every free trap alike (all hide them) otherwise.

@@ -33,6 +33,9 @@ protected:
     void onDestroying() override;
 
 private:
+    // Looks up the shared screen objects it has not found yet (they are found only while active:
+    // a trap laid while the screen is hidden finds them later). Reports what is still missing.
+    void findScreen(bool report);
     void DestroyTrap();
     FirstPersonController* player() const;
     bool isLookedAt() const;

@@ -62,7 +62,13 @@ void removeSink(int id) {
 
 void setEcho(bool on) { state().echo = on; }
 
-Capture::Capture() : id_(addSink([this](const Entry& e) { entries_.push_back(e); })) {}
+Capture::Capture(std::size_t limit)
+    : limit_(limit), id_(addSink([this](const Entry& e) {
+          if (entries_.size() < limit_)
+              entries_.push_back(e);
+          else
+              ++(e.level == Level::Error ? droppedErrors_ : droppedInfo_);
+      })) {}
 Capture::~Capture() { removeSink(id_); }
 
 bool Capture::contains(std::string_view text) const {
@@ -73,7 +79,8 @@ bool Capture::contains(Level level, std::string_view text) const {
                        [&](const Entry& e) { return e.level == level && e.text == text; });
 }
 int Capture::count(Level level) const {
-    return int(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.level == level; }));
+    const auto kept = std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.level == level; });
+    return int(kept) + int(level == Level::Error ? droppedErrors_ : droppedInfo_);
 }
 int Capture::count(std::string_view text) const {
     return int(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.text == text; }));

@@ -184,6 +184,28 @@ TEST_F(Traps, ATrapGoesAfterTwoMinutesButNeverWhileItHoldsThePlayer) {
     EXPECT_FALSE(holdingRef) << "removed once it lets go";
 }
 
+// Laid while the screen is hidden (the widgets are inactive and cannot be found), the trap finds
+// them once it holds the player and they show again.
+TEST_F(Traps, LaidWhileTheScreenIsHiddenItFindsItsWidgetsWhenItHolds) {
+    auto& screen = h.scene().create("UI");
+    button->object().transform().setParent(&screen.transform());
+    fill->object().transform().setParent(&screen.transform());
+    screen.setActive(false);
+    ash::log::Capture log;
+    Beartrap& t = trap("Trap");
+    h.frames(5);
+    screen.setActive(true);
+    catchIn(t);
+    h.look(t.object());
+    h.key(ash::Key::F, true);
+    h.frames(60);
+    EXPECT_TRUE(button->enabled());
+    EXPECT_TRUE(fill->enabled());
+    EXPECT_GT(fill->fillAmount, 0.1f);
+    for (const auto& e : log.entries()) EXPECT_NE(e.text.rfind("Beartrap", 0), 0u) << e.text;
+    h.key(ash::Key::F, false);
+}
+
 TEST(TrapsMissing, ATrapWithoutItsScreenObjectsStillFreesThePlayer) {
     itemstest::Items h;
     ash::log::Capture log;

@@ -29,10 +29,11 @@ void removeSink(int id);
 // Whether entries are echoed to stderr (on by default; tests and the headless runner turn it off).
 void setEcho(bool on);
 
-// Records every entry written while it lives.
+// Records every entry written while it lives, up to `limit` of them: later ones are only counted
+// (by level), so a long run's memory stays bounded and count(Level) stays true.
 class Capture {
 public:
-    Capture();
+    explicit Capture(std::size_t limit = std::size_t(-1));
     ~Capture();
     Capture(const Capture&) = delete;
     Capture& operator=(const Capture&) = delete;
@@ -42,10 +43,16 @@ public:
     bool contains(Level level, std::string_view text) const;
     int count(Level level) const;
     int count(std::string_view text) const;
-    void clear() { entries_.clear(); }
+    std::size_t dropped() const { return droppedInfo_ + droppedErrors_; }  // entries past the limit
+    void clear() {
+        entries_.clear();
+        droppedInfo_ = droppedErrors_ = 0;
+    }
 
 private:
     std::vector<Entry> entries_;
+    std::size_t limit_;
+    std::size_t droppedInfo_ = 0, droppedErrors_ = 0;
     int id_;
 };
 
