@@ -6,7 +6,8 @@ preference store), HOURS game hours in all, shared between them. Each copy plays
 round: the bot plays a game, then a restless round of random keys, mouse, pauses and scene
 changes, each starting with settings changed in the menu. Prints, per copy and in all: the exit
 status, every sanitizer report, the rounds played, escapes and deaths, and resident memory in
-the first and last game hour. Exits 1 on any fault, logged error or when memory grows.
+the first and last game hour (median and floor). Exits 1 on any fault, logged error or when the
+floor grows.
 
     scripts/sanitize.sh --fuzz-runs 0                 # builds build-asan (and runs the tests)
     scripts/soak.py --hours 10 --jobs 4               # ten game hours, four copies of 2.5 h
@@ -26,7 +27,11 @@ import time
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 FAULT = re.compile(r"ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:|SUMMARY: \w+Sanitizer")
-GROWTH_LIMIT = 1.10  # last hour's median over the first's (after the first five minutes' warm-up)
+# Memory is judged by its floor (the least resident memory in an hour: what stays between rounds),
+# since the samples in between swing with whatever scene and settings are live. The last hour's
+# floor may be at most 10 % over the first's (after five minutes' warm-up); the first hours also
+# fill the run's 10,000 kept log lines.
+GROWTH_LIMIT = 1.10
 
 
 def run_one(binary, seed, frames, keep):
@@ -94,8 +99,10 @@ def main():
                 f"{r['wall'] / 60:.1f} min, {len(rounds)} rounds ({escaped} escaped, {deaths} deaths)")
         if first_hour and last_hour:
             a, b = statistics.median(first_hour), statistics.median(last_hour)
-            line += f", resident {a / 1024:.0f} MB -> {b / 1024:.0f} MB (max {max(k for _, k in mem) / 1024:.0f})"
-            if b > a * GROWTH_LIMIT:
+            fa, fb = min(first_hour), min(last_hour)
+            line += (f", resident median {a / 1024:.0f} -> {b / 1024:.0f} MB, floor {fa / 1024:.0f} -> "
+                     f"{fb / 1024:.0f} MB (max {max(k for _, k in mem) / 1024:.0f})")
+            if fb > fa * GROWTH_LIMIT:
                 line += "  MEMORY GROWS"
                 bad = True
         print(line)
