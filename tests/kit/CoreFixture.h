@@ -1,6 +1,7 @@
 #pragma once
 // A small house for the game core: the controller with every reference set, the player, its
 // view camera, the enemies' objects, the pause menu, the blood overlay and the inventory.
+#include "EngineKit.h"
 #include "Game.h"
 #include "Scripts/DropItems.h"
 #include "Scripts/EnemyAI.h"
@@ -30,12 +31,7 @@ namespace coretest {
 
 // Installs the engine modules and the game into a runtime with an in-memory store.
 inline void installAll(ash::Runtime& rt) {
-    ash::log::setEcho(false);
-    ash::physics::install(rt);
-    ash::anim::install(rt);
-    ash::audio::install(rt);
-    ash::render::install(rt);
-    ash::ui::install(rt);
+    testkit::installEngine(rt);
     ashgrove::installGame(rt);
 }
 

@@ -140,21 +140,27 @@ struct Arena : coretest::Bench {
         return c;
     }
 
+    // An enemy's root on the enemy layer at `at`: a solid capsule and a wider trigger round it.
+    ash::SceneObject& body(const std::string& name, Vec3 at, float triggerRadius) {
+        auto& root = scene().create(name);
+        root.setLayer(11);
+        root.transform().setPosition(at);
+        auto& col = root.addComponent<ash::CapsuleShape>();
+        col.center = {0, 1, 0};
+        col.radius = 0.3f;
+        auto& trig = root.addComponent<ash::CapsuleShape>();
+        trig.center = {0, 1, 0};
+        trig.radius = triggerRadius;
+        trig.isTrigger = true;
+        return root;
+    }
+
     // A chaser at `at` patrolling `navs`, coming back at `spawn`.
     Chaser chaser(Vec3 at, std::vector<Vec3> navs, std::vector<Vec3> spawn = {{10, 0, 10}}) {
         ash::Scene& s = scene();
         Chaser c;
         ash::Scene::Batch batch(s);
-        c.root = &s.create("Mom");
-        c.root->setLayer(11);
-        c.root->transform().setPosition(at);
-        auto& col = c.root->addComponent<ash::CapsuleShape>();
-        col.center = {0, 1, 0};
-        col.radius = 0.3f;
-        auto& trig = c.root->addComponent<ash::CapsuleShape>();
-        trig.center = {0, 1, 0};
-        trig.radius = 0.45f;
-        trig.isTrigger = true;
+        c.root = &body("Mom", at, 0.45f);
         c.agent = &c.root->addComponent<ash::NavAgent>();
         c.agent->speed = 2;
         c.agent->acceleration = 20;
@@ -218,16 +224,7 @@ struct Arena : coretest::Bench {
         ash::Scene& s = scene();
         Vorna v;
         ash::Scene::Batch batch(s);
-        v.root = &s.create("VornaParent");
-        v.root->setLayer(11);
-        v.root->transform().setPosition(at);
-        auto& col = v.root->addComponent<ash::CapsuleShape>();
-        col.center = {0, 1, 0};
-        col.radius = 0.3f;
-        auto& trig = v.root->addComponent<ash::CapsuleShape>();
-        trig.center = {0, 1, 0};
-        trig.radius = 0.6f;
-        trig.isTrigger = true;
+        v.root = &body("VornaParent", at, 0.6f);
         v.root->addComponent<ash::audio::AudioSource>();
         v.agent = &v.root->addComponent<ash::NavAgent>();
         v.agent->speed = 2.2f;

@@ -1,6 +1,8 @@
 #pragma once
 // A small house corner built in code: a floor, the player with a real character controller, a
 // camera below it, a camera pivot with the head clips, and helpers for scripted input.
+#include "EngineKit.h"
+#include "RectKit.h"
 #include "Scripts/AdvancedJoystick.h"
 #include "Scripts/FirstPersonController.h"
 
@@ -41,12 +43,7 @@ struct Kit {
     ash::Canvas* canvas = nullptr;
 
     Kit() {
-        ash::log::setEcho(false);
-        ash::physics::install(rt);
-        ash::anim::install(rt);
-        ash::audio::install(rt);
-        ash::render::install(rt);
-        ash::ui::install(rt);
+        testkit::installEngine(rt);
         ashgrove::installPlayer(rt);
         rt.setScene(std::make_unique<ash::Scene>(rt, "Scene"));
         box("Floor", {0, -0.5f, 0}, {60, 1, 60});
@@ -128,14 +125,7 @@ struct Kit {
 
     // A rectangle pinned by its bottom-left corner at `pos` from its parent's bottom-left.
     ash::SceneObject& rect(const std::string& name, Vec2 pos, Vec2 size, ash::SceneObject* parent = nullptr, bool image = true) {
-        auto& o = scene().create(name, parent ? parent : &ui().object());
-        auto& r = o.addComponent<ash::RectLayout>();
-        r.anchorMin = r.anchorMax = Vec2(0);
-        r.pivot = Vec2(0);
-        r.anchoredPosition = pos;
-        r.sizeDelta = size;
-        if (image) o.addComponent<ash::Image>();
-        return o;
+        return testkit::pinnedRect(scene(), parent ? *parent : ui().object(), name, pos, size, image);
     }
 
     // The stick: a touch area at the bottom-left, its base centred in it (centre at screen

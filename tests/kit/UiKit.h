@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Journal.h"
+#include "RectKit.h"
 
 namespace uitest {
 
@@ -73,14 +74,7 @@ struct Ui {
     // (parent: the canvas, whose bottom-left is the screen's), `size` big, with an Image unless
     // told otherwise.
     ash::SceneObject& box(const std::string& name, Vec2 pos, Vec2 size, ash::SceneObject* parent = nullptr, bool image = true) {
-        auto& o = scene().create(name, parent ? parent : &root());
-        auto& r = o.addComponent<ash::RectLayout>();
-        r.anchorMin = r.anchorMax = Vec2(0);
-        r.pivot = Vec2(0);
-        r.anchoredPosition = pos;
-        r.sizeDelta = size;
-        if (image) o.addComponent<ash::Image>();
-        return o;
+        return testkit::pinnedRect(scene(), parent ? *parent : root(), name, pos, size, image);
     }
 
     void press(int id, Vec2 p) { rt.input().pointer({ash::PointerEvent::Type::Press, id, p}); }
