@@ -3,6 +3,7 @@
 // room's first doorway at the default quality.
 //   ./house_bench                              (headless and load)
 //   SDL_VIDEODRIVER=offscreen ./house_bench    (the windowed ones too; LP_NUM_THREADS=2 for two cores)
+#include "HouseTour.h"
 #include "Modules.h"
 #include "Scripts/GameController.h"
 
@@ -14,11 +15,9 @@
 #include <ash/render/Render.h>
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,22 +66,6 @@ void HouseNavLoadShipped(benchmark::State& state) {
 }
 BENCHMARK(HouseNavLoadShipped)->Unit(benchmark::kMillisecond);
 
-// The viewpoints of tools/house_tour.py: inside each room's first doorway, looking in.
-struct View {
-    std::string room;
-    ash::Vec3 at;
-    float yaw;
-};
-std::vector<View> views() {
-    std::vector<View> out;
-    std::ifstream in(ASHGROVE_SOURCE_DIR "/assets/house-tour.json");
-    const auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded()) return out;
-    for (const auto& v : j)
-        out.push_back({v["room"], {v["at"][0], v["at"][1], v["at"][2]}, v["yaw"].get<float>()});
-    return out;
-}
-
 struct Windowed {
     std::unique_ptr<ash::Runtime> rt;
     ash::render::Renderer* renderer = nullptr;
@@ -114,7 +97,8 @@ Windowed& windowed() {
     return w;
 }
 
-void HouseFrameWindowed(benchmark::State& state, View view) {
+// The player at each view of the house tour.
+void HouseFrameWindowed(benchmark::State& state, scenarios::TourView view) {
     Windowed& w = windowed();
     if (!w.renderer || !w.error.empty()) {
         state.SkipWithError(("no renderer: " + w.error).c_str());
@@ -122,7 +106,7 @@ void HouseFrameWindowed(benchmark::State& state, View view) {
     }
     ash::render::Quality::set(ash::render::Quality::kDefault, true);
     auto* player = w.rt->scene().find("Player");
-    player->transform().setPositionAndRotation(view.at, ash::angleAxisDegrees(view.yaw, ash::vec::up));
+    player->transform().setPositionAndRotation(view.feet, ash::angleAxisDegrees(view.yaw, ash::vec::up));
     for (int i = 0; i < 5; ++i) w.rt->frame(kDt);
     w.renderer->finish();
     for (auto _ : state) {
@@ -137,7 +121,7 @@ void HouseFrameWindowed(benchmark::State& state, View view) {
 }
 
 const bool registered = [] {
-    for (auto& v : views())
+    for (auto& v : scenarios::houseTour())
         benchmark::RegisterBenchmark(("HouseFrameWindowed/" + v.room).c_str(), HouseFrameWindowed, v)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()

@@ -7,6 +7,7 @@
 // otherwise (0: all), the process keeps to two of its CPUs and the driver to two threads, as
 //   LP_NUM_THREADS=2 taskset -c 0,1 ./render_bench
 // ASH_BENCH_GLES=1 runs the same frames in an OpenGL ES 3 context.
+#include "HouseTour.h"
 #include "Modules.h"
 
 #include <ash/core/Behaviour.h>
@@ -22,7 +23,6 @@
 
 #include <ash/core/Asset.h>
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 #include <sched.h>
 #include <sys/resource.h>
 #include <glm/gtc/quaternion.hpp>
@@ -177,29 +177,11 @@ void House(benchmark::State& state) {
 }
 BENCHMARK(House)->Arg(0)->Arg(3)->Arg(5)->ArgName("level")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-// The tour of the house (assets/house-tour.json, as tools/house_tour.py takes its pictures):
-// every room from just inside its first doorway, looking in, at eye height, at level 3. The
+// The tour of the house: every room from just inside its first doorway, looking in, at eye
+// height, at level 3. The
 // camera leaves the player (whose behaviours would turn it back) and the enemies are switched off,
 // so the views hold still.
-struct TourView {
-    std::string room;
-    ash::Vec3 feet;
-    float yaw;
-};
-
-std::vector<TourView> tourViews() {
-    std::vector<TourView> out;
-    std::ifstream in(ash::Assets::searchRoot() + "/house-tour.json");
-    const auto j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_array()) return out;
-    for (const auto& v : j)
-        if (v.contains("room") && v.contains("at") && v["at"].size() == 3)
-            out.push_back({v["room"].get<std::string>(), {v["at"][0].get<float>(), v["at"][1].get<float>(), v["at"][2].get<float>()},
-                           v.value("yaw", 0.0f)});
-    return out;
-}
-
-void HouseRoom(benchmark::State& state, const TourView& view) {
+void HouseRoom(benchmark::State& state, const scenarios::TourView& view) {
     Setup& s = setup();
     const int level = ash::render::Quality::kDefault;
     ash::render::Quality::set(level, true);
@@ -223,7 +205,7 @@ void HouseRoom(benchmark::State& state, const TourView& view) {
 }
 
 const bool kTourRegistered = [] {
-    for (const TourView& v : tourViews())
+    for (const scenarios::TourView& v : scenarios::houseTour())
         benchmark::RegisterBenchmark(("HouseRoom/" + v.room).c_str(), [v](benchmark::State& st) { HouseRoom(st, v); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
