@@ -110,6 +110,7 @@ void Scene::index(Component& c) {
         for (auto& [asked, kinds] : kindsOf_)
             if (kind.isA(*asked)) kinds.push_back(&kind);
     c.indexKind_ = &kind;
+    if (c.behaviour_) static_cast<Behaviour&>(c).time_ = &runtime_.time();
     c.indexSlot_ = std::uint32_t(it->second.items.size());
     c.indexSeq_ = ++indexSeq_;
     it->second.items.push_back(&c);

@@ -54,7 +54,7 @@ protected:
     Behaviour() { behaviour_ = true; }
     virtual void onStart() {}  // once, before the first frame step
 
-    Time& time() const;
+    Time& time() const { return *time_; }
     Input& input() const;
     Prefs& prefs() const;
     Random& random() const;
@@ -72,6 +72,9 @@ private:
     enum : std::uint8_t { kFixedStep = 1, kFrameStep = 2, kAfterFrameStep = 4 };
     // Places in the scene's lists: every live behaviour, then the fixed, frame and after-frame steps.
     std::array<std::uint32_t, 4> slots_{};
+    // The runtime's clock, kept from the moment the behaviour joins a scene (a step asks for it
+    // every frame; through the object and the scene it would wait for the object's cache line).
+    Time* time_ = nullptr;
     // What the step loops read, last: next to the kind's own fields, often in the same cache line.
     bool started_ = false;
     std::uint8_t unusedSteps_ = 0;
