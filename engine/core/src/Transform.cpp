@@ -23,6 +23,8 @@ namespace {
 std::uint64_t gStamp = 0;
 }
 
+std::uint64_t Transform::nextStamp() { return ++gStamp; }
+
 void Transform::markChanged() {
     dirty_ = true;
     stamp_ = ++gStamp;

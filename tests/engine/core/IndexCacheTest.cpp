@@ -265,6 +265,16 @@ TEST(WorldCache, ChangeStampMovesOnlyForWhatMoved) {
     a.transform().setLocalPosition({4, 0, 0});
     a.transform().setLocalPosition({5, 0, 0});
     EXPECT_NEAR(child.transform().position().x, 5, 1e-6);
+    // A root read only through its own pose stays marked; each further move still moves its stamp.
+    Transform& root = s.create("Root").transform();
+    (void)root.position();
+    const auto r0 = root.changeStamp();
+    root.setPosition({1, 0, 0});
+    const auto r1 = root.changeStamp();
+    (void)root.position();
+    root.setPosition({2, 0, 0});
+    EXPECT_NE(r1, r0);
+    EXPECT_NE(root.changeStamp(), r1);
     // Moving under another parent counts as moving.
     const auto c1 = child.transform().changeStamp();
     child.transform().setParent(&other.transform(), false);

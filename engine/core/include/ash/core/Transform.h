@@ -97,10 +97,15 @@ private:
     }
     void refresh() const;
     // Marks this and everything below as changed. A dirty transform's children are dirty too,
-    // so the walk stops at the first one already marked.
+    // so the walk stops at the first one already marked; its own stamp still moves (a root read
+    // through position() stays dirty, and whoever compares stamps must see each change).
     void changed() {
-        if (!dirty_) markChanged();
+        if (!dirty_)
+            markChanged();
+        else
+            stamp_ = nextStamp();
     }
+    static std::uint64_t nextStamp();
     void markChanged();
 
     // What most reads need first, then the kept world pose.
