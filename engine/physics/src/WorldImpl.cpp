@@ -70,7 +70,13 @@ struct CastCallback final : btCollisionWorld::RayResultCallback {
 }  // namespace
 
 WorldImpl::WorldImpl(Scene& scene) : scene_(scene) {
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools are filled in (so made resident) when the world is made: 4,096 contact
+    // manifolds and pair algorithms each, about 4 MB a scene. A house uses a few hundred at most,
+    // and past the pool Bullet takes more from the heap, so smaller pools only save memory.
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
