@@ -1024,8 +1024,10 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
     }
 }
 
-// The finished scene picture to the window: the edge filter (which needs its neighbours) in a
-// pass of its own, anything else as a copy, scaled in hard pixels when the picture is smaller.
+// The finished scene picture to the window. At the window's size it is a copy, or the edge
+// filter (which needs its neighbours) in a pass of its own; a smaller picture is scaled up in
+// hard pixels and a larger one filtered down by a pass that reads it once a pixel (as cheap as
+// a scaling blit under software GL, and measured a little cheaper in CPU time).
 void GLBackend::present(const FramePlan& plan) {
     const bool sameSize = t_.w == plan.screenW && t_.h == plan.screenH;
     const bool edgeFilter = plan.quality.edgeFilter && plan.msaa && t_.samples == 0 && sameSize;
@@ -1033,14 +1035,13 @@ void GLBackend::present(const FramePlan& plan) {
     glViewport(0, 0, plan.screenW, plan.screenH);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    if (!edgeFilter) {
+    if (sameSize && !edgeFilter) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, t_.fbo);
-        glBlitFramebuffer(0, 0, t_.w, t_.h, 0, 0, plan.screenW, plan.screenH, GL_COLOR_BUFFER_BIT,
-                          t_.nearest ? GL_NEAREST : GL_LINEAR);
+        glBlitFramebuffer(0, 0, t_.w, t_.h, 0, 0, t_.w, t_.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return;
     }
-    Program* p = postProgram(kEdgeFilter);
+    Program* p = postProgram(edgeFilter ? kEdgeFilter : t_.nearest ? kPointSample : 0);
     if (!p) return;
     glUseProgram(p->id);
     glUniform1i(p->u("uScene"), 0);
