@@ -134,6 +134,9 @@ struct Program {
 
 constexpr int kVertexFloats = 11;  // position, normal, uv, smoothed normal
 
+// Fog is linear from its start to its end: the shaders take 1 / (end - start).
+float fogScale(const FramePlan& plan) { return 1.0f / std::max(plan.fogEnd - plan.fogStart, 1e-4f); }
+
 GLuint compile(GLenum type, const std::string& src, std::string& error) {
     GLuint s = glCreateShader(type);
     const char* p = src.c_str();
@@ -575,7 +578,7 @@ void GLBackend::frameUniforms(Program& p, const FramePlan& plan) {
     glUniform3fv(p.u("uEye"), 1, glm::value_ptr(plan.cameraPos));
     glUniform3f(p.u("uAmbient"), plan.ambient.r, plan.ambient.g, plan.ambient.b);
     glUniform3f(p.u("uFogColor"), plan.fogColor.r, plan.fogColor.g, plan.fogColor.b);
-    glUniform3f(p.u("uFog"), plan.fogStart, plan.fogEnd, plan.fog ? 1.0f : 0.0f);
+    glUniform3f(p.u("uFog"), plan.fogStart, fogScale(plan), plan.fog ? 1.0f : 0.0f);
     glUniform1i(p.u("uMainTex"), 0);
     glUniform1i(p.u("uShadowMap"), 1);
     glUniformMatrix4fv(p.u("uShadowViewProj"), 1, GL_FALSE, glm::value_ptr(plan.shadowViewProj));
@@ -696,7 +699,9 @@ void GLBackend::materialUniforms(Program& p, const Material& m) {
     glUniform4f(p.u("uColor"), c.r, c.g, c.b, c.a);
     Vec4 st = m.getVector("_MainTex_ST", Vec4(1, 1, 0, 0));
     glUniform4f(p.u("uMainTexST"), st.x, st.y, st.z, st.w);
-    glUniform1f(p.u("uGloss"), std::clamp(m.getFloat("_Glossiness"), 0.0f, 1.0f));
+    const float gloss = std::clamp(m.getFloat("_Glossiness"), 0.0f, 1.0f);
+    glUniform1f(p.u("uGloss"), gloss);
+    glUniform1f(p.u("uShininess"), std::exp2(gloss * 10.0f + 1.0f));
     Color e = m.getColor("_EmissionColor");
     glUniform3f(p.u("uEmission"), e.r, e.g, e.b);
     glUniform1f(p.u("uCutoff"), m.getFloat("_Cutoff"));
@@ -715,7 +720,7 @@ void GLBackend::drawOverlay(const FramePlan& plan, const std::vector<detail::Ove
     glUniformMatrix4fv(p->u("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
     glUniform1i(p->u("uTex"), 0);
     glUniform3f(p->u("uFogColor"), plan.fogColor.r, plan.fogColor.g, plan.fogColor.b);
-    glUniform3f(p->u("uFog"), plan.fogStart, plan.fogEnd, fog && plan.fog ? 1.0f : 0.0f);
+    glUniform3f(p->u("uFog"), plan.fogStart, fogScale(plan), fog && plan.fog ? 1.0f : 0.0f);
     glUniform3fv(p->u("uEye"), 1, glm::value_ptr(plan.cameraPos));
     glBindVertexArray(overlayVao_);
     glActiveTexture(GL_TEXTURE0);
@@ -798,12 +803,14 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
     screenH_ = plan.screenH;
     ensureTargets(plan);
     if (const int finish = finishOf(plan); finish != finish_) {
-        // Programs of the finishing left behind go: each costs driver memory, and the finishing
+        // Programs of the finishing left behind go (the screen widgets' unfinished one stays):
+        // each costs about a megabyte of driver memory under software GL, and the finishing
         // changes only with the player's settings or the scene's volume.
         const std::string suffix = "-f" + std::to_string(finish_);
         for (auto it = programs_.begin(); it != programs_.end();) {
             const std::string& k = it->first;
-            const bool stale = finish_ != 0 && k.size() > suffix.size() && k.compare(k.size() - suffix.size(), suffix.size(), suffix) == 0;
+            const bool stale = k != "overlay-f0" && k.size() > suffix.size() &&
+                               k.compare(k.size() - suffix.size(), suffix.size(), suffix) == 0;
             if (stale) {
                 glDeleteProgram(it->second.id);
                 it = programs_.erase(it);

@@ -34,6 +34,7 @@ const char* versionHeader(bool es) {
     "uniform vec3 uLightBoxMax[MAX_LIGHTS];\n"                                                \
     "uniform vec3 uCameraPos;\n"                                                              \
     "uniform float uGloss;\n"                                                                 \
+    "uniform float uShininess;\n" /* exp2(uGloss * 10 + 1), worked out once a material */    \
     "#ifdef LIGHT_GRID\n"                                                                     \
     "uniform highp usampler2D uLightGrid;\n"                                                  \
     "uniform vec3 uGrid;\n"                                                                   \
@@ -57,10 +58,9 @@ const char* versionHeader(bool es) {
     "  float x = clamp(1.0 - d2 * uLightDir[i].w, 0.0, 1.0);\n"                               \
     "  return x * x * inside(i, P);\n"                                                        \
     "}\n"                                                                                     \
-    "void lightAll(vec3 P, vec3 N, float shadow, out vec3 diff, out vec3 specular) {\n"       \
+    "void lightAll(vec3 P, vec3 N, vec3 V, float shadow, out vec3 diff, out vec3 specular) {\n" \
     "  diff = vec3(0.0); specular = vec3(0.0);\n"                                             \
-    "  vec3 V = normalize(uCameraPos - P);\n"                                                 \
-    "  float shininess = exp2(uGloss * 10.0 + 1.0);\n"                                        \
+    "  float shininess = uShininess;\n"                                                       \
     "  for (int i = 0; i < DIR_LIGHTS; ++i) {\n"                                              \
     "    float att = inside(i, P);\n"                                                         \
     "#ifdef SHADOW_DIR\n"                                                                     \
@@ -187,7 +187,7 @@ const char* kSceneVertex =
     "  vNormal = normalize(transpose(inverse(mat3(aModel))) * aNormal);\n"
     "  vUv = aUv * uMainTexST.xy + uMainTexST.zw;\n"
     "#ifdef VERTEX_LIT\n"
-    "  lightAll(vWorld, vNormal, 1.0, vDiffuse, vSpecular);\n"
+    "  lightAll(vWorld, vNormal, normalize(uCameraPos - vWorld), 1.0, vDiffuse, vSpecular);\n"
     "#endif\n"
     "#if defined(SHADOW_DIR) || defined(SHADOW_SPOT)\n"
     "  vShadow = uShadowViewProj * world;\n"
@@ -215,7 +215,7 @@ const char* kSceneFragment =
     "uniform float uCutoff;\n"
     "uniform vec3 uAmbient;\n"
     "uniform vec3 uFogColor;\n"
-    "uniform vec3 uFog;\n"  // start, end, on
+    "uniform vec3 uFog;\n"  // start, 1 / (end - start), on
     "uniform vec3 uEye;\n"
     "layout(location = 0) out vec4 fragColor;\n"
     ASH_FINISH
@@ -230,6 +230,8 @@ const char* kSceneFragment =
     "#endif\n"
     "void main() {\n"
     "  vec4 albedo = texture(uMainTex, vUv) * uColor;\n"
+    "  vec3 toEye = uEye - vWorld;\n"  // one length for the fog and the view direction
+    "  float eyeDist = length(toEye);\n"
     "#ifdef CUTOUT\n"
     "  if (albedo.a < uCutoff) discard;\n"
     "#endif\n"
@@ -246,11 +248,11 @@ const char* kSceneFragment =
     "  shadow = shadowAt();\n"
     "#endif\n"
     "  vec3 diff, specular;\n"
-    "  lightAll(vWorld, N, shadow, diff, specular);\n"
+    "  lightAll(vWorld, N, toEye / max(eyeDist, 1e-6), shadow, diff, specular);\n"
     "  col = albedo.rgb * (uAmbient + diff) + specular;\n"
     "#endif\n"
     "  col += uEmission;\n"
-    "  float f = uFog.z * clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);\n"
+    "  float f = uFog.z * clamp((eyeDist - uFog.x) * uFog.y, 0.0, 1.0);\n"
     "  fragColor = vec4(finishColor(mix(col, uFogColor, f)), albedo.a);\n"
     "}\n";
 
@@ -319,7 +321,7 @@ const char* kOverlayFragment =
     ASH_FINISH
     "void main() {\n"
     "  vec4 c = texture(uTex, vUv) * vColor;\n"
-    "  float f = uFog.z * clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);\n"
+    "  float f = uFog.z * clamp((distance(vWorld, uEye) - uFog.x) * uFog.y, 0.0, 1.0);\n"
     "  c.rgb = mix(c.rgb, uFogColor, f);\n"
     "#ifdef FINISH\n"  // widgets in the world are finished with the scene; screen widgets are drawn as they are
     "  c.rgb = finishColor(c.rgb);\n"
