@@ -886,7 +886,7 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
     glViewport(0, 0, t_.w, t_.h);
     const Vec3 clear = finishedColor(Vec3(plan.background.r, plan.background.g, plan.background.b), finish_, post,
                                      plan.brightness);
-    glClearColor(clear.r, clear.g, clear.b, 1);
+    glClearColor(clear.r, clear.g, clear.b, glm::dot(clear, Vec3(0.299f, 0.587f, 0.114f)));  // luma in alpha
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_CULL_FACE);
@@ -903,11 +903,11 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
         glActiveTexture(GL_TEXTURE0);
     }
 
-    auto drawList = [&](const std::vector<DrawBatch>& list) {
+    auto drawList = [&](const std::vector<DrawBatch>& list, bool blend) {
         Program* current = nullptr;
         for (const DrawBatch& b : list) {
             const LightSet set = lightSetOf(plan, b.lightMask, shadows);
-            int variant = (plan.perPixel ? 0 : kVertexLit) | (b.material->unlit ? kUnlit : 0) |
+            int variant = (plan.perPixel ? 0 : kVertexLit) | (b.material->unlit ? kUnlit : 0) | (blend ? kBlend : 0) |
                           (b.material->blend == BlendMode::Cutout ? kCutout : 0) | (set.shadowType >= 0 ? kShadows : 0);
             Program* p = sceneProgram(variant, set);
             if (!p) continue;
@@ -925,7 +925,7 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
         glEnable(GL_CULL_FACE);
     };
     if (plan.hasCamera) {
-        drawList(plan.opaque);
+        drawList(plan.opaque, false);
         if (background) {
             if (Program* p = finishedProgram("background", kBackgroundVertex, kBackgroundFragment)) {
                 glUseProgram(p->id);
@@ -951,7 +951,7 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
             if (mask && shell) {
                 glEnable(GL_STENCIL_TEST);
                 glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // the luma beneath stays
                 glDepthMask(GL_FALSE);
                 Mat4 vp = plan.proj * plan.view;
                 int ref = 0;
@@ -991,13 +991,13 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
 
         if (!plan.transparent.empty()) {
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
             glDepthMask(GL_FALSE);
-            drawList(plan.transparent);
+            drawList(plan.transparent, true);
         }
         if (!plan.worldOverlay.empty()) {
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
             glDepthMask(GL_FALSE);
             glDisable(GL_CULL_FACE);
             drawOverlay(plan, plan.worldOverlay, plan.proj * plan.view, true);

@@ -253,7 +253,12 @@ const char* kSceneFragment =
     "#endif\n"
     "  col += uEmission;\n"
     "  float f = uFog.z * clamp((eyeDist - uFog.x) * uFog.y, 0.0, 1.0);\n"
-    "  fragColor = vec4(finishColor(mix(col, uFogColor, f)), albedo.a);\n"
+    "  vec3 c = finishColor(mix(col, uFogColor, f));\n"
+    "#ifdef BLEND\n"
+    "  fragColor = vec4(c, albedo.a);\n"
+    "#else\n"  // the luma in alpha, for the edge filter
+    "  fragColor = vec4(c, dot(c, vec3(0.299, 0.587, 0.114)));\n"
+    "#endif\n"
     "}\n";
 
 const char* kDepthVertex =
@@ -350,7 +355,10 @@ const char* kBackgroundFragment =
     "uniform vec3 uBackground;\n"
     "layout(location = 0) out vec4 fragColor;\n"
     ASH_FINISH
-    "void main() { fragColor = vec4(finishColor(uBackground), 1.0); }\n";
+    "void main() {\n"
+    "  vec3 c = finishColor(uBackground);\n"
+    "  fragColor = vec4(c, dot(c, vec3(0.299, 0.587, 0.114)));\n"
+    "}\n";
 
 // What is left for a full-window pass once the scene target holds finished colour: the edge
 // filter (EDGE_FILTER: anti-aliasing by a luma edge filter; the scene is the window's size), or a
@@ -361,28 +369,33 @@ const char* kPostFragment =
     "uniform vec2 uOutSize;\n"
     "uniform vec2 uSceneSize;\n"
     "layout(location = 0) out vec4 fragColor;\n"
-    "float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }\n"
     "#ifdef EDGE_FILTER\n"
     // Blends across an edge along its direction, found from the luma of the four diagonal
     // neighbours: two filtered reads a third of the way out on either side (where four reads at a
     // sixth and a half cost a sixth of a frame more for the same blend on straight edges); a
     // blend that overshoots the local range falls back to half as wide.
     "vec3 edgeFilter(vec2 uv) {\n"
-    "  vec2 px = 1.0 / uSceneSize;\n"
     "  ivec2 at = ivec2(gl_FragCoord.xy);\n"  // the scene is the window's size here
-    "  vec3 m = texelFetch(uScene, at, 0).rgb;\n"
-    "  float lNW = luma(texelFetch(uScene, at + ivec2(-1, -1), 0).rgb);\n"
-    "  float lNE = luma(texelFetch(uScene, at + ivec2(1, -1), 0).rgb);\n"
-    "  float lSW = luma(texelFetch(uScene, at + ivec2(-1, 1), 0).rgb);\n"
-    "  float lSE = luma(texelFetch(uScene, at + ivec2(1, 1), 0).rgb);\n"
-    "  float lM = luma(m);\n"
+    // The scene wrote each pixel's luma into alpha (blended things keep the luma beneath them).
+    "  vec4 mc = texelFetch(uScene, at, 0);\n"
+    "  vec3 m = mc.rgb;\n"
+    "  float lNW = texelFetch(uScene, at + ivec2(-1, -1), 0).a;\n"
+    "  float lNE = texelFetch(uScene, at + ivec2(1, -1), 0).a;\n"
+    "  float lSW = texelFetch(uScene, at + ivec2(-1, 1), 0).a;\n"
+    "  float lSE = texelFetch(uScene, at + ivec2(1, 1), 0).a;\n"
+    "  float lM = mc.a;\n"
     "  float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));\n"
     "  float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));\n"
     "  vec2 dir = vec2((lSW + lSE) - (lNW + lNE), (lNW + lSW) - (lNE + lSE));\n"
     "  float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);\n"
-    "  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * px;\n"
-    "  vec3 b = 0.5 * (texture(uScene, uv - dir * (1.0 / 3.0)).rgb + texture(uScene, uv + dir * (1.0 / 3.0)).rgb);\n"
-    "  float lB = luma(b);\n"
+    "  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * (1.0 / 3.0);\n"
+    // The nearest texels a third of the way out, fetched directly (the target is read unfiltered).
+    "  vec2 p = gl_FragCoord.xy;\n"
+    "  ivec2 hi = ivec2(uSceneSize) - 1;\n"
+    "  ivec2 a = clamp(ivec2(floor(p - dir)), ivec2(0), hi), c = clamp(ivec2(floor(p + dir)), ivec2(0), hi);\n"
+    "  vec4 bc = 0.5 * (texelFetch(uScene, a, 0) + texelFetch(uScene, c, 0));\n"
+    "  vec3 b = bc.rgb;\n"
+    "  float lB = bc.a;\n"
     "  return (lB < lMin || lB > lMax) ? 0.5 * (m + b) : b;\n"
     "}\n"
     "#endif\n"
@@ -438,6 +451,7 @@ std::string sceneDefines(int variant, int dir, int point, int spot, int shadowTy
     if (variant & kUnlit) d += "#define UNLIT\n";
     if (variant & kCutout) d += "#define CUTOUT\n";
     if (variant & kLightGrid) d += "#define LIGHT_GRID\n";
+    if (variant & kBlend) d += "#define BLEND\n";
     if (shadowType == 0) d += "#define SHADOW_DIR\n";
     if (shadowType == 2) d += "#define SHADOW_SPOT\n";
     return d + finishDefines(finish, key);
@@ -473,7 +487,7 @@ std::vector<ProgramSource> programSources(bool es) {
     const Lights mixes[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 2, 1}, {2, 3, 3}};
     // The scene variants unfinished and with every finishing step; every finishing on its own
     // over one scene variant and the other finished programs.
-    for (int v = 0; v < 32; ++v)
+    for (int v = 0; v < 64; ++v)
         for (const Lights& l : mixes)
             for (int shadow : {-1, 0, 2})
                 for (int finish : {0, int(kFinishBits)}) {
