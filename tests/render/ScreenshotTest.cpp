@@ -306,6 +306,30 @@ TEST(ScreenshotOptions, HighDynamicRangeKeepsBrightLightFromClipping) {
     EXPECT_GT(hdrShades, ldrShades);
 }
 
+// The default level's edge filter blends along the edges it finds (from the luma the scene
+// leaves in alpha) and leaves the rest: against the same view without it (anti-aliasing off on
+// the camera), many edge pixels change, the picture as a whole hardly.
+TEST(ScreenshotOptions, EdgeFilterSmoothsEdgesOnly) {
+    EditedAssets noFilter("no-edge-filter", [](nlohmann::json& j) {
+        eachComponent(j["objects"], "Camera", [](nlohmann::json& c) { c["allowMsaa"] = false; });
+    });
+    Shot filtered = render("edge-on", 3, Context::Desktop);
+    Shot plain = render("edge-off", 3, Context::Desktop, noFilter.root.string());
+    ASSERT_EQ(filtered.status, 0) << filtered.log;
+    ASSERT_EQ(plain.status, 0) << plain.log;
+    ASSERT_EQ(filtered.pic.w, plain.pic.w);
+    long changed = 0, sum = 0, n = 0;
+    for (int y = 0; y < plain.pic.h; ++y)
+        for (int x = 0; x < plain.pic.w; ++x, ++n) {
+            Rgb a = plain.pic.at(x, y), b = filtered.pic.at(x, y);
+            const int d = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            changed += d > 12;
+            sum += d;
+        }
+    EXPECT_GT(changed, 1000) << "the edge filter blended next to nothing";
+    EXPECT_LT(double(sum) / double(n), 1.5) << "the edge filter blurred the picture";
+}
+
 // Where nothing is drawn the background shows, finished like the scene: with the far plane
 // before the corridor's end and the fog ending before it, the fully fogged walls and the
 // background beyond them are one colour in every finishing (the same on every pixel: done on

@@ -951,7 +951,8 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
             if (mask && shell) {
                 glEnable(GL_STENCIL_TEST);
                 glEnable(GL_BLEND);
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // the luma beneath stays
+                // The shell's opacity is one value: a constant blend mixes its luma into alpha too.
+                glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
                 glDepthMask(GL_FALSE);
                 Mat4 vp = plan.proj * plan.view;
                 int ref = 0;
@@ -977,6 +978,7 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
                     glUniform2f(shell->u("uPixel"), 2.0f / float(plan.screenW), 2.0f / float(plan.screenH));
                     glUniform1f(shell->u("uWidth"), o.width);
                     glUniform4f(shell->u("uColor"), o.color.r, o.color.g, o.color.b, o.color.a);
+                    glBlendColor(0, 0, 0, o.color.a);
                     glStencilFunc(GL_NOTEQUAL, ref, 0xFF);
                     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
                     glDisable(GL_CULL_FACE);
@@ -991,6 +993,7 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
 
         if (!plan.transparent.empty()) {
             glEnable(GL_BLEND);
+            // Opacity varies by pixel here: alpha keeps the luma of what is beneath.
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
             glDepthMask(GL_FALSE);
             drawList(plan.transparent, true);

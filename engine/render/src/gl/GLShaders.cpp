@@ -295,7 +295,10 @@ const char* kOutlineFragment =
     "uniform vec4 uColor;\n"
     "layout(location = 0) out vec4 fragColor;\n"
     ASH_FINISH
-    "void main() { fragColor = vec4(finishColor(uColor.rgb), uColor.a); }\n";
+    "void main() {\n"  // opacity comes from the blend; alpha takes the luma, as the scene's
+    "  vec3 c = finishColor(uColor.rgb);\n"
+    "  fragColor = vec4(c, dot(c, vec3(0.299, 0.587, 0.114)));\n"
+    "}\n";
 
 const char* kOverlayVertex =
     "layout(location = 0) in vec2 aPos;\n"
