@@ -330,6 +330,32 @@ TEST(ScreenshotOptions, EdgeFilterSmoothsEdgesOnly) {
     EXPECT_LT(double(sum) / double(n), 1.5) << "the edge filter blurred the picture";
 }
 
+// An object three lamps reach is drawn by the program for four with a dark fourth: a faint third
+// lamp over the whole corridor (so every object has three) leaves the picture as it was.
+TEST(ScreenshotOptions, AFaintThirdLampChangesNothing) {
+    EditedAssets threeLamps("three-lamps", [](nlohmann::json& j) {
+        j["objects"].push_back({{"name", "FaintLamp"},
+                                {"position", {0, 2, 0}},
+                                {"components", {{{"kind", "Light"}, {"lightType", "Point"}, {"color", {1, 1, 1}},
+                                                 {"intensity", 0.0001}, {"range", 40}}}}});
+    });
+    Shot two = render("two-lamps", 3, Context::Desktop);
+    Shot three = render("three-lamps", 3, Context::Desktop, threeLamps.root.string());
+    ASSERT_EQ(two.status, 0) << two.log;
+    ASSERT_EQ(three.status, 0) << three.log;
+    ASSERT_EQ(two.pic.w, three.pic.w);
+    long sum = 0, n = 0, far = 0;
+    for (int y = 100; y < 720; ++y)  // below the label
+        for (int x = 0; x < 1280; ++x, ++n) {
+            Rgb a = two.pic.at(x, y), b = three.pic.at(x, y);
+            const int d = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            sum += d;
+            far += d > 6;
+        }
+    EXPECT_LT(double(sum) / double(n), 0.3);
+    EXPECT_LT(far, n / 1000);
+}
+
 // Where nothing is drawn the background shows, finished like the scene: with the far plane
 // before the corridor's end and the fog ending before it, the fully fogged walls and the
 // background beyond them are one colour in every finishing (the same on every pixel: done on
