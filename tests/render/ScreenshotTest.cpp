@@ -330,8 +330,8 @@ TEST(ScreenshotOptions, EdgeFilterSmoothsEdgesOnly) {
     EXPECT_LT(double(sum) / double(n), 1.5) << "the edge filter blurred the picture";
 }
 
-// An object three lamps reach is drawn by the program for four with a dark fourth: a faint third
-// lamp over the whole corridor (so every object has three) leaves the picture as it was.
+// A faint third lamp over the whole corridor puts every object into the program for three local
+// lights (each light in its own slot, with its own colour and reach): the picture stays as it was.
 TEST(ScreenshotOptions, AFaintThirdLampChangesNothing) {
     EditedAssets threeLamps("three-lamps", [](nlohmann::json& j) {
         j["objects"].push_back({{"name", "FaintLamp"},

@@ -69,7 +69,6 @@ struct LightSet {
 // Up to this many point and spot lights on one batch are looped over directly; more go through
 // the light grid (at most four a pixel).
 constexpr int kFixedLocalLights = 4;
-constexpr int kNoLight = -1;  // in a light order: a dark light that fills a slot
 
 LightSet lightSetOf(const FramePlan& plan, std::uint32_t mask, bool shadows) {
     LightSet set;
@@ -98,9 +97,6 @@ LightSet lightSetOf(const FramePlan& plan, std::uint32_t mask, bool shadows) {
             if (shadowType == int(LightType::Spot)) *out++ = plan.shadowLight;
             for (int i = 0; i < n; ++i)
                 if ((mask & local) >> i & 1u && !(shadowType == int(LightType::Spot) && i == plan.shadowLight)) *out++ = i;
-            // Three lights take the four-light program with a dark fourth: one program less
-            // (about a megabyte and a half of driver memory) for the few objects three lamps reach.
-            if (out - set.order.data() - set.dir == 3) *out++ = kNoLight;
             set.spot = int(out - set.order.data()) - set.dir;
             set.n = int(out - set.order.data());
             return set;
@@ -672,14 +668,7 @@ void GLBackend::lightUniforms(Program& p, const FramePlan& plan, const LightSet&
     std::array<Vec4, detail::kMaxLights> pos{}, dir{}, col{}, spot{};
     std::array<Vec3, detail::kMaxLights> boxMin{}, boxMax{};
     for (int i = 0; i < n; ++i) {
-        static const detail::LightData dark = [] {
-            detail::LightData d;
-            d.color = Vec3(0);
-            d.range = 1;
-            return d;
-        }();
-        const int at = set.order[std::size_t(i)];
-        const auto& l = at == kNoLight ? dark : plan.lights[std::size_t(at)];
+        const auto& l = plan.lights[std::size_t(set.order[std::size_t(i)])];
         // A light without a box of its own lights everything.
         boxMin[std::size_t(i)] = l.limited ? l.boxMin : Vec3(-1e30f);
         boxMax[std::size_t(i)] = l.limited ? l.boxMax : Vec3(1e30f);
