@@ -8,7 +8,6 @@ namespace ash {
 
 void Behaviour::describe(TypeBuilder<Behaviour>&) {}
 
-Time& Behaviour::time() const { return runtime().time(); }
 Input& Behaviour::input() const { return runtime().input(); }
 Prefs& Behaviour::prefs() const { return runtime().prefs(); }
 Random& Behaviour::random() const { return runtime().random(); }

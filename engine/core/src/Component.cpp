@@ -6,6 +6,10 @@
 #include <ash/core/SceneObject.h>
 #include <ash/log/Log.h>
 
+#include <string>
+#include <unordered_map>
+#include <vector>
+
 namespace ash {
 
 void* Component::operator new(std::size_t size) { return poolAllocate(PoolFamily::Components, size); }
@@ -13,11 +17,19 @@ void Component::operator delete(void* p, std::size_t size) noexcept { poolFree(P
 
 // ---- components --------------------------------------------------------------------------------
 
+namespace {
+// Fields already reported by reportMissing, by component: most never have one, so they are kept
+// here rather than in every component (the loops that walk components every frame stay small).
+std::unordered_map<const Component*, std::vector<std::string>>& reportedFields() {
+    static auto* m = new std::unordered_map<const Component*, std::vector<std::string>>();
+    return *m;
+}
+}  // namespace
+
 Component::~Component() {
     if (indexKind_) object_->scene().unindex(*this);
+    if (auto& r = reportedFields(); !r.empty()) r.erase(this);
 }
-
-Transform& Component::transform() const { return object_->transform(); }
 Scene& Component::scene() const { return object_->scene(); }
 Runtime& Component::runtime() const { return object_->scene().runtime(); }
 
@@ -33,16 +45,17 @@ void Component::setEnabled(bool on) {
 std::string Component::label() const { return type().name + " on '" + object_->path() + "'"; }
 
 bool Component::hasReported(std::string_view field) const {
-    if (!reported_) return false;
-    for (const auto& f : *reported_)
+    const auto& r = reportedFields();
+    auto it = r.find(this);
+    if (it == r.end()) return false;
+    for (const auto& f : it->second)
         if (f == field) return true;
     return false;
 }
 
 bool Component::reportMissing(std::string_view field, std::string_view what) const {
     if (hasReported(field)) return false;
-    if (!reported_) reported_ = std::make_unique<std::vector<std::string>>();
-    reported_->emplace_back(field);
+    reportedFields()[this].emplace_back(field);
     // Appended piece by piece: `" " + std::string` trips a false -Wrestrict in GCC 12 at -O3.
     std::string msg = label();
     msg.append(": ").append(field);

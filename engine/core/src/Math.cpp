@@ -5,8 +5,6 @@
 
 namespace ash {
 
-Quat angleAxisDegrees(float deg, Vec3 axis) { return glm::angleAxis(glm::radians(deg), glm::normalize(axis)); }
-
 Quat eulerDegrees(Vec3 deg) {
     return angleAxisDegrees(deg.y, vec::up) * angleAxisDegrees(deg.x, vec::right) * angleAxisDegrees(deg.z, vec::forward);
 }

@@ -50,7 +50,7 @@ SceneObject& Scene::createTemplate(std::string name) {
 std::vector<SceneObject*> Scene::roots() const {
     std::vector<SceneObject*> out;
     for (auto& o : objects_)
-        if (!o->transform_->parent_ && !o->template_) out.push_back(o.get());
+        if (!o->transform_.parent_ && !o->template_) out.push_back(o.get());
     return out;
 }
 
@@ -110,6 +110,7 @@ void Scene::index(Component& c) {
         for (auto& [asked, kinds] : kindsOf_)
             if (kind.isA(*asked)) kinds.push_back(&kind);
     c.indexKind_ = &kind;
+    if (c.behaviour_) static_cast<Behaviour&>(c).time_ = &runtime_.time();
     c.indexSlot_ = std::uint32_t(it->second.items.size());
     c.indexSeq_ = ++indexSeq_;
     it->second.items.push_back(&c);
@@ -185,6 +186,10 @@ constexpr std::uint8_t kListStep[4] = {0, 1, 2, 4};  // the step bit of each lis
 }
 
 void Scene::addLive(Behaviour& b) {
+    // Direct step calls only for the class its kind was registered with (a subclass declared
+    // without the kind macro answers with its base's kind and keeps the virtual calls).
+    const TypeInfo& kind = b.type();
+    b.steps_ = kind.steps && kind.cppType && *kind.cppType == typeid(b) ? kind.steps : nullptr;
     for (std::size_t l = 0; l < lists_.size(); ++l) {
         if (l > 0 && (b.unusedSteps_ & kListStep[l])) continue;
         b.slots_[l] = std::uint32_t(lists_[l].size());
@@ -217,12 +222,17 @@ void Scene::sweepBehaviours() {
 template <class Step>
 void Scene::runStep(std::size_t list, std::uint8_t bit, Step step) {
     auto& v = lists_[list];
-    for (std::size_t i = 0; i < v.size(); ++i) {
+    for (std::size_t i = 0; i < v.size();) {
         Behaviour* b = v[i];
+        if (b && b->steps_) {
+            i = b->steps_->run[list - 1](v, i, listHoles_);
+            continue;
+        }
+        ++i;
         if (!b || !b->started_) continue;
         step(*b);
-        if ((b->unusedSteps_ & bit) && i < v.size() && v[i] == b) {
-            v[i] = nullptr;
+        if ((b->unusedSteps_ & bit) && i - 1 < v.size() && v[i - 1] == b) {
+            v[i - 1] = nullptr;
             listHoles_ = true;
         }
     }
@@ -518,6 +528,7 @@ SceneObject& Scene::cloneTree(const SceneObject& src, SceneObject* parent,
         }
         std::unique_ptr<Component> dc = kind.create();
         dc->object_ = &o;
+        dc->transform_ = &o.transform();
         for (const FieldInfo* f : kind.allFields())
             if (f->editor) f->type->copy(f->ptr(*dc), f->ptr(sc));
         map[&sc] = dc.get();

@@ -10,16 +10,18 @@ void* SceneObject::operator new(std::size_t size) { return poolAllocate(PoolFami
 void SceneObject::operator delete(void* p, std::size_t size) noexcept { poolFree(PoolFamily::Objects, p, size); }
 
 SceneObject::SceneObject(Scene& scene, std::string name) : name_(std::move(name)), scene_(&scene) {
-    auto t = std::unique_ptr<Component>(new Transform());
-    t->object_ = this;
-    transform_ = static_cast<Transform*>(t.get());
-    components_.push_back(std::move(t));
-    scene_->index(*transform_);
+    transform_.object_ = this;
+    transform_.transform_ = &transform_;
+    components_.emplace_back(&transform_);
+    scene_->index(transform_);
 }
 
 SceneObject::~SceneObject() {
     // Later components may refer to earlier ones (the Transform first of all): go backwards.
-    while (!components_.empty()) components_.pop_back();
+    while (components_.size() > 1) components_.pop_back();
+    // The Transform is a member: it goes with the object, right after this.
+    if (!components_.empty()) (void)components_.back().release();
+    components_.clear();
 }
 
 bool SceneObject::isTemplate() const {
@@ -30,13 +32,13 @@ bool SceneObject::isTemplate() const {
 
 std::vector<SceneObject*> SceneObject::children() const {
     std::vector<SceneObject*> out;
-    out.reserve(transform_->childCount());
-    for (auto* c : transform_->children()) out.push_back(&c->object());
+    out.reserve(transform_.childCount());
+    for (auto* c : transform_.children()) out.push_back(&c->object());
     return out;
 }
 
 SceneObject* SceneObject::findChild(std::string_view path) const {
-    Transform* t = transform_->find(path);
+    Transform* t = transform_.find(path);
     return t ? &t->object() : nullptr;
 }
 
@@ -61,7 +63,7 @@ Component* SceneObject::getComponent(const TypeInfo& kind) const {
 Component& SceneObject::addComponent(const TypeInfo& kind) {
     if (!kind.create) {
         log::error("component kind " + kind.name + " cannot be created");
-        return *transform_;
+        return transform_;
     }
     return attach(kind.create());
 }
@@ -69,6 +71,7 @@ Component& SceneObject::addComponent(const TypeInfo& kind) {
 Component& SceneObject::attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     c->object_ = this;
+    c->transform_ = &transform_;
     components_.push_back(std::move(c));
     scene_->index(ref);
     if (activeInHierarchy_) {
@@ -102,7 +105,7 @@ void SceneObject::refreshActive(std::vector<Component*>& created, std::vector<Co
             toggled.push_back(c.get());
         }
     }
-    for (auto* child : transform_->children()) child->object().refreshActive(created, toggled);
+    for (auto* child : transform_.children()) child->object().refreshActive(created, toggled);
 }
 
 }  // namespace ash

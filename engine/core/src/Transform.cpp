@@ -23,8 +23,9 @@ namespace {
 std::uint64_t gStamp = 0;
 }
 
-void Transform::changed() {
-    if (dirty_) return;
+std::uint64_t Transform::nextStamp() { return ++gStamp; }
+
+void Transform::markChanged() {
     dirty_ = true;
     stamp_ = ++gStamp;
     // Children nobody has read since they were last marked are marked still.
@@ -63,16 +64,6 @@ void Transform::setPosition(Vec3 world) {
 void Transform::setRotation(Quat world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
     changed();
-}
-
-void Transform::rotate(Vec3 axis, float degrees, bool selfSpace) {
-    Quat q = angleAxisDegrees(degrees, axis);
-    if (selfSpace) {
-        localRotation_ = glm::normalize(localRotation_ * q);
-        changed();
-    } else {
-        setRotation(q * rotation());
-    }
 }
 
 bool Transform::isChildOf(const Transform& other) const {

@@ -265,9 +265,42 @@ TEST(WorldCache, ChangeStampMovesOnlyForWhatMoved) {
     a.transform().setLocalPosition({4, 0, 0});
     a.transform().setLocalPosition({5, 0, 0});
     EXPECT_NEAR(child.transform().position().x, 5, 1e-6);
+    // A root read only through its own pose stays marked; each further move still moves its stamp.
+    Transform& root = s.create("Root").transform();
+    (void)root.position();
+    const auto r0 = root.changeStamp();
+    root.setPosition({1, 0, 0});
+    const auto r1 = root.changeStamp();
+    (void)root.position();
+    root.setPosition({2, 0, 0});
+    EXPECT_NE(r1, r0);
+    EXPECT_NE(root.changeStamp(), r1);
     // Moving under another parent counts as moving.
     const auto c1 = child.transform().changeStamp();
     child.transform().setParent(&other.transform(), false);
     EXPECT_NE(child.transform().changeStamp(), c1);
     EXPECT_NEAR(child.transform().position().x, 0, 1e-6);
+}
+
+// Turning every frame renormalizes cheaply: many small turns stay unit and add up exactly, an
+// axis of any length turns as its unit, and a pose stored off unit is made unit by a turn.
+TEST(WorldCache, TurnsStayUnitOverManySteps) {
+    World w;
+    Transform& t = w.scene().create("T").transform();
+    for (int i = 0; i < 36000; ++i) t.rotate(vec::up, 1.0f);
+    EXPECT_NEAR(glm::length(t.localRotation()), 1, 1e-5);
+    EXPECT_NEAR(glm::angle(t.localRotation()), 0, 2e-3) << "a hundred whole turns";
+    t.rotate(vec::up, 90);
+    t.rotate({0, 3, 0}, 45);
+    t.rotate(vec::right, 30);
+    const Quat want = angleAxisDegrees(135, vec::up) * angleAxisDegrees(30, vec::right);
+    EXPECT_NEAR(std::abs(glm::dot(glm::normalize(t.localRotation()), glm::normalize(want))), 1, 1e-4);
+    EXPECT_NEAR(glm::length(t.localRotation()), 1, 1e-5);
+    // A stored pose three times too long (as a hand-written scene file might give it).
+    const FieldInfo* f = t.type().field("localRotation");
+    ASSERT_NE(f, nullptr);
+    *static_cast<Quat*>(f->ptr(t)) = Quat(3, 0, 0, 0);
+    t.rotate(vec::up, 90);
+    EXPECT_NEAR(glm::length(t.localRotation()), 1, 1e-5);
+    EXPECT_NEAR(glm::degrees(glm::angle(t.localRotation())), 90, 1e-3);
 }

@@ -24,7 +24,7 @@ public:
     ~Component() override;
 
     SceneObject& object() const { return *object_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     Scene& scene() const;
     Runtime& runtime() const;
 
@@ -70,10 +70,8 @@ private:
     void setLive(bool on);
     MembershipBase* memberships_ = nullptr;  // worlds it is in while live (ash/core/Membership.h)
 
-    // Fields already reported by reportMissing; made at the first report (most never have one),
-    // which keeps components small for the loops that walk them every frame.
-    mutable std::unique_ptr<std::vector<std::string>> reported_;
     SceneObject* object_ = nullptr;
+    Transform* transform_ = nullptr;  // its object's, kept here: the commonest thing a step touches
     // The scene's per-kind index: the exact kind, the place in its list and the order of joining.
     const TypeInfo* indexKind_ = nullptr;
     std::uint32_t indexSlot_ = 0;

@@ -32,7 +32,8 @@ inline constexpr Vec3 forward{0, 0, 1};
 
 Quat eulerDegrees(Vec3 deg);        // (pitch x, yaw y, roll z) in degrees
 Vec3 toEulerDegrees(const Quat& q); // inverse of eulerDegrees, each angle in [0, 360)
-Quat angleAxisDegrees(float deg, Vec3 axis);
+// Inline: turning something every frame is the commonest use, and the axis is often a constant.
+inline Quat angleAxisDegrees(float deg, Vec3 axis) { return glm::angleAxis(glm::radians(deg), glm::normalize(axis)); }
 Quat lookRotation(Vec3 forward, Vec3 up = vec::up);  // rotation whose +Z points along forward
 // Unsigned angle in degrees between two vectors, 0 when either is (nearly) zero.
 float angleBetween(Vec3 a, Vec3 b);

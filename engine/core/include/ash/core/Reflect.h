@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace ash {
@@ -22,6 +23,10 @@ namespace ash {
 class Component;
 class SceneObject;
 class TypeInfo;
+class Behaviour;
+struct BehaviourSteps;
+template <class T>
+struct StepAccess;  // ash/core/Behaviour.h
 
 template <class T>
 TypeInfo& typeOf();
@@ -204,6 +209,10 @@ public:
     const TypeInfo* base = nullptr;
     std::function<std::unique_ptr<Component>()> create;  // empty for abstract kinds
     bool (*isInstance)(const Component&) = nullptr;
+    const std::type_info* cppType = nullptr;  // the class registered under this kind
+    // A behaviour kind's steps, called for a stretch of its behaviours without a virtual call
+    // each; only for behaviours whose class is exactly cppType.
+    const BehaviourSteps* steps = nullptr;
     std::vector<FieldInfo> fields;    // this kind's own fields, in declaration order
     std::vector<MethodInfo> methods;  // this kind's own methods
     bool described = false;
@@ -275,7 +284,9 @@ public:
     // A name may be given to register a test's local kind under a name of its own.
     template <class T>
     TypeInfo& add(const char* name = T::kKindName) {
-        return addAs<T, typename T::KindBase>(name);
+        TypeInfo& t = addAs<T, typename T::KindBase>(name);
+        if constexpr (std::is_base_of_v<Behaviour, T>) t.steps = StepAccess<T>::table();
+        return t;
     }
     // The root of the hierarchy and kinds declared without the macro.
     template <class T, class Base = void>
@@ -283,6 +294,7 @@ public:
         TypeInfo& t = typeOf<T>();
         if (t.described) return t;
         t.name = name;
+        t.cppType = &typeid(T);
         if constexpr (!std::is_void_v<Base>) {
             static_assert(std::is_base_of_v<Base, T>);
             t.base = &typeOf<Base>();
@@ -311,6 +323,7 @@ public:                                                                    \
     using KindBase = Base;                                                 \
     [[maybe_unused]] static constexpr const char* kKindName = #T;          \
     const ::ash::TypeInfo& type() const override { return ::ash::typeOf<T>(); } \
+    friend struct ::ash::StepAccess<T>;                                    \
     static void describe(::ash::TypeBuilder<T>& t);
 
 }  // namespace ash

@@ -39,10 +39,10 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool on);
 
-    Transform& transform() const { return *transform_; }
+    Transform& transform() const { return const_cast<Transform&>(transform_); }
     Scene& scene() const { return *scene_; }
     SceneObject* parent() const {
-        Transform* p = transform_->parent();
+        Transform* p = transform_.parent();
         return p ? &p->object() : nullptr;
     }
     std::vector<SceneObject*> children() const;
@@ -116,8 +116,10 @@ private:
     bool template_ = false;
     bool pendingDestroy_ = false;
     Scene* scene_;
-    Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<Component>> components_;  // the Transform first, not owned there
+    // Part of the object, so reaching it costs no load: the commonest walk (a reference, its
+    // object, its pose) then waits for one cache miss, not two in a row. Last: it goes first.
+    Transform transform_;
 };
 
 template <class T>

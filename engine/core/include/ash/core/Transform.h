@@ -5,6 +5,8 @@
 #include <ash/core/Component.h>
 #include <ash/core/Math.h>
 
+#include <cmath>
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -56,7 +58,19 @@ public:
     Vec3 directionToWorld(Vec3 local) const { return rotation() * local; }
 
     // Rotates about an axis given in local space (selfSpace) or world space.
-    void rotate(Vec3 axis, float degrees, bool selfSpace = true);
+    void rotate(Vec3 axis, float degrees, bool selfSpace = true) {
+        // Most axes are unit already (vec::up): skip the square root for them.
+        const float l2 = glm::dot(axis, axis);
+        if (std::abs(l2 - 1) > 1e-6f) axis = glm::normalize(axis);
+        const Quat q = glm::angleAxis(glm::radians(degrees), axis);
+        if (!selfSpace) return setRotation(q * rotation());
+        // A product of two unit rotations is unit but for rounding: one Newton step takes the
+        // drift out without a square root (a pose loaded off unit is normalized in full).
+        const Quat r = localRotation_ * q;
+        const float d = glm::dot(r, r);
+        localRotation_ = std::abs(d - 1) < 1e-3f ? r * (1.5f - 0.5f * d) : glm::normalize(r);
+        changed();
+    }
     void translate(Vec3 delta) { setPosition(position() + delta); }
 
     Transform* parent() const { return parent_; }
@@ -83,8 +97,16 @@ private:
     }
     void refresh() const;
     // Marks this and everything below as changed. A dirty transform's children are dirty too,
-    // so the walk stops at the first one already marked.
-    void changed();
+    // so the walk stops at the first one already marked; its own stamp still moves (a root read
+    // through position() stays dirty, and whoever compares stamps must see each change).
+    void changed() {
+        if (!dirty_)
+            markChanged();
+        else
+            stamp_ = nextStamp();
+    }
+    static std::uint64_t nextStamp();
+    void markChanged();
 
     // What most reads need first, then the kept world pose.
     Transform* parent_ = nullptr;
