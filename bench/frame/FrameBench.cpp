@@ -7,8 +7,10 @@
 #include <ash/log/Log.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,5 +113,72 @@ void BM_FrameOf10000Objects(benchmark::State& state) {
     state.counters["objects"] = double(rt.scene().objects().size());
 }
 BENCHMARK(BM_FrameOf10000Objects)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same work and the same memory with no engine: plain structs of the engine's sizes (a
+// 128-byte turner, a 160-byte watcher, a 416-byte object with its pose inside, a 32-byte life
+// token), laid out in the same order. What the engine's frame costs above this is its own.
+void BM_FrameOf10000Objects_PlainLoop(benchmark::State& state) {
+    struct Token {
+        bool alive = true;
+        char pad[31];
+    };
+    struct Obj {
+        char head[240];
+        void* parent = nullptr;
+        float pos[3], rot[4]{1, 0, 0, 0}, scale[3]{1, 1, 1};
+        bool dirty = false;
+        char tail[127];
+    };
+    struct Turner {
+        char head[104];
+        bool started = true;
+        Obj* obj;
+        float speed = 90;
+    };
+    struct Watcher {
+        char head[128];
+        bool started = true;
+        Obj* target;
+        Token* token;
+        float seen = 0;
+    };
+    static_assert(sizeof(Obj) == 416 && sizeof(Token) == 32 && sizeof(Turner) == 128 && sizeof(Watcher) == 160);
+    constexpr int kRoots = 1000;
+    std::vector<Obj> objs(kRoots * 10);
+    std::vector<Token> tokens(kRoots);
+    std::vector<Turner> turners(kRoots);
+    std::vector<Watcher> watchers(kRoots * 9);
+    std::vector<Turner*> frameList;
+    std::vector<Watcher*> afterList;
+    for (int i = 0; i < kRoots; ++i) {
+        Obj& root = objs[std::size_t(i) * 10];
+        root.pos[0] = float(i % 32);
+        turners[i].obj = &root;
+        frameList.push_back(&turners[i]);
+        for (int k = 0; k < 9; ++k) {
+            Watcher& w = watchers[std::size_t(i) * 9 + k];
+            w.target = &root;
+            w.token = &tokens[i];
+            afterList.push_back(&w);
+        }
+    }
+    for (auto _ : state) {
+        for (Turner* t : frameList) {
+            if (!t->started) continue;
+            float* q = t->obj->rot;  // q times a turn about +Y, renormalized
+            const float half = t->speed * kDt * 0.5f * 3.14159265f / 180.0f;
+            const float s = std::sin(half), c = std::cos(half);
+            const float w = q[0] * c - q[2] * s, x = q[1] * c - q[3] * s, y = q[2] * c + q[0] * s,
+                        z = q[3] * c + q[1] * s;
+            const float n = 1.5f - 0.5f * (w * w + x * x + y * y + z * z);
+            q[0] = w * n, q[1] = x * n, q[2] = y * n, q[3] = z * n;
+            t->obj->dirty = true;
+        }
+        for (Watcher* w : afterList)
+            if (w->started && w->token->alive) w->seen = w->target->parent ? 0 : w->target->pos[0];
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FrameOf10000Objects_PlainLoop)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

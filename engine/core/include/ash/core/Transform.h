@@ -6,7 +6,6 @@
 #include <ash/core/Math.h>
 
 #include <cmath>
-
 #include <cstdint>
 #include <string_view>
 #include <vector>
