@@ -213,6 +213,28 @@ const bool kTourRegistered = [] {
     return true;
 }();
 
+// What a frame costs with nothing in it (the sample scene with only its camera left, high
+// dynamic range on as the desktop game has it): clearing, the pass or copy to the window, the
+// present and the runtime's own frame, at the cheapest and the default level.
+void EmptyFrame(benchmark::State& state) {
+    Setup& s = setup();
+    const int level = int(state.range(0));
+    ash::render::Quality::set(level, true);
+    if (!useScene(s, "RenderSample", state)) return;
+    for (ash::SceneObject* o : s.rt->scene().roots())
+        if (o->name() != "Player") o->setActive(false);
+    ash::render::Camera* cam = ash::render::Camera::main(s.rt->scene());
+    if (!cam) {
+        state.SkipWithError("the sample has no main camera");
+        return;
+    }
+    cam->allowHdr = true;
+    cam->renderingPath = ash::render::RenderingPath::PerPixel;
+    measure(s, state, level);
+    s.scene.clear();  // the next benchmark loads the scene again, whole
+}
+BENCHMARK(EmptyFrame)->Arg(0)->Arg(3)->ArgName("level")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
 void SampleCorridor(benchmark::State& state) {
     Setup& s = setup();
     const int level = int(state.range(0));

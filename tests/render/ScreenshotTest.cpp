@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -240,6 +242,174 @@ TEST_P(Screenshot, ImageEffectsGradeTheSceneButNotTheWidgets) {
 
 INSTANTIATE_TEST_SUITE_P(Contexts, Screenshot, ::testing::Values(Context::Desktop, Context::ES),
                          [](const auto& info) { return std::string(info.param == Context::ES ? "GLES3" : "Desktop"); });
+
+// A copy of the assets whose sample scene `edit` has changed; removed with the object.
+struct EditedAssets {
+    fs::path root;
+    template <class Edit>
+    EditedAssets(const std::string& name, Edit edit) {
+        root = fs::temp_directory_path() / ("ash-shot-assets-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(root);
+        fs::copy(ASH_ASSETS_DIR, root, fs::copy_options::recursive);
+        fs::path scene = root / "scenes" / "RenderSample.json";
+        std::ifstream in(scene);
+        auto j = nlohmann::json::parse(in);
+        in.close();
+        edit(j);
+        std::ofstream(scene) << j.dump(1);
+    }
+    ~EditedAssets() { fs::remove_all(root); }
+};
+
+// Calls `f` on every component of `kind` in the scene, at any depth.
+template <class F>
+void eachComponent(nlohmann::json& objects, const char* kind, F f) {
+    for (auto& o : objects) {
+        if (o.contains("components"))
+            for (auto& c : o["components"])
+                if (c["kind"] == kind) f(c);
+        if (o.contains("children")) eachComponent(o["children"], kind, f);
+    }
+}
+
+// Bright light in high dynamic range is tone-mapped where the colour is made: the brightly lit
+// floor keeps its shading where the same light without it clips to white.
+TEST(ScreenshotOptions, HighDynamicRangeKeepsBrightLightFromClipping) {
+    auto brighter = [](bool hdr) {
+        return [hdr](nlohmann::json& j) {
+            eachComponent(j["objects"], "Light", [](nlohmann::json& c) { c["intensity"] = c["intensity"].get<float>() * 5; });
+            eachComponent(j["objects"], "Camera", [hdr](nlohmann::json& c) { c["allowHdr"] = hdr; });
+        };
+    };
+    EditedAssets ldrAssets("ldr", brighter(false)), hdrAssets("hdr", brighter(true));
+    Shot ldr = render("ldr", 3, Context::Desktop, ldrAssets.root.string());
+    Shot hdr = render("hdr", 3, Context::Desktop, hdrAssets.root.string());
+    ASSERT_EQ(ldr.status, 0) << ldr.log;
+    ASSERT_EQ(hdr.status, 0) << hdr.log;
+    ASSERT_EQ(ldr.pic.w, hdr.pic.w);
+    // The near floor under the player's light: clipped pixels, and how many shades it has.
+    auto floor = [](const Picture& p) {
+        int clipped = 0, n = 0;
+        std::set<int> shades;
+        for (int y = 560; y < 710; y += 2)
+            for (int x = 480; x < 800; x += 2, ++n) {
+                Rgb c = p.at(x, y);
+                clipped += std::max({c.r, c.g, c.b}) >= 254;
+                shades.insert(c.r + c.g + c.b);
+            }
+        return std::tuple{clipped, n, int(shades.size())};
+    };
+    auto [ldrClipped, n, ldrShades] = floor(ldr.pic);
+    auto [hdrClipped, n2, hdrShades] = floor(hdr.pic);
+    EXPECT_GT(ldrClipped, n / 4) << "the brighter light should clip without high dynamic range";
+    EXPECT_LT(hdrClipped, n / 50);
+    EXPECT_GT(hdrShades, ldrShades);
+}
+
+// The default level's edge filter blends along the edges it finds (from the luma the scene
+// leaves in alpha) and leaves the rest: against the same view without it (anti-aliasing off on
+// the camera), many edge pixels change, the picture as a whole hardly.
+TEST(ScreenshotOptions, EdgeFilterSmoothsEdgesOnly) {
+    EditedAssets noFilter("no-edge-filter", [](nlohmann::json& j) {
+        eachComponent(j["objects"], "Camera", [](nlohmann::json& c) { c["allowMsaa"] = false; });
+    });
+    Shot filtered = render("edge-on", 3, Context::Desktop);
+    Shot plain = render("edge-off", 3, Context::Desktop, noFilter.root.string());
+    ASSERT_EQ(filtered.status, 0) << filtered.log;
+    ASSERT_EQ(plain.status, 0) << plain.log;
+    ASSERT_EQ(filtered.pic.w, plain.pic.w);
+    long changed = 0, sum = 0, n = 0;
+    for (int y = 0; y < plain.pic.h; ++y)
+        for (int x = 0; x < plain.pic.w; ++x, ++n) {
+            Rgb a = plain.pic.at(x, y), b = filtered.pic.at(x, y);
+            const int d = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            changed += d > 12;
+            sum += d;
+        }
+    EXPECT_GT(changed, 1000) << "the edge filter blended next to nothing";
+    EXPECT_LT(double(sum) / double(n), 1.5) << "the edge filter blurred the picture";
+}
+
+// A faint third lamp over the whole corridor puts every object into the program for three local
+// lights (each light in its own slot, with its own colour and reach): the picture stays as it was.
+TEST(ScreenshotOptions, AFaintThirdLampChangesNothing) {
+    EditedAssets threeLamps("three-lamps", [](nlohmann::json& j) {
+        j["objects"].push_back({{"name", "FaintLamp"},
+                                {"position", {0, 2, 0}},
+                                {"components", {{{"kind", "Light"}, {"lightType", "Point"}, {"color", {1, 1, 1}},
+                                                 {"intensity", 0.0001}, {"range", 40}}}}});
+    });
+    Shot two = render("two-lamps", 3, Context::Desktop);
+    Shot three = render("three-lamps", 3, Context::Desktop, threeLamps.root.string());
+    ASSERT_EQ(two.status, 0) << two.log;
+    ASSERT_EQ(three.status, 0) << three.log;
+    ASSERT_EQ(two.pic.w, three.pic.w);
+    long sum = 0, n = 0, far = 0;
+    for (int y = 100; y < 720; ++y)  // below the label
+        for (int x = 0; x < 1280; ++x, ++n) {
+            Rgb a = two.pic.at(x, y), b = three.pic.at(x, y);
+            const int d = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            sum += d;
+            far += d > 6;
+        }
+    EXPECT_LT(double(sum) / double(n), 0.3);
+    EXPECT_LT(far, n / 1000);
+}
+
+// Where nothing is drawn the background shows, finished like the scene: with the far plane
+// before the corridor's end and the fog ending before it, the fully fogged walls and the
+// background beyond them are one colour in every finishing (the same on every pixel: done on
+// the CPU for the clear; a vignette: drawn as a background triangle).
+struct Finishing {
+    const char* name;
+    bool hdr;
+    bool volume;     // the post-processing volume on (grading)
+    float vignette;  // in the middle of the picture a vignette changes nothing
+};
+void PrintTo(const Finishing& f, std::ostream* os) { *os << f.name; }
+
+class BackgroundFinish : public ::testing::TestWithParam<Finishing> {};
+
+TEST_P(BackgroundFinish, FogAndBackgroundMeet) {
+    const Finishing f = GetParam();
+    EditedAssets assets(std::string("bg-") + f.name, [&](nlohmann::json& j) {
+        eachComponent(j["objects"], "EnvironmentSettings", [](nlohmann::json& c) {
+            c["fogStart"] = 1;
+            c["fogEnd"] = 7;
+        });
+        eachComponent(j["objects"], "Camera", [&](nlohmann::json& c) {
+            c["farClip"] = 11;
+            c["allowHdr"] = f.hdr;
+        });
+        eachComponent(j["objects"], "PostEffects", [&](nlohmann::json& c) {
+            c["enabled"] = f.volume;
+            c["exposure"] = 1.4;
+            c["contrast"] = 1.3;
+            c["saturation"] = 0.5;
+            c["tint"] = {1.0, 0.9, 0.8};
+            c["vignette"] = f.vignette;
+            c["grain"] = 0;
+            c["dither"] = false;
+        });
+    });
+    Shot s = render(std::string("bg-") + f.name, 3, Context::Desktop, assets.root.string());
+    ASSERT_EQ(s.status, 0) << s.log;
+    ASSERT_EQ(s.pic.w, 1280) << s.log;
+    // The middle of the picture: background past the far plane, fogged walls, floor and ceiling.
+    Rgb mid = s.pic.at(640, 300);
+    int off = 0, total = 0;
+    for (int y = 200; y < 400; y += 2)
+        for (int x = 520; x < 760; x += 2, ++total) off += !near(s.pic.at(x, y), mid, 2);
+    EXPECT_LT(off, total / 100) << "middle " << mid.r << "," << mid.g << "," << mid.b;
+    // And the finishing did reach it (the fog colour graded, tone-mapped or both).
+    const Rgb fog = Sample().fog;
+    EXPECT_EQ(near(mid, fog, 3), !f.hdr && !f.volume) << mid.r << "," << mid.g << "," << mid.b;
+}
+
+INSTANTIATE_TEST_SUITE_P(Finishings, BackgroundFinish,
+                         ::testing::Values(Finishing{"Plain", false, false, 0}, Finishing{"ToneMapped", true, false, 0},
+                                           Finishing{"Graded", true, true, 0}, Finishing{"Vignetted", true, true, 0.8f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The player's brightness is a gamma on the whole picture: dark parts come up a lot, and it
 // works without image effects.

@@ -329,8 +329,14 @@ FrameStats countPlan(const FramePlan& plan) {
             s.triangles += int(b.vertexCount / 3);
             s.overlayQuads += int(b.vertexCount / 6);
         }
-    s.drawCalls += 1;  // the final pass to the window (post-processing and scaling)
+    s.drawCalls += 1;  // the scene picture to the window (edge filter, or a copy that scales)
     s.triangles += 1;
+    // Vignette, grain and dither vary by pixel: the background is then a triangle of its own.
+    if (plan.hasCamera && plan.post &&
+        (plan.post->vignette > 0 || plan.post->grain > 0 || (plan.post->dither && plan.post->ditherLevels > 1))) {
+        s.drawCalls += 1;
+        s.triangles += 1;
+    }
     s.renderers = plan.renderers;
     s.visible = plan.visible;
     s.lights = int(plan.lights.size());

@@ -4,6 +4,7 @@
 #include <ash/render/Light.h>
 #include <ash/render/OutlineHighlight.h>
 #include <ash/render/Overlay.h>
+#include <ash/render/PostEffects.h>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,41 @@ TEST(FramePlan, RenderersSharingMeshAndMaterialAreOneDraw) {
     EXPECT_EQ(s.triangles, 11 * 12 + makePrimitive("sphere")->triangleCount() + kFinalPass);
     EXPECT_FALSE(w.renderer.drawsPictures());
 }
+
+// The background is finished like the scene: cleared when the finishing is the same on every
+// pixel, one more triangle when vignette, grain or dither make it vary.
+struct BackgroundCase {
+    const char* name;
+    bool volume;
+    float vignette, grain;
+    bool dither;
+    int extraDraws;
+};
+void PrintTo(const BackgroundCase& c, std::ostream* os) { *os << c.name; }
+
+class BackgroundDraw : public ::testing::TestWithParam<BackgroundCase> {};
+
+TEST_P(BackgroundDraw, CountsOnlyWhenTheFinishingVariesByPixel) {
+    const BackgroundCase c = GetParam();
+    Planned w;
+    w.camera({0, 1, -10});
+    w.mesh("Crate", "cube", {0, 0, 5}, w.material("wood"));
+    const int plain = w.run().drawCalls;
+    auto& fx = w.scene->create("Volume").addComponent<PostEffects>();
+    fx.vignette = c.vignette;
+    fx.grain = c.grain;
+    fx.dither = c.dither;
+    fx.setEnabled(c.volume);
+    EXPECT_EQ(w.run().drawCalls, plain + c.extraDraws);
+}
+
+INSTANTIATE_TEST_SUITE_P(Finishings, BackgroundDraw,
+                         ::testing::Values(BackgroundCase{"NoVolume", false, 0.5f, 0.1f, true, 0},
+                                           BackgroundCase{"GradingOnly", true, 0, 0, false, 0},
+                                           BackgroundCase{"Vignette", true, 0.5f, 0, false, 1},
+                                           BackgroundCase{"Grain", true, 0, 0.1f, false, 1},
+                                           BackgroundCase{"Dither", true, 0, 0, true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FramePlan, OnlyLiveRenderersInsideTheViewAreDrawn) {
     Planned w;

@@ -134,6 +134,9 @@ struct Program {
 
 constexpr int kVertexFloats = 11;  // position, normal, uv, smoothed normal
 
+// Fog is linear from its start to its end: the shaders take 1 / (end - start).
+float fogScale(const FramePlan& plan) { return 1.0f / std::max(plan.fogEnd - plan.fogStart, 1e-4f); }
+
 GLuint compile(GLenum type, const std::string& src, std::string& error) {
     GLuint s = glCreateShader(type);
     const char* p = src.c_str();
@@ -166,7 +169,10 @@ public:
 private:
     Program* program(const std::string& key, const char* vs, const char* fs, const std::string& defines);
     Program* sceneProgram(int variant, const LightSet& lights);
-    Program* postProgram(const FramePlan& plan, bool edgeFilter);
+    Program* postProgram(int variant);
+    Program* finishedProgram(const char* name, const char* vs, const char* fs);
+    void finishUniforms(Program& p, const FramePlan& plan);
+    void present(const FramePlan& plan);
     void lightUniforms(Program& p, const FramePlan& plan, const LightSet& set);
     void buildLightGrid(const FramePlan& plan);
     GLMesh* meshFor(const Mesh& m);
@@ -188,8 +194,7 @@ private:
     std::map<int, GLuint> samplers_;
     float maxAniso_ = 1;
     int maxSamples_ = 0;
-    bool floatTargets_ = false;
-    bool packedFloat_ = false;
+    int finish_ = 0;  // the frame's finishing bits (FinishVariant)
     GLuint white_ = 0;
     GLuint emptyVao_ = 0;
     GLuint instanceVbo_ = 0;
@@ -201,7 +206,7 @@ private:
 
     struct Targets {
         int w = 0, h = 0, samples = 0, wantedSamples = 0;
-        bool hdr = false, nearest = false;
+        bool nearest = false;
         GLuint fbo = 0, color = 0, depth = 0;
         GLuint msFbo = 0, msColor = 0, msDepth = 0;
     } t_;
@@ -250,9 +255,6 @@ bool GLBackend::init(std::string& error) {
         return std::string(p ? p : "?");
     };
     log::info("render: " + glString(GL_VERSION) + ", " + glString(GL_RENDERER));
-    // Float colour: R11G11B10F (4 bytes a pixel, as RGBA8) where it can be drawn to, else RGBA16F.
-    packedFloat_ = !es_ || epoxy_has_gl_extension("GL_EXT_color_buffer_float");
-    floatTargets_ = packedFloat_ || epoxy_has_gl_extension("GL_EXT_color_buffer_half_float");
 
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -279,10 +281,8 @@ bool GLBackend::init(std::string& error) {
     // Compile what every frame needs now, so a broken driver shows at start-up.
     LightSet one;
     one.point = one.n = 1;
-    std::string postKey;
-    const std::string postPlain = postDefines(0, postKey);
-    if (!sceneProgram(0, one) || !program(postKey, kPostVertex, kPostFragment, postPlain) ||
-        !program("overlay", kOverlayVertex, kOverlayFragment, "") || !program("depth", kDepthVertex, kDepthFragment, "")) {
+    if (!sceneProgram(0, one) || !postProgram(kEdgeFilter) || !finishedProgram("overlay", kOverlayVertex, kOverlayFragment) ||
+        !program("depth", kDepthVertex, kDepthFragment, "")) {
         error = "shaders did not build (see the log)";
         return false;
     }
@@ -324,22 +324,24 @@ Program* GLBackend::program(const std::string& key, const char* vs, const char* 
 Program* GLBackend::sceneProgram(int variant, const LightSet& lights) {
     std::string key;
     if (lights.grid) variant |= kLightGrid;
-    std::string defines = sceneDefines(variant, lights.dir, lights.point, lights.spot, lights.shadowType, key);
+    std::string defines = sceneDefines(variant, lights.dir, lights.point, lights.spot, lights.shadowType, finish_, key);
     if (auto it = programs_.find(key); it != programs_.end()) return it->second.id ? &it->second : nullptr;
     return program(key, kSceneVertex, kSceneFragment, defines);
 }
 
-Program* GLBackend::postProgram(const FramePlan& plan, bool edgeFilter) {
-    const detail::PostParams pp = plan.post.value_or(detail::PostParams{});
-    const bool grade = plan.post.has_value();
-    int v = (edgeFilter ? kEdgeFilter : 0) | (t_.nearest ? kPointSample : 0) |
-            (t_.hdr ? kToneMap : 0) | (grade ? kGrade : 0) | (pp.vignette > 0 ? kVignette : 0) |
-            (pp.grain > 0 ? kGrain : 0) | (pp.dither && pp.ditherLevels > 1 ? kDither : 0) |
-            (plan.brightness != 1.0f ? kGamma : 0);
+Program* GLBackend::postProgram(int variant) {
     std::string key;
-    std::string defines = postDefines(v, key);
+    std::string defines = postDefines(variant, key);
     if (auto it = programs_.find(key); it != programs_.end()) return it->second.id ? &it->second : nullptr;
     return program(key, kPostVertex, kPostFragment, defines);
+}
+
+// A program that finishes its colour as the scene does (with the frame's finishing bits).
+Program* GLBackend::finishedProgram(const char* name, const char* vs, const char* fs) {
+    std::string key;
+    std::string defines = finishedDefines(name, finish_, key);
+    if (auto it = programs_.find(key); it != programs_.end()) return it->second.id ? &it->second : nullptr;
+    return program(key, vs, fs, defines);
 }
 
 void GLBackend::flushDeletes() {
@@ -455,10 +457,8 @@ GLuint GLBackend::textureFor(const Texture* t, GLuint& samp) {
 void GLBackend::ensureTargets(const FramePlan& plan) {
     int samples = plan.msaa ? std::min(plan.quality.msaa, maxSamples_) : 0;
     if (samples == 1) samples = 0;
-    bool hdr = plan.hdr && floatTargets_;
     bool nearest = plan.targetW <= plan.screenW;
-    if (t_.fbo && t_.w == plan.targetW && t_.h == plan.targetH && t_.wantedSamples == samples && t_.hdr == hdr &&
-        t_.nearest == nearest)
+    if (t_.fbo && t_.w == plan.targetW && t_.h == plan.targetH && t_.wantedSamples == samples && t_.nearest == nearest)
         return;
     GLuint fbos[] = {t_.fbo, t_.msFbo};
     glDeleteFramebuffers(2, fbos);
@@ -470,9 +470,10 @@ void GLBackend::ensureTargets(const FramePlan& plan) {
     t_.w = plan.targetW;
     t_.h = plan.targetH;
     t_.samples = t_.wantedSamples = samples;
-    t_.hdr = hdr;
     t_.nearest = nearest;
-    const GLenum colorFormat = !hdr ? GL_RGBA8 : packedFloat_ ? GL_R11F_G11F_B10F : GL_RGBA16F;
+    // Finished, display-space colour: the shaders tone-map in float before they write, so an
+    // 8-bit target loses no bright light (and costs no float packing per pixel).
+    const GLenum colorFormat = GL_RGBA8;
 
     glGenTextures(1, &t_.color);
     glBindTexture(GL_TEXTURE_2D, t_.color);
@@ -577,13 +578,28 @@ void GLBackend::frameUniforms(Program& p, const FramePlan& plan) {
     glUniform3fv(p.u("uEye"), 1, glm::value_ptr(plan.cameraPos));
     glUniform3f(p.u("uAmbient"), plan.ambient.r, plan.ambient.g, plan.ambient.b);
     glUniform3f(p.u("uFogColor"), plan.fogColor.r, plan.fogColor.g, plan.fogColor.b);
-    glUniform3f(p.u("uFog"), plan.fogStart, plan.fogEnd, plan.fog ? 1.0f : 0.0f);
+    glUniform3f(p.u("uFog"), plan.fogStart, fogScale(plan), plan.fog ? 1.0f : 0.0f);
     glUniform1i(p.u("uMainTex"), 0);
     glUniform1i(p.u("uShadowMap"), 1);
     glUniformMatrix4fv(p.u("uShadowViewProj"), 1, GL_FALSE, glm::value_ptr(plan.shadowViewProj));
     glUniform1i(p.u("uLightGrid"), 2);
     glUniform3fv(p.u("uGrid"), 1, glm::value_ptr(gridParams_));
     glUniform2i(p.u("uGridSize"), gridW_, gridH_);
+    finishUniforms(p, plan);
+}
+
+void GLBackend::finishUniforms(Program& p, const FramePlan& plan) {
+    const detail::PostParams pp = plan.post.value_or(detail::PostParams{});
+    glUniform2f(p.u("uTargetSize"), float(t_.w), float(t_.h));
+    glUniform1f(p.u("uExposure"), pp.exposure);
+    glUniform1f(p.u("uContrast"), pp.contrast);
+    glUniform1f(p.u("uSaturation"), pp.saturation);
+    glUniform3fv(p.u("uTint"), 1, glm::value_ptr(pp.tint));
+    glUniform1f(p.u("uVignette"), pp.vignette);
+    glUniform1f(p.u("uGrain"), pp.grain);
+    glUniform1f(p.u("uTime"), std::fmod(plan.time, 1000.0f));
+    glUniform1f(p.u("uLevels"), pp.dither ? float(pp.ditherLevels) : 0.0f);
+    glUniform1f(p.u("uGamma"), plan.brightness);
 }
 
 void GLBackend::buildLightGrid(const FramePlan& plan) {
@@ -683,7 +699,9 @@ void GLBackend::materialUniforms(Program& p, const Material& m) {
     glUniform4f(p.u("uColor"), c.r, c.g, c.b, c.a);
     Vec4 st = m.getVector("_MainTex_ST", Vec4(1, 1, 0, 0));
     glUniform4f(p.u("uMainTexST"), st.x, st.y, st.z, st.w);
-    glUniform1f(p.u("uGloss"), std::clamp(m.getFloat("_Glossiness"), 0.0f, 1.0f));
+    const float gloss = std::clamp(m.getFloat("_Glossiness"), 0.0f, 1.0f);
+    glUniform1f(p.u("uGloss"), gloss);
+    glUniform1f(p.u("uShininess"), std::exp2(gloss * 10.0f + 1.0f));
     Color e = m.getColor("_EmissionColor");
     glUniform3f(p.u("uEmission"), e.r, e.g, e.b);
     glUniform1f(p.u("uCutoff"), m.getFloat("_Cutoff"));
@@ -692,13 +710,17 @@ void GLBackend::materialUniforms(Program& p, const Material& m) {
 void GLBackend::drawOverlay(const FramePlan& plan, const std::vector<detail::OverlayBatch>& batches, const Mat4& matrix,
                             bool fog) {
     if (batches.empty()) return;
-    Program* p = program("overlay", kOverlayVertex, kOverlayFragment, "");
+    // World widgets are finished with the scene; screen widgets are drawn after it as they are.
+    std::string key;
+    const std::string defines = finishedDefines("overlay", fog ? finish_ : 0, key);
+    Program* p = program(key, kOverlayVertex, kOverlayFragment, defines);
     if (!p) return;
     glUseProgram(p->id);
+    if (fog) finishUniforms(*p, plan);
     glUniformMatrix4fv(p->u("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
     glUniform1i(p->u("uTex"), 0);
     glUniform3f(p->u("uFogColor"), plan.fogColor.r, plan.fogColor.g, plan.fogColor.b);
-    glUniform3f(p->u("uFog"), plan.fogStart, plan.fogEnd, fog && plan.fog ? 1.0f : 0.0f);
+    glUniform3f(p->u("uFog"), plan.fogStart, fogScale(plan), fog && plan.fog ? 1.0f : 0.0f);
     glUniform3fv(p->u("uEye"), 1, glm::value_ptr(plan.cameraPos));
     glBindVertexArray(overlayVao_);
     glActiveTexture(GL_TEXTURE0);
@@ -743,6 +765,35 @@ std::uint64_t shadowKeyOf(const FramePlan& plan, int size) {
     return h == 0 ? 1 : h;
 }
 
+// The finishing the frame's colour gets (FinishVariant bits).
+int finishOf(const FramePlan& plan) {
+    const detail::PostParams pp = plan.post.value_or(detail::PostParams{});
+    const bool grade = plan.post.has_value();
+    return finishBits((plan.hdr ? kToneMap : 0) | (grade ? kGrade : 0) | (pp.vignette > 0 ? kVignette : 0) |
+                      (pp.grain > 0 ? kGrain : 0) | (pp.dither && pp.ditherLevels > 1 ? kDither : 0) |
+                      (plan.brightness != 1.0f ? kGamma : 0));
+}
+
+// The finishing of a colour the same on every pixel (no vignette, grain or dither), as the
+// shaders do it: for the clear colour.
+Vec3 finishedColor(Vec3 c, int finish, const detail::PostParams& pp, float gamma) {
+    if (finish & kGrade) c *= pp.exposure;
+    if (finish & kToneMap) {
+        c = glm::max(c, Vec3(0)) * 0.6f;
+        c = (c * (2.51f * c + 0.03f)) / (c * (2.43f * c + 0.59f) + 0.14f);
+    } else {
+        c = glm::clamp(c, Vec3(0), Vec3(1));
+    }
+    if (finish & kGrade) {
+        c = (c - 0.5f) * pp.contrast + 0.5f;
+        const float l = glm::dot(c, Vec3(0.2126f, 0.7152f, 0.0722f));
+        c = glm::mix(Vec3(l), c, pp.saturation) * pp.tint;
+    }
+    c = glm::clamp(c, Vec3(0), Vec3(1));
+    if (finish & kGamma) c = glm::pow(c, Vec3(1.0f / gamma));
+    return c;
+}
+
 }  // namespace
 
 void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
@@ -751,6 +802,28 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
     screenW_ = plan.screenW;
     screenH_ = plan.screenH;
     ensureTargets(plan);
+    if (const int finish = finishOf(plan); finish != finish_) {
+        // Programs of the finishing left behind go (the screen widgets' unfinished one stays):
+        // each costs about a megabyte of driver memory under software GL, and the finishing
+        // changes only with the player's settings or the scene's volume.
+        const std::string suffix = "-f" + std::to_string(finish_);
+        for (auto it = programs_.begin(); it != programs_.end();) {
+            const std::string& k = it->first;
+            const bool stale = k != "overlay-f0" && k.size() > suffix.size() &&
+                               k.compare(k.size() - suffix.size(), suffix.size(), suffix) == 0;
+            if (stale) {
+                glDeleteProgram(it->second.id);
+                it = programs_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        finish_ = finish;
+    }
+    const detail::PostParams post = plan.post.value_or(detail::PostParams{});
+    // Vignette, grain and dither change from pixel to pixel: the background is then drawn where
+    // nothing else was, finished like the rest; otherwise the clear colour is finished here.
+    const bool background = plan.hasCamera && (finish_ & (kVignette | kGrain | kDither)) != 0;
 
     // Every model matrix of the frame in one upload: the plan's, then one per outline.
     instanceData_.assign(plan.instances.begin(), plan.instances.end());
@@ -811,7 +884,9 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
     // Scene.
     glBindFramebuffer(GL_FRAMEBUFFER, t_.msFbo ? t_.msFbo : t_.fbo);
     glViewport(0, 0, t_.w, t_.h);
-    glClearColor(plan.background.r, plan.background.g, plan.background.b, 1);
+    const Vec3 clear = finishedColor(Vec3(plan.background.r, plan.background.g, plan.background.b), finish_, post,
+                                     plan.brightness);
+    glClearColor(clear.r, clear.g, clear.b, glm::dot(clear, Vec3(0.299f, 0.587f, 0.114f)));  // luma in alpha
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_CULL_FACE);
@@ -828,11 +903,11 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
         glActiveTexture(GL_TEXTURE0);
     }
 
-    auto drawList = [&](const std::vector<DrawBatch>& list) {
+    auto drawList = [&](const std::vector<DrawBatch>& list, bool blend) {
         Program* current = nullptr;
         for (const DrawBatch& b : list) {
             const LightSet set = lightSetOf(plan, b.lightMask, shadows);
-            int variant = (plan.perPixel ? 0 : kVertexLit) | (b.material->unlit ? kUnlit : 0) |
+            int variant = (plan.perPixel ? 0 : kVertexLit) | (b.material->unlit ? kUnlit : 0) | (blend ? kBlend : 0) |
                           (b.material->blend == BlendMode::Cutout ? kCutout : 0) | (set.shadowType >= 0 ? kShadows : 0);
             Program* p = sceneProgram(variant, set);
             if (!p) continue;
@@ -850,16 +925,34 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
         glEnable(GL_CULL_FACE);
     };
     if (plan.hasCamera) {
-        drawList(plan.opaque);
+        drawList(plan.opaque, false);
+        if (background) {
+            if (Program* p = finishedProgram("background", kBackgroundVertex, kBackgroundFragment)) {
+                glUseProgram(p->id);
+                finishUniforms(*p, plan);
+                glUniform3f(p->u("uBackground"), plan.background.r, plan.background.g, plan.background.b);
+                glDepthMask(GL_FALSE);
+                glDisable(GL_CULL_FACE);
+                glBindVertexArray(emptyVao_);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+                glEnable(GL_CULL_FACE);
+                glDepthMask(GL_TRUE);
+            }
+        }
 
         // Outlines: mark the object in the stencil, then draw the widened shell around the mark.
         if (!plan.outlines.empty()) {
             Program* mask = program("depth", kDepthVertex, kDepthFragment, "");
-            Program* shell = program("outline", kOutlineVertex, kOutlineFragment, "");
+            Program* shell = finishedProgram("outline", kOutlineVertex, kOutlineFragment);
+            if (shell) {
+                glUseProgram(shell->id);
+                finishUniforms(*shell, plan);
+            }
             if (mask && shell) {
                 glEnable(GL_STENCIL_TEST);
                 glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                // The shell's opacity is one value: a constant blend mixes its luma into alpha too.
+                glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
                 glDepthMask(GL_FALSE);
                 Mat4 vp = plan.proj * plan.view;
                 int ref = 0;
@@ -885,6 +978,7 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
                     glUniform2f(shell->u("uPixel"), 2.0f / float(plan.screenW), 2.0f / float(plan.screenH));
                     glUniform1f(shell->u("uWidth"), o.width);
                     glUniform4f(shell->u("uColor"), o.color.r, o.color.g, o.color.b, o.color.a);
+                    glBlendColor(0, 0, 0, o.color.a);
                     glStencilFunc(GL_NOTEQUAL, ref, 0xFF);
                     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
                     glDisable(GL_CULL_FACE);
@@ -899,13 +993,14 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
 
         if (!plan.transparent.empty()) {
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            // Opacity varies by pixel here: alpha keeps the luma of what is beneath.
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
             glDepthMask(GL_FALSE);
-            drawList(plan.transparent);
+            drawList(plan.transparent, true);
         }
         if (!plan.worldOverlay.empty()) {
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
             glDepthMask(GL_FALSE);
             glDisable(GL_CULL_FACE);
             drawOverlay(plan, plan.worldOverlay, plan.proj * plan.view, true);
@@ -920,35 +1015,7 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t_.fbo);
         glBlitFramebuffer(0, 0, t_.w, t_.h, 0, 0, t_.w, t_.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
-
-    // To the window: grading and effects, scaling to the window size.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, plan.screenW, plan.screenH);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    const bool edgeFilter = plan.quality.edgeFilter && plan.msaa && t_.samples == 0 && t_.w == plan.screenW &&
-                            t_.h == plan.screenH;
-    if (Program* p = postProgram(plan, edgeFilter)) {
-        glUseProgram(p->id);
-        detail::PostParams pp = plan.post.value_or(detail::PostParams{});
-        glUniform1i(p->u("uScene"), 0);
-        glUniform2f(p->u("uOutSize"), float(plan.screenW), float(plan.screenH));
-        glUniform2f(p->u("uSceneSize"), float(t_.w), float(t_.h));
-        glUniform1f(p->u("uExposure"), pp.exposure);
-        glUniform1f(p->u("uContrast"), pp.contrast);
-        glUniform1f(p->u("uSaturation"), pp.saturation);
-        glUniform3fv(p->u("uTint"), 1, glm::value_ptr(pp.tint));
-        glUniform1f(p->u("uVignette"), pp.vignette);
-        glUniform1f(p->u("uGrain"), pp.grain);
-        glUniform1f(p->u("uTime"), std::fmod(plan.time, 1000.0f));
-        glUniform1f(p->u("uLevels"), pp.dither ? float(pp.ditherLevels) : 0.0f);
-        glUniform1f(p->u("uGamma"), plan.brightness);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, t_.color);
-        glBindSampler(0, 0);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
+    present(plan);
 
     // Widgets on top, in window pixels.
     if (!plan.screenOverlay.empty()) {
@@ -965,6 +1032,36 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
         reportedError_ = true;
         log::error("render: OpenGL error " + std::to_string(unsigned(e)) + " in a frame");
     }
+}
+
+// The finished scene picture to the window. At the window's size it is a copy, or the edge
+// filter (which needs its neighbours) in a pass of its own; a smaller picture is scaled up in
+// hard pixels and a larger one filtered down by a pass that reads it once a pixel (as cheap as
+// a scaling blit under software GL, and measured a little cheaper in CPU time).
+void GLBackend::present(const FramePlan& plan) {
+    const bool sameSize = t_.w == plan.screenW && t_.h == plan.screenH;
+    const bool edgeFilter = plan.quality.edgeFilter && plan.msaa && t_.samples == 0 && sameSize;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, plan.screenW, plan.screenH);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    if (sameSize && !edgeFilter) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t_.fbo);
+        glBlitFramebuffer(0, 0, t_.w, t_.h, 0, 0, t_.w, t_.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    Program* p = postProgram(edgeFilter ? kEdgeFilter : t_.nearest ? kPointSample : 0);
+    if (!p) return;
+    glUseProgram(p->id);
+    glUniform1i(p->u("uScene"), 0);
+    glUniform2f(p->u("uOutSize"), float(plan.screenW), float(plan.screenH));
+    glUniform2f(p->u("uSceneSize"), float(t_.w), float(t_.h));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, t_.color);
+    glBindSampler(0, 0);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 bool GLBackend::capture(std::vector<std::uint8_t>& rgba, int& width, int& height) {

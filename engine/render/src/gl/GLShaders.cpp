@@ -34,6 +34,7 @@ const char* versionHeader(bool es) {
     "uniform vec3 uLightBoxMax[MAX_LIGHTS];\n"                                                \
     "uniform vec3 uCameraPos;\n"                                                              \
     "uniform float uGloss;\n"                                                                 \
+    "uniform float uShininess;\n" /* exp2(uGloss * 10 + 1), worked out once a material */    \
     "#ifdef LIGHT_GRID\n"                                                                     \
     "uniform highp usampler2D uLightGrid;\n"                                                  \
     "uniform vec3 uGrid;\n"                                                                   \
@@ -57,10 +58,9 @@ const char* versionHeader(bool es) {
     "  float x = clamp(1.0 - d2 * uLightDir[i].w, 0.0, 1.0);\n"                               \
     "  return x * x * inside(i, P);\n"                                                        \
     "}\n"                                                                                     \
-    "void lightAll(vec3 P, vec3 N, float shadow, out vec3 diff, out vec3 specular) {\n"       \
+    "void lightAll(vec3 P, vec3 N, vec3 V, float shadow, out vec3 diff, out vec3 specular) {\n" \
     "  diff = vec3(0.0); specular = vec3(0.0);\n"                                             \
-    "  vec3 V = normalize(uCameraPos - P);\n"                                                 \
-    "  float shininess = exp2(uGloss * 10.0 + 1.0);\n"                                        \
+    "  float shininess = uShininess;\n"                                                       \
     "  for (int i = 0; i < DIR_LIGHTS; ++i) {\n"                                              \
     "    float att = inside(i, P);\n"                                                         \
     "#ifdef SHADOW_DIR\n"                                                                     \
@@ -94,6 +94,73 @@ const char* versionHeader(bool es) {
     "  }\n"                                                                                   \
     "}\n"
 
+// The finishing of a colour, done where the colour is made (every scene, outline, world-widget
+// and background fragment) so that the scene target holds display-space 8-bit colour and no
+// full-window pass is needed for it. Each step is compiled in only when used: TONE_MAP (a filmic
+// curve on the float colour: bright light does not clip; without it the colour clips as an 8-bit
+// target would), GRADE (exposure, contrast, saturation, tint), VIGNETTE, GRAIN, GAMMA (the
+// player's brightness), DITHER (ordered, to uLevels levels). Positions are the target's pixels
+// (gl_FragCoord), so grain and dither cells are the internal picture's pixels at every size.
+#define ASH_FINISH                                                                            \
+    "#if defined(GRADE) || defined(TONE_MAP) || defined(GAMMA)\n"                             \
+    "#define FINISH\n"                                                                        \
+    "#endif\n"                                                                                \
+    "uniform vec2 uTargetSize;\n"                                                             \
+    "uniform float uExposure;\n"                                                              \
+    "uniform float uContrast;\n"                                                              \
+    "uniform float uSaturation;\n"                                                            \
+    "uniform vec3 uTint;\n"                                                                   \
+    "uniform float uVignette;\n"                                                              \
+    "uniform float uGrain;\n"                                                                 \
+    "uniform float uTime;\n"                                                                  \
+    "uniform float uLevels;\n"                                                                \
+    "uniform float uGamma;\n"                                                                 \
+    "float grainHash(vec2 p) {\n"                                                             \
+    "  vec3 p3 = fract(vec3(p.xyx) * 0.1031);\n"                                              \
+    "  p3 += dot(p3, p3.yzx + 33.33);\n"                                                      \
+    "  return fract((p3.x + p3.y) * p3.z);\n"                                                 \
+    "}\n"                                                                                     \
+    /* The 4 x 4 Bayer matrix from the bits of the cell: reversed interleave of (x xor y) and y. */ \
+    "float bayer(ivec2 p) {\n"                                                                \
+    "  int a = (p.x ^ p.y) & 3, b = p.y & 3;\n"                                               \
+    "  int v = ((a & 1) << 3) | ((b & 1) << 2) | (a & 2) | ((b & 2) >> 1);\n"                 \
+    "  return (float(v) + 0.5) / 16.0;\n"                                                     \
+    "}\n"                                                                                     \
+    "vec3 finishColor(vec3 c) {\n"                                                            \
+    "#ifdef GRADE\n"                                                                          \
+    "  c *= uExposure;\n"                                                                     \
+    "#endif\n"                                                                                \
+    "#ifdef TONE_MAP\n" /* the 0.6 keeps mid-tones where 8 bits had them */                   \
+    "  c = max(c, 0.0) * 0.6;\n"                                                              \
+    "  c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);\n"                       \
+    "#else\n"                                                                                 \
+    "  c = clamp(c, 0.0, 1.0);\n"                                                             \
+    "#endif\n"                                                                                \
+    "#ifdef GRADE\n"                                                                          \
+    "  c = (c - 0.5) * uContrast + 0.5;\n"                                                    \
+    "  float l = dot(c, vec3(0.2126, 0.7152, 0.0722));\n"                                     \
+    "  c = mix(vec3(l), c, uSaturation) * uTint;\n"                                           \
+    "#endif\n"                                                                                \
+    "#ifdef VIGNETTE\n"                                                                       \
+    "  vec2 d = gl_FragCoord.xy / uTargetSize - 0.5;\n"                                       \
+    "  c *= 1.0 - uVignette * smoothstep(0.25, 0.75, length(d) * 1.2);\n"                     \
+    "#endif\n"                                                                                \
+    "#if defined(GRAIN) || defined(DITHER)\n"                                                 \
+    "  ivec2 cell = ivec2(gl_FragCoord.xy);\n"                                                \
+    "#endif\n"                                                                                \
+    "#ifdef GRAIN\n"                                                                          \
+    "  c += (grainHash(vec2(cell) + fract(uTime * 7.31) * 97.0) - 0.5) * uGrain;\n"           \
+    "#endif\n"                                                                                \
+    "  c = clamp(c, 0.0, 1.0);\n"                                                             \
+    "#ifdef GAMMA\n"                                                                          \
+    "  c = pow(c, vec3(1.0 / uGamma));\n"                                                     \
+    "#endif\n"                                                                                \
+    "#ifdef DITHER\n"                                                                         \
+    "  c = floor(c * (uLevels - 1.0) + bayer(cell)) / (uLevels - 1.0);\n"                     \
+    "#endif\n"                                                                                \
+    "  return c;\n"                                                                           \
+    "}\n"
+
 const char* kSceneVertex =
     "layout(location = 0) in vec3 aPos;\n"
     "layout(location = 1) in vec3 aNormal;\n"
@@ -120,7 +187,7 @@ const char* kSceneVertex =
     "  vNormal = normalize(transpose(inverse(mat3(aModel))) * aNormal);\n"
     "  vUv = aUv * uMainTexST.xy + uMainTexST.zw;\n"
     "#ifdef VERTEX_LIT\n"
-    "  lightAll(vWorld, vNormal, 1.0, vDiffuse, vSpecular);\n"
+    "  lightAll(vWorld, vNormal, normalize(uCameraPos - vWorld), 1.0, vDiffuse, vSpecular);\n"
     "#endif\n"
     "#if defined(SHADOW_DIR) || defined(SHADOW_SPOT)\n"
     "  vShadow = uShadowViewProj * world;\n"
@@ -148,9 +215,10 @@ const char* kSceneFragment =
     "uniform float uCutoff;\n"
     "uniform vec3 uAmbient;\n"
     "uniform vec3 uFogColor;\n"
-    "uniform vec3 uFog;\n"  // start, end, on
+    "uniform vec3 uFog;\n"  // start, 1 / (end - start), on
     "uniform vec3 uEye;\n"
     "layout(location = 0) out vec4 fragColor;\n"
+    ASH_FINISH
     "#if defined(SHADOW_DIR) || defined(SHADOW_SPOT)\n"
     "float shadowAt() {\n"
     "  vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;\n"
@@ -162,6 +230,8 @@ const char* kSceneFragment =
     "#endif\n"
     "void main() {\n"
     "  vec4 albedo = texture(uMainTex, vUv) * uColor;\n"
+    "  vec3 toEye = uEye - vWorld;\n"  // one length for the fog and the view direction
+    "  float eyeDist = length(toEye);\n"
     "#ifdef CUTOUT\n"
     "  if (albedo.a < uCutoff) discard;\n"
     "#endif\n"
@@ -178,12 +248,17 @@ const char* kSceneFragment =
     "  shadow = shadowAt();\n"
     "#endif\n"
     "  vec3 diff, specular;\n"
-    "  lightAll(vWorld, N, shadow, diff, specular);\n"
+    "  lightAll(vWorld, N, toEye / max(eyeDist, 1e-6), shadow, diff, specular);\n"
     "  col = albedo.rgb * (uAmbient + diff) + specular;\n"
     "#endif\n"
     "  col += uEmission;\n"
-    "  float f = uFog.z * clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);\n"
-    "  fragColor = vec4(mix(col, uFogColor, f), albedo.a);\n"
+    "  float f = uFog.z * clamp((eyeDist - uFog.x) * uFog.y, 0.0, 1.0);\n"
+    "  vec3 c = finishColor(mix(col, uFogColor, f));\n"
+    "#ifdef BLEND\n"
+    "  fragColor = vec4(c, albedo.a);\n"
+    "#else\n"  // the luma in alpha, for the edge filter
+    "  fragColor = vec4(c, dot(c, vec3(0.299, 0.587, 0.114)));\n"
+    "#endif\n"
     "}\n";
 
 const char* kDepthVertex =
@@ -219,7 +294,11 @@ const char* kOutlineVertex =
 const char* kOutlineFragment =
     "uniform vec4 uColor;\n"
     "layout(location = 0) out vec4 fragColor;\n"
-    "void main() { fragColor = uColor; }\n";
+    ASH_FINISH
+    "void main() {\n"  // opacity comes from the blend; alpha takes the luma, as the scene's
+    "  vec3 c = finishColor(uColor.rgb);\n"
+    "  fragColor = vec4(c, dot(c, vec3(0.299, 0.587, 0.114)));\n"
+    "}\n";
 
 const char* kOverlayVertex =
     "layout(location = 0) in vec2 aPos;\n"
@@ -247,10 +326,15 @@ const char* kOverlayFragment =
     "uniform vec3 uFog;\n"
     "uniform vec3 uEye;\n"
     "layout(location = 0) out vec4 fragColor;\n"
+    ASH_FINISH
     "void main() {\n"
     "  vec4 c = texture(uTex, vUv) * vColor;\n"
-    "  float f = uFog.z * clamp((distance(vWorld, uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);\n"
-    "  fragColor = vec4(mix(c.rgb, uFogColor, f), c.a);\n"
+    "  float f = uFog.z * clamp((distance(vWorld, uEye) - uFog.x) * uFog.y, 0.0, 1.0);\n"
+    "  c.rgb = mix(c.rgb, uFogColor, f);\n"
+    "#ifdef FINISH\n"  // widgets in the world are finished with the scene; screen widgets are drawn as they are
+    "  c.rgb = finishColor(c.rgb);\n"
+    "#endif\n"
+    "  fragColor = c;\n"
     "}\n";
 
 // One triangle over the whole window.
@@ -260,61 +344,64 @@ const char* kPostVertex =
     "  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);\n"
     "}\n";
 
-// Every full-screen step in one pass over the scene picture, each compiled in only when it is
-// used: EDGE_FILTER (anti-aliasing by a luma edge filter; the scene is the window's size),
-// POINT_SAMPLE (the scene is no larger than the window: whole texels, read without filtering), TONE_MAP, GRADE (exposure, contrast,
-// saturation, tint), VIGNETTE, GRAIN, GAMMA (the player's brightness), DITHER (ordered, to
-// uLevels levels).
+// The background where nothing was drawn, finished like the scene: the same triangle on the far
+// plane, so the depth test keeps it to the pixels still at the cleared depth (used only when the
+// finishing depends on the pixel: vignette, grain, dither; else the clear colour is finished on
+// the CPU).
+const char* kBackgroundVertex =
+    "void main() {\n"
+    "  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));\n"
+    "  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);\n"
+    "}\n";
+
+const char* kBackgroundFragment =
+    "uniform vec3 uBackground;\n"
+    "layout(location = 0) out vec4 fragColor;\n"
+    ASH_FINISH
+    "void main() {\n"
+    "  vec3 c = finishColor(uBackground);\n"
+    "  fragColor = vec4(c, dot(c, vec3(0.299, 0.587, 0.114)));\n"
+    "}\n";
+
+// What is left for a full-window pass once the scene target holds finished colour: the edge
+// filter (EDGE_FILTER: anti-aliasing by a luma edge filter; the scene is the window's size), or a
+// change of size (POINT_SAMPLE: whole texels, read without filtering; else filtered) where a
+// blit is not used.
 const char* kPostFragment =
     "uniform sampler2D uScene;\n"
     "uniform vec2 uOutSize;\n"
     "uniform vec2 uSceneSize;\n"
-    "uniform float uExposure;\n"
-    "uniform float uContrast;\n"
-    "uniform float uSaturation;\n"
-    "uniform vec3 uTint;\n"
-    "uniform float uVignette;\n"
-    "uniform float uGrain;\n"
-    "uniform float uTime;\n"
-    "uniform float uLevels;\n"
-    "uniform float uGamma;\n"
     "layout(location = 0) out vec4 fragColor;\n"
-    "float luma(vec3 c) { float l = dot(c, vec3(0.299, 0.587, 0.114)); return l / (1.0 + l); }\n"
     "#ifdef EDGE_FILTER\n"
     // Blends across an edge along its direction, found from the luma of the four diagonal
     // neighbours: two filtered reads a third of the way out on either side (where four reads at a
     // sixth and a half cost a sixth of a frame more for the same blend on straight edges); a
     // blend that overshoots the local range falls back to half as wide.
     "vec3 edgeFilter(vec2 uv) {\n"
-    "  vec2 px = 1.0 / uSceneSize;\n"
     "  ivec2 at = ivec2(gl_FragCoord.xy);\n"  // the scene is the window's size here
-    "  vec3 m = texelFetch(uScene, at, 0).rgb;\n"
-    "  float lNW = luma(texelFetch(uScene, at + ivec2(-1, -1), 0).rgb);\n"
-    "  float lNE = luma(texelFetch(uScene, at + ivec2(1, -1), 0).rgb);\n"
-    "  float lSW = luma(texelFetch(uScene, at + ivec2(-1, 1), 0).rgb);\n"
-    "  float lSE = luma(texelFetch(uScene, at + ivec2(1, 1), 0).rgb);\n"
-    "  float lM = luma(m);\n"
+    // The scene wrote each pixel's luma into alpha (blended things keep the luma beneath them).
+    "  vec4 mc = texelFetch(uScene, at, 0);\n"
+    "  vec3 m = mc.rgb;\n"
+    "  float lNW = texelFetch(uScene, at + ivec2(-1, -1), 0).a;\n"
+    "  float lNE = texelFetch(uScene, at + ivec2(1, -1), 0).a;\n"
+    "  float lSW = texelFetch(uScene, at + ivec2(-1, 1), 0).a;\n"
+    "  float lSE = texelFetch(uScene, at + ivec2(1, 1), 0).a;\n"
+    "  float lM = mc.a;\n"
     "  float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));\n"
     "  float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));\n"
     "  vec2 dir = vec2((lSW + lSE) - (lNW + lNE), (lNW + lSW) - (lNE + lSE));\n"
     "  float reduce = max((lNW + lNE + lSW + lSE) * 0.03125, 1.0 / 128.0);\n"
-    "  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * px;\n"
-    "  vec3 b = 0.5 * (texture(uScene, uv - dir * (1.0 / 3.0)).rgb + texture(uScene, uv + dir * (1.0 / 3.0)).rgb);\n"
-    "  float lB = luma(b);\n"
+    "  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -8.0, 8.0) * (1.0 / 3.0);\n"
+    // The nearest texels a third of the way out, fetched directly (the target is read unfiltered).
+    "  vec2 p = gl_FragCoord.xy;\n"
+    "  ivec2 hi = ivec2(uSceneSize) - 1;\n"
+    "  ivec2 a = clamp(ivec2(floor(p - dir)), ivec2(0), hi), c = clamp(ivec2(floor(p + dir)), ivec2(0), hi);\n"
+    "  vec4 bc = 0.5 * (texelFetch(uScene, a, 0) + texelFetch(uScene, c, 0));\n"
+    "  vec3 b = bc.rgb;\n"
+    "  float lB = bc.a;\n"
     "  return (lB < lMin || lB > lMax) ? 0.5 * (m + b) : b;\n"
     "}\n"
     "#endif\n"
-    "float hash(vec2 p) {\n"
-    "  vec3 p3 = fract(vec3(p.xyx) * 0.1031);\n"
-    "  p3 += dot(p3, p3.yzx + 33.33);\n"
-    "  return fract((p3.x + p3.y) * p3.z);\n"
-    "}\n"
-    // The 4 x 4 Bayer matrix from the bits of the cell: reversed interleave of (x xor y) and y.
-    "float bayer(ivec2 p) {\n"
-    "  int a = (p.x ^ p.y) & 3, b = p.y & 3;\n"
-    "  int v = ((a & 1) << 3) | ((b & 1) << 2) | (a & 2) | ((b & 2) >> 1);\n"
-    "  return (float(v) + 0.5) / 16.0;\n"
-    "}\n"
     "void main() {\n"
     "  vec2 uv = gl_FragCoord.xy / uOutSize;\n"
     "#ifdef EDGE_FILTER\n"
@@ -324,39 +411,32 @@ const char* kPostFragment =
     "#else\n"
     "  vec3 c = texture(uScene, uv).rgb;\n"
     "#endif\n"
-    "#ifdef GRADE\n"
-    "  c *= uExposure;\n"
-    "#endif\n"
-    "#ifdef TONE_MAP\n"  // a filmic curve; the 0.6 keeps mid-tones where 8 bits had them
-    "  c *= 0.6;\n"
-    "  c = (c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14);\n"
-    "#endif\n"
-    "#ifdef GRADE\n"
-    "  c = (c - 0.5) * uContrast + 0.5;\n"
-    "  float l = dot(c, vec3(0.2126, 0.7152, 0.0722));\n"
-    "  c = mix(vec3(l), c, uSaturation) * uTint;\n"
-    "#endif\n"
-    "#ifdef VIGNETTE\n"
-    "  vec2 d = uv - 0.5;\n"
-    "  c *= 1.0 - uVignette * smoothstep(0.25, 0.75, length(d) * 1.2);\n"
-    "#endif\n"
-    "#if defined(GRAIN) || defined(DITHER)\n"
-    "  ivec2 cell = ivec2(uv * uSceneSize);\n"
-    "#endif\n"
-    "#ifdef GRAIN\n"
-    "  c += (hash(vec2(cell) + fract(uTime * 7.31) * 97.0) - 0.5) * uGrain;\n"
-    "#endif\n"
-    "  c = clamp(c, 0.0, 1.0);\n"
-    "#ifdef GAMMA\n"
-    "  c = pow(c, vec3(1.0 / uGamma));\n"
-    "#endif\n"
-    "#ifdef DITHER\n"
-    "  c = floor(c * (uLevels - 1.0) + bayer(cell)) / (uLevels - 1.0);\n"
-    "#endif\n"
     "  fragColor = vec4(c, 1.0);\n"
     "}\n";
 
-std::string sceneDefines(int variant, int dir, int point, int spot, int shadowType, std::string& key) {
+int finishBits(int finish) {
+    if (!(finish & kGrade)) finish &= ~(kVignette | kGrain | kDither);  // the volume's effects come with it
+    return finish & kFinishBits;
+}
+
+namespace {
+
+std::string finishDefines(int finish, std::string& key) {
+    finish = finishBits(finish);
+    key += "-f" + std::to_string(finish);
+    std::string d;
+    if (finish & kToneMap) d += "#define TONE_MAP\n";
+    if (finish & kGrade) d += "#define GRADE\n";
+    if (finish & kVignette) d += "#define VIGNETTE\n";
+    if (finish & kGrain) d += "#define GRAIN\n";
+    if (finish & kDither) d += "#define DITHER\n";
+    if (finish & kGamma) d += "#define GAMMA\n";
+    return d;
+}
+
+}  // namespace
+
+std::string sceneDefines(int variant, int dir, int point, int spot, int shadowType, int finish, std::string& key) {
     if (variant & kUnlit) variant &= ~(kVertexLit | kShadows | kLightGrid);
     if (variant & kVertexLit) variant &= ~kLightGrid;
     if (variant & kVertexLit) variant &= ~kShadows;  // shadows need the per-pixel path
@@ -374,25 +454,25 @@ std::string sceneDefines(int variant, int dir, int point, int spot, int shadowTy
     if (variant & kUnlit) d += "#define UNLIT\n";
     if (variant & kCutout) d += "#define CUTOUT\n";
     if (variant & kLightGrid) d += "#define LIGHT_GRID\n";
+    if (variant & kBlend) d += "#define BLEND\n";
     if (shadowType == 0) d += "#define SHADOW_DIR\n";
     if (shadowType == 2) d += "#define SHADOW_SPOT\n";
-    return d;
+    return d + finishDefines(finish, key);
 }
 
 std::string postDefines(int variant, std::string& key) {
     if (variant & kEdgeFilter) variant |= kPointSample;
-    if (!(variant & kGrade)) variant &= ~(kVignette | kGrain | kDither);
+    variant &= kEdgeFilter | kPointSample;
     key = "post" + std::to_string(variant);
     std::string d;
     if (variant & kEdgeFilter) d += "#define EDGE_FILTER\n";
     if (variant & kPointSample) d += "#define POINT_SAMPLE\n";
-    if (variant & kToneMap) d += "#define TONE_MAP\n";
-    if (variant & kGrade) d += "#define GRADE\n";
-    if (variant & kVignette) d += "#define VIGNETTE\n";
-    if (variant & kGrain) d += "#define GRAIN\n";
-    if (variant & kDither) d += "#define DITHER\n";
-    if (variant & kGamma) d += "#define GAMMA\n";
     return d;
+}
+
+std::string finishedDefines(const char* name, int finish, std::string& key) {
+    key = name;
+    return finishDefines(finish, key);
 }
 
 std::vector<ProgramSource> programSources(bool es) {
@@ -408,23 +488,34 @@ std::vector<ProgramSource> programSources(bool es) {
         int dir, point, spot;
     };
     const Lights mixes[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 2, 1}, {2, 3, 3}};
-    for (int v = 0; v < 32; ++v)
+    // The scene variants unfinished and with every finishing step; every finishing on its own
+    // over one scene variant and the other finished programs.
+    for (int v = 0; v < 64; ++v)
         for (const Lights& l : mixes)
-            for (int shadow : {-1, 0, 2}) {
-                std::string d = sceneDefines(v, l.dir, l.point, l.spot, shadow, key);
-                add(key, d, kSceneVertex, kSceneFragment);
-            }
+            for (int shadow : {-1, 0, 2})
+                for (int finish : {0, int(kFinishBits)}) {
+                    std::string d = sceneDefines(v, l.dir, l.point, l.spot, shadow, finish, key);
+                    add(key, d, kSceneVertex, kSceneFragment);
+                }
     for (int n = 0; n <= 8; ++n) {
-        std::string d = sceneDefines(kShadows, 0, n - std::min(n, 1), std::min(n, 1), 2, key);
+        std::string d = sceneDefines(kShadows, 0, n - std::min(n, 1), std::min(n, 1), 2, kToneMap, key);
         add(key, d, kSceneVertex, kSceneFragment);
     }
-    for (int v = 0; v < 256; ++v) {
+    for (int finish = 0; finish <= kFinishBits; ++finish) {
+        std::string d = sceneDefines(0, 1, 2, 1, -1, finish, key);
+        add(key, d, kSceneVertex, kSceneFragment);
+        d = finishedDefines("outline", finish, key);
+        add(key, d, kOutlineVertex, kOutlineFragment);
+        d = finishedDefines("overlay", finish, key);
+        add(key, d, kOverlayVertex, kOverlayFragment);
+        d = finishedDefines("background", finish, key);
+        add(key, d, kBackgroundVertex, kBackgroundFragment);
+    }
+    for (int v = 0; v < 4; ++v) {
         std::string d = postDefines(v, key);
         add(key, d, kPostVertex, kPostFragment);
     }
     add("depth", "", kDepthVertex, kDepthFragment);
-    add("outline", "", kOutlineVertex, kOutlineFragment);
-    add("overlay", "", kOverlayVertex, kOverlayFragment);
     return out;
 }
 

@@ -19,19 +19,29 @@ extern const char* kOverlayVertex;
 extern const char* kOverlayFragment;
 extern const char* kPostVertex;
 extern const char* kPostFragment;
+extern const char* kBackgroundVertex;
+extern const char* kBackgroundFragment;
 
 // Variant bits of the scene shader.
-enum SceneVariant : int { kVertexLit = 1, kUnlit = 2, kCutout = 4, kShadows = 8, kLightGrid = 16 };
-// Variant bits of the final pass.
-enum PostVariant : int {
-    kEdgeFilter = 1, kPointSample = 2, kToneMap = 4, kGrade = 8, kVignette = 16, kGrain = 32, kDither = 64,
-    kGamma = 128
+// kBlend: the batch is blended (alpha is its opacity; else the finished colour's luma).
+enum SceneVariant : int { kVertexLit = 1, kUnlit = 2, kCutout = 4, kShadows = 8, kLightGrid = 16, kBlend = 32 };
+// Variant bits of the full-window pass.
+enum PostVariant : int { kEdgeFilter = 1, kPointSample = 2 };
+// Variant bits of the finishing every colour-making program applies (scene, outline, world
+// widgets, background): the steps that once were a full-window pass.
+enum FinishVariant : int {
+    kToneMap = 1, kGrade = 2, kVignette = 4, kGrain = 8, kDither = 16, kGamma = 32, kFinishBits = 63
 };
 
 // The defines of a scene variant: its bits, the lights it loops over by type, the type of light
-// that takes the shadow map (-1: none). Bits that cannot apply are dropped; `key` names the result.
-std::string sceneDefines(int variant, int dir, int point, int spot, int shadowType, std::string& key);
+// that takes the shadow map (-1: none), its finishing bits. Bits that cannot apply are dropped;
+// `key` names the result.
+std::string sceneDefines(int variant, int dir, int point, int spot, int shadowType, int finish, std::string& key);
 std::string postDefines(int variant, std::string& key);
+// The finishing defines of another program (outline, overlay, background); `key` = name + bits.
+std::string finishedDefines(const char* name, int finish, std::string& key);
+// The finishing bits that apply (the volume's effects need grading on).
+int finishBits(int finish);
 
 // Every program the backend builds, as full vertex and fragment sources for `es` or desktop GL
 // (for checking them without a context).
