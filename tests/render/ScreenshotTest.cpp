@@ -181,27 +181,58 @@ TEST_P(Screenshot, CheapestLevelIsChunkyButComplete) {
     EXPECT_GT(same, pairs * 95 / 100);
 }
 
-// The post-processing volume switched on: the 3D picture changes, the widgets drawn over it
-// do not.
-TEST_P(Screenshot, ImageEffectsGradeTheSceneButNotTheWidgets) {
-    fs::path root = fs::temp_directory_path() /
-                    ("ash-shot-assets-" + std::to_string(::getpid()) + (GetParam() == Context::ES ? "-es" : ""));
-    fs::remove_all(root);
-    fs::copy(ASH_ASSETS_DIR, root, fs::copy_options::recursive);
-    {
+// How far two pictures of one size are apart below row y0: the mean of the summed channel
+// differences and the number of pixels that differ by more than `over`.
+struct PictureDiff {
+    double mean = 0;
+    long over = 0, pixels = 0;
+};
+PictureDiff pictureDiff(const Picture& a, const Picture& b, int over, int y0 = 0) {
+    PictureDiff r;
+    long sum = 0;
+    for (int y = y0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x, ++r.pixels) {
+            Rgb p = a.at(x, y), q = b.at(x, y);
+            const int d = std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+            sum += d;
+            r.over += d > over;
+        }
+    r.mean = r.pixels ? double(sum) / double(r.pixels) : 0;
+    return r;
+}
+
+// A copy of the assets whose sample scene `edit` has changed; removed with the object.
+struct EditedAssets {
+    fs::path root;
+    template <class Edit>
+    EditedAssets(const std::string& name, Edit edit) {
+        root = fs::temp_directory_path() / ("ash-shot-assets-" + std::to_string(::getpid()) + "-" + name);
+        fs::remove_all(root);
+        fs::copy(ASH_ASSETS_DIR, root, fs::copy_options::recursive);
         fs::path scene = root / "scenes" / "RenderSample.json";
         std::ifstream in(scene);
         auto j = nlohmann::json::parse(in);
         in.close();
-        for (auto& o : j["objects"])
-            if (o["name"] == "Settings")
-                for (auto& c : o["components"])
-                    if (c["kind"] == "PostEffects") c["enabled"] = true;
+        edit(j);
         std::ofstream(scene) << j.dump(1);
     }
+    ~EditedAssets() { fs::remove_all(root); }
+};
+
+// The post-processing volume switched on: the 3D picture changes, the widgets drawn over it
+// do not.
+TEST_P(Screenshot, ImageEffectsGradeTheSceneButNotTheWidgets) {
+    Shot graded;
+    {
+        EditedAssets assets(GetParam() == Context::ES ? "effects-es" : "effects", [](nlohmann::json& j) {
+            for (auto& o : j["objects"])
+                if (o["name"] == "Settings")
+                    for (auto& c : o["components"])
+                        if (c["kind"] == "PostEffects") c["enabled"] = true;
+        });
+        graded = render("graded", 3, GetParam(), assets.root.string());
+    }
     Shot plain = render("plain", 3, GetParam());
-    Shot graded = render("graded", 3, GetParam(), root.string());
-    fs::remove_all(root);
     ASSERT_EQ(plain.status, 0) << plain.log;
     ASSERT_EQ(graded.status, 0) << graded.log;
     ASSERT_EQ(plain.pic.w, graded.pic.w);
@@ -243,23 +274,6 @@ TEST_P(Screenshot, ImageEffectsGradeTheSceneButNotTheWidgets) {
 INSTANTIATE_TEST_SUITE_P(Contexts, Screenshot, ::testing::Values(Context::Desktop, Context::ES),
                          [](const auto& info) { return std::string(info.param == Context::ES ? "GLES3" : "Desktop"); });
 
-// A copy of the assets whose sample scene `edit` has changed; removed with the object.
-struct EditedAssets {
-    fs::path root;
-    template <class Edit>
-    EditedAssets(const std::string& name, Edit edit) {
-        root = fs::temp_directory_path() / ("ash-shot-assets-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(root);
-        fs::copy(ASH_ASSETS_DIR, root, fs::copy_options::recursive);
-        fs::path scene = root / "scenes" / "RenderSample.json";
-        std::ifstream in(scene);
-        auto j = nlohmann::json::parse(in);
-        in.close();
-        edit(j);
-        std::ofstream(scene) << j.dump(1);
-    }
-    ~EditedAssets() { fs::remove_all(root); }
-};
 
 // Calls `f` on every component of `kind` in the scene, at any depth.
 template <class F>
@@ -318,16 +332,9 @@ TEST(ScreenshotOptions, EdgeFilterSmoothsEdgesOnly) {
     ASSERT_EQ(filtered.status, 0) << filtered.log;
     ASSERT_EQ(plain.status, 0) << plain.log;
     ASSERT_EQ(filtered.pic.w, plain.pic.w);
-    long changed = 0, sum = 0, n = 0;
-    for (int y = 0; y < plain.pic.h; ++y)
-        for (int x = 0; x < plain.pic.w; ++x, ++n) {
-            Rgb a = plain.pic.at(x, y), b = filtered.pic.at(x, y);
-            const int d = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-            changed += d > 12;
-            sum += d;
-        }
-    EXPECT_GT(changed, 1000) << "the edge filter blended next to nothing";
-    EXPECT_LT(double(sum) / double(n), 1.5) << "the edge filter blurred the picture";
+    const PictureDiff d = pictureDiff(plain.pic, filtered.pic, 12);
+    EXPECT_GT(d.over, 1000) << "the edge filter blended next to nothing";
+    EXPECT_LT(d.mean, 1.5) << "the edge filter blurred the picture";
 }
 
 // A faint third lamp over the whole corridor puts every object into the program for three local
@@ -344,16 +351,9 @@ TEST(ScreenshotOptions, AFaintThirdLampChangesNothing) {
     ASSERT_EQ(two.status, 0) << two.log;
     ASSERT_EQ(three.status, 0) << three.log;
     ASSERT_EQ(two.pic.w, three.pic.w);
-    long sum = 0, n = 0, far = 0;
-    for (int y = 100; y < 720; ++y)  // below the label
-        for (int x = 0; x < 1280; ++x, ++n) {
-            Rgb a = two.pic.at(x, y), b = three.pic.at(x, y);
-            const int d = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-            sum += d;
-            far += d > 6;
-        }
-    EXPECT_LT(double(sum) / double(n), 0.3);
-    EXPECT_LT(far, n / 1000);
+    const PictureDiff d = pictureDiff(two.pic, three.pic, 6, 100);  // below the label
+    EXPECT_LT(d.mean, 0.3);
+    EXPECT_LT(d.over, d.pixels / 1000);
 }
 
 // Where nothing is drawn the background shows, finished like the scene: with the far plane
