@@ -24,7 +24,7 @@ if [[ "$runs" != 0 ]]; then
 fi
 # The screenshot tests run the game in a GL window on Mesa's software driver, which is unloaded at
 # exit with allocations it never freed: LeakSanitizer then sees them as leaks of an unknown module
-# that no suppression can name (and kept loaded, the driver's threads crash its tracer). Those three
+# that no suppression can name (and kept loaded, the driver's threads crash its tracer). Those
 # runs go without the leak check, still under ASan and UBSan; everything but the GL backend runs
 # leak-checked headless in the end-to-end suites.
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --test-dir build-asan --output-on-failure -j"${JOBS:-$(nproc)}" -R 'Screenshot'

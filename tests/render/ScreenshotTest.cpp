@@ -368,9 +368,9 @@ struct Finishing {
 };
 void PrintTo(const Finishing& f, std::ostream* os) { *os << f.name; }
 
-class BackgroundFinish : public ::testing::TestWithParam<Finishing> {};
+class ScreenshotFinish : public ::testing::TestWithParam<Finishing> {};
 
-TEST_P(BackgroundFinish, FogAndBackgroundMeet) {
+TEST_P(ScreenshotFinish, FogAndBackgroundMeet) {
     const Finishing f = GetParam();
     EditedAssets assets(std::string("bg-") + f.name, [&](nlohmann::json& j) {
         eachComponent(j["objects"], "EnvironmentSettings", [](nlohmann::json& c) {
@@ -406,7 +406,7 @@ TEST_P(BackgroundFinish, FogAndBackgroundMeet) {
     EXPECT_EQ(near(mid, fog, 3), !f.hdr && !f.volume) << mid.r << "," << mid.g << "," << mid.b;
 }
 
-INSTANTIATE_TEST_SUITE_P(Finishings, BackgroundFinish,
+INSTANTIATE_TEST_SUITE_P(Finishings, ScreenshotFinish,
                          ::testing::Values(Finishing{"Plain", false, false, 0}, Finishing{"ToneMapped", true, false, 0},
                                            Finishing{"Graded", true, true, 0}, Finishing{"Vignetted", true, true, 0.8f}),
                          [](const auto& info) { return std::string(info.param.name); });
