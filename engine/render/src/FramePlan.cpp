@@ -332,8 +332,7 @@ FrameStats countPlan(const FramePlan& plan) {
     s.drawCalls += 1;  // the scene picture to the window (edge filter, or a copy that scales)
     s.triangles += 1;
     // Vignette, grain and dither vary by pixel: the background is then a triangle of its own.
-    if (plan.hasCamera && plan.post &&
-        (plan.post->vignette > 0 || plan.post->grain > 0 || (plan.post->dither && plan.post->ditherLevels > 1))) {
+    if (plan.hasCamera && plan.post && plan.post->variesByPixel()) {
         s.drawCalls += 1;
         s.triangles += 1;
     }

@@ -69,6 +69,9 @@ struct PostParams {
     float vignette = 0, grain = 0;
     bool dither = false;
     int ditherLevels = 32;
+    bool dithers() const { return dither && ditherLevels > 1; }
+    // Vignette, grain or dither: the finished colour differs from pixel to pixel.
+    bool variesByPixel() const { return vignette > 0 || grain > 0 || dithers(); }
 };
 
 struct FramePlan {

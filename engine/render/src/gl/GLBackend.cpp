@@ -170,7 +170,7 @@ private:
     Program* program(const std::string& key, const char* vs, const char* fs, const std::string& defines);
     Program* sceneProgram(int variant, const LightSet& lights);
     Program* postProgram(int variant);
-    Program* finishedProgram(const char* name, const char* vs, const char* fs);
+    Program* finishedProgram(const char* name, const char* vs, const char* fs, int finish);
     void finishUniforms(Program& p, const FramePlan& plan);
     void present(const FramePlan& plan);
     void lightUniforms(Program& p, const FramePlan& plan, const LightSet& set);
@@ -281,7 +281,7 @@ bool GLBackend::init(std::string& error) {
     // Compile what every frame needs now, so a broken driver shows at start-up.
     LightSet one;
     one.point = one.n = 1;
-    if (!sceneProgram(0, one) || !postProgram(kEdgeFilter) || !finishedProgram("overlay", kOverlayVertex, kOverlayFragment) ||
+    if (!sceneProgram(0, one) || !postProgram(kEdgeFilter) || !finishedProgram("overlay", kOverlayVertex, kOverlayFragment, finish_) ||
         !program("depth", kDepthVertex, kDepthFragment, "")) {
         error = "shaders did not build (see the log)";
         return false;
@@ -325,22 +325,19 @@ Program* GLBackend::sceneProgram(int variant, const LightSet& lights) {
     std::string key;
     if (lights.grid) variant |= kLightGrid;
     std::string defines = sceneDefines(variant, lights.dir, lights.point, lights.spot, lights.shadowType, finish_, key);
-    if (auto it = programs_.find(key); it != programs_.end()) return it->second.id ? &it->second : nullptr;
     return program(key, kSceneVertex, kSceneFragment, defines);
 }
 
 Program* GLBackend::postProgram(int variant) {
     std::string key;
     std::string defines = postDefines(variant, key);
-    if (auto it = programs_.find(key); it != programs_.end()) return it->second.id ? &it->second : nullptr;
     return program(key, kPostVertex, kPostFragment, defines);
 }
 
-// A program that finishes its colour as the scene does (with the frame's finishing bits).
-Program* GLBackend::finishedProgram(const char* name, const char* vs, const char* fs) {
+// A program that finishes its colour with the given finishing bits (the scene's: finish_).
+Program* GLBackend::finishedProgram(const char* name, const char* vs, const char* fs, int finish) {
     std::string key;
-    std::string defines = finishedDefines(name, finish_, key);
-    if (auto it = programs_.find(key); it != programs_.end()) return it->second.id ? &it->second : nullptr;
+    std::string defines = finishedDefines(name, finish, key);
     return program(key, vs, fs, defines);
 }
 
@@ -711,9 +708,7 @@ void GLBackend::drawOverlay(const FramePlan& plan, const std::vector<detail::Ove
                             bool fog) {
     if (batches.empty()) return;
     // World widgets are finished with the scene; screen widgets are drawn after it as they are.
-    std::string key;
-    const std::string defines = finishedDefines("overlay", fog ? finish_ : 0, key);
-    Program* p = program(key, kOverlayVertex, kOverlayFragment, defines);
+    Program* p = finishedProgram("overlay", kOverlayVertex, kOverlayFragment, fog ? finish_ : 0);
     if (!p) return;
     glUseProgram(p->id);
     if (fog) finishUniforms(*p, plan);
@@ -770,7 +765,7 @@ int finishOf(const FramePlan& plan) {
     const detail::PostParams pp = plan.post.value_or(detail::PostParams{});
     const bool grade = plan.post.has_value();
     return finishBits((plan.hdr ? kToneMap : 0) | (grade ? kGrade : 0) | (pp.vignette > 0 ? kVignette : 0) |
-                      (pp.grain > 0 ? kGrain : 0) | (pp.dither && pp.ditherLevels > 1 ? kDither : 0) |
+                      (pp.grain > 0 ? kGrain : 0) | (pp.dithers() ? kDither : 0) |
                       (plan.brightness != 1.0f ? kGamma : 0));
 }
 
@@ -806,10 +801,10 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
         // Programs of the finishing left behind go (the screen widgets' unfinished one stays):
         // each costs about a megabyte of driver memory under software GL, and the finishing
         // changes only with the player's settings or the scene's volume.
-        const std::string suffix = "-f" + std::to_string(finish_);
+        const std::string suffix = finishKey(finish_), screenWidgets = "overlay" + finishKey(0);
         for (auto it = programs_.begin(); it != programs_.end();) {
             const std::string& k = it->first;
-            const bool stale = k != "overlay-f0" && k.size() > suffix.size() &&
+            const bool stale = k != screenWidgets && k.size() > suffix.size() &&
                                k.compare(k.size() - suffix.size(), suffix.size(), suffix) == 0;
             if (stale) {
                 glDeleteProgram(it->second.id);
@@ -927,7 +922,7 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
     if (plan.hasCamera) {
         drawList(plan.opaque, false);
         if (background) {
-            if (Program* p = finishedProgram("background", kBackgroundVertex, kBackgroundFragment)) {
+            if (Program* p = finishedProgram("background", kBackgroundVertex, kBackgroundFragment, finish_)) {
                 glUseProgram(p->id);
                 finishUniforms(*p, plan);
                 glUniform3f(p->u("uBackground"), plan.background.r, plan.background.g, plan.background.b);
@@ -943,7 +938,7 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
         // Outlines: mark the object in the stencil, then draw the widened shell around the mark.
         if (!plan.outlines.empty()) {
             Program* mask = program("depth", kDepthVertex, kDepthFragment, "");
-            Program* shell = finishedProgram("outline", kOutlineVertex, kOutlineFragment);
+            Program* shell = finishedProgram("outline", kOutlineVertex, kOutlineFragment, finish_);
             if (shell) {
                 glUseProgram(shell->id);
                 finishUniforms(*shell, plan);

@@ -419,11 +419,13 @@ int finishBits(int finish) {
     return finish & kFinishBits;
 }
 
+std::string finishKey(int finish) { return "-f" + std::to_string(finishBits(finish)); }
+
 namespace {
 
 std::string finishDefines(int finish, std::string& key) {
+    key += finishKey(finish);
     finish = finishBits(finish);
-    key += "-f" + std::to_string(finish);
     std::string d;
     if (finish & kToneMap) d += "#define TONE_MAP\n";
     if (finish & kGrade) d += "#define GRADE\n";

@@ -42,6 +42,8 @@ std::string postDefines(int variant, std::string& key);
 std::string finishedDefines(const char* name, int finish, std::string& key);
 // The finishing bits that apply (the volume's effects need grading on).
 int finishBits(int finish);
+// The end of the key of every program made with this finishing ("-f" and its bits).
+std::string finishKey(int finish);
 
 // Every program the backend builds, as full vertex and fragment sources for `es` or desktop GL
 // (for checking them without a context).
