@@ -34,8 +34,7 @@ bool EnemyEye::test() {
     if (!(glm::distance(transform().position(), at) < seeDistance_)) return false;
     // In the eye's picture at all? Cheap, and most of the time the player is not, so the line
     // below is cast only when it can matter.
-    const ash::Vec3 vp = cam->worldToViewport(at);
-    if (!(vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1 && vp.z >= 0)) return false;
+    if (!cam->inView(at)) return false;
     // Only the player's own collider answers: a line that hits nothing (the target point
     // outside every collider) counts as not seen, so no stale sighting is kept.
     auto hit = scene().service<ash::PhysicsWorld>().linecast(eye, at, layerMask);

@@ -39,8 +39,7 @@ bool LookThaelis::isLooking() const {
         mainCamera_ = cam;
     }
     if (!cam) return false;
-    const ash::Vec3 vp = cam->worldToViewport(to);
-    if (!(vp.x >= 0 && vp.x <= 1 && vp.y >= 0 && vp.y <= 1 && vp.z >= 0)) return false;
+    if (!cam->inView(to)) return false;
 
     // The first thing on the line must be her own object (a wall, a door or one of her child
     // colliders fails). An inactive apparition has no live collider, so it is never seen.

@@ -55,6 +55,11 @@ Vec3 Camera::worldToViewport(Vec3 world) const {
     return {x * 0.5f + 0.5f, y * 0.5f + 0.5f, local.z};
 }
 
+bool Camera::inView(Vec3 world) const {
+    const Vec3 v = worldToViewport(world);
+    return v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1 && v.z >= 0;
+}
+
 Vec3 Camera::worldToScreen(Vec3 world) const {
     Vec3 v = worldToViewport(world);
     return {v.x * float(Screen::width()), v.y * float(Screen::height()), v.z};

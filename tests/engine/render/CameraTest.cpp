@@ -59,6 +59,17 @@ TEST(CameraProjection, BehindTheCameraTheDepthIsNegativeEvenWhenXyLookInside) {
     EXPECT_TRUE(std::isinf(beside.x));
 }
 
+TEST(CameraProjection, InViewMeansInsideAcrossAndInFront) {
+    rtest::RenderWorld w;
+    Camera& cam = w.camera({0, 0, 0});
+    EXPECT_TRUE(cam.inView({0, 0, 10}));
+    EXPECT_TRUE(cam.inView({0.5f, -0.5f, 3}));
+    EXPECT_FALSE(cam.inView({50, 0, 10})) << "beyond the right edge";
+    EXPECT_FALSE(cam.inView({0, -50, 10})) << "below the bottom edge";
+    EXPECT_FALSE(cam.inView({1, 1, -10})) << "behind, though it projects inside";
+    EXPECT_FALSE(cam.inView({1, 0, 0})) << "beside, on the camera plane";
+}
+
 TEST(CameraProjection, TurnedAndMovedCamerasFollowTheLeftHandedConventions) {
     rtest::RenderWorld w;
     // Yaw +90 turns right: the camera looks along +X, and its right is -Z.

@@ -44,6 +44,8 @@ public:
     // World point to viewport: x and y from 0 to 1 across the view, from the bottom-left; z the
     // depth in world units along the view axis (negative behind the camera).
     Vec3 worldToViewport(Vec3 world) const;
+    // The point is in the picture: inside the view across (edges included) and not behind.
+    bool inView(Vec3 world) const;
     // Viewport point to window pixels (same origin).
     Vec3 worldToScreen(Vec3 world) const;
     // A ray from the near plane through a viewport point (0..1, bottom-left).
