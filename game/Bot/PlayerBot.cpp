@@ -520,10 +520,15 @@ void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 
     }
 }
 
-float PlayerBot::gunEnergy() const {
+ElectricGunShoot* PlayerBot::gun() const {
     for (auto& c : guns_)
-        if (c && c->isLive()) return static_cast<const ElectricGunShoot*>(c.get())->EnergyAmount;
-    return 0;
+        if (c && c->isLive()) return static_cast<ElectricGunShoot*>(c.get());
+    return nullptr;
+}
+
+float PlayerBot::gunEnergy() const {
+    const ElectricGunShoot* g = gun();
+    return g ? g->EnergyAmount : 0;
 }
 
 bool PlayerBot::pathPasses(const ash::NavPath& path, ash::Vec3 p, float within) {
@@ -963,9 +968,7 @@ bool PlayerBot::evade(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3
                                           (flatDistance(e->transform().position(), feet) < kVornaTooClose &&
                                            std::abs(e->transform().position().y - feet.y) < 1.5f)));
     const Inventory* inv = Inventory::Instance.get();
-    ElectricGunShoot* gun = nullptr;
-    for (auto& c : guns_)
-        if (c && c->isLive()) gun = static_cast<ElectricGunShoot*>(c.get());
+    ElectricGunShoot* gun = this->gun();
     const bool armed = inv && inv->HaveElectricGun && gun && gun->EnergyAmount > 0.02f;
     if (nearest > 14 || !armed) {
         if (firing_) in.mouseButton(0, false);

@@ -22,6 +22,8 @@ class Input;
 
 namespace ashgrove {
 
+class ElectricGunShoot;
+
 class PlayerBot {
 public:
     struct Death {
@@ -108,7 +110,8 @@ private:
     bool hide(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3 forward);
     // The nearest chaser that sees the player, and how far (1e30 when none).
     float chaserNear(ash::Vec3 feet, ash::Vec3* at) const;
-    // The gun's charge as its gauge shows it (0 without a gun).
+    // The live gun in the house (nullptr: none), and its charge as its gauge shows it (0 without).
+    ElectricGunShoot* gun() const;
     float gunEnergy() const;
     // Some step of the path comes within `within` metres of p (on its floor).
     static bool pathPasses(const ash::NavPath& path, ash::Vec3 p, float within);
