@@ -110,7 +110,13 @@ void Scene::index(Component& c) {
         for (auto& [asked, kinds] : kindsOf_)
             if (kind.isA(*asked)) kinds.push_back(&kind);
     c.indexKind_ = &kind;
-    if (c.behaviour_) static_cast<Behaviour&>(c).time_ = &runtime_.time();
+    if (c.behaviour_) {
+        auto& b = static_cast<Behaviour&>(c);
+        b.time_ = &runtime_.time();
+        // Direct step calls only for the class its kind was registered with (a subclass declared
+        // without the kind macro answers with its base's kind and keeps the virtual calls).
+        b.steps_ = kind.steps && kind.cppType && *kind.cppType == typeid(b) ? kind.steps : nullptr;
+    }
     c.indexSlot_ = std::uint32_t(it->second.items.size());
     c.indexSeq_ = ++indexSeq_;
     it->second.items.push_back(&c);
@@ -186,10 +192,6 @@ constexpr std::uint8_t kListStep[4] = {0, 1, 2, 4};  // the step bit of each lis
 }
 
 void Scene::addLive(Behaviour& b) {
-    // Direct step calls only for the class its kind was registered with (a subclass declared
-    // without the kind macro answers with its base's kind and keeps the virtual calls).
-    const TypeInfo& kind = b.type();
-    b.steps_ = kind.steps && kind.cppType && *kind.cppType == typeid(b) ? kind.steps : nullptr;
     for (std::size_t l = 0; l < lists_.size(); ++l) {
         if (l > 0 && (b.unusedSteps_ & kListStep[l])) continue;
         b.slots_[l] = std::uint32_t(lists_[l].size());

@@ -78,7 +78,7 @@ private:
     // What the step loops read, last: next to the kind's own fields, often in the same cache line.
     bool started_ = false;
     std::uint8_t unusedSteps_ = 0;
-    // Its kind's step runners while it is live and its class is exactly the registered one.
+    // Its kind's step runners when its class is exactly the registered one (set on joining a scene).
     const BehaviourSteps* steps_ = nullptr;
 };
 
