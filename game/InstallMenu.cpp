@@ -6,7 +6,12 @@
 #include "Scripts/KeyBindButton.h"
 #include "Scripts/MenuController.h"
 #include "Scripts/PlayerOptions.h"
+#include "Scripts/OptionsPanel.h"
+#include "Scripts/PauseMenu.h"
 #include "Scripts/SliderValue.h"
+#include "Scripts/TouchPages.h"
+#include "Scripts/TouchScale.h"
+#include "Scripts/TurnDevice.h"
 
 #include <ash/core/Runtime.h>
 
@@ -20,6 +25,11 @@ void installMenu(ash::Runtime& rt) {
     reg.add<Captions>();
     reg.add<IntroScene>();
     reg.add<EndScene>();
+    reg.add<TouchScale>();
+    reg.add<TouchPages>();
+    reg.add<OptionsPanel>();
+    reg.add<PauseMenu>();
+    reg.add<TurnDevice>();
     PlayerOptions::apply(rt);
 }
 

@@ -26,6 +26,7 @@ class PostEffects;
 namespace ashgrove {
 
 class KeyBindButton;
+class OptionsPanel;
 
 class MenuController : public ash::Behaviour {
     ASH_COMPONENT(MenuController, ash::Behaviour)
@@ -50,16 +51,10 @@ public:
     ash::Ref<ash::Slider> diffSlider;  // carries the click's audio source on its own object
     ash::Ref<ash::Dropdown> QualityDropdown;
 
-    // Editor-set: the player's options (any may be left out of a scene).
-    ash::Ref<ash::Slider> masterVolumeSlider;
-    ash::Ref<ash::Slider> musicVolumeSlider;
-    ash::Ref<ash::Slider> effectsVolumeSlider;
-    ash::Ref<ash::Slider> brightnessSlider;
-    ash::Ref<ash::Slider> fovSlider;
-    ash::Ref<ash::Slider> sensitivitySlider;
-    ash::Ref<ash::Toggle> invertToggle;
-    ash::Ref<ash::Toggle> headBobToggle;
-    ash::Ref<ash::Toggle> subtitlesToggle;
+    // Editor-set: what the difficulty changes, under its slider.
+    ash::Ref<ash::Text> diffInfo;
+    // Editor-set: the player's options (the same panel as on the pause screen).
+    ash::Ref<OptionsPanel> options;
     std::vector<ash::Ref<KeyBindButton>> keyButtons;
     ash::Ref<ash::Widget> firstFocus;  // focused when the menu opens, so Return starts at once
     // Pages: only one shows at a time.
@@ -81,13 +76,6 @@ public:
     void Contunie();
     void QuitButton();
 
-    void OnVolumeChanged();
-    void OnBrightnessChanged();
-    void OnFovChanged();
-    void OnSensitivityChanged();
-    void OnInvertChanged();
-    void OnHeadBobChanged();
-    void OnSubtitlesChanged();
     void ResetBindings();
     // A key button stored a binding (another action may have swapped keys with it).
     void BindingsChanged();
@@ -98,6 +86,10 @@ public:
     bool loading() const { return loading_; }
     // The "How to play" text for the current input mode and key bindings.
     std::string howToPlay() const;
+    // The controls part of it: touch, or keyboard with the stored bindings and the pad.
+    static std::string controlsHelp(ash::Runtime& rt);
+    // What a difficulty changes, one line (empty outside 1..4).
+    static std::string difficultyInfo(int value);
 
 protected:
     void onStart() override;

@@ -466,7 +466,8 @@ RING_TAGS = ["doorKey", "book", "ExitDoor", "mapTable", "electric", "electricgun
 def ring_canvas(h):
     ring = "textures/house/ui-ring.png"
     return obj("RingCanvas", components=[
-        comp("Canvas", mode="Screen", referenceResolution=[1280, 720], sortOrder=1),
+        # Under the interface canvas, so the pause screen covers the hint (nothing here takes presses).
+        comp("Canvas", mode="Screen", referenceResolution=[1280, 720], sortOrder=-1),
         comp("ShowHideRing", Ring="RingCanvas/Ring", MobileRing="RingCanvas/MobileRing", tagsToCheck=RING_TAGS)],
         children=[
             obj("Ring", active=False, components=[h.rect((0.5, 0.5), (0, 0), (34, 34)),
@@ -475,9 +476,10 @@ def ring_canvas(h):
             obj("MobileRing", active=False, components=[h.rect((0.5, 0.5), (0, 0), (70, 70)),
                                                         comp("Image", texture=ring, color=[0.95, 0.85, 0.6, 0.8],
                                                              raycastTarget=False)]),
-            obj("StartHint", components=[h.rect((0.5, 0.5), (0, -200), (900, 50)),
+            # Clear of the touch stick, the touch buttons and the captions on every screen shape.
+            obj("StartHint", components=[h.rect((0.5, 0.5), (0, -120), (500, 64)),
                                          comp("Text", text="Find the eight books. Then find the way out.",
-                                              fontSize=28, alignment="Center", color=[0.8, 0.75, 0.68, 1]),
+                                              fontSize=26, alignment="Center", wrap=True, color=[0.8, 0.75, 0.68, 1]),
                                          comp("DestroySelf", DestroyTimer=6)])])
 
 

@@ -9,6 +9,7 @@
 #include "Scripts/KeyBindButton.h"
 #include "Scripts/KeyBindings.h"
 #include "Scripts/MenuController.h"
+#include "Scripts/OptionsPanel.h"
 #include "Scripts/OpenCloseDoors.h"
 #include "Scripts/PrefKeys.h"
 
@@ -184,9 +185,9 @@ TEST(MenuOpening, LoadingTheWidgetsStoresNothingButImageEffects) {
     EXPECT_TRUE(m->darkerToggle->isOn());
     EXPECT_FALSE(m->darkerToggle->interactable);
     EXPECT_FALSE(m->diffSlider->getComponent<ash::audio::AudioSource>()->isPlaying());
-    EXPECT_FLOAT_EQ(m->musicVolumeSlider->value(), 0.25f);
+    EXPECT_FLOAT_EQ(m->options->musicVolumeSlider->value(), 0.25f);
     EXPECT_FLOAT_EQ(ash::audio::Mixer::bus(ash::audio::AudioBus::Music), 0.25f);
-    EXPECT_FLOAT_EQ(m->sensitivitySlider->value(), 6.5f);
+    EXPECT_FLOAT_EQ(m->options->sensitivitySlider->value(), 6.5f);
 }
 
 TEST(MenuOpening, ADamagedFileShowsTheDefaultsAndLogsOnce) {
@@ -196,7 +197,7 @@ TEST(MenuOpening, ADamagedFileShowsTheDefaultsAndLogsOnce) {
     MenuController* m = g.menu();
     EXPECT_TRUE(m->momToggle->isOn());
     EXPECT_FLOAT_EQ(m->diffSlider->value(), 2);
-    EXPECT_FLOAT_EQ(m->masterVolumeSlider->value(), 1);
+    EXPECT_FLOAT_EQ(m->options->masterVolumeSlider->value(), 1);
     EXPECT_EQ(g.errors(), 1);
 }
 
@@ -207,7 +208,7 @@ TEST(MenuOpening, OptionsOutOfRangeAreHeldToIt) {
     EXPECT_FLOAT_EQ(ash::audio::Mixer::master(), 1);
     EXPECT_FLOAT_EQ(ash::audio::Mixer::bus(ash::audio::AudioBus::Effects), 0);
     EXPECT_FLOAT_EQ(ash::render::Display::brightness(), ash::render::Display::kMaxBrightness);
-    EXPECT_FLOAT_EQ(m->fovSlider->value(), 100);
+    EXPECT_FLOAT_EQ(m->options->fovSlider->value(), 100);
     EXPECT_FLOAT_EQ(m->diffSlider->value(), 4);
     EXPECT_EQ(m->diffText->text, "Extreme");
 }
@@ -228,14 +229,14 @@ TEST(MenuSettings, ExtremeLocksTheDarkerFogAndHardUnlocksItLeavingItOn) {
     EXPECT_EQ(g.prefs().getInt("Darker", 0), 1);
     EXPECT_FLOAT_EQ(g.scene().service<ash::render::Environment>().fogEnd, 10);
     // A click on the locked toggle changes nothing.
-    g.click("Canvas/MainPage/Darker");
+    g.click("Canvas/MainPage/House2/Darker");
     EXPECT_TRUE(m->darkerToggle->isOn());
 
     m->diffSlider->setValue(3);
     EXPECT_EQ(m->diffText->text, "Hard");
     EXPECT_TRUE(m->darkerToggle->interactable);
     EXPECT_TRUE(m->darkerToggle->isOn());
-    g.click("Canvas/MainPage/Darker");
+    g.click("Canvas/MainPage/House2/Darker");
     EXPECT_FALSE(m->darkerToggle->isOn());
     EXPECT_EQ(g.prefs().getInt("Darker", 1), 0);
     EXPECT_NE(g.fileText().find("\"Diff\": 3"), std::string::npos);
@@ -273,7 +274,7 @@ TEST(MenuSettings, NightmareTurnsTheFogRedAtOnce) {
     Game g("nightmare");
     ASSERT_TRUE(g.open("Menu"));
     auto& env = g.scene().service<ash::render::Environment>();
-    g.click("Canvas/MainPage/Nightmare");
+    g.click("Canvas/MainPage/House2/Nightmare");
     EXPECT_EQ(env.fogColor, kRed);
     EXPECT_EQ(g.prefs().getInt("Nightmare", 0), 1);
     // The menu's music follows at once.
@@ -282,14 +283,14 @@ TEST(MenuSettings, NightmareTurnsTheFogRedAtOnce) {
     EXPECT_NE(music->clip()->name.find("menu-theme-nightmare"), std::string::npos);
     EXPECT_TRUE(music->isPlaying());
     EXPECT_NE(g.fileText().find("\"Nightmare\": 1"), std::string::npos);
-    g.click("Canvas/MainPage/Nightmare");
+    g.click("Canvas/MainPage/House2/Nightmare");
     EXPECT_EQ(env.fogColor, kBlack);
 }
 
 TEST(MenuSettings, TheEnemyTogglesStoreAllFiveAndTheQualityApplies) {
     Game g("enemies");
     ASSERT_TRUE(g.open("Menu"));
-    g.click("Canvas/MainPage/Mom");
+    g.click("Canvas/MainPage/House1/Mom");
     EXPECT_EQ(g.prefs().getInt("Mom", -1), 0);
     for (const char* k : {"Item", "Thael", "Baby", "Vorna"}) EXPECT_TRUE(g.prefs().hasKey(k)) << k;
     EXPECT_EQ(g.prefs().getInt("Baby", -1), 1);
@@ -312,7 +313,7 @@ void fromPause(Game& g) {
     ASSERT_TRUE(g.open("Scene"));
     g.tap(ash::Key::Escape);
     g.frames(1);
-    g.click("UI/SensMenu/MainMenuButton");
+    g.click("UI/SensMenu/Options/Nav/MainMenuButton");
 }
 
 void fromDeath(Game& g) {
@@ -344,7 +345,7 @@ TEST_P(MenuWayIn, LeavesTheCursorFreeAndStartsTheGame) {
     EXPECT_TRUE(g.rt().input().cursorVisible());
     EXPECT_FLOAT_EQ(g.rt().time().scale(), 1);
     if (w.clickToStart)
-        g.click("Canvas/MainPage/Continue");
+        g.click("Canvas/MainPage/Nav/Continue");
     else
         g.tap(ash::Key::Return);
     g.frames(1);
@@ -375,7 +376,7 @@ TEST(MenuWayInPaused, AMenuEnteredFromAPausedGameRuns) {
 TEST(MenuButtons, AFingerStartsTheGameInTouchMode) {
     Game g("touchstart", "", true);
     ASSERT_TRUE(g.open("Menu"));
-    auto* r = g.get<ash::RectLayout>("Canvas/MainPage/Continue");
+    auto* r = g.get<ash::RectLayout>("Canvas/MainPage/Nav/Continue");
     const ash::UiRect box = r->screenRect();
     const ash::Vec2 c = (box.min + box.max) * 0.5f;
     g.rt().input().pointer({ash::PointerEvent::Type::Press, 0, c});
@@ -388,7 +389,7 @@ TEST(MenuButtons, AFingerStartsTheGameInTouchMode) {
 TEST(MenuButtons, EscapeLeavesAPageButNotAKeyBeingBound) {
     Game g("escape");
     ASSERT_TRUE(g.open("Menu"));
-    g.click("Canvas/MainPage/ControlsButton");
+    g.click("Canvas/MainPage/Nav/ControlsButton");
     ASSERT_TRUE(g.at("Canvas/ControlsPage")->activeSelf());
     g.click("Canvas/ControlsPage/Map");
     g.tap(ash::Key::Escape);  // gives up the binding only
@@ -403,7 +404,7 @@ TEST(MenuButtons, EscapeLeavesAPageButNotAKeyBeingBound) {
 TEST(MenuButtons, QuitEndsTheProgram) {
     Game g("quit");
     ASSERT_TRUE(g.open("Menu"));
-    g.click("Canvas/MainPage/Quit");
+    g.click("Canvas/MainPage/Nav/Quit");
     EXPECT_TRUE(g.rt().quitRequested());
 }
 
@@ -515,13 +516,13 @@ TEST(MenuOptions, VolumesScaleTheSourcesOfEveryScene) {
     g.frames(1);
     const float full = music->effectiveGain();
     ASSERT_GT(full, 0);
-    m->masterVolumeSlider->setValue(0.5f);
-    m->musicVolumeSlider->setValue(0.5f);
+    m->options->masterVolumeSlider->setValue(0.5f);
+    m->options->musicVolumeSlider->setValue(0.5f);
     g.frames(1);
     EXPECT_NEAR(music->effectiveGain(), full * 0.25f, 1e-4f);
     EXPECT_FLOAT_EQ(g.prefs().getFloat("MasterVol", 0), 0.5f);
     // Effects are their own bus: the difficulty click follows only the master volume.
-    m->effectsVolumeSlider->setValue(0);
+    m->options->effectsVolumeSlider->setValue(0);
     g.frames(1);
     EXPECT_NEAR(music->effectiveGain(), full * 0.25f, 1e-4f);
     // A new run starts with them.
@@ -534,7 +535,7 @@ TEST(MenuOptions, VolumesScaleTheSourcesOfEveryScene) {
 TEST(MenuOptions, BrightnessIsTheFinalPicturesGamma) {
     Game g("bright");
     ASSERT_TRUE(g.open("Menu"));
-    g.menu()->brightnessSlider->setValue(1.6f);
+    g.menu()->options->brightnessSlider->setValue(1.6f);
     EXPECT_FLOAT_EQ(ash::render::Display::brightness(), 1.6f);
     EXPECT_FLOAT_EQ(g.prefs().getFloat("Bright", 0), 1.6f);
     // A dark grey comes up, white stays white.
@@ -625,16 +626,16 @@ TEST(MenuHowTo, ListsTheGoalAndTheControlsOfTheInputMode) {
         SCOPED_TRACE(touch ? "touch" : "desktop");
         Game g(touch ? "howtouch" : "howdesk", R"({"Key.Interact": 7})", touch);  // 7: G
         ASSERT_TRUE(g.open("Menu"));
-        g.click("Canvas/MainPage/HowToButton");
+        g.click("Canvas/MainPage/Nav/HowToButton");
         ASSERT_TRUE(g.at("Canvas/HowToPage")->activeSelf());
         EXPECT_FALSE(g.at("Canvas/MainPage")->activeSelf());
-        const std::string text = g.get<ash::Text>("Canvas/HowToPage/Text")->text;
+        const std::string text = g.get<ash::Text>("Canvas/HowToPage/Body/Text")->text;
         EXPECT_NE(text.find("eight books"), std::string::npos);
         EXPECT_EQ(text.find("Drag on the right") != std::string::npos, touch) << text;
         if (!touch) {
             EXPECT_NE(text.find("G, pad A: interact"), std::string::npos) << text;
         }
-        g.click("Canvas/HowToPage/Back");
+        g.click("Canvas/HowToPage/Body/Back");
         EXPECT_TRUE(g.at("Canvas/MainPage")->activeSelf());
     }
 }
