@@ -26,6 +26,7 @@ struct AppOptions {
     std::optional<int> quality;           // --quality N: overrides the stored quality level
     bool strict = false;                  // --strict: a run that logged errors exits with 3
     std::string dataDir;                  // --data-dir: folder of the preference store
+    std::string dataFolder;               // the folder in use: prefs, the log, gamepad mappings (may be empty)
     bool autoplay = false;                // --autoplay: the player bot plays (a demo in the window)
     int autoplayDeaths = 3;               // --autoplay-deaths: the bot gives up after this many deaths
     bool soak = false;                    // --soak: the bot plays round after round (playing, then

@@ -243,7 +243,8 @@ GLBackend::~GLBackend() {
 bool GLBackend::init(std::string& error) {
     if (es_ ? epoxy_gl_version() < 30 : epoxy_gl_version() < 33) {
         error = "OpenGL " + std::string(es_ ? "ES 3.0" : "3.3") + " is needed, the context has " +
-                std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
+                std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
+                " (update the graphics driver, or try LIBGL_ALWAYS_SOFTWARE=1 for Mesa's software renderer)";
         return false;
     }
     if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
