@@ -80,7 +80,7 @@ SVG = """<?xml version="1.0" encoding="UTF-8"?>
 </svg>
 """
 
-SIZES = (16, 22, 24, 32, 48, 64, 128, 256, 512)
+SIZES = (16, 22, 24, 32, 48, 64, 128, 192, 256, 512)  # 192 and 512: the web app too
 WINDOW_ICON = 256
 
 
