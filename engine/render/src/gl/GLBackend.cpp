@@ -321,8 +321,14 @@ GLuint GLBackend::textureFor(const Texture* t, GLuint& samp) {
 void GLBackend::ensureTargets(const FramePlan& plan) {
     int samples = plan.msaa ? std::min(plan.quality.msaa, maxSamples_) : 0;
     if (samples == 1) samples = 0;
-    bool nearest = plan.targetW <= plan.screenW;
-    if (t_.fbo && t_.w == plan.targetW && t_.h == plan.targetH && t_.wantedSamples == samples && t_.nearest == nearest)
+    // Levels below the window's size are scaled up in hard pixels (their low-fi look); a render
+    // scale at the other levels is scaled up filtered (whole-texel steps at 85 % would jitter).
+    const bool nearest = plan.quality.resolutionScale < 1.0f;
+    // Made at the level's own size: the render scale draws a corner of them, so following the
+    // frame budget rebuilds nothing.
+    t_.drawW = plan.targetW;
+    t_.drawH = plan.targetH;
+    if (t_.fbo && t_.w == plan.fullW && t_.h == plan.fullH && t_.wantedSamples == samples && t_.nearest == nearest)
         return;
     GLuint fbos[] = {t_.fbo, t_.msFbo};
     glDeleteFramebuffers(2, fbos);
@@ -331,8 +337,10 @@ void GLBackend::ensureTargets(const FramePlan& plan) {
     glDeleteRenderbuffers(3, rbs);
     t_ = {};
     shadowKey_ = 0;
-    t_.w = plan.targetW;
-    t_.h = plan.targetH;
+    t_.w = plan.fullW;
+    t_.h = plan.fullH;
+    t_.drawW = plan.targetW;
+    t_.drawH = plan.targetH;
     t_.samples = t_.wantedSamples = samples;
     t_.nearest = nearest;
     // Finished, display-space colour: the shaders tone-map in float before they write, so an
@@ -454,7 +462,7 @@ void GLBackend::frameUniforms(Program& p, const FramePlan& plan) {
 
 void GLBackend::finishUniforms(Program& p, const FramePlan& plan) {
     const detail::PostParams pp = plan.post.value_or(detail::PostParams{});
-    glUniform2f(p.u("uTargetSize"), float(t_.w), float(t_.h));
+    glUniform2f(p.u("uTargetSize"), float(t_.drawW), float(t_.drawH));  // the part drawn
     glUniform1f(p.u("uExposure"), pp.exposure);
     glUniform1f(p.u("uContrast"), pp.contrast);
     glUniform1f(p.u("uSaturation"), pp.saturation);

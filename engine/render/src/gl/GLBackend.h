@@ -144,7 +144,8 @@ private:
     bool reportedError_ = false;
 
     struct Targets {
-        int w = 0, h = 0, samples = 0, wantedSamples = 0;
+        int w = 0, h = 0, samples = 0, wantedSamples = 0;  // w, h: the size they are made at
+        int drawW = 0, drawH = 0;                          // the part this frame draws
         bool nearest = false;
         GLuint fbo = 0, color = 0, depth = 0;
         GLuint msFbo = 0, msColor = 0, msDepth = 0;

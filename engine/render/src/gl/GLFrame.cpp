@@ -175,12 +175,19 @@ bool GLBackend::drawShadows(const FramePlan& plan, FrameStats& stats) {
 // The scene target cleared to the finished background, with the shadow map and light grid bound.
 void GLBackend::beginScene(const FramePlan& plan, bool shadows) {
     glBindFramebuffer(GL_FRAMEBUFFER, t_.msFbo ? t_.msFbo : t_.fbo);
-    glViewport(0, 0, t_.w, t_.h);
+    glViewport(0, 0, t_.drawW, t_.drawH);
+    // Only the part drawn is cleared (the rest is never read).
+    const bool part = t_.drawW < t_.w || t_.drawH < t_.h;
+    if (part) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, t_.drawW, t_.drawH);
+    }
     const Vec3 clear = finishedColor(Vec3(plan.background.r, plan.background.g, plan.background.b), finish_,
                                      plan.post.value_or(detail::PostParams{}), plan.brightness);
     glClearColor(clear.r, clear.g, clear.b, glm::dot(clear, Vec3(0.299f, 0.587f, 0.114f)));  // luma in alpha
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (part) glDisable(GL_SCISSOR_TEST);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the view matrix mirrors Z, so front faces (outward cross product) turn clockwise
@@ -309,7 +316,7 @@ void GLBackend::drawFinishing(const FramePlan& plan) {
     if (t_.msFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, t_.msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t_.fbo);
-        glBlitFramebuffer(0, 0, t_.w, t_.h, 0, 0, t_.w, t_.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, t_.drawW, t_.drawH, 0, 0, t_.drawW, t_.drawH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     present(plan);
 }
@@ -324,11 +331,13 @@ void GLBackend::drawScreenWidgets(const FramePlan& plan) {
 }
 
 // The finished scene picture to the window. At the window's size it is a copy, or the edge
-// filter (which needs its neighbours) in a pass of its own; a smaller picture is scaled up in
-// hard pixels and a larger one filtered down by a pass that reads it once a pixel (as cheap as
-// a scaling blit under software GL, and measured a little cheaper in CPU time).
+// filter (which needs its neighbours) in a pass of its own; a smaller picture is scaled up (in
+// hard pixels at the low levels, filtered under a render scale) and a larger one filtered down
+// by a pass that reads it once a pixel (as cheap as a scaling blit under software GL, and
+// measured a little cheaper in CPU time). The scale-up is this one pass: under a render scale
+// the edge filter gives way to it, as the filtered scale-up softens the edges itself.
 void GLBackend::present(const FramePlan& plan) {
-    const bool sameSize = t_.w == plan.screenW && t_.h == plan.screenH;
+    const bool sameSize = t_.drawW == plan.screenW && t_.drawH == plan.screenH;
     const bool edgeFilter = plan.quality.edgeFilter && plan.msaa && t_.samples == 0 && sameSize;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, plan.screenW, plan.screenH);
@@ -336,7 +345,7 @@ void GLBackend::present(const FramePlan& plan) {
     glDisable(GL_CULL_FACE);
     if (sameSize && !edgeFilter) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, t_.fbo);
-        glBlitFramebuffer(0, 0, t_.w, t_.h, 0, 0, t_.w, t_.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, t_.drawW, t_.drawH, 0, 0, t_.drawW, t_.drawH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return;
     }
@@ -345,7 +354,10 @@ void GLBackend::present(const FramePlan& plan) {
     glUseProgram(p->id);
     glUniform1i(p->u("uScene"), 0);
     glUniform2f(p->u("uOutSize"), float(plan.screenW), float(plan.screenH));
-    glUniform2f(p->u("uSceneSize"), float(t_.w), float(t_.h));
+    glUniform2f(p->u("uSceneSize"), float(t_.drawW), float(t_.drawH));
+    // Filtered reads stay half a texel inside the part drawn.
+    glUniform4f(p->u("uUvArea"), float(t_.drawW) / float(t_.w), float(t_.drawH) / float(t_.h),
+                (float(t_.drawW) - 0.5f) / float(t_.w), (float(t_.drawH) - 0.5f) / float(t_.h));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, t_.color);
     glBindSampler(0, 0);
