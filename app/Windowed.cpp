@@ -3,12 +3,14 @@
 #include "AppOptions.h"
 #include "ScreenshotKey.h"
 #include "StopSignal.h"
+#include "Scripts/PrefKeys.h"
 
 #include <ash/log/Log.h>
 #include <ash/platform/Desktop.h>
 #include <ash/platform/Window.h>
 #include <ash/render/Quality.h>
 #include <ash/render/Render.h>
+#include <ash/render/RenderScale.h>
 #include <ash/render/Texture.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <optional>
 #include <cstdio>
+#include <thread>
 
 namespace ashgrove {
 namespace {
@@ -59,6 +62,10 @@ int runWindowed(ash::Runtime& rt, const AppOptions& options) {
     wo.fullscreen = options.fullscreen;
     wo.touchMouse = options.touch;
     wo.gles = options.gles;
+    // The game holds its frame rate itself (RenderScale::frameRate): a frame's work is then the
+    // time until it is presented, which a wait for the display's refresh would hide from the
+    // render scale.
+    wo.vsync = false;
     std::string error;
     ash::platform::Window* window = ash::platform::openWindow(rt, wo, error);
     if (!window) {
@@ -76,6 +83,9 @@ int runWindowed(ash::Runtime& rt, const AppOptions& options) {
     // The runtime destroys the window before the renderer: free GL objects while the context lives.
     window->setBeforeContextLoss([renderer] { renderer->releaseBackend(); });
     if (options.quality) ash::render::Quality::set(*options.quality, true);
+    using ash::render::RenderScale;
+    RenderScale::setSetting(options.renderScale ? *options.renderScale : PrefKeys::RenderScale.read(rt.prefs()));
+    RenderScale::setFrameRate(options.frameRate ? *options.frameRate : PrefKeys::FrameRate.read(rt.prefs()));
 
     const bool wantShot = !options.screenshotFile.empty();
     if (wantShot && !options.frames) ash::log::info("--screenshot without --frames: the picture is taken when the game quits");
@@ -90,6 +100,7 @@ int runWindowed(ash::Runtime& rt, const AppOptions& options) {
     // The player's own screenshots; a --screenshot run takes the frames itself.
     ScreenshotKey* shots = wantShot ? nullptr : &rt.addService<ScreenshotKey>(*renderer);
     while (!rt.quitRequested() && !stopRequested()) {
+        const auto start = Clock::now();
         const bool lastFrame = options.frames && frame + 1 >= *options.frames;
         // Without a frame count the last frame is not known in advance: keep every one.
         if (wantShot && (lastFrame || !options.frames)) renderer->requestCapture();
@@ -105,7 +116,13 @@ int runWindowed(ash::Runtime& rt, const AppOptions& options) {
             }
         }
         if (shots) shots->afterFrame(dt);
+        // The frame's work, presented (the swap waits for the software driver's threads), goes
+        // to the render scale; then the rest of the frame's budget is waited out.
+        const auto worked = Clock::now();
+        ash::render::RenderScale::reportFrame(std::chrono::duration<float, std::milli>(worked - start).count());
         if (lastFrame) break;
+        if (const int fps = ash::render::RenderScale::frameRate(); fps > 0)
+            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
         auto now = Clock::now();
         dt = std::chrono::duration<float>(now - last).count();
         last = now;
@@ -123,7 +140,9 @@ int runWindowed(ash::Runtime& rt, const AppOptions& options) {
     }
     const auto& s = renderer->stats();
     ash::log::debug("last frame: " + std::to_string(s.drawCalls) + " draw calls, " + std::to_string(s.triangles) +
-                   " triangles, " + std::to_string(s.visible) + "/" + std::to_string(s.renderers) + " renderers seen");
+                   " triangles, " + std::to_string(s.visible) + "/" + std::to_string(s.renderers) + " renderers seen, " +
+                   std::to_string(s.targetWidth) + "x" + std::to_string(s.targetHeight) + " at render scale " +
+                   std::to_string(s.renderScale) + "% (lowest " + std::to_string(ash::render::RenderScale::lowest()) + "%)");
     return wantShot && !shotTaken ? 5 : 0;
 }
 

@@ -55,6 +55,10 @@ int run(int argc, char** argv) {
     cli.add_flag("--gles", o.gles, "Windowed: draw through an OpenGL ES 3.0 context, as phones do");
     cli.add_flag("--touch", o.touch, "Touch mode: the mouse acts as one finger");
     cli.add_option("--quality", o.quality, "Quality level for this run")->check(CLI::Range(0, 15));
+    cli.add_option("--render-scale", o.renderScale, "Windowed: 3D picture scale, 0 automatic or 50-100 %")
+        ->check(CLI::IsMember({0}) | CLI::Range(50, 100));
+    cli.add_option("--frame-rate", o.frameRate, "Windowed: frames per second held, 0 uncapped")
+        ->check(CLI::IsMember({0}) | CLI::Range(10, 1000));
     cli.add_option("--data-dir", o.dataDir, "Folder of the preference store (headless default: none, in memory)");
     cli.add_flag("--strict", o.strict, "Exit with 3 when the run logged errors");
     cli.add_flag("--autoplay", o.autoplay, "The player bot plays from the menu to the exit; headless runs end when it is done");

@@ -35,6 +35,8 @@ inline constexpr IntPref Baby{"Baby", 1};
 inline constexpr IntPref Thael{"Thael", 1};            // the apparition
 inline constexpr IntPref Darker{"Darker", 0};          // short fog, no map
 inline constexpr IntPref Quality{"Quality", 3};        // quality level index
+inline constexpr IntPref RenderScale{"RenderScale", 0}; // 0 automatic, else 50..100 % of the level's resolution
+inline constexpr IntPref FrameRate{"FrameRate", 60};    // 60, 30, or 0 for uncapped
 inline constexpr IntPref Diff{"Diff", 2};              // 1 Easy, 2 Normal, 3 Hard, 4 Extreme
 inline constexpr FloatPref Sen{"Sen", 3.5f};           // look sensitivity
 
