@@ -238,7 +238,8 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
             auto* r = static_cast<MeshDrawer*>(c);
             if (!r->isLive()) continue;
             const Mesh* mesh = r->mesh();
-            if (!mesh || mesh->indices.empty() || r->materials.empty()) continue;
+            const auto& materials = r->drawnMaterials();
+            if (!mesh || mesh->indices.empty() || materials.empty()) continue;
             ++plan.renderers;
             Mat4 world = r->transform().localToWorld();
             Bounds box = mesh->bounds.transformed(world);
@@ -251,7 +252,7 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
             float dist = glm::dot(box.center() - plan.cameraPos, camFwd);
             const std::uint32_t mask = seen ? lightsReaching(plan.lights, box) : 0;
             for (int s = 0; s < mesh->submeshCount(); ++s) {
-                const Material* m = r->materials[std::min(std::size_t(s), r->materials.size() - 1)].get();
+                const Material* m = materials[std::min(std::size_t(s), materials.size() - 1)].get();
                 if (!m || mesh->submesh(s).indexCount == 0) continue;
                 Item it{mesh, m, s, world, dist, m->unlit ? 0u : mask};
                 if (seen) (m->blend == BlendMode::Transparent ? transparent : opaque).push_back(it);
