@@ -51,6 +51,7 @@ inline constexpr FloatPref FieldOfView{"FOV", 68};         // degrees; absent: t
 inline constexpr IntPref HeadBob{"HeadBob", 1};            // 0: the head stays still
 inline constexpr IntPref Subtitles{"Subs", 0};             // voices and sound captions
 inline constexpr IntPref LogLevel{"LogLevel", 2};          // 0 error, 1 warning, 2 info, 3 debug (--log-level wins)
+inline constexpr FloatPref CameraShake{"CameraShake", 1};  // 0..1 of a blow's shake; 0: none
 // Key bindings: the keyboard key of each action, stored as its ash::Key number (KeyBindings.h).
 inline constexpr IntPref KeyForward{"Key.Forward", int(ash::Key::W)};
 inline constexpr IntPref KeyBack{"Key.Back", int(ash::Key::S)};
