@@ -26,7 +26,8 @@ using namespace ashgrove;
 namespace {
 
 int run(int argc, char** argv) {
-    CLI::App cli{"Ashgrove: a first-person horror escape game."};
+    // Named, not argv[0]: the help (and the man page made from it) reads the same however it was started.
+    CLI::App cli{"Ashgrove: a first-person horror escape game.", "ashgrove"};
     AppOptions o;
     std::uint64_t seed = 0;
     bool listKinds = false;
