@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
-#include <fstream>
 
 namespace ashgrove {
 
@@ -168,10 +167,10 @@ bool Run::finish() {
                 text = j.dump(2);
             }
         }
-        std::ofstream out(options_.reportFile, std::ios::binary | std::ios::trunc);
-        out << text << "\n";
-        if (!out) {
-            message_ = "cannot write " + options_.reportFile;
+        // Whole or not at all: a full disk or a kill leaves the old report as it was.
+        std::string err;
+        if (!ash::files::writeReplacing(options_.reportFile, text + "\n", err)) {
+            message_ = err;
             good = false;
         }
     }

@@ -31,6 +31,7 @@ std::optional<std::string> readLimited(const std::string& path, std::string& err
     if (path.empty()) return refuse("empty path", ENOENT);
     // Without pipes a FIFO must not hold the game waiting for a writer; with them the open waits,
     // and a stop signal ends the wait.
+    if (stopAsked()) return refuse("stopped", EINTR);
     for (;;) {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (options.allowPipe ? 0 : O_NONBLOCK));
         if (fd >= 0 || errno != EINTR || stopAsked()) break;

@@ -249,6 +249,12 @@ bool Prefs::save() {
         return false;
     };
 
+    // Only a regular file is replaced: a FIFO, device, folder or link at the path stays as it is.
+    if (struct stat st {}; ::lstat(file_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        log::error("Preferences: cannot write " + file_ + ": not a regular file");
+        return false;
+    }
+
     fs::path target(file_);
     fs::path dir = target.parent_path();
     if (!dir.empty()) {

@@ -1,5 +1,7 @@
 #include <ash/render/Texture.h>
 
+#include <ash/files/Files.h>
+
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
@@ -66,14 +68,24 @@ std::shared_ptr<Texture> decodeImage(std::string_view bytes, std::string& error)
     return t;
 }
 
-bool writePng(const std::string& file, int width, int height, const std::vector<std::uint8_t>& rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() < std::size_t(width) * std::size_t(height) * 4) return false;
+bool writePng(const std::string& file, int width, int height, const std::vector<std::uint8_t>& rgba, std::string* error) {
+    if (width <= 0 || height <= 0 || rgba.size() < std::size_t(width) * std::size_t(height) * 4) {
+        if (error) *error = "cannot write " + file + ": no picture";
+        return false;
+    }
     // Stored bottom-up; PNG rows go top-down.
     const std::size_t row = std::size_t(width) * 4;
     std::vector<std::uint8_t> flipped(row * std::size_t(height));
     for (int y = 0; y < height; ++y)
         std::memcpy(flipped.data() + std::size_t(y) * row, rgba.data() + std::size_t(height - 1 - y) * row, row);
-    return stbi_write_png(file.c_str(), width, height, 4, flipped.data(), int(row)) != 0;
+    // Encoded in memory, then written whole beside the target and renamed over it.
+    std::string png;
+    const auto append = [](void* to, void* data, int size) { static_cast<std::string*>(to)->append(static_cast<const char*>(data), std::size_t(size)); };
+    std::string why;
+    if (stbi_write_png_to_func(append, &png, width, height, 4, flipped.data(), int(row)) == 0) why = "cannot write " + file + ": encoding failed";
+    else if (files::writeReplacing(file, png, why)) return true;
+    if (error) *error = why;
+    return false;
 }
 
 }  // namespace ash::render

@@ -119,8 +119,11 @@ TEST_F(FilesTest, PipesAreReadWhenAllowedAndStopAtTheLimit) {
         ::kill(writer, SIGKILL);
         ::waitpid(writer, nullptr, 0);
         EXPECT_EQ(got.has_value(), c.read) << error;
-        if (got) EXPECT_EQ(got->size(), c.written);
-        else EXPECT_NE(error.find("limit"), std::string::npos) << error;
+        if (got) {
+            EXPECT_EQ(got->size(), c.written);
+        } else {
+            EXPECT_NE(error.find("limit"), std::string::npos) << error;
+        }
     }
 }
 
