@@ -4,6 +4,9 @@
 #include "Modules.h"
 #include "Run.h"
 #include "StopSignal.h"
+#ifdef __EMSCRIPTEN__
+#include "WebHooks.h"
+#endif
 
 #include <ash/platform/Host.h>
 #include <ash/scene/SceneFile.h>
@@ -20,9 +23,16 @@ using namespace ashgrove;
 
 namespace {
 
+// A browser runs the frames after main() has returned: what they use lives on past it there.
+#ifdef __EMSCRIPTEN__
+#define ASH_OUTLIVES_MAIN static
+#else
+#define ASH_OUTLIVES_MAIN
+#endif
+
 int run(int argc, char** argv) {
     CLI::App cli{"Ashgrove: a first-person horror escape game."};
-    AppOptions o;
+    ASH_OUTLIVES_MAIN AppOptions o;
     std::uint64_t seed = 0;
     bool listKinds = false;
     cli.set_version_flag("--version", std::string("ashgrove ") + ASHGROVE_VERSION);
@@ -69,7 +79,7 @@ int run(int argc, char** argv) {
     // store logs (a damaged file) belongs to the run: its report and --strict see it.
     // Where the files and settings are comes from the platform layer.
     ash::PlatformInfo host = ash::platform::hostInfo();
-    host.touch = o.touch;
+    host.touch = host.touch || o.touch;
     if (!o.dataDir.empty()) host.dataFolder = o.dataDir;
     std::unique_ptr<ash::Prefs> prefs;
     std::vector<ash::log::Entry> startupLog;
@@ -81,7 +91,7 @@ int run(int argc, char** argv) {
             prefs = std::make_unique<ash::Prefs>(host.dataFolder + "/prefs.json");
         startupLog = opening.entries();
     }
-    ash::Runtime rt(std::move(prefs));
+    ASH_OUTLIVES_MAIN ash::Runtime rt(std::move(prefs));
     rt.platform() = host;
     rt.assets().setRoot(host.assetRoot);
     installModules(rt, o.headless);
@@ -90,27 +100,33 @@ int run(int argc, char** argv) {
         return 0;
     }
 
-    Run run(rt, o, std::move(startupLog));
+    ASH_OUTLIVES_MAIN Run run(rt, o, std::move(startupLog));
     if (!run.ok()) {
         std::fprintf(stderr, "ashgrove: %s\n", run.message().c_str());
         return 2;
     }
     installStopSignals();
-    int status = 0;
-    if (o.headless)
+    // After the last frame (for a browser: when the page's frames end, long after main()).
+    auto end = [&](int status) {
+        // Whatever was set in this run (the pause screen's sensitivity, say) survives closing the
+        // window or being asked to stop. A store nobody changed is left as it is on disk (a damaged
+        // file stays for whoever wants to look at it).
+        if (rt.prefs().hasUnsavedChanges()) rt.prefs().save();
+        if (!run.finish()) {
+            std::fprintf(stderr, "ashgrove: %s\n", run.message().c_str());
+            if (status == 0) status = 4;
+        }
+        if (status == 0 && o.strict && run.errorCount() > 0) status = 3;
+#ifdef __EMSCRIPTEN__
+        endOfWebGame(rt, status);
+#endif
+        return status;
+    };
+    if (o.headless) {
         run.runHeadless();
-    else
-        status = runWindowed(rt, run.options());
-    // Whatever was set in this run (the pause screen's sensitivity, say) survives closing the
-    // window or being asked to stop. A store nobody changed is left as it is on disk (a damaged
-    // file stays for whoever wants to look at it).
-    if (rt.prefs().hasUnsavedChanges()) rt.prefs().save();
-    if (!run.finish()) {
-        std::fprintf(stderr, "ashgrove: %s\n", run.message().c_str());
-        if (status == 0) status = 4;
+        return end(0);
     }
-    if (status == 0 && o.strict && run.errorCount() > 0) status = 3;
-    return status;
+    return runWindowed(rt, run.options(), end);
 }
 
 }  // namespace
