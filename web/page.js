@@ -37,7 +37,8 @@
   var Module = window.Module = {
     canvas: canvas,
     print: function (text) { console.log(text); },
-    printErr: function (text) { console.error(text); },
+    // The game logs everything to stderr; only its errors (and fatal "ashgrove: " lines) are errors.
+    printErr: function (text) { (/^(error: |ashgrove: )/.test(text) ? console.error : console.log)(text); },
     setStatus: function (text) {
       var m = /\((\d+)\/(\d+)\)/.exec(text || '');
       if (m) { dataBytes = +m[1]; dataTotal = +m[2]; progress(); }

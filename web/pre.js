@@ -12,14 +12,14 @@
     query.getAll('env').forEach(function (pair) {
       var m = /^([A-Za-z_][A-Za-z0-9_]*)=([\s\S]*)$/.exec(pair);
       if (m) ENV[m[1]] = m[2];
-      else err('web: ignored ?env=' + pair + ' (it takes NAME=value)');
+      else err('error: web: ignored ?env=' + pair + ' (it takes NAME=value)');
     });
     FS.mkdir('/data');
     FS.mount(IDBFS, {}, '/data');
     addRunDependency('ash-storage');
     FS.syncfs(true, function (e) {
       // Storage refused (a private window, say): the game runs with defaults and says so.
-      if (e) err('web: browser storage cannot be read: ' + e);
+      if (e) err('error: web: browser storage cannot be read: ' + e);
       removeRunDependency('ash-storage');
     });
   });
@@ -30,7 +30,7 @@
     writing = true;
     FS.syncfs(false, function (e) {
       writing = false;
-      if (e) err('web: the settings cannot be stored: ' + e);
+      if (e) err('error: web: the settings cannot be stored: ' + e);
       else if (Module['ashStored']) Module['ashStored']();
       if (again) { again = false; store(); }
     });

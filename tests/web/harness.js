@@ -71,3 +71,38 @@ async function open(context, query = '') {
 }
 
 module.exports = { BASE, launch, open, PHONE, DESKTOP };
+
+// A finger held down at `from`, moved to `to` in steps, kept there `holdMs`, lifted (CSS px).
+async function drag(page, from, to, holdMs) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+  const steps = 8;
+  for (let i = 1; i <= steps; ++i) {
+    const p = { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(p) });
+    await page.waitForTimeout(30);
+  }
+  await page.waitForTimeout(holdMs);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+// Where the menu's Start button and the touch joystick sit, as fractions of the canvas.
+const START = { fx: 0.818, fy: 0.269 };
+const JOYSTICK = { fx: 0.134, fy: 0.708 };
+
+// The page hidden as a phone hides it (another app in front): what the browser would report.
+async function hide(page, how) {
+  await page.evaluate((how) => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    if (how === 'pagehide') window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true }));
+    else document.dispatchEvent(new Event('visibilitychange'));
+  }, how);
+}
+
+module.exports.drag = drag;
+module.exports.hide = hide;
+module.exports.START = START;
+module.exports.JOYSTICK = JOYSTICK;
