@@ -273,8 +273,8 @@ Window::Window(Runtime& rt, const WindowOptions& options) : RuntimeService(rt), 
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         log::info(std::string("no gamepad support: ") + SDL_GetError());
 
-#ifdef __ANDROID__
-    const bool es = true;
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+    const bool es = true;  // WebGL 2 is OpenGL ES 3.0; nothing else can be had in a browser
 #else
     const bool es = options.gles;
 #endif
