@@ -318,3 +318,30 @@ TEST(GltfMesh, TheLoaderCachesTheModelAndDrawersUseItsMaterials) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every model the game ships loads, is low-poly (the look and the frame budget) and stands on
+// its own feet: an exporter or script change that breaks one shows here, not in a dark room.
+TEST(GltfModels, EveryShippedModelLoadsWithinItsBudget) {
+    const char* assets = std::getenv("ASHGROVE_ASSETS");  // set for every test (cmake/AshModule.cmake)
+    ASSERT_TRUE(assets);
+    const std::filesystem::path root = assets;
+    int models = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root / "models")) {
+        if (e.path().extension() != ".glb") continue;
+        ++models;
+        std::stringstream bytes;
+        bytes << std::ifstream(e.path(), std::ios::binary).rdbuf();
+        std::string err;
+        auto m = parseGltf(bytes.str(), err);
+        const std::string name = std::filesystem::relative(e.path(), root).string();
+        ASSERT_TRUE(m) << name << ": " << err;
+        EXPECT_LE(m->triangleCount(), 3000) << name;
+        EXPECT_LE(m->bounds.size().y, 2.5f) << name;
+        for (const auto& mat : m->materials) EXPECT_NE(mat->path, "default") << name << " has a face without a material";
+    }
+    EXPECT_GT(models, 0);
+}
+
+}  // namespace
