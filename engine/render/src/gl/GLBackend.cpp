@@ -35,12 +35,14 @@ struct DeleteQueue {
 
 struct GLMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint skinVbo = 0;  // joints and weights, for skinned meshes only
     std::shared_ptr<DeleteQueue> queue;
     ~GLMesh() {
         if (!queue->alive) return;
         queue->arrays.push_back(vao);
         queue->buffers.push_back(vbo);
         queue->buffers.push_back(ibo);
+        if (skinVbo) queue->buffers.push_back(skinVbo);
     }
 };
 
@@ -394,6 +396,22 @@ GLMesh* GLBackend::meshFor(const Mesh& m) {
     attrib(1, 3, 3);
     attrib(2, 2, 6);
     attrib(7, 3, 8);
+    if (m.skinned()) {
+        std::vector<float> skin(n * 8);
+        for (std::size_t i = 0; i < n; ++i)
+            for (int k = 0; k < 4; ++k) {
+                skin[i * 8 + std::size_t(k)] = float(m.joints[i][std::size_t(k)]);
+                skin[i * 8 + 4 + std::size_t(k)] = m.weights[i][k];
+            }
+        if (!gm->skinVbo) glGenBuffers(1, &gm->skinVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, gm->skinVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(skin.size() * sizeof(float)), skin.data(), GL_STATIC_DRAW);
+        for (GLuint loc : {8u, 9u}) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                                  reinterpret_cast<void*>(std::size_t(loc - 8) * 4 * sizeof(float)));
+        }
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (GLuint i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(3 + i);
@@ -903,7 +921,8 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
         for (const DrawBatch& b : list) {
             const LightSet set = lightSetOf(plan, b.lightMask, shadows);
             int variant = (plan.perPixel ? 0 : kVertexLit) | (b.material->unlit ? kUnlit : 0) | (blend ? kBlend : 0) |
-                          (b.material->blend == BlendMode::Cutout ? kCutout : 0) | (set.shadowType >= 0 ? kShadows : 0);
+                          (b.material->blend == BlendMode::Cutout ? kCutout : 0) | (set.shadowType >= 0 ? kShadows : 0) |
+                          (b.jointCount ? kSkinned : 0);
             Program* p = sceneProgram(variant, set);
             if (!p) continue;
             if (p != current) {
@@ -913,6 +932,8 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
             }
             lightUniforms(*p, plan, set);
             materialUniforms(*p, *b.material);
+            if (b.jointCount)
+                glUniformMatrix4fv(p->u("uJoints"), GLsizei(b.jointCount), GL_FALSE, glm::value_ptr(plan.joints[b.firstJoint]));
             if (b.material->doubleSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
             drawBatch(b);
