@@ -3,7 +3,7 @@
 set -euo pipefail
 PKGS=(build-essential cmake pkg-config
       libsdl2-dev libepoxy-dev libbullet-dev librecast-dev libopenal-dev libvorbis-dev
-      libglm-dev nlohmann-json3-dev libstb-dev libfmt-dev libcli11-dev
+      libglm-dev nlohmann-json3-dev libstb-dev libtinygltf-dev libmeshoptimizer-dev libfmt-dev libcli11-dev
       libgtest-dev libgmock-dev libbenchmark-dev
       fonts-dejavu-core python3
       xvfb xauth libgl1-mesa-dri mesa-utils glslang-tools

@@ -15,7 +15,7 @@ What lives here:
   Nightmare          a MaterialTextureChanger per textured house material, the switches of the
                      nightmare-only props (`House/<room>/NightmareProps`)
   Enhancements       GraphicEnchancements and the extra lights it switches
-  RingCanvas         the aiming ring in both input modes (ShowHideRing) and the opening hint
+  RingCanvas         the aiming ring in both input modes (ShowHideRing)
   props              pushed props (AddForce, AddForceToObject), the portraits (RandomizedOP),
                      wet floors (NightmareModeEffect)
 """
@@ -494,11 +494,7 @@ def ring_canvas(h):
                                                        raycastTarget=False)]),
             obj("MobileRing", active=False, components=[h.rect((0.5, 0.5), (0, 0), (70, 70)),
                                                         comp("Image", texture=ring, color=[0.95, 0.85, 0.6, 0.8],
-                                                             raycastTarget=False)]),
-            obj("StartHint", components=[h.rect((0.5, 0.5), (0, -200), (900, 50)),
-                                         comp("Text", text="Find the eight books. Then find the way out.",
-                                              fontSize=28, alignment="Center", color=[0.8, 0.75, 0.68, 1]),
-                                         comp("DestroySelf", DestroyTimer=6)])])
+                                                             raycastTarget=False)])])
 
 
 def objects(h):
