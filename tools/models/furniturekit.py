@@ -288,9 +288,10 @@ def join(name, parts):
         mesh.materials.append(m)
     o = bpy.data.objects.new(name, mesh)
     bpy.context.collection.objects.link(o)
-    # Bounds in the game's axes: x stays (the loader mirrors it back), Blender's -y is the front (+z).
-    game = {"min": [round(lo[0], 3), round(lo[2], 3), round(-hi[1], 3)],
-            "max": [round(hi[0], 3), round(hi[2], 3), round(-lo[1], 3)],
+    # Bounds in the game's axes: the export keeps x and the loader mirrors it (the game is
+    # left-handed), Blender's z is up and its -y the front (+z).
+    game = {"min": [round(-hi[0], 3) + 0.0, round(lo[2], 3), round(-hi[1], 3) + 0.0],
+            "max": [round(-lo[0], 3) + 0.0, round(hi[2], 3), round(-lo[1], 3) + 0.0],
             "triangles": len(mesh.polygons), "materials": len(materials)}
     return o, game
 
