@@ -130,8 +130,9 @@ int runWindowed(ash::Runtime& rt, const AppOptions& options) {
     if (wantShot) {
         if (pixels.empty()) {
             ash::log::error("no picture was drawn for " + options.screenshotFile);
-        } else if (!ash::render::writePng(options.screenshotFile, pw, ph, pixels)) {
-            ash::log::error("cannot write " + options.screenshotFile);
+        } else if (std::string why; !ash::render::writePng(options.screenshotFile, pw, ph, pixels, &why)) {
+            ash::log::error(why);
+            std::fprintf(stderr, "ashgrove: %s\n", why.c_str());
         } else {
             shotTaken = true;
             ash::log::info("screenshot " + options.screenshotFile + " (" + std::to_string(pw) + "x" + std::to_string(ph) +
@@ -143,7 +144,8 @@ int runWindowed(ash::Runtime& rt, const AppOptions& options) {
                    " triangles, " + std::to_string(s.visible) + "/" + std::to_string(s.renderers) + " renderers seen, " +
                    std::to_string(s.targetWidth) + "x" + std::to_string(s.targetHeight) + " at render scale " +
                    std::to_string(s.renderScale) + "% (lowest " + std::to_string(ash::render::RenderScale::lowest()) + "%)");
-    return wantShot && !shotTaken ? 5 : 0;
+    // A picture that could not be written is a write failure, like the report's.
+    return wantShot && !shotTaken ? 4 : 0;
 }
 
 }  // namespace ashgrove

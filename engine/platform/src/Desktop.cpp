@@ -18,8 +18,8 @@ std::string missingDisplay() {
     // Asked for by name (tests, screenshots on a server): nothing is missing.
     if (const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER); asked && std::string_view(asked).find(driver) != std::string_view::npos)
         return {};
-    return "no display was found (neither DISPLAY nor WAYLAND_DISPLAY leads to one). Start the game from a desktop "
-           "session, run it with --headless, or set SDL_VIDEODRIVER=offscreen to draw without a window";
+    return "no display was found (neither DISPLAY nor WAYLAND_DISPLAY leads to one): start the game from a desktop "
+           "session, or set SDL_VIDEODRIVER=offscreen to draw without a window";
 }
 
 int addControllerMappings(const std::string& path, std::string& error) {

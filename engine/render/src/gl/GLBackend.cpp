@@ -99,6 +99,7 @@ GLBackend::~GLBackend() {
     GLuint arrays[] = {emptyVao_, overlayVao_};
     glDeleteVertexArrays(2, arrays);
     glDeleteTextures(1, &white_);
+    if (fragmentQuery_) glDeleteQueries(1, &fragmentQuery_);
     GLuint fbos[] = {t_.fbo, t_.msFbo, shadowFbo_};
     glDeleteFramebuffers(3, fbos);
     GLuint texs[] = {t_.color, shadowTex_, gridTex_};

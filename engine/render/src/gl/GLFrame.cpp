@@ -73,10 +73,20 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
     uploadFrame(plan);
     const bool shadows = drawShadows(plan, stats);
     beginScene(plan, shadows);
+    if (countFragments_) {
+        if (!fragmentQuery_) glGenQueries(1, &fragmentQuery_);
+        glBeginQuery(GL_SAMPLES_PASSED, fragmentQuery_);
+    }
     if (plan.hasCamera) {
         drawOpaque(plan, shadows);
         drawOutlines(plan);
         drawTransparent(plan, shadows);
+    }
+    if (countFragments_) {
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint64 n = 0;
+        glGetQueryObjectui64v(fragmentQuery_, GL_QUERY_RESULT, &n);
+        stats.fragments = static_cast<long long>(n);
     }
     drawFinishing(plan);
     drawScreenWidgets(plan);
