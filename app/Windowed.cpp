@@ -42,7 +42,7 @@ int runWindowed(ash::Runtime& rt, const AppOptions& options) {
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    float dt = 1.0f / 60.0f;  // the first frame has no measured time yet
+    float dt = options.frameTimeGiven ? options.frameTime : 1.0f / 60.0f;  // the first frame has no measured time yet
     int frame = 0;
     bool shotTaken = false;
     std::vector<std::uint8_t> pixels;
@@ -64,7 +64,8 @@ int runWindowed(ash::Runtime& rt, const AppOptions& options) {
         }
         if (lastFrame) break;
         auto now = Clock::now();
-        dt = std::chrono::duration<float>(now - last).count();
+        // --dt: fixed steps, so a scripted run's screenshot shows the same moment every time.
+        dt = options.frameTimeGiven ? options.frameTime : std::chrono::duration<float>(now - last).count();
         last = now;
     }
     if (wantShot) {

@@ -37,7 +37,7 @@ int run(int argc, char** argv) {
             return end != text.c_str() && *end == 0 && std::isfinite(v) ? std::string() : "not a finite number: " + text;
         },
         "FINITE");
-    auto* dt = cli.add_option("--dt", o.frameTime, "Headless frame time in seconds")->check(finite)->check(CLI::Range(0.001f, 0.25f));
+    auto* dt = cli.add_option("--dt", o.frameTime, "Frame time in seconds (headless; windowed: fixed steps)")->check(finite)->check(CLI::Range(0.001f, 0.25f));
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random source (a run replays exactly)");
     // An unreadable input file is the run's failure (exit 2), not a bad option.
     cli.add_option("--input", o.inputFile, "Play timed input from this file (docs/input-scripts.md)");
