@@ -60,7 +60,9 @@ void addControllerMappings(const std::string& dataFolder) {
 // The frames of one windowed run, one per call of step() (a browser page calls them one by one).
 struct Frames {
     Frames(ash::Runtime& r, const AppOptions& o, ash::render::Renderer* g, ScreenshotKey* s)
-        : rt(r), options(o), renderer(g), shots(s), wantShot(!o.screenshotFile.empty()) {}
+        : rt(r), options(o), renderer(g), shots(s), wantShot(!o.screenshotFile.empty()) {
+        if (o.frameTimeGiven) dt = o.frameTime;
+    }
     ash::Runtime& rt;
     const AppOptions& options;
     ash::render::Renderer* renderer;
@@ -68,7 +70,7 @@ struct Frames {
     bool wantShot;
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
-    float dt = 1.0f / 60.0f;  // the first frame has no measured time yet
+    float dt = 1.0f / 60.0f;  // the first frame has no measured time yet (replaced by --dt when given)
     int frame = 0;
     std::vector<std::uint8_t> pixels;
     int pw = 0, ph = 0;
@@ -103,7 +105,8 @@ struct Frames {
             std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
 #endif
         auto now = Clock::now();
-        dt = std::chrono::duration<float>(now - last).count();
+        // --dt: fixed steps, so a scripted run's screenshot shows the same moment every time.
+        dt = options.frameTimeGiven ? options.frameTime : std::chrono::duration<float>(now - last).count();
         last = now;
         return true;
     }

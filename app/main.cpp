@@ -68,7 +68,7 @@ int run(int argc, char** argv) {
             return end != text.c_str() && *end == 0 && std::isfinite(v) ? std::string() : "not a finite number: " + text;
         },
         "FINITE");
-    auto* dt = cli.add_option("--dt", o.frameTime, "Headless frame time in seconds")->check(finite)->check(CLI::Range(0.001f, 0.25f));
+    auto* dt = cli.add_option("--dt", o.frameTime, "Frame time in seconds (headless; windowed: fixed steps)")->check(finite)->check(CLI::Range(0.001f, 0.25f));
     std::string seedText;
     auto* seedOpt = cli.add_option("--seed", seedText, "Seed of the random source (a run replays exactly)")->check(seedNumber);
     // An unreadable input file is the run's failure (exit 2), not a bad option.
@@ -111,10 +111,6 @@ int run(int argc, char** argv) {
             std::fprintf(stderr, "ashgrove: %s needs a window; it does nothing with --headless\n", name);
             return 1;
         }
-    if (!o.headless && given("--dt")) {
-        std::fprintf(stderr, "ashgrove: --dt is the frame time of headless runs; a window measures its own\n");
-        return 1;
-    }
     if (given("--autoplay-deaths") && !o.autoplay && !o.soak) {
         std::fprintf(stderr, "ashgrove: --autoplay-deaths needs --autoplay or --soak\n");
         return 1;
