@@ -96,7 +96,7 @@ def controller(h):
     mobile = ["UI/LookPad", "UI/JoystickArea", "UI/CrouchControls", "UI/InteractButton", "UI/PauseButton"] + items.TOUCH
     return obj("GameController", components=[
         comp("GameController", postProcess="Environment", ExtraItem="House/Kitchen/ExtraItem",
-             Sensivity="UI/SensMenu/Sensivity", SensMenu="UI/SensMenu", Map="House/Living/Map",
+             Sensivity="UI/SensMenu/Sensivity", SensMenu="UI/SensMenu", PauseFocus="UI/SensMenu/ResumeButton", Map="House/Living/Map",
              Vorna="Enemies/VornaParent", Baby="Enemies/Baby", Mom="Enemies/Mom", EnemyThaelis="Enemies/Thaelis",
              GameOver="Overlay/GameOver", UI="UI", PlayerRagdoll="PlayerRagdoll", Player="Player",
              Thaelis="Player/Head/CameraPivot/Camera", BloodScene="Overlay/BloodScene",

@@ -123,8 +123,10 @@ struct Window::Impl {
         case SDL_QUIT: rt.requestQuit(); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) updateSize();
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.releaseAll();
+            // The game pauses: a player who switched away is not killed meanwhile.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.loseFocus();
             break;
+        case SDL_APP_WILLENTERBACKGROUND: in.loseFocus(); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
