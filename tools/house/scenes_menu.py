@@ -175,7 +175,8 @@ OPTION_TOGGLES = {
     "HeadBob": ("Head bob", "headBobToggle", "OnHeadBobChanged"),
     "Subtitles": ("Subtitles and captions", "subtitlesToggle", "OnSubtitlesChanged"),
 }
-KEY_ACTIONS = ["Forward", "Back", "Left", "Right", "Interact", "Crouch", "Map", "Drop", "Throw", "Free", "Spin"]
+KEY_ACTIONS = ["Forward", "Back", "Left", "Right", "Interact", "Crouch", "Map", "Drop", "Throw", "Free", "Spin",
+               "Screenshot"]
 OPTIONS = "Menu"  # the object with the menu's OptionsPanel
 
 
@@ -528,9 +529,9 @@ SENSITIVITY = PAUSE + "/Options/Options1/SensitivityRow/Sensivity"  # the game c
 
 def ui_widgets(h):
     """The house's subtitle line at the bottom of the screen (children of "UI")."""
-    # Between the touch stick and the touch buttons, below the messages and the trap gauge.
+    # Between the touch stick and the touch buttons, above the drop and fire hints.
     return [obj("Captions", components=[
-        h.rect((0.5, 0), (0, 18), (480, 78), pivot=(0.5, 0)),
+        h.rect((0.5, 0), (0, 44), (480, 78), pivot=(0.5, 0)),
         comp("Text", text="", fontSize=22, alignment="Bottom", wrap=True, color=list(CREAM)),
         comp("Captions", text="UI/Captions", clipCaptions=[k + "|" + v for k, v in sorted(CAPTIONS.items())])])]
 
