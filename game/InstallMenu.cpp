@@ -1,6 +1,7 @@
 // Registers the menu and the scenes that frame a game, and applies the player's program-wide
 // options (volumes, brightness, key bindings) from the store once at start-up.
 #include "Scripts/Captions.h"
+#include "Scripts/DisplayOptions.h"
 #include "Scripts/EndScene.h"
 #include "Scripts/IntroScene.h"
 #include "Scripts/KeyBindButton.h"
@@ -28,6 +29,7 @@ void installMenu(ash::Runtime& rt) {
     reg.add<TouchScale>();
     reg.add<TouchPages>();
     reg.add<OptionsPanel>();
+    reg.add<DisplayOptions>();
     reg.add<PauseMenu>();
     reg.add<TurnDevice>();
     PlayerOptions::apply(rt);

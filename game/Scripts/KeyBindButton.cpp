@@ -29,9 +29,10 @@ void KeyBindButton::refresh() {
         reportMissing("label", "is not set; the key is not shown");
         return;
     }
-    label->text = listening_ ? fmt::format("{}:  press a key (Escape: keep {})", a->label,
-                                           ash::keyName(KeyBindings::boundKey(prefs(), *a)))
-                             : fmt::format("{}:  {}", a->label, ash::keyName(KeyBindings::boundKey(prefs(), *a)));
+    // The name the player's keyboard prints on the key (its layout's), not the game's own.
+    const std::string key = input().keyLabel(KeyBindings::boundKey(prefs(), *a));
+    label->text = listening_ ? fmt::format("{}:  press a key (Escape: keep {})", a->label, key)
+                             : fmt::format("{}:  {}", a->label, key);
 }
 
 bool KeyBindButton::holdsEscape() const {

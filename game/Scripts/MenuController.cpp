@@ -46,6 +46,9 @@ void MenuController::describe(ash::TypeBuilder<MenuController>& t) {
         .field("controlsPage", &MenuController::controlsPage)
         .field("howToPage", &MenuController::howToPage)
         .field("howToText", &MenuController::howToText)
+        .field("displayPage", &MenuController::displayPage)
+        .field("calibratePage", &MenuController::calibratePage)
+        .field("calibrateFocus", &MenuController::calibrateFocus)
         .state("loading", &MenuController::loading_)
         .method("OnIEToggleChanged", &MenuController::OnIEToggleChanged)
         .method("OnGEToggleChanged", &MenuController::OnGEToggleChanged)
@@ -62,7 +65,10 @@ void MenuController::describe(ash::TypeBuilder<MenuController>& t) {
         .method("BindingsChanged", &MenuController::BindingsChanged)
         .method("ShowMain", &MenuController::ShowMain)
         .method("ShowControls", &MenuController::ShowControls)
-        .method("ShowHowTo", &MenuController::ShowHowTo);
+        .method("ShowHowTo", &MenuController::ShowHowTo)
+        .method("ShowDisplay", &MenuController::ShowDisplay)
+        .method("ShowCalibration", &MenuController::ShowCalibration)
+        .method("CalibrationDone", &MenuController::CalibrationDone);
 }
 
 // ---- opening the menu ----------------------------------------------------------------------
@@ -80,8 +86,12 @@ void MenuController::onStart() {
     loading_ = false;
     OnIEToggleChanged();
 
-    showPage(mainPage.get());
-    if (auto* w = firstFocus.get()) scene().service<ash::UiSystem>().setFocus(w);
+    // First start: the brightness screen. A store without a file (headless runs, tests) could not
+    // remember that it was seen and would ask on every start.
+    if (calibratePage && !PrefKeys::BrightnessSet.on(prefs()) && !prefs().file().empty())
+        ShowCalibration();
+    else
+        ShowMain();
 }
 
 void MenuController::onFrame() {
@@ -322,7 +332,7 @@ void MenuController::BindingsChanged() {
 // ---- pages ---------------------------------------------------------------------------------
 
 void MenuController::showPage(ash::SceneObject* page) {
-    for (auto* p : {mainPage.get(), controlsPage.get(), howToPage.get()})
+    for (auto* p : {mainPage.get(), controlsPage.get(), howToPage.get(), displayPage.get(), calibratePage.get()})
         if (p) p->setActive(p == page);
     focusFirst(page);
 }
@@ -333,6 +343,19 @@ void MenuController::ShowMain() {
 }
 
 void MenuController::ShowControls() { showPage(controlsPage.get()); }
+
+void MenuController::ShowDisplay() { showPage(displayPage.get()); }
+
+void MenuController::ShowCalibration() {
+    showPage(calibratePage.get());
+    if (auto* w = calibrateFocus.get()) scene().service<ash::UiSystem>().setFocus(w);
+}
+
+void MenuController::CalibrationDone() {
+    PrefKeys::BrightnessSet.write(prefs(), 1);
+    save();
+    ShowMain();
+}
 
 void MenuController::ShowHowTo() {
     if (auto* t = howToText.get()) t->text = howToPlay();
@@ -359,7 +382,7 @@ std::string MenuController::controlsHelp(ash::Runtime& rt) {
     const ash::Prefs& p = rt.prefs();
     auto key = [&](std::string_view action) {
         const KeyAction* a = KeyBindings::find(action);
-        return std::string(ash::keyName(KeyBindings::boundKey(p, *a)));
+        return rt.input().keyLabel(KeyBindings::boundKey(p, *a));
     };
     std::string s;
     s += fmt::format("{} {} {} {} (or arrows), left stick: walk\nMouse, right stick: look\n", key("Forward"), key("Left"),

@@ -61,6 +61,11 @@ public:
     ash::Ref<ash::SceneObject> mainPage;
     ash::Ref<ash::SceneObject> controlsPage;
     ash::Ref<ash::SceneObject> howToPage;
+    ash::Ref<ash::SceneObject> displayPage;
+    // The brightness screen, shown instead of the main page until it has been seen once
+    // ("BrightSet"; stores kept in a file only); its Done button is focused.
+    ash::Ref<ash::SceneObject> calibratePage;
+    ash::Ref<ash::Widget> calibrateFocus;
     ash::Ref<ash::Text> howToText;
 
     // Widget handlers.
@@ -82,6 +87,9 @@ public:
     void ShowMain();
     void ShowControls();
     void ShowHowTo();
+    void ShowDisplay();
+    void ShowCalibration();
+    void CalibrationDone();
 
     bool loading() const { return loading_; }
     // The "How to play" text for the current input mode and key bindings.

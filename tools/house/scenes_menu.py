@@ -251,7 +251,8 @@ def main_page(h):
     kids += [house1, house2, house3] + opts
 
     # Start and the other pages: a finger-sized column at the right in touch mode.
-    nav_rows = [("Continue", "Start", "Contunie"), ("ControlsButton", "Controls", "ShowControls"),
+    nav_rows = [("Continue", "Start", "Contunie"), ("DisplayButton", "Display", "ShowDisplay"),
+                ("ControlsButton", "Controls", "ShowControls"),
                 ("HowToButton", "How to play", "ShowHowTo"), ("Quit", "Quit", "QuitButton")]
     # Each button finds its own place in touch mode, where Controls (the key bindings) is hidden.
     nav_kids, j = [], 0
@@ -314,6 +315,93 @@ def how_to_page(h):
     return page, {"howToText": base + "/Body/Text"}
 
 
+def choice(h, name, text, path, handler, y, target=MENU, kind="DisplayOptions"):
+    """A labelled drop-down row (its options come from the component that loads it)."""
+    d = path + "/" + name
+    return obj(name + "Row", components=[h.rect((0.5, 1), (0, y), (COLUMN, ROW - 6))], children=[
+        obj("Label", components=[h.rect((0, 0.5), (0, 0), (150, ROW - 6), pivot=(0, 0.5)),
+                                 comp("Text", text=text, fontSize=19, alignment="Left", color=list(CREAM))]),
+        obj(name, components=[
+            h.rect((0, 0.5), (155, 0), (COLUMN - 155, ROW - 6), pivot=(0, 0.5)), comp("Image", color=PLATE),
+            comp("Dropdown", options=["-"], captionText=d + "/Caption",
+                 onValueChanged=[bind(target, handler, kind)], itemHeight=ROW - 6,
+                 listColor=[0.1, 0.08, 0.08, 1], highlightColor=[0.5, 0.14, 0.1, 1],
+                 optionTextColor=list(CREAM), **TINTS)],
+            children=[obj("Caption", components=[comp("Text", text="", fontSize=19, alignment="Center",
+                                                      color=list(CREAM))])])])
+
+
+def page_buttons(h, entries, y):
+    """Buttons in a row along the bottom of a page; in touch mode a finger-sized column at the
+    bottom right. entries: (name, text, method)."""
+    out, n = [], len(entries)
+    for i, (name, text, method) in enumerate(entries):
+        b = button(h, name, text, (i - (n - 1) / 2) * 340, y, method, width=NAV_WIDTH)
+        b["components"].append(touch_scale(BUTTON, (1, 0), (1, 0),
+                                           (-TOUCH_MARGIN, TOUCH_MARGIN + (n - 1 - i) * NAV_PITCH)))
+        out.append(b)
+    return out
+
+
+def display_page(h):
+    """Display and comfort: window mode, vsync, frame rate, render scale; subtitles, held actions."""
+    base = "Canvas/DisplayPage"
+    touch_top = -(2 * TOUCH_MARGIN + ROW - 6)
+    d1 = base + "/Display"
+    display = section(h, "Display", -200, COLUMN_TOP, [
+        choice(h, "WindowMode", "Window", d1 + "/WindowModeRow", "OnWindowModeChanged", row_at(0)),
+        toggle(h, "VSync", "Wait for the display (vsync)", d1 + "/VSync", "OnVsyncChanged", 0, row_at(1),
+               anchor=(0.5, 1), kind="DisplayOptions"),
+        choice(h, "FrameRate", "Frame rate", d1 + "/FrameRateRow", "OnFrameRateChanged", row_at(2)),
+        choice(h, "RenderScale", "Render scale", d1 + "/RenderScaleRow", "OnRenderScaleChanged", row_at(3))],
+        touch_top)
+    c1 = base + "/Comfort"
+    comfort = section(h, "Comfort", 200, COLUMN_TOP, [
+        choice(h, "SubtitleSize", "Subtitle size", c1 + "/SubtitleSizeRow", "OnSubtitlesChanged", row_at(0)),
+        toggle(h, "SubtitleBack", "Subtitle background", c1 + "/SubtitleBack", "OnSubtitlesChanged", 0, row_at(1),
+               anchor=(0.5, 1), kind="DisplayOptions"),
+        toggle(h, "ToggleHold", "Tap to hold (work free, recharge)", c1 + "/ToggleHold", "OnToggleHoldChanged", 0,
+               row_at(2), anchor=(0.5, 1), kind="DisplayOptions")],
+        touch_top)
+    bar, page_name = touch_bar(h, base, base, "TouchPages")
+    kids = [header(h, "Header", "DISPLAY AND COMFORT", 0, HEADER_Y), display, comfort, bar] + page_buttons(
+        h, [("Calibrate", "Brightness screen", "ShowCalibration"), ("Back", "Back", "ShowMain")], -220)
+    page = obj("DisplayPage", active=False, components=[
+        h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
+        comp("TouchPages", pages=[d1, c1], names=["DISPLAY", "COMFORT"], bar=base + "/TouchBar", title=page_name,
+             desktopOnly=[base + "/Header"])], children=kids)
+    fields = {"windowModeDropdown": d1 + "/WindowModeRow/WindowMode", "vsyncToggle": d1 + "/VSync",
+              "frameRateDropdown": d1 + "/FrameRateRow/FrameRate", "renderScaleDropdown": d1 + "/RenderScaleRow/RenderScale",
+              "subtitleSizeDropdown": c1 + "/SubtitleSizeRow/SubtitleSize", "subtitleBackToggle": c1 + "/SubtitleBack",
+              "toggleHoldToggle": c1 + "/ToggleHold"}
+    return page, fields
+
+
+def calibrate_page(h):
+    """The first start's brightness screen: three marks from black, the brightness slider, Done."""
+    base = "Canvas/CalibratePage"
+    marks = obj("Marks", components=[h.rect((0.5, 0.5), (0, 80), (600, 120)),
+                                     touch_scale(BUTTON, (0.5, 1), (0.5, 1), (0, -TOUCH_MARGIN))], children=[
+        obj("Mark%d" % i, components=[h.rect((0.5, 0.5), ((i - 1) * 200, 0), (160, 110)),
+                                      comp("Image", color=[v, v, v, 1], raycastTarget=False)])
+        for i, v in enumerate((0.035, 0.08, 0.16))])
+    body = obj("Body", components=[h.rect((0.5, 0.5), (0, -120), (COLUMN, 3 * ROW)),
+                                   touch_scale(ROW - 6, (0, 0), (0, 0), (TOUCH_MARGIN, TOUCH_MARGIN))], children=[
+        obj("Hint", components=[h.rect((0.5, 1), (0, -ROW + 3), (COLUMN, 2 * ROW - 6)),
+                                comp("Text", text="Raise the brightness until the left mark is barely seen.",
+                                     fontSize=17, alignment="Center", wrap=True, color=list(DIM))]),
+        slider(h, "Brightness", "Brightness", base + "/Body/BrightnessRow", "OnBrightnessChanged", 0, row_at(2),
+               0.5, 2, 1, fmt=(2, False, ""), anchor=(0.5, 1), target=base, kind="OptionsPanel")])
+    done = button(h, "Done", "Done", 0, -250, "CalibrationDone", width=NAV_WIDTH)
+    done["components"].append(touch_scale(BUTTON, (1, 0), (1, 0), (-TOUCH_MARGIN, TOUCH_MARGIN)))
+    page = obj("CalibratePage", active=False, components=[
+        h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
+        comp("OptionsPanel", brightnessSlider=base + "/Body/BrightnessRow/Brightness"),
+        comp("TouchPages", desktopOnly=[base + "/Header"])],
+        children=[header(h, "Header", "BRIGHTNESS", 0, HEADER_Y), marks, body, done])
+    return page, {"calibratePage": base, "calibrateFocus": base + "/Done"}
+
+
 def turn_device(h, pause=False):
     """Shown while the screen is taller than wide: the game needs landscape. Over everything."""
     return obj("TurnCanvas", components=[comp("Canvas", mode="Screen", referenceResolution=[720, 1280],
@@ -365,6 +453,10 @@ def menu_scene(h):
     fields.update(more)
     howto, more = how_to_page(h)
     fields.update(more)
+    display, display_fields = display_page(h)
+    calibrate, more = calibrate_page(h)
+    fields.update(more)
+    fields["displayPage"] = "Canvas/DisplayPage"
     fields.update(mainPage="Canvas/MainPage", controlsPage="Canvas/ControlsPage", howToPage="Canvas/HowToPage")
     room = backdrop(h)
     return {
@@ -384,10 +476,10 @@ def menu_scene(h):
                      Nightmare="sounds/menu/menu-theme-nightmare.wav", Menu=True)]),
             nightmare_look(h, room),
             obj(MENU, components=[comp("MenuController", postProcess="Environment", options=MENU, **fields),
-                                  comp("OptionsPanel", **panel)]),
+                                  comp("OptionsPanel", **panel), comp("DisplayOptions", **display_fields)]),
             shade_canvas(),
             menu_canvas([h.label("Title", "ASHGROVE", (0.5, 1), (0, -58), (900, 80), font=72, color=BLOOD),
-                         main, controls, howto]),
+                         main, controls, howto, display, calibrate]),
             turn_device(h)],
     }
 
@@ -530,10 +622,15 @@ SENSITIVITY = PAUSE + "/Options/Options1/SensitivityRow/Sensivity"  # the game c
 def ui_widgets(h):
     """The house's subtitle line at the bottom of the screen (children of "UI")."""
     # Between the touch stick and the touch buttons, above the drop and fire hints.
+    # The plate (shown with "SubBack" on) is the object's own image, drawn under its line.
     return [obj("Captions", components=[
         h.rect((0.5, 0), (0, 44), (480, 78), pivot=(0.5, 0)),
-        comp("Text", text="", fontSize=22, alignment="Bottom", wrap=True, color=list(CREAM)),
-        comp("Captions", text="UI/Captions", clipCaptions=[k + "|" + v for k, v in sorted(CAPTIONS.items())])])]
+        comp("Image", enabled=False, color=[0, 0, 0, 0.7], raycastTarget=False),
+        comp("Captions", text="UI/Captions/Line", plate="UI/Captions",
+             clipCaptions=[k + "|" + v for k, v in sorted(CAPTIONS.items())])], children=[
+        obj("Line", components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
+                                comp("Text", text="", fontSize=22, alignment="Bottom", wrap=True,
+                                     color=list(CREAM))])])]
 
 
 # Scene files under assets/ and the function that writes each (called with a builders.House).

@@ -189,6 +189,8 @@ const Screen kScreens[] = {
     {"menu", "Menu", [](Game&) {}},
     {"menu controls", "Menu", [](Game& g) { g.menu()->ShowControls(); }, true},  // key bindings
     {"menu how to play", "Menu", [](Game& g) { g.menu()->ShowHowTo(); }},
+    {"menu display and comfort", "Menu", [](Game& g) { g.menu()->ShowDisplay(); }},
+    {"menu brightness", "Menu", [](Game& g) { g.menu()->ShowCalibration(); }},
     {"intro", "IntroScene", [](Game&) {}},
     {"end", "TrappScen", [](Game&) {}},
     {"house", "Scene", [](Game&) {}},
