@@ -13,6 +13,7 @@
 #include "Scripts/TouchPages.h"
 #include "Scripts/TouchScale.h"
 #include "Scripts/TurnDevice.h"
+#include "Scripts/UiScale.h"
 
 #include <ash/core/Runtime.h>
 
@@ -32,6 +33,7 @@ void installMenu(ash::Runtime& rt) {
     reg.add<DisplayOptions>();
     reg.add<PauseMenu>();
     reg.add<TurnDevice>();
+    reg.add<UiScale>();
     PlayerOptions::apply(rt);
 }
 

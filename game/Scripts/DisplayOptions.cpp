@@ -2,9 +2,11 @@
 
 #include "Scripts/PlayerOptions.h"
 #include "Scripts/PrefKeys.h"
+#include "Scripts/UiScale.h"
 
 #include <ash/render/RenderScale.h>
 #include <ash/ui/Dropdown.h>
+#include <ash/ui/Slider.h>
 #include <ash/ui/Toggle.h>
 
 #include <algorithm>
@@ -20,6 +22,8 @@ void DisplayOptions::describe(ash::TypeBuilder<DisplayOptions>& t) {
         .field("subtitleSizeDropdown", &DisplayOptions::subtitleSizeDropdown)
         .field("subtitleBackToggle", &DisplayOptions::subtitleBackToggle)
         .field("toggleHoldToggle", &DisplayOptions::toggleHoldToggle)
+        .field("uiScaleSlider", &DisplayOptions::uiScaleSlider)
+        .method("OnUiScaleChanged", &DisplayOptions::OnUiScaleChanged)
         .method("OnWindowModeChanged", &DisplayOptions::OnWindowModeChanged)
         .method("OnVsyncChanged", &DisplayOptions::OnVsyncChanged)
         .method("OnFrameRateChanged", &DisplayOptions::OnFrameRateChanged)
@@ -88,6 +92,7 @@ void DisplayOptions::load() {
     }
     if (auto* t = subtitleBackToggle.get()) t->setIsOnWithoutNotify(PrefKeys::SubtitleBack.on(p));
     if (auto* t = toggleHoldToggle.get()) t->setIsOnWithoutNotify(PrefKeys::ToggleHold.on(p));
+    if (auto* s = uiScaleSlider.get()) s->setValueWithoutNotify(UiScale::held(PrefKeys::UiScale.read(p)));
     loading_ = false;
 }
 
@@ -128,6 +133,12 @@ void DisplayOptions::OnSubtitlesChanged() {
     if (loading_) return;
     if (auto* d = subtitleSizeDropdown.get()) PrefKeys::SubtitleSize.write(prefs(), std::clamp(d->value(), 0, 2));
     if (auto* t = subtitleBackToggle.get()) PrefKeys::SubtitleBack.write(prefs(), t->isOn() ? 1 : 0);
+    stored();
+}
+
+void DisplayOptions::OnUiScaleChanged() {
+    if (loading_ || !uiScaleSlider) return;
+    PrefKeys::UiScale.write(prefs(), UiScale::held(uiScaleSlider->value()));
     stored();
 }
 

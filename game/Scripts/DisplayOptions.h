@@ -1,6 +1,6 @@
 #pragma once
 // The menu's display and comfort settings: window mode, vsync, frame-rate cap, render scale,
-// subtitle size and background, hold-or-toggle for held actions. Each has its own key and a
+// subtitle size and background, hold-or-toggle for held actions, the interface's size. Each has its own key and a
 // default that leaves the game as it was; the window follows "WindowMode" and "VSync" while
 // the game runs (the windowed app reads them), the renderer the frame rate and the render
 // scale at once. Shown whenever enabled, stored and written the moment a widget changes.
@@ -11,6 +11,7 @@
 
 namespace ash {
 class Dropdown;
+class Slider;
 class Toggle;
 }  // namespace ash
 
@@ -26,6 +27,7 @@ public:
     ash::Ref<ash::Dropdown> subtitleSizeDropdown;
     ash::Ref<ash::Toggle> subtitleBackToggle;
     ash::Ref<ash::Toggle> toggleHoldToggle;
+    ash::Ref<ash::Slider> uiScaleSlider;
 
     // The choices of the dropdowns, in their order.
     static const std::vector<std::string>& windowModes();
@@ -41,6 +43,7 @@ public:
     void OnRenderScaleChanged();
     void OnSubtitlesChanged();
     void OnToggleHoldChanged();
+    void OnUiScaleChanged();
 
     void load();
 

@@ -55,6 +55,7 @@ inline constexpr FloatPref CameraShake{"CameraShake", 1};  // 0..1 of a blow's s
 // Display and comfort.
 inline constexpr IntPref WindowMode{"WindowMode", 0};   // 0 windowed, 1 full screen, 2 borderless full screen
 inline constexpr IntPref VSync{"VSync", 0};             // 1: frames wait for the display's refresh
+inline constexpr FloatPref UiScale{"UIScale", 1};       // 0.8..1.1 (touch 1..1.1), the in-game interface's size
 inline constexpr IntPref SubtitleSize{"SubSize", 1};    // 0 small, 1 as the scene has it, 2 large
 inline constexpr IntPref SubtitleBack{"SubBack", 0};    // 1: a dark plate behind the subtitles
 inline constexpr IntPref ToggleHold{"ToggleHold", 0};   // 1: held actions (work free, recharge) toggle on a press

@@ -159,7 +159,8 @@ def ui(h):
                EnergyGauge="UI/EnergyGauge", Pause="UI/SensMenu", Messages=messages,
                messageTop=items.MESSAGE_TOP, messageStep=items.MESSAGE_STEP, BookF="UI/BookF")
     return obj("UI", components=[comp("Canvas", mode="Screen", referenceResolution=[1280, 720], sortOrder=0,
-                                      fitReference=True, insideSafeArea=True), hud],
+                                      fitReference=True, insideSafeArea=True), hud,
+                                 comp("UiScale", keep=["UI/Captions"])],
                children=[look_pad, crosshair] + items.ui_widgets(h) + enemies.ui_widgets(h) +
                [start_hint, joystick, crouch, interact, pause] + scenes_menu.ui_widgets(h) + [menu])
 

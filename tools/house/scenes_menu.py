@@ -361,7 +361,9 @@ def display_page(h):
         toggle(h, "SubtitleBack", "Subtitle background", c1 + "/SubtitleBack", "OnSubtitlesChanged", 0, row_at(1),
                anchor=(0.5, 1), kind="DisplayOptions"),
         toggle(h, "ToggleHold", "Tap to hold (work free, recharge)", c1 + "/ToggleHold", "OnToggleHoldChanged", 0,
-               row_at(2), anchor=(0.5, 1), kind="DisplayOptions")],
+               row_at(2), anchor=(0.5, 1), kind="DisplayOptions"),
+        slider(h, "UiScale", "Interface size", c1 + "/UiScaleRow", "OnUiScaleChanged", 0, row_at(3), 0.8, 1.1, 1,
+               fmt=(0, True, ""), anchor=(0.5, 1), kind="DisplayOptions")],
         touch_top)
     bar, page_name = touch_bar(h, base, base, "TouchPages")
     kids = [header(h, "Header", "DISPLAY AND COMFORT", 0, HEADER_Y), display, comfort, bar] + page_buttons(
@@ -373,7 +375,7 @@ def display_page(h):
     fields = {"windowModeDropdown": d1 + "/WindowModeRow/WindowMode", "vsyncToggle": d1 + "/VSync",
               "frameRateDropdown": d1 + "/FrameRateRow/FrameRate", "renderScaleDropdown": d1 + "/RenderScaleRow/RenderScale",
               "subtitleSizeDropdown": c1 + "/SubtitleSizeRow/SubtitleSize", "subtitleBackToggle": c1 + "/SubtitleBack",
-              "toggleHoldToggle": c1 + "/ToggleHold"}
+              "toggleHoldToggle": c1 + "/ToggleHold", "uiScaleSlider": c1 + "/UiScaleRow/UiScale"}
     return page, fields
 
 
@@ -394,8 +396,9 @@ def calibrate_page(h):
                0.5, 2, 1, fmt=(2, False, ""), anchor=(0.5, 1), target=base, kind="OptionsPanel")])
     done = button(h, "Done", "Done", 0, -250, "CalibrationDone", width=NAV_WIDTH)
     done["components"].append(touch_scale(BUTTON, (1, 0), (1, 0), (-TOUCH_MARGIN, TOUCH_MARGIN)))
+    # On black: the room behind the menu would light the marks.
     page = obj("CalibratePage", active=False, components=[
-        h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
+        h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), comp("Image", color=[0, 0, 0, 1]),
         comp("OptionsPanel", brightnessSlider=base + "/Body/BrightnessRow/Brightness"),
         comp("TouchPages", desktopOnly=[base + "/Header"])],
         children=[header(h, "Header", "BRIGHTNESS", 0, HEADER_Y), marks, body, done])
@@ -624,7 +627,7 @@ def ui_widgets(h):
     # Between the touch stick and the touch buttons, above the drop and fire hints.
     # The plate (shown with "SubBack" on) is the object's own image, drawn under its line.
     return [obj("Captions", components=[
-        h.rect((0.5, 0), (0, 44), (480, 78), pivot=(0.5, 0)),
+        h.rect((0.5, 0), (0, 44), (460, 78), pivot=(0.5, 0)),
         comp("Image", enabled=False, color=[0, 0, 0, 0.7], raycastTarget=False),
         comp("Captions", text="UI/Captions/Line", plate="UI/Captions",
              clipCaptions=[k + "|" + v for k, v in sorted(CAPTIONS.items())])], children=[

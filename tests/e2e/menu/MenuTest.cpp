@@ -723,6 +723,8 @@ TEST(MenuDisplay, EverySettingSurvivesARestart) {
              const auto& keys = g.rt().input().toggledKeys();
              return keys.count(ash::Key::F) == 1 && keys.count(ash::Key::E) == 1;
          }},
+        {"interface size", [&](Game& g) { display(g)->uiScaleSlider->setValue(0.9f); }, "UIScale", 0.9f,
+         [&](Game& g) { return std::abs(display(g)->uiScaleSlider->value() - 0.9f) < 1e-4f; }, nullptr},
         {"camera shake", [&](Game& g) { options(g)->cameraShakeSlider->setValue(0.25f); }, "CameraShake", 0.25f,
          [&](Game& g) { return std::abs(options(g)->cameraShakeSlider->value() - 0.25f) < 1e-4f; }, nullptr},
     };
@@ -730,7 +732,7 @@ TEST(MenuDisplay, EverySettingSurvivesARestart) {
         SCOPED_TRACE(c.name);
         fs::path dir;
         {
-            Game g(std::string("restart-") + c.key + std::to_string(int(c.stored)));
+            Game g(std::string("restart-") + c.key + std::to_string(int(c.stored * 100)));
             dir = g.dir;
             ASSERT_TRUE(g.open("Menu"));
             ASSERT_NE(display(g), nullptr);
@@ -741,14 +743,15 @@ TEST(MenuDisplay, EverySettingSurvivesARestart) {
             }
             const std::string text = g.fileText();
             EXPECT_NE(text.find("\"" + c.key + "\""), std::string::npos) << text;
-            EXPECT_FLOAT_EQ(c.key == "CameraShake" ? g.prefs().getFloat(c.key, -1) : float(g.prefs().getInt(c.key, -1)),
-                            c.stored);
+            const bool isFloat = c.key == "CameraShake" || c.key == "UIScale";
+            EXPECT_FLOAT_EQ(isFloat ? g.prefs().getFloat(c.key, -1) : float(g.prefs().getInt(c.key, -1)), c.stored);
         }
         RenderScale::setFrameRate(60);
         RenderScale::setSetting(0);
         {
             // The next run: the same file, a fresh runtime.
-            Game again(std::string("restart-") + c.key + std::to_string(int(c.stored)) + "-again", slurp(dir / "prefs.json"));
+            Game again(std::string("restart-") + c.key + std::to_string(int(c.stored * 100)) + "-again",
+                       slurp(dir / "prefs.json"));
             ASSERT_TRUE(again.open("Menu"));
             EXPECT_TRUE(c.shown(again));
             if (c.name == std::string("tap to hold")) {
@@ -757,6 +760,29 @@ TEST(MenuDisplay, EverySettingSurvivesARestart) {
         }
         RenderScale::setFrameRate(60);
         RenderScale::setSetting(0);
+    }
+}
+
+TEST(MenuDisplay, TheInterfaceSizeScalesTheEdgeWidgetsOnly) {
+    struct Case {
+        const char* name;
+        bool touch;
+        float stored, counters;  // the scale the corner's counters get
+    } cases[] = {{"smaller", false, 0.8f, 0.8f}, {"larger", false, 1.1f, 1.1f}, {"held", false, 3, 1.1f},
+                 {"touch never smaller", true, 0.8f, 1}, {"touch larger", true, 1.1f, 1.1f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g(std::string("uiscale-") + c.name, R"({"UIScale": )" + std::to_string(c.stored) + "}", c.touch);
+        ASSERT_TRUE(g.open("Scene"));
+        EXPECT_FLOAT_EQ(g.get<ash::RectLayout>("UI/Counters")->scale.x, c.counters);
+        EXPECT_FLOAT_EQ(g.get<ash::RectLayout>("UI/JoystickArea")->scale.y, c.counters);
+        EXPECT_FLOAT_EQ(g.get<ash::RectLayout>("UI/Crosshair")->scale.x, 1) << "the middle keeps its size";
+        EXPECT_FLOAT_EQ(g.get<ash::RectLayout>("UI/SensMenu")->scale.x, 1) << "stretched: still covers";
+        EXPECT_FLOAT_EQ(g.get<ash::RectLayout>("UI/Captions")->scale.x, 1) << "its own size setting";
+        // The store is followed at once.
+        g.prefs().setFloat("UIScale", 1);
+        g.frames(1);
+        EXPECT_FLOAT_EQ(g.get<ash::RectLayout>("UI/Counters")->scale.x, 1);
     }
 }
 

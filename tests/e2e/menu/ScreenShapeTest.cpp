@@ -194,6 +194,8 @@ const Screen kScreens[] = {
     {"intro", "IntroScene", [](Game&) {}},
     {"end", "TrappScen", [](Game&) {}},
     {"house", "Scene", [](Game&) {}},
+    {"house, interface at 110 %", "Scene", [](Game& g) { g.rt.prefs().setFloat("UIScale", 1.1f); }},
+    {"house, interface at 80 %", "Scene", [](Game& g) { g.rt.prefs().setFloat("UIScale", 0.8f); }},
     {"pause", "Scene", [](Game&) { GameController::Instance->StopMenu(); }},
     {"pause controls", "Scene",
      [](Game& g) {
