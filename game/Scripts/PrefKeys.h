@@ -48,6 +48,7 @@ inline constexpr IntPref InvertY{"InvertY", 0};            // 1: mouse and pad u
 inline constexpr FloatPref FieldOfView{"FOV", 68};         // degrees; absent: the scene's camera
 inline constexpr IntPref HeadBob{"HeadBob", 1};            // 0: the head stays still
 inline constexpr IntPref Subtitles{"Subs", 0};             // voices and sound captions
+inline constexpr IntPref Language{"Language", 0};          // 0: the system's; else an id of Languages.h
 // Key bindings: the keyboard key of each action, stored as its ash::Key number (KeyBindings.h).
 inline constexpr IntPref KeyForward{"Key.Forward", int(ash::Key::W)};
 inline constexpr IntPref KeyBack{"Key.Back", int(ash::Key::S)};

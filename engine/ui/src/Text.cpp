@@ -1,5 +1,6 @@
 #include <ash/core/Runtime.h>
 #include <ash/core/SceneObject.h>
+#include <ash/i18n/Translation.h>
 #include <ash/ui/RectLayout.h>
 #include <ash/ui/Text.h>
 
@@ -7,6 +8,8 @@ namespace ash {
 
 void Text::describe(TypeBuilder<Text>& t) {
     t.field("text", &Text::text)
+        .field("translate", &Text::translate)
+        .field("context", &Text::context)
         .field("fontSize", &Text::fontSize)
         .field("alignment", &Text::alignment)
         .field("wrap", &Text::wrap)
@@ -20,6 +23,10 @@ Font* Text::usedFont() {
     return defaultFont_.get();
 }
 
+std::string_view Text::shown() const {
+    return translate ? i18n::catalogue().text(text, context) : std::string_view(text);
+}
+
 const TextLayout& Text::layout() { return layoutIn(placementOf(object()).rect); }
 
 const TextLayout& Text::layoutIn(const UiRect& rect) {
@@ -31,15 +38,19 @@ const TextLayout& Text::layoutIn(const UiRect& rect) {
     }
     const TextStyle style{fontSize, alignment, wrap, lineSpacing};
     const bool same = cacheValid_ && cachedFont_ == f && cachedGeneration_ == f->generation() && cachedRect_ == rect &&
-                      cachedText_ == text && cachedStyle_.size == style.size && cachedStyle_.align == style.align &&
+                      cachedText_ == text && cachedTranslate_ == translate && cachedContext_ == context &&
+                      cachedLanguage_ == i18n::generation() && cachedStyle_.size == style.size && cachedStyle_.align == style.align &&
                       cachedStyle_.wrap == style.wrap && cachedStyle_.lineSpacing == style.lineSpacing;
     if (same) return cache_;
-    cache_ = layoutText(*f, std::string_view(text), style, rect);
+    cache_ = layoutText(*f, shown(), style, rect);
     // Laying out may have grown the atlas; the uv read after that are current.
     cachedFont_ = f;
     cachedGeneration_ = f->generation();
     cachedRect_ = rect;
     cachedText_ = text;
+    cachedLanguage_ = i18n::generation();
+    cachedTranslate_ = translate;
+    cachedContext_ = context;
     cachedStyle_ = style;
     cacheValid_ = true;
     return cache_;
