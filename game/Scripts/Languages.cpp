@@ -68,8 +68,8 @@ void apply(ash::Runtime& rt) {
 }
 
 std::vector<std::string> menuRows(ash::Runtime& rt) {
-    // The first row says which language "the system's" is, in that language's own name.
-    std::vector<std::string> rows{ash::i18n::trf("System language ({})", systemLanguage(rt).name)};
+    // The first row says which language is the system's, by its own name: "System (Deutsch)".
+    std::vector<std::string> rows{ash::i18n::trf("System ({})", systemLanguage(rt).name)};
     for (const Language& l : kLanguages) rows.emplace_back(l.name);
     return rows;
 }

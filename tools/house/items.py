@@ -156,7 +156,8 @@ def ui_widgets(h):
 
     def message(name, text, pos=-160):
         # Messages hide themselves two seconds after they are shown.
-        m = h.label(name, text, (0.5, 0.5), (0, pos), (900, 50), font=30, active=False)
+        # Two lines high: a long message wraps (in English too) and must stay in its box.
+        m = h.label(name, text, (0.5, 0.5), (0, pos), (900, 80), font=30, active=False)
         m["components"].append(comp("deactivateTexts"))
         return m
 

@@ -170,14 +170,16 @@ def main():
         f.write(new)
     for lang in LANGUAGES:
         po = os.path.join(PO, lang + ".po")
-        if os.path.exists(po):
-            subprocess.run(["msgmerge", "--quiet", "--update", "--backup=none", "--no-fuzzy-matching", "--no-wrap",
-                            po, POT], check=True)
-            # Texts the game no longer shows are history, kept by git rather than the catalogue.
-            subprocess.run(["msgattrib", "--no-obsolete", "--no-wrap", "-o", po, po], check=True)
-        else:
+        if not os.path.exists(po):
             subprocess.run(["msginit", "--no-translator", "--no-wrap", "-l", lang + ".UTF-8", "-i", POT, "-o", po],
                            check=True)
+        subprocess.run(["msgmerge", "--quiet", "--update", "--backup=none", "--no-fuzzy-matching", "--no-wrap",
+                        po, POT], check=True)
+        # Texts the game no longer shows are history, kept by git rather than the catalogue.
+        subprocess.run(["msgattrib", "--no-obsolete", "--no-wrap", "-o", po, po], check=True)
+        if lang == "en":
+            # English reads its own texts: a new one is its own translation (msgen keeps the rest).
+            subprocess.run(["msgen", "--no-wrap", "-o", po, po], check=True)
     return 0
 
 
