@@ -1,6 +1,8 @@
 #include "Run.h"
 #include "StopSignal.h"
 
+#include <ash/render/Render.h>
+#include <ash/render/RenderScale.h>
 #include <ash/scene/SceneFile.h>
 
 #include <nlohmann/json.hpp>
@@ -155,9 +157,25 @@ bool Run::finish() {
             lines.push_back({ash::log::Level::Info,
                              std::to_string(capture_.dropped()) + " more log lines were not kept"});
         std::string text = ash::scene::report(rt_.scene(), lines);
+        auto j = nlohmann::json::parse(text, nullptr, false);
+        if (!j.is_discarded() && j.is_object()) {
+            // The picture's scale: the setting, the frame rate held, the scale in force and the
+            // lowest it went (a headless run draws nothing and reports no frame times).
+            using ash::render::RenderScale;
+            nlohmann::json render = {{"renderScale", RenderScale::inForce()},
+                                     {"lowestRenderScale", RenderScale::lowest()},
+                                     {"renderScaleSetting", RenderScale::setting()},
+                                     {"frameRate", RenderScale::frameRate()},
+                                     {"framesTimed", RenderScale::framesReported()}};
+            if (auto* r = rt_.findService<ash::render::Renderer>(); r && r->drawsPictures()) {
+                render["targetWidth"] = r->stats().targetWidth;
+                render["targetHeight"] = r->stats().targetHeight;
+            }
+            j["render"] = render;
+            text = j.dump(2);
+        }
         if (bot_) {
             // The bot's summary joins the report as "autoplay".
-            auto j = nlohmann::json::parse(text, nullptr, false);
             if (!j.is_discarded() && j.is_object()) {
                 j["autoplay"] = nlohmann::json::parse(bot_->summaryJson());
                 if (options_.soak) {

@@ -5,15 +5,20 @@
 #include "Run.h"
 #include "StopSignal.h"
 
+#include <ash/log/Log.h>
 #include <ash/platform/Host.h>
 #include <ash/scene/SceneFile.h>
 
+#include <Scripts/PrefKeys.h>
+
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 
 using namespace ashgrove;
@@ -21,7 +26,8 @@ using namespace ashgrove;
 namespace {
 
 int run(int argc, char** argv) {
-    CLI::App cli{"Ashgrove: a first-person horror escape game."};
+    // Named, not argv[0]: the help (and the man page made from it) reads the same however it was started.
+    CLI::App cli{"Ashgrove: a first-person horror escape game.", "ashgrove"};
     AppOptions o;
     std::uint64_t seed = 0;
     bool listKinds = false;
@@ -50,11 +56,18 @@ int run(int argc, char** argv) {
     cli.add_flag("--gles", o.gles, "Windowed: draw through an OpenGL ES 3.0 context, as phones do");
     cli.add_flag("--touch", o.touch, "Touch mode: the mouse acts as one finger");
     cli.add_option("--quality", o.quality, "Quality level for this run")->check(CLI::Range(0, 15));
+    cli.add_option("--render-scale", o.renderScale, "Windowed: 3D picture scale, 0 automatic or 50-100 %")
+        ->check(CLI::IsMember({0}) | CLI::Range(50, 100));
+    cli.add_option("--frame-rate", o.frameRate, "Windowed: frames per second held, 0 uncapped")
+        ->check(CLI::IsMember({0}) | CLI::Range(10, 1000));
     cli.add_option("--data-dir", o.dataDir, "Folder of the preference store (headless default: none, in memory)");
     cli.add_flag("--strict", o.strict, "Exit with 3 when the run logged errors");
     cli.add_flag("--autoplay", o.autoplay, "The player bot plays from the menu to the exit; headless runs end when it is done");
     cli.add_flag("--soak", o.soak, "With --autoplay: round after round until --frames, memory sampled each minute");
     cli.add_option("--autoplay-deaths", o.autoplayDeaths, "Deaths after which the bot gives up")->check(CLI::Range(1, 1000));
+    std::string logLevel;
+    auto* logLevelOpt = cli.add_option("--log-level", logLevel, "Least severe messages shown and kept: error, warning, info or debug (default: the stored LogLevel, else info)")
+                            ->check(CLI::IsMember({"error", "warning", "info", "debug"}));
     cli.add_flag("--list-components", listKinds, "Print every component kind with its fields and defaults");
     try {
         cli.parse(argc, argv);
@@ -73,12 +86,24 @@ int run(int argc, char** argv) {
     if (!o.dataDir.empty()) host.dataFolder = o.dataDir;
     std::unique_ptr<ash::Prefs> prefs;
     std::vector<ash::log::Entry> startupLog;
+    // The run's log in the data folder, for a player who reports a fault (headless runs keep
+    // none unless a folder is named).
+    std::unique_ptr<ash::log::FileLog> fileLog;
+    const std::string folder = !o.dataDir.empty() ? o.dataDir : o.headless ? std::string() : host.dataFolder;
+    o.dataFolder = folder;
     {
         ash::log::Capture opening;
-        if (!o.dataDir.empty())
-            prefs = std::make_unique<ash::Prefs>(o.dataDir + "/prefs.json");
-        else if (!o.headless)
-            prefs = std::make_unique<ash::Prefs>(host.dataFolder + "/prefs.json");
+        if (!folder.empty()) prefs = std::make_unique<ash::Prefs>(folder + "/prefs.json");
+        // The level comes before the log file, so the file holds what the player chose.
+        if (logLevelOpt->count() > 0)
+            ash::log::setLevel(*ash::log::levelFromName(logLevel));
+        else if (prefs)
+            ash::log::setLevel(ash::log::Level(std::clamp(PrefKeys::LogLevel.read(*prefs), 0, ash::log::kLevelCount - 1)));
+        if (!folder.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);
+            fileLog = std::make_unique<ash::log::FileLog>(folder + "/ashgrove.log");
+        }
         startupLog = opening.entries();
     }
     ash::Runtime rt(std::move(prefs));

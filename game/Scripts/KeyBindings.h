@@ -21,7 +21,7 @@ struct KeyAction {
     ash::Key fallback() const { return ash::Key(pref.fallback); }
 };
 
-inline constexpr std::array<KeyAction, 11> kKeyActions{{
+inline constexpr std::array<KeyAction, 12> kKeyActions{{
     {"Forward", ash::i18n::mark("Walk forward"), PrefKeys::KeyForward},
     {"Back", ash::i18n::mark("Walk back"), PrefKeys::KeyBack},
     {"Left", ash::i18n::mark("Step left"), PrefKeys::KeyLeft},
@@ -33,6 +33,7 @@ inline constexpr std::array<KeyAction, 11> kKeyActions{{
     {"Throw", ash::i18n::mark("Throw (hold, then drop)"), PrefKeys::KeyThrow},
     {"Free", ash::i18n::mark("Work free of a trap"), PrefKeys::KeyFree},
     {"Spin", ash::i18n::mark("Spin the gun"), PrefKeys::KeySpin},
+    {"Screenshot", ash::i18n::mark("Screenshot"), PrefKeys::KeyScreenshot},
 }};
 
 namespace KeyBindings {

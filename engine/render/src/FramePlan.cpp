@@ -10,6 +10,7 @@
 #include <ash/render/OutlineHighlight.h>
 #include <ash/render/Overlay.h>
 #include <ash/render/PostEffects.h>
+#include <ash/render/RenderScale.h>
 #include <ash/render/Screen.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -123,8 +124,15 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
     plan.time = time;
     plan.quality = Quality::effective();
     plan.brightness = Display::brightness();
-    plan.targetW = std::max(1, int(std::lround(float(plan.screenW) * plan.quality.resolutionScale)));
-    plan.targetH = std::max(1, int(std::lround(float(plan.screenH) * plan.quality.resolutionScale)));
+    // The level's own resolution is what the targets are made at; the render scale draws a part
+    // of them (never under half the window, or the level's own size where that is smaller).
+    const float levelScale = plan.quality.resolutionScale;
+    plan.renderScale = RenderScale::inForce();
+    const float scale = std::max(levelScale * float(plan.renderScale) / 100.0f, std::min(levelScale, 0.5f));
+    plan.fullW = std::max(1, int(std::lround(float(plan.screenW) * levelScale)));
+    plan.fullH = std::max(1, int(std::lround(float(plan.screenH) * levelScale)));
+    plan.targetW = std::clamp(int(std::lround(float(plan.screenW) * scale)), 1, plan.fullW);
+    plan.targetH = std::clamp(int(std::lround(float(plan.screenH) * scale)), 1, plan.fullH);
     plan.lights.clear();
     plan.instances.clear();
     plan.opaque.clear();
@@ -230,7 +238,8 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
             auto* r = static_cast<MeshDrawer*>(c);
             if (!r->isLive()) continue;
             const Mesh* mesh = r->mesh();
-            if (!mesh || mesh->indices.empty() || r->materials.empty()) continue;
+            const auto& materials = r->drawnMaterials();
+            if (!mesh || mesh->indices.empty() || materials.empty()) continue;
             ++plan.renderers;
             Mat4 world = r->transform().localToWorld();
             Bounds box = mesh->bounds.transformed(world);
@@ -243,7 +252,7 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
             float dist = glm::dot(box.center() - plan.cameraPos, camFwd);
             const std::uint32_t mask = seen ? lightsReaching(plan.lights, box) : 0;
             for (int s = 0; s < mesh->submeshCount(); ++s) {
-                const Material* m = r->materials[std::min(std::size_t(s), r->materials.size() - 1)].get();
+                const Material* m = materials[std::min(std::size_t(s), materials.size() - 1)].get();
                 if (!m || mesh->submesh(s).indexCount == 0) continue;
                 Item it{mesh, m, s, world, dist, m->unlit ? 0u : mask};
                 if (seen) (m->blend == BlendMode::Transparent ? transparent : opaque).push_back(it);
@@ -342,6 +351,7 @@ FrameStats countPlan(const FramePlan& plan) {
     s.shadowCasters = plan.shadowRenderers;
     s.cells = plan.cells.active() ? plan.cells.seenCells() : 0;
     s.targetWidth = plan.targetW;
+    s.renderScale = plan.renderScale;
     s.targetHeight = plan.targetH;
     return s;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // A triangle mesh: positions, normals, texture coordinates and an index list, split into
 // sub-meshes that take one material each. Loaded from "primitive:NAME" (cube, plane, quad,
-// sphere, capsule, cylinder) or from a mesh file (docs/rendering.md), or built in code.
+// sphere, capsule, cylinder), from a mesh file or a glTF model (docs/rendering.md), or built in code.
 #include <ash/core/Asset.h>
 #include <ash/core/Math.h>
 #include <ash/render/Geometry.h>
+#include <ash/render/Material.h>
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,8 @@ struct Mesh : Asset {
     std::vector<Vec2> uvs;           // empty: all zero
     std::vector<std::uint32_t> indices;  // three per triangle; front faces have cross(b-a, c-a) outwards
     std::vector<SubMesh> submeshes;  // empty: one sub-mesh over all indices
+    // The model file's own materials, one per sub-mesh: a drawer that names none draws with these.
+    std::vector<std::shared_ptr<Material>> materials;
     Bounds bounds;                   // local space; kept by recalculateBounds()
     std::uint32_t version = 1;       // bump after changing the data
 

@@ -18,7 +18,8 @@ struct FrameStats {
     int shadowCasters = 0;    // renderers drawn into the shadow map
     int overlayQuads = 0;     // screen and world overlay quads
     int cells = 0;            // visibility cells seen (0: the camera is in none, nothing culled by cells)
-    int targetWidth = 0, targetHeight = 0;  // internal resolution of the scene
+    int targetWidth = 0, targetHeight = 0;  // internal resolution of the scene (the render scale's part)
+    int renderScale = 100;    // percent of the quality level's resolution drawn (RenderScale)
 };
 
 class RenderBackend;  // drawing API behind the renderer (OpenGL, or none)
