@@ -4,6 +4,7 @@
 #include "LanguageKit.h"
 
 #include "Scripts/Captions.h"
+#include "Scripts/HudDisplay.h"
 #include "Scripts/KeyBindButton.h"
 #include "Scripts/Languages.h"
 #include "Scripts/MenuController.h"
@@ -161,6 +162,23 @@ TEST(LanguageSetting, CaptionsAreShownInTheLanguage) {
     PlayerOptions::apply(g.rt());
     g.frames(1);
     EXPECT_EQ(shown(g, "UI/Captions"), "[eine Tür fällt zu]");
+}
+
+TEST(LanguageSetting, TheExitsRefusalCountsTheBooksInTheLanguage) {
+    QuietLocale quiet;
+    const fs::path dir = folder("refusal");
+    std::ofstream(dir / "prefs.json") << R"({"Language": 3})";
+    Game g(dir);
+    ASSERT_TRUE(g.open("Scene"));
+    auto* hud = g.get<HudDisplay>("UI");
+    ASSERT_NE(hud, nullptr);
+    const std::pair<int, const char*> cases[] = {
+        {0, "Die Tür geht nicht auf. Acht Bücher fehlen noch im Haus."},
+        {5, "Die Tür geht nicht auf. Drei Bücher fehlen noch im Haus."},
+        {7, "Die Tür geht nicht auf. Ein Buch fehlt noch im Haus."},
+        {8, "Die Tür geht nicht auf."},
+    };
+    for (auto [books, text] : cases) EXPECT_EQ(hud->refusal(books), text) << books;
 }
 
 TEST(LanguageSetting, ADamagedCatalogueLeavesEnglishAndSaysSoOnce) {

@@ -3,6 +3,7 @@
 // language, on a wide and a narrow screen.
 #include "LanguageKit.h"
 
+#include "Scripts/HudDisplay.h"
 #include "Scripts/KeyBindButton.h"
 #include "Scripts/Languages.h"
 #include "Scripts/MenuController.h"
@@ -82,9 +83,9 @@ TEST_P(EveryCatalogue, TranslatesEveryTextOfTheTemplate) {
     }
 }
 
-// fmt's placeholders, in order: "{}", "{0}", "{1}".
+// Placeholders: fmt's "{}", "{0}", and named ones such as "{count}".
 std::multiset<std::string> placeholders(std::string_view s) {
-    static const std::regex re(R"(\{[0-9]*\})");
+    static const std::regex re(R"(\{[0-9A-Za-z_]*\})");
     std::multiset<std::string> out;
     std::string str(s);
     for (auto it = std::sregex_iterator(str.begin(), str.end(), re); it != std::sregex_iterator(); ++it)
@@ -279,6 +280,25 @@ TEST_P(TextFit, ThreeCaptionsFitTheirBox) {
         const std::string three = captions[0] + "\n" + captions[1] + "\n" + captions[2];
         EXPECT_EQ(misfit(*box, three, rectOf(box->object())), "") << code << ": " << three;
     }
+}
+
+TEST_P(TextFit, TheExitsRefusalFitsForEveryCountOfBooks) {
+    Game g(folder("fitrefusal"));
+    ASSERT_TRUE(g.open("Scene"));
+    auto* hud = g.get<HudDisplay>("UI");
+    ASSERT_NE(hud, nullptr);
+    ash::Text* box = hud->BookF.get();
+    ASSERT_NE(box, nullptr);
+    for (const auto& lang : Languages::all()) {
+        auto c = std::make_shared<Catalogue>(catalogueOf(lang.code));
+        ash::i18n::use(c, std::string(lang.code));
+        for (int books = 0; books <= 8; ++books) {
+            const std::string text = hud->refusal(books);
+            EXPECT_EQ(misfit(*box, text, rectOf(box->object())), "") << lang.code << ": \"" << text << "\"";
+        }
+    }
+    ash::i18n::use(nullptr, {});
+    EXPECT_EQ(hud->refusal(6), "The door will not open. Two books are still missing from the house.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TextFit, testing::ValuesIn(kScreens),
