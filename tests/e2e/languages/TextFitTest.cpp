@@ -128,7 +128,7 @@ struct Screen {
     const char* name;
     int width, height;
 };
-const Screen kScreens[] = {{"Wide16x9", 1280, 720}, {"Narrow4x3", 1024, 768}};
+const Screen kScreens[] = {{"Wide16x9", 1280, 720}, {"Narrow4x3", 1024, 768}, {"Phone20x9", 2400, 1080}, {"Portrait9x20", 1080, 2400}};
 
 // Why `text` does not fit `text`'s widget when laid out there, or "" when it does: each line
 // within the width, the lines within the height, and lines broken only at spaces.
