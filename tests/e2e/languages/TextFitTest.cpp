@@ -83,6 +83,18 @@ TEST_P(EveryCatalogue, TranslatesEveryTextOfTheTemplate) {
     }
 }
 
+TEST(Catalogues, TheEnglishOneKeepsEveryTextAsTheGameWritesIt) {
+    // Message texts, tags and names are quoted in the game's design and matched by the code: the
+    // English catalogue may not reword them.
+    for (const auto& m : catalogueOf("en").messages()) {
+        ASSERT_EQ(m.strings.size(), m.idPlural.empty() ? 1u : 2u) << m.id;
+        EXPECT_EQ(m.strings[0], m.id) << "line " << m.line;
+        if (!m.idPlural.empty()) {
+            EXPECT_EQ(m.strings[1], m.idPlural) << "line " << m.line;
+        }
+    }
+}
+
 // Placeholders: fmt's "{}", "{0}", and named ones such as "{count}".
 std::multiset<std::string> placeholders(std::string_view s) {
     static const std::regex re(R"(\{[0-9A-Za-z_]*\})");
