@@ -144,10 +144,19 @@ const Screen kScreens[] = {{"Wide16x9", 1280, 720}, {"Narrow4x3", 1024, 768}, {"
 
 // Why `text` does not fit `text`'s widget when laid out there, or "" when it does: each line
 // within the width, the lines within the height, and lines broken only at spaces.
+std::string misfitAt(ash::Text& widget, std::string_view text, const ash::UiRect& rect, float size);
+
+// A label with a minFontSize shrinks until it fits (down to that size): it fits when it does there.
 std::string misfit(ash::Text& widget, std::string_view text, const ash::UiRect& rect) {
+    std::string why = misfitAt(widget, text, rect, widget.fontSize);
+    if (why.empty() || widget.minFontSize <= 0 || widget.minFontSize >= widget.fontSize) return why;
+    return misfitAt(widget, text, rect, widget.minFontSize);
+}
+
+std::string misfitAt(ash::Text& widget, std::string_view text, const ash::UiRect& rect, float size) {
     ash::Font* font = widget.usedFont();
     if (!font) return "no font";
-    const ash::TextStyle style{widget.fontSize, widget.alignment, widget.wrap, widget.lineSpacing};
+    const ash::TextStyle style{size, widget.alignment, widget.wrap, widget.lineSpacing};
     const ash::TextLayout l = ash::layoutText(*font, text, style, rect);
     // Each glyph's place in the text: a line that starts right after a letter broke a word
     // (a break at a space drops the space; one at '\n' follows the newline).

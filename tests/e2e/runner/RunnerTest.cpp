@@ -73,13 +73,29 @@ TEST(Runner, RefusesWhatCannotBeLoadedWithAClearMessage) {
         {"--headless --frames 0", "", 1},
         {"--headless --scene Sample --frames 2 --dt nan", "not a finite number: nan", 1},
         {"--headless --scene Sample --frames 2 --dt inf", "not a finite number: inf", 1},
-        {"--headless --scene Sample --frames 2 --input " + (d / "missing.txt").string(), "cannot read input file", 2},
-        {"--headless --scene Sample --frames 2 --input " + d.string(), "cannot read input file", 2},
+        {"--headless --scene Sample --frames 2 --input " + (d / "missing.txt").string(), "input file: cannot read", 2},
+        {"--headless --scene Sample --frames 2 --input " + d.string(), "input file: cannot read", 2},
+        // A device is never read, however long it would go on.
+        {"--headless --scene Sample --frames 2 --input /dev/zero", "/dev/zero: not a regular file or a pipe", 2},
     };
     for (auto& c : cases) {
         auto r = runExe(c.args);
         EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    }
+    // A script piped in is read; one that never ends is cut at the limit and refused.
+    const struct {
+        std::string command, message;
+        int status;
+    } piped[] = {
+        {"printf '0 tap E\\n' | " + std::string(ASHGROVE_EXE) + " --headless --scene Sample --frames 2 --input /dev/stdin", "", 0},
+        {"cat /dev/zero | " + std::string(ASHGROVE_EXE) + " --headless --scene Sample --frames 2 --input /dev/stdin",
+         "larger than the limit of " + std::to_string(ash::InputScript::kMaxFileBytes) + " bytes", 2},
+    };
+    for (const auto& c : piped) {
+        auto r = runCommand(c.command);
+        EXPECT_EQ(r.status, c.status) << c.command << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.command << "\n" << r.output;
     }
     std::ofstream(d / "bad.txt") << "0 down NoSuchKey\n";
     auto r = runExe("--headless --scene Sample --frames 2 --input " + (d / "bad.txt").string());

@@ -28,12 +28,14 @@ struct DeleteQueue {
 
 struct GLMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint skinVbo = 0;  // joints and weights, for skinned meshes only
     std::shared_ptr<DeleteQueue> queue;
     ~GLMesh() {
         if (!queue->alive) return;
         queue->arrays.push_back(vao);
         queue->buffers.push_back(vbo);
         queue->buffers.push_back(ibo);
+        if (skinVbo) queue->buffers.push_back(skinVbo);
     }
 };
 
@@ -93,6 +95,7 @@ public:
     void draw(const FramePlan& plan, FrameStats& stats) override;
     bool capture(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
     void finish() override { glFinish(); }
+    void countFragments(bool on) override { countFragments_ = on && !es_; }
 
 private:
     Program* program(const std::string& key, const char* vs, const char* fs, const std::string& defines);
@@ -142,6 +145,8 @@ private:
     std::size_t overlayCapacity_ = 0;
     unsigned frame_ = 0;
     bool reportedError_ = false;
+    bool countFragments_ = false;
+    GLuint fragmentQuery_ = 0;
 
     struct Targets {
         int w = 0, h = 0, samples = 0, wantedSamples = 0;  // w, h: the size they are made at

@@ -73,10 +73,20 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
     uploadFrame(plan);
     const bool shadows = drawShadows(plan, stats);
     beginScene(plan, shadows);
+    if (countFragments_) {
+        if (!fragmentQuery_) glGenQueries(1, &fragmentQuery_);
+        glBeginQuery(GL_SAMPLES_PASSED, fragmentQuery_);
+    }
     if (plan.hasCamera) {
         drawOpaque(plan, shadows);
         drawOutlines(plan);
         drawTransparent(plan, shadows);
+    }
+    if (countFragments_) {
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint64 n = 0;
+        glGetQueryObjectui64v(fragmentQuery_, GL_QUERY_RESULT, &n);
+        stats.fragments = static_cast<long long>(n);
     }
     drawFinishing(plan);
     drawScreenWidgets(plan);
@@ -208,7 +218,8 @@ void GLBackend::drawBatches(const FramePlan& plan, const std::vector<DrawBatch>&
     for (const DrawBatch& b : list) {
         const LightSet set = lightSetOf(plan, b.lightMask, shadows);
         int variant = (plan.perPixel ? 0 : kVertexLit) | (b.material->unlit ? kUnlit : 0) | (blend ? kBlend : 0) |
-                      (b.material->blend == BlendMode::Cutout ? kCutout : 0) | (set.shadowType >= 0 ? kShadows : 0);
+                      (b.material->blend == BlendMode::Cutout ? kCutout : 0) | (set.shadowType >= 0 ? kShadows : 0) |
+                      (b.jointCount ? kSkinned : 0);
         Program* p = sceneProgram(variant, set);
         if (!p) continue;
         if (p != current) {
@@ -218,6 +229,8 @@ void GLBackend::drawBatches(const FramePlan& plan, const std::vector<DrawBatch>&
         }
         lightUniforms(*p, plan, set);
         materialUniforms(*p, *b.material);
+        if (b.jointCount)
+            glUniformMatrix4fv(p->u("uJoints"), GLsizei(b.jointCount), GL_FALSE, glm::value_ptr(plan.joints[b.firstJoint]));
         if (b.material->doubleSided)
             glDisable(GL_CULL_FACE);
         else

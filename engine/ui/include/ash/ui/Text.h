@@ -25,7 +25,13 @@ public:
     TextAlign alignment = TextAlign::TopLeft;
     bool wrap = true;
     float lineSpacing = 1;
+    // Above 0: the label shrinks (never below this size) until it fits its rectangle without a
+    // word broken between letters, so a long name or a translation stays inside its box.
+    float minFontSize = 0;
     std::shared_ptr<Font> font;  // none: Font::defaultFont
+
+    // The size the label is drawn at: fontSize, or less to fit (see minFontSize).
+    float usedFontSize();
 
     // The font used (the default one when none is set); nullptr when no font can be read.
     Font* usedFont();
@@ -46,6 +52,8 @@ private:
     std::uint64_t cachedLanguage_ = 0;
     bool cachedTranslate_ = true;
     TextStyle cachedStyle_;
+    float cachedMinSize_ = 0;
+    float usedSize_ = 0;
     UiRect cachedRect_;
     const Font* cachedFont_ = nullptr;
     unsigned cachedGeneration_ = 0;
