@@ -115,6 +115,11 @@ TEST_F(NavFileTest, DamagedFilesAreRefusedByTheirFaultAndTheMeshIsBakedInstead) 
          "bounding volume node"},
         {"infinite bounds", [](std::string&, Tile t) { t.header()->bmax[0] = INFINITY; }, true, "not finite"},
         {"a vertex at NaN", [](std::string&, Tile t) { reinterpret_cast<float*>(t.at(1))[4] = NAN; }, true, "not finite"},
+        // Found by the fuzzer: a crowd agent's wall segments near a vertex at 1e30 wrote out of bounds.
+        {"a vertex far outside", [](std::string&, Tile t) { reinterpret_cast<float*>(t.at(1))[3] = 1e30f; }, true, "outside the tile's bounds"},
+        {"a vertex below the floor", [](std::string&, Tile t) { reinterpret_cast<float*>(t.at(1))[4] = t.header()->bmin[1] - 5; }, true,
+         "outside the tile's bounds"},
+        {"bounds of a planet", [](std::string&, Tile t) { t.header()->bmin[2] = -1e9f; }, true, "bounds out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
