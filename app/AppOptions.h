@@ -25,6 +25,7 @@ struct AppOptions {
     bool touch = false;                   // --touch: the mouse acts as one finger, touch widgets shown
     std::optional<int> quality;           // --quality N: overrides the stored quality level
     bool strict = false;                  // --strict: a run that logged errors exits with 3
+    bool timings = false;                 // --timings: the report gets the machine-dependent "timings"
     std::string dataDir;                  // --data-dir: folder of the preference store
     bool autoplay = false;                // --autoplay: the player bot plays (a demo in the window)
     int autoplayDeaths = 3;               // --autoplay-deaths: the bot gives up after this many deaths

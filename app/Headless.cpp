@@ -2,6 +2,7 @@
 #include "StopSignal.h"
 
 #include <ash/files/Files.h>
+#include <ash/nav/NavMesh.h>
 #include <ash/scene/SceneFile.h>
 
 #include <nlohmann/json.hpp>
@@ -151,18 +152,30 @@ bool Run::finish() {
             lines.push_back({ash::log::Level::Info,
                              std::to_string(capture_.dropped()) + " more log lines were not kept"});
         std::string text = ash::scene::report(rt_.scene(), lines);
-        if (bot_) {
-            // The bot's summary joins the report as "autoplay".
+        // What differs from machine to machine stays out unless asked for: the same seed and
+        // input give the same report, byte for byte.
+        if (bot_ || options_.timings) {
             auto j = nlohmann::json::parse(text, nullptr, false);
             if (!j.is_discarded() && j.is_object()) {
-                j["autoplay"] = nlohmann::json::parse(bot_->summaryJson());
-                if (options_.soak) {
-                    nlohmann::json rounds = nlohmann::json::array();
-                    for (const auto& r : rounds_) rounds.push_back(nlohmann::json::parse(r));
-                    j["soak"]["rounds"] = rounds;
-                    nlohmann::json mem = nlohmann::json::array();
-                    for (auto [minute, kib] : memory_) mem.push_back({minute, kib});
-                    j["soak"]["residentKiB"] = mem;
+                if (bot_) {
+                    // The bot's summary joins the report as "autoplay".
+                    j["autoplay"] = nlohmann::json::parse(bot_->summaryJson());
+                    if (options_.soak) {
+                        nlohmann::json rounds = nlohmann::json::array();
+                        for (const auto& r : rounds_) rounds.push_back(nlohmann::json::parse(r));
+                        j["soak"]["rounds"] = rounds;
+                    }
+                }
+                if (options_.timings) {
+                    nlohmann::json t;
+                    t["wallSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+                    t["navigationMilliseconds"] = rt_.scene().service<ash::NavMesh>().lastBakeMilliseconds();
+                    if (options_.soak) {
+                        nlohmann::json mem = nlohmann::json::array();
+                        for (auto [minute, kib] : memory_) mem.push_back({minute, kib});
+                        t["residentKiB"] = mem;
+                    }
+                    j["timings"] = t;
                 }
                 text = j.dump(2);
             }

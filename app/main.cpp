@@ -68,6 +68,8 @@ int run(int argc, char** argv) {
     cli.add_option("--quality", o.quality, "Quality level for this run")->check(CLI::Range(0, 15));
     cli.add_option("--data-dir", o.dataDir, "Folder of the preference store (headless default: none, in memory)")->check(nonEmpty);
     cli.add_flag("--strict", o.strict, "Exit with 3 when the run logged errors");
+    cli.add_flag("--timings", o.timings,
+                 "Add \"timings\" to the report: wall time, navigation mesh times, resident memory (differ by machine)");
     cli.add_flag("--autoplay", o.autoplay, "The player bot plays from the menu to the exit; headless runs end when it is done");
     cli.add_flag("--soak", o.soak, "With --autoplay: round after round until --frames, memory sampled each minute");
     cli.add_option("--autoplay-deaths", o.autoplayDeaths, "Deaths after which the bot gives up")->check(CLI::Range(1, 1000));
@@ -90,6 +92,10 @@ int run(int argc, char** argv) {
         }
     if (!o.headless && given("--dt")) {
         std::fprintf(stderr, "ashgrove: --dt is the frame time of headless runs; a window measures its own\n");
+        return 1;
+    }
+    if (o.timings && o.reportFile.empty()) {
+        std::fprintf(stderr, "ashgrove: --timings goes into the report; give --report too\n");
         return 1;
     }
     if (given("--autoplay-deaths") && !o.autoplay && !o.soak) {
