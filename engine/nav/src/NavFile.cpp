@@ -124,11 +124,16 @@ bool checkTile(const unsigned char* data, std::size_t size, std::string& why) {
         if (std::int64_t(d.vertBase) + d.vertCount > h.detailVertCount || d.triCount < 1 ||
             std::int64_t(d.triBase) + d.triCount > h.detailTriCount)
             return failWith(why, which + ": detail ranges out of range");
+        // Detour finds a polygon's nearest point on the boundary edges its detail triangles mark
+        // (two bits an edge in the fourth byte) and reads through a null pointer when none is.
+        bool boundary = false;
         for (int t = 0; t < d.triCount; ++t) {
             const unsigned char* tri = tris + (std::size_t(d.triBase) + std::size_t(t)) * 4;
             for (int k = 0; k < 3; ++k)
                 if (tri[k] >= poly.vertCount + d.vertCount) return failWith(why, which + ": detail triangle out of range");
+            boundary = boundary || (tri[3] & 0x15) != 0;
         }
+        if (!boundary) return failWith(why, which + ": no boundary edge in its detail triangles");
     }
     // Leaves name a polygon; inner nodes skip ahead past their subtree, never past the end.
     for (int i = 0; i < h.bvNodeCount; ++i) {

@@ -109,6 +109,12 @@ TEST_F(NavFileTest, DamagedFilesAreRefusedByTheirFaultAndTheMeshIsBakedInstead) 
          true, "detail ranges"},
         {"a detail corner past the polygon", [](std::string&, Tile t) { t.tris()[t.detail(0)->triBase * 4] = 200; }, true,
          "detail triangle out of range"},
+        // Found by the fuzzer: Detour read a null pointer looking for the nearest boundary edge.
+        {"detail triangles without a boundary edge",
+         [](std::string&, Tile t) {
+             for (unsigned k = 0; k < t.detail(0)->triCount; ++k) t.tris()[(t.detail(0)->triBase + k) * 4 + 3] = 0;
+         },
+         true, "no boundary edge"},
         {"a tree leaf past the polygons", [](std::string&, Tile t) { t.node(0)->i = t.header()->polyCount; }, true,
          "bounding volume node"},
         {"a tree skip past the end", [](std::string&, Tile t) { t.node(0)->i = -(t.header()->bvNodeCount + 1); }, true,
