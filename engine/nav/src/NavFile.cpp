@@ -135,6 +135,22 @@ bool checkTile(const unsigned char* data, std::size_t size, std::string& why) {
         }
         if (!boundary) return failWith(why, which + ": no boundary edge in its detail triangles");
     }
+    // Inner edges come in pairs: the neighbour has the same edge, the other way round, back to
+    // this polygon. A one-way or misplaced link lets Detour's ray walk go round polygons for ever.
+    for (int i = 0; i < h.polyCount; ++i) {
+        const dtPoly& poly = p[std::size_t(i)];
+        for (int j = 0; j < poly.vertCount; ++j) {
+            const unsigned short n = poly.neis[j];
+            if (n == 0 || (n & DT_EXT_LINK)) continue;
+            const dtPoly& other = p[std::size_t(n - 1)];
+            const unsigned short a = poly.verts[j], b = poly.verts[(j + 1) % poly.vertCount];
+            bool back = false;
+            for (int k = 0; k < other.vertCount && !back; ++k)
+                back = other.verts[k] == b && other.verts[(k + 1) % other.vertCount] == a && other.neis[k] == i + 1;
+            if (!back) return failWith(why, "polygon " + std::to_string(i) + ": its neighbour across edge " + std::to_string(j) +
+                                                " does not share the edge back");
+        }
+    }
     // Leaves name a polygon; inner nodes skip ahead past their subtree, never past the end.
     for (int i = 0; i < h.bvNodeCount; ++i) {
         const int n = nodes[std::size_t(i)].i;

@@ -99,6 +99,17 @@ TEST_F(NavFileTest, DamagedFilesAreRefusedByTheirFaultAndTheMeshIsBakedInstead) 
          "vertex out of range"},
         {"too many vertices in a polygon", [](std::string&, Tile t) { t.poly(0)->vertCount = DT_VERTS_PER_POLYGON + 1; }, true,
          "vertex count"},
+        // Found by the fuzzer: a link without its way back sent Detour's ray walk round for ever.
+        {"a one-way neighbour",
+         [](std::string&, Tile t) {
+             for (int j = 0; j < t.poly(0)->vertCount; ++j)
+                 if (t.poly(0)->neis[j] == 0) {
+                     t.poly(0)->neis[j] = 2;  // polygon 1, which has no such edge back
+                     return;
+                 }
+             t.poly(0)->neis[0] = std::uint16_t(t.poly(0)->neis[0] == 2 ? 3 : 2);
+         },
+         true, "does not share the edge back"},
         {"a neighbour past the end", [](std::string&, Tile t) { t.poly(0)->neis[0] = std::uint16_t(t.header()->polyCount + 1); }, true,
          "neighbour out of range"},
         {"detail triangles past the end",
