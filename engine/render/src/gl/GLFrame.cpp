@@ -90,6 +90,7 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
     }
     drawFinishing(plan);
     drawScreenWidgets(plan);
+    stats.programs = int(programs_.size());
     glBindVertexArray(0);
     glUseProgram(0);
 
