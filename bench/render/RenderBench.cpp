@@ -295,7 +295,7 @@ double frameMs(Setup& s) {
 // What each part of the default level costs at the player's start: the house with one part
 // left out, beside the whole (run them in one go and compare). Each is a setting or a scene
 // edit the game could make, so the pictures can be put side by side too (ASH_BENCH_SHOTS).
-enum class Part { Whole, NoAnisotropy, PerTextureAnisotropy, NoShadows, NoEdgeFilter, NoWidgets, PerVertex, PointLightsOnly };
+enum class Part { Whole, NoAnisotropy, PerTextureAnisotropy, NoShadows, NoEdgeFilter, NoWidgets, PerVertex, PointLightsOnly, NoPlayerLight };
 void HousePart(benchmark::State& state, Part part, const char* name) {
     Setup& s = setup();
     const int level = ash::render::Quality::kDefault;
@@ -323,6 +323,10 @@ void HousePart(benchmark::State& state, Part part, const char* name) {
             if (ash::SceneObject* o = scene.find(n)) o->setActive(false);
         break;
     case Part::PerVertex: cam->renderingPath = ash::render::RenderingPath::PerVertex; break;
+    case Part::NoPlayerLight:
+        for (const auto& o : scene.objects())
+            if (auto* l = o->getComponent<ash::render::Light>(); l && o->name() == "PlayerLight") l->intensity = 0;
+        break;
     case Part::PointLightsOnly:
         for (const auto& o : scene.objects())
             if (auto* l = o->getComponent<ash::render::Light>(); l && l->lightType == ash::render::LightType::Directional)
@@ -340,7 +344,8 @@ const bool kPartsRegistered = [] {
     const std::pair<Part, const char*> parts[] = {
         {Part::Whole, "whole"},           {Part::NoAnisotropy, "no-anisotropy"}, {Part::PerTextureAnisotropy, "per-texture-anisotropy"},
         {Part::NoShadows, "no-shadows"},  {Part::NoEdgeFilter, "no-edge-filter"}, {Part::NoWidgets, "no-widgets"},
-        {Part::PerVertex, "per-vertex"},  {Part::PointLightsOnly, "no-moon"},     {Part::Whole, "whole-again"}};
+        {Part::PerVertex, "per-vertex"},  {Part::PointLightsOnly, "no-moon"},     {Part::NoPlayerLight, "no-player-light"},
+        {Part::Whole, "whole-again"}};
     for (auto [part, name] : parts)
         benchmark::RegisterBenchmark((std::string("HousePart/") + name).c_str(),
                                      [part, name](benchmark::State& st) { HousePart(st, part, name); })
