@@ -57,6 +57,7 @@ int runWindowed(ash::Runtime& rt, const AppOptions& options) {
     bool shotTaken = false;
     std::vector<std::uint8_t> pixels;
     int pw = 0, ph = 0;
+    ash::render::FramePacer pacer;
     while (!rt.quitRequested() && !stopRequested()) {
         const auto start = Clock::now();
         const bool lastFrame = options.frames && frame + 1 >= *options.frames;
@@ -78,8 +79,7 @@ int runWindowed(ash::Runtime& rt, const AppOptions& options) {
         const auto worked = Clock::now();
         ash::render::RenderScale::reportFrame(std::chrono::duration<float, std::milli>(worked - start).count());
         if (lastFrame) break;
-        if (const int fps = ash::render::RenderScale::frameRate(); fps > 0)
-            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+        std::this_thread::sleep_until(pacer.next(start, worked, ash::render::RenderScale::frameRate()));
         auto now = Clock::now();
         dt = std::chrono::duration<float>(now - last).count();
         last = now;
