@@ -89,7 +89,7 @@ Shot render(const std::string& name, int quality, Context context, const std::st
     const char* video = std::getenv("ASH_TEST_VIDEO");
     std::ostringstream cmd;
     cmd << "SDL_VIDEODRIVER=" << (video ? video : "offscreen") << " SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
-        << "ASHGROVE_ASSETS='" << assets << "' '" << ASHGROVE_EXE << "' --scene RenderSample --frames 6"
+        << "ASHGROVE_ASSETS='" << assets << "' '" << ASHGROVE_EXE << "' --scene RenderSample --frames 6 --log-level debug"
         << " --width 1280 --height 720 " << options << " --quality " << quality << (context == Context::ES ? " --gles" : "")
         << " --strict --data-dir '" << dir.string()
         << "' --screenshot '" << png.string() << "' > '" << log.string() << "' 2>&1";

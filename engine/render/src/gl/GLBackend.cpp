@@ -111,7 +111,8 @@ GLBackend::~GLBackend() {
 bool GLBackend::init(std::string& error) {
     if (es_ ? epoxy_gl_version() < 30 : epoxy_gl_version() < 33) {
         error = "OpenGL " + std::string(es_ ? "ES 3.0" : "3.3") + " is needed, the context has " +
-                std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
+                std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
+                " (update the graphics driver, or try LIBGL_ALWAYS_SOFTWARE=1 for Mesa's software renderer)";
         return false;
     }
     if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
@@ -262,6 +263,22 @@ GLMesh* GLBackend::meshFor(const Mesh& m) {
     attrib(1, 3, 3);
     attrib(2, 2, 6);
     attrib(7, 3, 8);
+    if (m.skinned()) {
+        std::vector<float> skin(n * 8);
+        for (std::size_t i = 0; i < n; ++i)
+            for (int k = 0; k < 4; ++k) {
+                skin[i * 8 + std::size_t(k)] = float(m.joints[i][std::size_t(k)]);
+                skin[i * 8 + 4 + std::size_t(k)] = m.weights[i][k];
+            }
+        if (!gm->skinVbo) glGenBuffers(1, &gm->skinVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, gm->skinVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(skin.size() * sizeof(float)), skin.data(), GL_STATIC_DRAW);
+        for (GLuint loc : {8u, 9u}) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                                  reinterpret_cast<void*>(std::size_t(loc - 8) * 4 * sizeof(float)));
+        }
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (GLuint i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(3 + i);

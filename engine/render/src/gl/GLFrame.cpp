@@ -219,7 +219,8 @@ void GLBackend::drawBatches(const FramePlan& plan, const std::vector<DrawBatch>&
     for (const DrawBatch& b : list) {
         const LightSet set = lightSetOf(plan, b.lightMask, shadows);
         int variant = (plan.perPixel ? 0 : kVertexLit) | (b.material->unlit ? kUnlit : 0) | (blend ? kBlend : 0) |
-                      (b.material->blend == BlendMode::Cutout ? kCutout : 0) | (set.shadowType >= 0 ? kShadows : 0);
+                      (b.material->blend == BlendMode::Cutout ? kCutout : 0) | (set.shadowType >= 0 ? kShadows : 0) |
+                      (b.jointCount ? kSkinned : 0);
         Program* p = sceneProgram(variant, set);
         if (!p) continue;
         if (p != current) {
@@ -229,6 +230,8 @@ void GLBackend::drawBatches(const FramePlan& plan, const std::vector<DrawBatch>&
         }
         lightUniforms(*p, plan, set);
         materialUniforms(*p, *b.material);
+        if (b.jointCount)
+            glUniformMatrix4fv(p->u("uJoints"), GLsizei(b.jointCount), GL_FALSE, glm::value_ptr(plan.joints[b.firstJoint]));
         if (b.material->doubleSided)
             glDisable(GL_CULL_FACE);
         else
