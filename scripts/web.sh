@@ -4,6 +4,7 @@
 #   scripts/web.sh --serve [PORT]   build, then serve build-web/www on 127.0.0.1 (default port 8021)
 #   scripts/web.sh --test           build, then run the browser tests (tests/web, headless Chromium)
 #   scripts/web.sh --bench          build, then measure download size, start time and frame times
+#   scripts/web.sh --shots          build, then take docs/images/web-phone-*.png in Chromium
 # The libraries (SDL2, Bullet, Recast/Detour, libogg, libvorbis, fmt) are built from Debian's own
 # sources, the versions the desktop build links, into a prefix cached under
 # ~/.cache/ashgrove-web/ (ASH_WEB_CACHE) and rebuilt only when missing or when a version changes.
@@ -18,7 +19,8 @@ case "${1:-}" in
   --serve) MODE=serve; PORT=${2:-$PORT} ;;
   --test) MODE=test ;;
   --bench) MODE=bench ;;
-  -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  --shots) MODE=shots ;;
+  -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "web.sh: unknown option $1 (see --help)" >&2; exit 1 ;;
 esac
 # emcc's JavaScript optimizer needs Debian's acorn, which a node from elsewhere does not look for.
@@ -160,4 +162,5 @@ case $MODE in
     exec python3 "$ROOT/web/serve.py" --port "$PORT" "$WWW" ;;
   test) exec "$ROOT/tests/web/run.sh" "$WWW" ;;
   bench) exec "$ROOT/tests/web/run.sh" --bench "$WWW" ;;
+  shots) exec "$ROOT/tests/web/run.sh" --shots "$ROOT/docs/images" "$WWW" ;;
 esac
