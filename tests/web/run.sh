@@ -25,5 +25,6 @@ cd "$HERE"
 case $MODE in
   bench) node bench.js ;;
   shots) node shots.js "$SHOTS" ;;
-  *) node --test --test-concurrency="${ASH_WEB_TEST_JOBS:-2}" ./*.test.js ;;
+  # Each file is a browser drawing on the CPU: two at once only where there are cores for both.
+  *) node --test --test-concurrency="${ASH_WEB_TEST_JOBS:-$(( $(nproc) > 4 ? 2 : 1 ))}" ./*.test.js ;;
 esac
