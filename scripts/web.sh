@@ -30,9 +30,9 @@ SUDO=""
 
 # ---- packages --------------------------------------------------------------------------------
 # The -dev packages are the desktop build's: their source versions are the ones built here.
-PKGS=(emscripten chromium ninja-build cmake pkg-config dpkg-dev python3 nodejs imagemagick
+PKGS=(emscripten chromium ninja-build cmake pkg-config dpkg-dev python3 nodejs
       libsdl2-dev libbullet-dev librecast-dev libogg-dev libvorbis-dev libfmt-dev
-      libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev)
+      libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev libtinygltf-dev)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -115,11 +115,11 @@ fi
 flock -u 9
 
 # ---- the game ----------------------------------------------------------------------------------
-# Header-only libraries come from the machine's -dev packages; Emscripten looks only inside its
+# Header-only libraries (glm, nlohmann-json, CLI11, stb, tinygltf) come from the machine's -dev packages; Emscripten looks only inside its
 # find roots, so they are laid out in one (links, and copies of their CMake configs).
 HOST=$BUILD/host
 rm -rf "$HOST"; mkdir -p "$HOST/include" "$HOST/share/cmake"
-for d in glm nlohmann CLI stb; do ln -s "/usr/include/$d" "$HOST/include/$d"; done
+for d in glm nlohmann CLI stb tiny_gltf.h; do ln -s "/usr/include/$d" "$HOST/include/$d"; done
 for d in glm CLI11 nlohmann_json; do cp -r "/usr/share/cmake/$d" "$HOST/share/cmake/"; done
 # pkg-config's answers stay in the CMake cache: a new library prefix starts it afresh.
 if [ -f "$BUILD/game/CMakeCache.txt" ] && ! grep -q "^ASH_WEB_PREFIX:PATH=$PREFIX\$" "$BUILD/game/CMakeCache.txt"; then
@@ -141,8 +141,8 @@ WWW=$BUILD/www
 rm -rf "$WWW"; mkdir -p "$WWW"
 cp "$BUILD/game/app/ashgrove."{js,wasm,data} "$WWW/"
 cp "$ROOT/web/index.html" "$ROOT/web/page.js" "$ROOT/web/manifest.webmanifest" "$WWW/"
-# The icons: the desktop icon, enlarged with square pixels (the game's low-resolution look).
-for n in 192 512; do convert "$ROOT/packaging/ashgrove.png" -filter point -resize ${n}x${n} "$WWW/icon-$n.png"; done
+# The icons: the desktop package's, at the sizes the manifest names.
+for n in 192 512; do cp "$ROOT/packaging/icons/${n}x$n/ashgrove.png" "$WWW/icon-$n.png"; done
 files=(index.html page.js ashgrove.js ashgrove.wasm ashgrove.data manifest.webmanifest icon-192.png icon-512.png)
 version=$(cd "$WWW" && sha256sum "${files[@]}" | sha256sum | cut -c1-16)
 list="[\"./\""; for f in "${files[@]}"; do list+=", \"$f\""; done; list+="]"

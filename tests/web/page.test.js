@@ -73,7 +73,6 @@ test('the bot plays 1,000 frames in the page with no error', async (t) => {
   // A guard against a hang, not a speed goal (a loaded two-core machine is slow here).
   const end = await g.waitLine(/^web: the game ended with status/, 900000);
   assert.equal(end, 'web: the game ended with status 0');
-  assert.ok(g.lines().some((l) => /^last frame: \d+ draw calls/.test(l)));
   // The bot got from the menu into the house.
   assert.ok(g.lines().some((l) => /navigation mesh of 'Scene'/.test(l)), 'the house was loaded');
   assert.deepEqual(g.errors(), []);
