@@ -24,8 +24,11 @@ struct AppOptions {
     bool gles = false;                    // --gles: an OpenGL ES 3.0 context (the phone's renderer)
     bool touch = false;                   // --touch: the mouse acts as one finger, touch widgets shown
     std::optional<int> quality;           // --quality N: overrides the stored quality level
+    std::optional<int> renderScale;       // --render-scale N: 0 automatic, 50..100 fixed (overrides the store)
+    std::optional<int> frameRate;         // --frame-rate N: 0 uncapped, else frames per second (overrides the store)
     bool strict = false;                  // --strict: a run that logged errors exits with 3
     std::string dataDir;                  // --data-dir: folder of the preference store
+    std::string dataFolder;               // the folder in use: prefs, the log, gamepad mappings (may be empty)
     bool autoplay = false;                // --autoplay: the player bot plays (a demo in the window)
     int autoplayDeaths = 3;               // --autoplay-deaths: the bot gives up after this many deaths
     bool soak = false;                    // --soak: the bot plays round after round (playing, then

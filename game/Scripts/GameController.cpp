@@ -2,6 +2,7 @@
 
 #include "Scripts/Commands/Commands.h"
 #include "Scripts/DropItems.h"
+#include "Scripts/FirstRunQuality.h"
 #include "Scripts/EnemyAI.h"
 #include "Scripts/EventManager.h"
 #include "Scripts/FirstPersonController.h"
@@ -116,8 +117,9 @@ void GameController::applySettings() {
     if (need(bool(Baby), "Baby")) Baby->object().setActive(PrefKeys::Baby.on(store));
     if (need(bool(Mom), "Mom")) Mom->object().setActive(PrefKeys::Mom.on(store));
 
-    // 10. Quality level, expensive parts at once.
+    // 10. Quality level, expensive parts at once; none stored: picked from the first seconds.
     Quality::set(PrefKeys::Quality.read(store), true);
+    if (!store.hasKey(PrefKeys::Quality.key) && !firstRun_) firstRun_ = std::make_shared<FirstRunQuality>();
 
     // 11. Darker: short fog and no map.
     if (PrefKeys::Darker.on(store)) {
@@ -138,6 +140,7 @@ void GameController::applySettings() {
 // ---- every frame -------------------------------------------------------------------------
 
 void GameController::onFrame() {
+    if (firstRun_ && firstRun_->step(prefs())) firstRun_.reset();
     pauseToggle();
     regenerate();
     bloodOverlay();

@@ -5,6 +5,7 @@
 #include <ash/core/Core.h>
 #include <ash/physics/Contact.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ namespace ashgrove {
 class EnemyAI;
 class FirstPersonController;
 class LookThaelis;
+
+class FirstRunQuality;
 
 class GameController : public ash::Behaviour {
     ASH_COMPONENT(GameController, ash::Behaviour)
@@ -102,6 +105,7 @@ private:
     bool isHit_ = false;
     std::optional<ash::RaycastHit> hit;
     ash::Color whit{1, 1, 1, 0};
+    std::shared_ptr<FirstRunQuality> firstRun_;  // while the first start's quality is picked
 };
 
 }  // namespace ashgrove

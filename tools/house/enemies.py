@@ -17,6 +17,7 @@ from . import layout as L
 from . import output
 from . import points as P
 from .common import comp, obj
+from .items import MESSAGE_FONT, MESSAGE_SIZE, MESSAGE_TOP
 from .sounds import Lcg, wav_bytes
 
 # The house's patrol and respawn points (layout.PATROL, layout.RESPAWN, also under Points/): each
@@ -294,9 +295,10 @@ def objects(h):
 
 
 def ui_widgets(h):
+    # Messages of the HUD's column (scene.py): it sets their height in the column.
     kids = [obj(str(i + 1), active=False, components=[
-        h.rect((0.5, 0.5), (0, 140), (900, 60)),
-        comp("Text", text=KNOCKED_OUT[i], fontSize=30, color=[0.85, 0.75, 0.6, 1], alignment="Center")])
+        h.rect((0.5, 0.5), (0, MESSAGE_TOP), MESSAGE_SIZE),
+        comp("Text", text=KNOCKED_OUT[i], fontSize=MESSAGE_FONT, color=[0.85, 0.75, 0.6, 1], alignment="Center")])
         for i in range(4)]
     return [
         # Shown while the player looks at the apparition.

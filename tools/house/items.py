@@ -155,6 +155,37 @@ def gun_children(h):
     return [barrel, glow, beam]
 
 
+# The messages' column: the first slot near the top, the others below it every MESSAGE_STEP,
+# ten slots clear of the crosshair and the touch ring; narrow enough to pass the counters and the
+# touch map button.
+MESSAGE_TOP, MESSAGE_STEP, MESSAGE_SIZE, MESSAGE_FONT = 344, 32, (820, 30), 24
+MESSAGES = ["UI/OneKeyUsedText", "UI/BookF", "UI/FindExit", "UI/NeedMasterKey", "UI/NeedCrowbar"]
+SLOT = (0.55, 0.52, 0.48, 0.35)
+KEY_GOLD = (0.9, 0.7, 0.28, 1)
+BOOK_RED = (0.7, 0.18, 0.13, 1)
+TOTAL = (0.62, 0.58, 0.52, 1)
+
+
+def counter_icon(h, name, kind, color, pos, active):
+    """A key (bow, shaft, two teeth) or a book (cover, pages, spine) drawn from plain quads in a
+    40 x 40 box, so it reads at a glance without a texture of its own."""
+    def part(n, at, size, c, texture=None):
+        img = comp("Image", color=list(c), raycastTarget=False)
+        if texture:
+            img["texture"] = texture
+        return obj(n, components=[h.rect((0.5, 0.5), at, size), img])
+    c = list(color)
+    if kind == "key":
+        parts = [part("Bow", (-9, 0), (18, 18), c, "textures/house/ui-ring.png"),
+                 part("Shaft", (8, 0), (20, 4), c),
+                 part("Tooth1", (13, -4), (3, 7), c), part("Tooth2", (17, -4), (3, 6), c)]
+    else:
+        pages = [min(1.0, v + 0.45) for v in c[:3]] + [c[3]]
+        parts = [part("Cover", (0, 0), (26, 32), c), part("Pages", (10, 0), (4, 27), pages),
+                 part("Spine", (-11, 0), (4, 32), [v * 0.6 for v in c[:3]] + [c[3]])]
+    return obj(name, active=active, components=[h.rect((0, 1), pos, (40, 40))], children=parts)
+
+
 def ui_widgets(h):
     disc = "textures/house/ui-disc.png"
     # The trap controls are always there; the traps switch their images on while they hold the player.
@@ -168,9 +199,10 @@ def ui_widgets(h):
         comp("Image", enabled=False, color=[0.8, 0.15, 0.1, 0.9], fillMethod="Horizontal", fillAmount=0,
              raycastTarget=False)])
 
-    def message(name, text, pos=-160):
-        # Messages hide themselves two seconds after they are shown.
-        m = h.label(name, text, (0.5, 0.5), (0, pos), (900, 50), font=30, active=False)
+    def message(name, text):
+        # Messages hide themselves two seconds after they are shown; the HUD (scene.py) stacks
+        # them in one column at the top, so their own y is only where they start.
+        m = h.label(name, text, (0.5, 0.5), (0, MESSAGE_TOP), MESSAGE_SIZE, font=MESSAGE_FONT, active=False)
         m["components"].append(comp("deactivateTexts"))
         return m
 
@@ -178,20 +210,26 @@ def ui_widgets(h):
         return h.label(name, text, (0.5, 0.5), (0, -60), (600, 34), font=22, active=False,
                        color=(0.8, 0.78, 0.7, 0.9))
 
-    def icon(name, color, pos):
-        return obj(name, active=False, components=[h.rect((0, 1), pos, (34, 34)),
-                                                   comp("Image", texture=disc, color=list(color), raycastTarget=False)])
-
     counters = obj("Counters", components=[h.rect((0, 1), (0, 0), (0, 0))], children=[
-        icon("KeyTexture", (0.85, 0.66, 0.25, 0.9), (40, -40)),
-        h.label("KeyCount", "0", (0, 1), (85, -40), (60, 40), font=28, align="Left"),
-        icon("BookTexture", (0.65, 0.16, 0.12, 0.9), (40, -85)),
-        h.label("BookCount", "0", (0, 1), (85, -85), (60, 40), font=28, align="Left")])
+        # A dark plate keeps the numbers readable over a lit wall.
+        obj("Plate", components=[h.rect((0, 1), (108, -64), (196, 104)),
+                                 comp("Image", color=[0.03, 0.025, 0.02, 0.45], raycastTarget=False)]),
+        # Each row: a dim outline of its icon always, the lit icon while the count is not 0
+        # (the interaction controller's), the count and the total beside it.
+        counter_icon(h, "KeySlot", "key", SLOT, (40, -40), True),
+        counter_icon(h, "KeyTexture", "key", KEY_GOLD, (40, -40), False),
+        h.label("KeyCount", "0", (0, 1), (96, -40), (56, 40), font=28, align="Right"),
+        h.label("KeyTotal", "/ 0", (0, 1), (168, -40), (72, 40), font=28, align="Left", color=TOTAL),
+        counter_icon(h, "BookSlot", "book", SLOT, (40, -88), True),
+        counter_icon(h, "BookTexture", "book", BOOK_RED, (40, -88), False),
+        h.label("BookCount", "0", (0, 1), (96, -88), (56, 40), font=28, align="Right"),
+        h.label("BookTotal", "/ 8", (0, 1), (168, -88), (72, 40), font=28, align="Left", color=TOTAL)])
     hints = obj("Hints", components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))], children=[
         hint("BookText", "E: take the book"), hint("KeyText", "E: take the key"),
         hint("ElectricGunText", "E: take the electric gun"), hint("MasterKeyText", "E: take the master key"),
         hint("CrowbarText", "E: take the crowbar")])
-    energy = obj("EnergyGauge", components=[h.rect((1, 0), (-120, 40), (180, 14)),
+    # Shown only while the gun is in hand (the HUD switches it).
+    energy = obj("EnergyGauge", active=False, components=[h.rect((1, 0), (-150, 50), (180, 14)),
                                             comp("Image", color=[0.1, 0.1, 0.12, 0.7], raycastTarget=False)],
                  children=[obj("Fill", components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
                                                    comp("Image", color=[0.5, 0.8, 1.0, 0.9], fillMethod="Horizontal",
@@ -230,12 +268,15 @@ def ui_widgets(h):
                  click=[bind("TakeController", "UseMap", "TakeController")], font=22)])
     buttons["children"][1]["active"] = False
     buttons["children"][2]["active"] = False
-    return [message("OneKeyUsedText", "A key was used.", -120),
-            h.label("DropText", "Space: drop   Shift+Space: throw", (0.5, 0), (0, 60), (700, 40), font=24,
+    # The map first: the counters and messages draw over it.
+    return [map_hand, message("OneKeyUsedText", "A key was used."),
+            # The key hints keep to the bottom edge, under the subtitles.
+            h.label("DropText", "Space: drop   Shift+Space: throw", (0.5, 0), (0, 22), (560, 28), font=22,
                     active=False),
             message("BookF", "The door will not open. Eight books are still missing from the house."),
             message("FindExit", "All eight books. Now get out."),
             message("NeedMasterKey", "The planks are off, but the lock wants the master key."),
             message("NeedCrowbar", "Nailed shut. Something could pry these planks off."),
-            h.label("ShootText", "Left button: fire   X: spin", (0.5, 0), (0, 95), (700, 34), font=22, active=False),
-            counters, hints, energy, map_hand, gauge, trap, buttons]
+            h.label("ShootText", "Left button: fire   X: spin", (1, 0), (-150, 22), (280, 28), font=20,
+                    active=False),
+            counters, hints, energy, gauge, trap, buttons]

@@ -209,7 +209,7 @@ ROOMS = [
     room("ChildRoom", "Upper", (1.5, 7.5, -8.0, -3.0), "planks", MOON, intensity=0.8, furniture=[
         ("loft_bed", "BunkBed", dict(bed={"x0": 3.6, "x1": 5.8, "z0": 3.85, "z1": 4.85, "under": 1.25, "deck": 0.12})),
         ("cabinet", "Desk", dict(center=(0.4, 0, 4.3), size=(0.6, 0.7, 1.0), material="toy")),
-        ("night_light", "NightLight", dict(pos=(3.2, 0.3, 4.8))),
+        ("night_light", "NightLight", dict(pos=(1.8, 0.3, 4.8))),
     ]),
     room("SpareRoom", "Upper", (7.5, 14.0, -8.0, -3.0), "planks", SICK, intensity=0.75, furniture=[
         ("bed", "OldBed", dict(center=(5.3, 0, 2.5), yaw=-90, w=1.2, l=1.9)),

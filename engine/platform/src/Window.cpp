@@ -1,5 +1,7 @@
 #include <ash/platform/Window.h>
 
+#include <ash/platform/Desktop.h>
+
 #include <ash/log/Log.h>
 #include <ash/render/Screen.h>
 
@@ -264,6 +266,10 @@ Window::Window(Runtime& rt, const WindowOptions& options) : RuntimeService(rt), 
         m.error = std::string("SDL video: ") + SDL_GetError();
         return;
     }
+    if (std::string why = missingDisplay(); !why.empty()) {
+        m.error = why;
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         log::info(std::string("no gamepad support: ") + SDL_GetError());
 
@@ -294,7 +300,9 @@ Window::Window(Runtime& rt, const WindowOptions& options) : RuntimeService(rt), 
     m.fullscreen = options.fullscreen;
     m.context = SDL_GL_CreateContext(m.window);
     if (!m.context) {
-        m.error = std::string("cannot create an OpenGL context: ") + SDL_GetError();
+        m.error = std::string("cannot create an OpenGL ") + (es ? "ES 3.0" : "3.3") + " context: " + SDL_GetError() +
+                  ". Install the graphics driver's OpenGL support (on Debian: libgl1-mesa-dri), or try"
+                  " LIBGL_ALWAYS_SOFTWARE=1 for Mesa's software renderer";
         return;
     }
     SDL_GL_MakeCurrent(m.window, m.context);
@@ -325,6 +333,15 @@ std::string Window::videoDriver() const {
     return d ? d : "";
 }
 int Window::gamepadCount() const { return int(impl_->pads.size()); }
+bool Window::setIcon(const std::vector<std::uint8_t>& rgba, int w, int h) {
+    if (!impl_->window || w <= 0 || h <= 0 || rgba.size() != std::size_t(w) * std::size_t(h) * 4) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), w, h, 32, w * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    SDL_SetWindowIcon(impl_->window, s);
+    SDL_FreeSurface(s);
+    return true;
+}
 void Window::setBeforeContextLoss(std::function<void()> fn) { impl_->beforeContextLoss = std::move(fn); }
 
 void Window::run(Phase phase, float dt) {

@@ -10,6 +10,7 @@
 #include <ash/render/OutlineHighlight.h>
 #include <ash/render/Overlay.h>
 #include <ash/render/PostEffects.h>
+#include <ash/render/RenderScale.h>
 #include <ash/render/Screen.h>
 #include <ash/render/Skin.h>
 
@@ -127,8 +128,15 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
     plan.time = time;
     plan.quality = Quality::effective();
     plan.brightness = Display::brightness();
-    plan.targetW = std::max(1, int(std::lround(float(plan.screenW) * plan.quality.resolutionScale)));
-    plan.targetH = std::max(1, int(std::lround(float(plan.screenH) * plan.quality.resolutionScale)));
+    // The level's own resolution is what the targets are made at; the render scale draws a part
+    // of them (never under half the window, or the level's own size where that is smaller).
+    const float levelScale = plan.quality.resolutionScale;
+    plan.renderScale = RenderScale::inForce();
+    const float scale = std::max(levelScale * float(plan.renderScale) / 100.0f, std::min(levelScale, 0.5f));
+    plan.fullW = std::max(1, int(std::lround(float(plan.screenW) * levelScale)));
+    plan.fullH = std::max(1, int(std::lround(float(plan.screenH) * levelScale)));
+    plan.targetW = std::clamp(int(std::lround(float(plan.screenW) * scale)), 1, plan.fullW);
+    plan.targetH = std::clamp(int(std::lround(float(plan.screenH) * scale)), 1, plan.fullH);
     plan.lights.clear();
     plan.instances.clear();
     plan.joints.clear();
@@ -367,6 +375,7 @@ FrameStats countPlan(const FramePlan& plan) {
     s.shadowCasters = plan.shadowRenderers;
     s.cells = plan.cells.active() ? plan.cells.seenCells() : 0;
     s.targetWidth = plan.targetW;
+    s.renderScale = plan.renderScale;
     s.targetHeight = plan.targetH;
     return s;
 }

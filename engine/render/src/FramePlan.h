@@ -77,7 +77,10 @@ struct PostParams {
 };
 
 struct FramePlan {
-    int screenW = 1, screenH = 1, targetW = 1, targetH = 1;
+    int screenW = 1, screenH = 1;
+    int fullW = 1, fullH = 1;      // the level's own resolution: the size the targets are made at
+    int targetW = 1, targetH = 1;  // the part of them drawn this frame (the render scale)
+    int renderScale = 100;         // percent of the level's resolution (RenderScale::inForce)
     float time = 0;
     QualityLevel quality;
 

@@ -382,7 +382,8 @@ const char* kBackgroundFragment =
 const char* kPostFragment =
     "uniform sampler2D uScene;\n"
     "uniform vec2 uOutSize;\n"
-    "uniform vec2 uSceneSize;\n"
+    "uniform vec2 uSceneSize;\n"  // the part of the target drawn, in texels
+    "uniform vec4 uUvArea;\n"     // xy: that part's share of the target; zw: the last texel centre
     "layout(location = 0) out vec4 fragColor;\n"
     "#ifdef EDGE_FILTER\n"
     // Blends across an edge along its direction, found from the luma of the four diagonal
@@ -421,7 +422,7 @@ const char* kPostFragment =
     "#elif defined(POINT_SAMPLE)\n"
     "  vec3 c = texelFetch(uScene, ivec2(uv * uSceneSize), 0).rgb;\n"
     "#else\n"
-    "  vec3 c = texture(uScene, uv).rgb;\n"
+    "  vec3 c = texture(uScene, min(uv * uUvArea.xy, uUvArea.zw)).rgb;\n"
     "#endif\n"
     "  fragColor = vec4(c, 1.0);\n"
     "}\n";
