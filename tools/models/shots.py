@@ -41,7 +41,16 @@ def look_from(target, distance, yaw, height):
     return feet, pitch
 
 
-# name: (what to look at, distance, bearing, hand to show, changes)
+# Enemies posed in front of the player at the start of the hall: (object, clip, distance, eye pitch).
+ENEMY_SHOTS = {
+    "mom-idle": ("Enemies/Mom", "Idle", 2.6, -8), "mom-attack": ("Enemies/Mom", "Attack", 1.9, -12),
+    "baby-idle": ("Enemies/Baby", "Idle", 1.8, 14), "baby-attack": ("Enemies/Baby", "Attack", 1.5, 16),
+    "vorna-idle": ("Enemies/VornaParent", "idle", 2.7, -8), "vorna-attack": ("Enemies/VornaParent", "Hit", 1.6, -14),
+    "thaelis-idle": ("Enemies/Thaelis", "Float", 2.4, -2),
+}
+BRAINS = {"EnemyAI", "EnemyAIVorna", "EnemyAIThaelis", "NavAgent", "EnemyEye", "EnemyEyeVorna"}
+
+# name: (what to look at, distance, bearing, hand to show)
 SHOTS = {
     "tool-crowbar": ("House/ColdRoom/Crowbar", 0.9, 30, None),
     "tool-masterkey": ("House/Study/MasterKey", 0.6, 200, None),
@@ -66,16 +75,36 @@ def main(argv=None):
     args = ap.parse_args(argv)
     os.makedirs(args.out, exist_ok=True)
     wanted = set(args.only.split(",")) if args.only else None
+    names = list(SHOTS) + list(ENEMY_SHOTS)
     tmp = tempfile.mkdtemp(prefix="model-shots-")
+    with open(os.path.join(tmp, "prefs.json"), "w", encoding="utf-8") as f:
+        json.dump({"Vorna": 1}, f)  # she is in the house only with her setting on
     try:
         root, base = tour_assets(tmp)
-        for name, (target, distance, yaw, hand) in SHOTS.items():
+        for name in names:
             if wanted and name not in wanted:
                 continue
+            target, distance, yaw, hand = SHOTS.get(name, (None, 0, 0, None))
             scene = json.loads(json.dumps(base))
             objects = scene["objects"]
             player, _ = find(objects, "Player")
             pitch = 0
+            if name in ENEMY_SHOTS:
+                path, clip, distance, pitch = ENEMY_SHOTS[name]
+                enemy, _ = find(objects, path)
+                feet = player["position"]
+                r = math.radians(player.get("rotation", [0, 0, 0])[1])
+                lift = 1.0 if "Thaelis" in path else 0  # her root is her chest (enemies.THAELIS_PIVOT)
+                enemy["position"] = [feet[0] + math.sin(r) * distance, feet[1] + lift, feet[2] + math.cos(r) * distance]
+                enemy["rotation"] = [0, math.degrees(r) + 180, 0]
+                enemy["active"] = True
+                for c in enemy["components"]:  # standing still for the picture
+                    if c["kind"] in BRAINS:
+                        c["enabled"] = False
+                body, _ = find(objects, path + "/Body")
+                for c in body["components"]:
+                    if c["kind"] == "AnimationPlayer":
+                        c["defaultClip"], c["playAutomatically"] = clip, True
             if target:
                 _, at = find(objects, target)
                 feet, pitch = look_from(at, distance, yaw, 0)
