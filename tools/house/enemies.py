@@ -250,7 +250,7 @@ def vorna(h):
         comp("HeadLookAt", head=head, target="Player/Head", maxYaw=75, maxPitch=40, turnRate=7),
         comp("EnemyAIVorna", Text=["UI/KnockedOut/%d" % i for i in range(1, 5)], arrowHitName="Shock",
              Hit="sounds/house/enemies/vorna-blow.wav", Jumpscare="sounds/house/enemies/jumpscare.wav",
-             LookTransform=head + "/Face", Ragdoll="Enemies/Templates/VornaRagdoll", RagdollSP=root,
+             LookTransform=head + "/Face", HUD="UI", Ragdoll="Enemies/Templates/VornaRagdoll", RagdollSP=root,
              BearTrapSP=root + "/TrapSpot", BearTrap=TRAP, BearTrapNM=TRAP_NM, HearObject="Enemies/VornaHearMark",
              Player="Player",
              VornaVoice=["sounds/house/enemies/vorna-voice%d.wav" % i for i in range(1, 4)],

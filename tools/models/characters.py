@@ -30,7 +30,7 @@ FIGURES = {
                 trim=(0.72, 0.68, 0.58), hair=(0.16, 0.12, 0.1), eye=(0.95, 0.85, 0.55), skirt=True),
     "baby": dict(h=1.0, w=0.34, limb=0.1, head=0.36, arm=0.4, skin=(0.78, 0.66, 0.62), cloth=(0.62, 0.66, 0.72),
                  trim=(0.9, 0.86, 0.8), hair=(0.55, 0.45, 0.35), eye=(0.08, 0.07, 0.07), baby=True),
-    "vorna": dict(h=2.15, w=0.34, limb=0.075, head=0.22, arm=1.02, skin=(0.62, 0.6, 0.55), cloth=(0.09, 0.08, 0.09),
+    "vorna": dict(h=2.15, w=0.34, limb=0.075, head=0.22, arm=1.02, skin=(0.74, 0.71, 0.64), cloth=(0.09, 0.08, 0.09),
                   trim=(0.25, 0.05, 0.05), hair=(0.05, 0.05, 0.05), eye=(1.0, 0.35, 0.2), cloak=True),
     "thaelis": dict(h=1.75, w=0.36, limb=0.08, head=0.23, arm=0.72, skin=(0.86, 0.88, 0.9), cloth=(0.78, 0.8, 0.84),
                     trim=(0.6, 0.62, 0.7), hair=(0.04, 0.04, 0.05), eye=(0.45, 0.75, 1.0), robe=True, hover=0.25),
@@ -100,14 +100,15 @@ def figure(name, f):
                             rot=(90, 0, 0), sides=4, radius2=head * 0.02, smooth=False))
     for s in (-1, 1):
         at = add(hc, (s * head * 0.2, head * 0.08, head * 0.4))
-        part("Head", K.sphere(eye, B(at), head * (0.13 if f.get("baby") else 0.09), scale=(1.2, 0.6, 0.8),
+        part("Head", K.sphere(eye, B(at), head * (0.13 if f.get("baby") else 0.11 if f.get("cloak") else 0.09),
+                              scale=(1.2, 0.6, 0.8),
                               segments=8, rings=4))
         if not f.get("cloak"):
             part("Head", K.sphere(dark, B(add(at, (0, 0, head * 0.05))), head * 0.04, segments=6, rings=3))
         part("Head", K.box(m["hair"] if not f.get("robe") else dark, B(add(at, (0, head * 0.13, head * 0.02))),
                            (head * 0.24, head * 0.08, head * 0.04), rot=(0, s * 8, 0)))
-    mouth_w = head * (0.55 if f.get("cloak") else 0.3)
-    mouth_h = head * (0.2 if f.get("cloak") else 0.06)
+    mouth_w = head * (0.46 if f.get("cloak") else 0.3)
+    mouth_h = head * (0.15 if f.get("cloak") else 0.06)
     mc = add(hc, (0, -head * 0.3, head * 0.42))
     part("Head", K.box(dark, B(mc), (mouth_w, head * 0.06, mouth_h), bevel=0.004))
     if f.get("cloak"):  # Vorna's grin: a row of teeth top and bottom
@@ -117,7 +118,8 @@ def figure(name, f):
                 part("Head", K.box(teeth, B(add(mc, (x, y, z * head))), (mouth_w / 9, head * 0.03, mouth_h * 0.35)))
     # Hair (or a hood) over the back of the skull.
     if f.get("cloak"):
-        part("Head", K.sphere(m["cloth"], B(add(hc, (0, head * 0.08, -head * 0.08))), head * 0.62,
+        # Far enough back that her face looks out of it.
+        part("Head", K.sphere(m["cloth"], B(add(hc, (0, head * 0.12, -head * 0.3))), head * 0.64,
                               scale=(1.0, 1.0, 1.15), segments=10, rings=6))
     elif f.get("baby"):
         part("Head", K.sphere(m["hair"], B(add(hc, (0, head * 0.45, -head * 0.05))), head * 0.18, scale=(1, 1, 0.5),

@@ -47,6 +47,9 @@ ENEMY_SHOTS = {
     "baby-idle": ("Enemies/Baby", "Idle", 1.8, 14), "baby-attack": ("Enemies/Baby", "Attack", 1.5, 16),
     "vorna-idle": ("Enemies/VornaParent", "idle", 2.7, -8), "vorna-attack": ("Enemies/VornaParent", "Hit", 1.6, -14),
     "thaelis-idle": ("Enemies/Thaelis", "Float", 2.4, -2),
+    # The catch's view: the HUD hidden, the view closed to her face as EnemyAIVorna::jumpscareFov
+    # closes it (0.34 m of face at the distance), looking up at it.
+    "vorna-jumpscare": ("Enemies/VornaParent", "idle", 0.75, None),
 }
 BRAINS = {"EnemyAI", "EnemyAIVorna", "EnemyAIThaelis", "NavAgent", "EnemyEye", "EnemyEyeVorna"}
 
@@ -61,7 +64,7 @@ SHOTS = {
 }
 
 
-PIXELS_PER_DEGREE = 1.0
+PIXELS_PER_DEGREE = 2.0  # the player's look at the default look speed: half a degree a pixel
 
 
 def main(argv=None):
@@ -69,6 +72,8 @@ def main(argv=None):
     ap.add_argument("--exe", default=os.path.join(ASSETS, "..", "build", "app", "ashgrove"))
     ap.add_argument("--out", default="shots")
     ap.add_argument("--only", help="comma-separated shot names")
+    ap.add_argument("--assets", help="another assets folder to take the house from (an older tree, for before-and-after)")
+    ap.add_argument("--suffix", default="", help="added to each picture's name")
     ap.add_argument("--frames", type=int, default=8)
     ap.add_argument("--width", type=int, default=960)
     ap.add_argument("--height", type=int, default=540)
@@ -80,6 +85,9 @@ def main(argv=None):
     with open(os.path.join(tmp, "prefs.json"), "w", encoding="utf-8") as f:
         json.dump({"Vorna": 1}, f)  # she is in the house only with her setting on
     try:
+        if args.assets:
+            import house.tour as tour
+            tour.ASSETS = os.path.abspath(args.assets)
         root, base = tour_assets(tmp)
         for name in names:
             if wanted and name not in wanted:
@@ -101,6 +109,20 @@ def main(argv=None):
                 for c in enemy["components"]:  # standing still for the picture
                     if c["kind"] in BRAINS:
                         c["enabled"] = False
+                if pitch is None:
+                    # Aimed at her Face object (EnemyAIVorna::LookTransform), as the catch aims.
+                    _, face = find(objects, path + "/Body/Pelvis/Torso/Head/Face")
+                    _, at = find(objects, path)
+                    rise = face[1] - at[1] - L.EYE_STAND
+                    across = distance - (face[2] - at[2])  # her face leans out towards the player
+                    d = math.hypot(across, rise)
+                    pitch = -math.degrees(math.atan2(rise, across))
+                    cam, _ = find(objects, "Player/Head/CameraPivot/Camera")
+                    for c in cam["components"]:
+                        if c["kind"] == "Camera":
+                            c["fieldOfView"] = math.degrees(2 * math.atan(0.17 / d))
+                    ui, _ = find(objects, "UI")
+                    ui["active"] = False
                 body, _ = find(objects, path + "/Body")
                 for c in body["components"]:
                     if c["kind"] == "AnimationPlayer":
@@ -123,9 +145,10 @@ def main(argv=None):
             script = os.path.join(tmp, "look.txt")
             with open(script, "w", encoding="utf-8") as f:
                 f.write("0 mouse 0 %g\n" % (-pitch * PIXELS_PER_DEGREE))
+            print(name, "pitch", round(pitch, 1))
             with open(os.path.join(root, "scenes", "Shot.json"), "w", encoding="utf-8") as f:
                 json.dump(scene, f)
-            png = os.path.abspath(os.path.join(args.out, name + ".png"))
+            png = os.path.abspath(os.path.join(args.out, name + args.suffix + ".png"))
             cmd = [args.exe, "--scene", "Shot", "--frames", str(args.frames), "--screenshot", png, "--data-dir", tmp,
                    "--input", script,
                    "--width", str(args.width), "--height", str(args.height)]
