@@ -51,6 +51,8 @@ ENEMY_SHOTS = {
     # closes it (0.34 m of face at the distance), looking up at it.
     "vorna-jumpscare": ("Enemies/VornaParent", "idle", 0.75, None),
 }
+# A limp body's template switched on in front of the player: it falls with the model on it.
+LIMP_SHOTS = {"mom-limp": ("Enemies/Templates/MomRagdoll", 1.8), "vorna-limp": ("Enemies/Templates/VornaRagdoll", 1.8)}
 BRAINS = {"EnemyAI", "EnemyAIVorna", "EnemyAIThaelis", "NavAgent", "EnemyEye", "EnemyEyeVorna"}
 
 # name: (what to look at, distance, bearing, hand to show)
@@ -80,7 +82,7 @@ def main(argv=None):
     args = ap.parse_args(argv)
     os.makedirs(args.out, exist_ok=True)
     wanted = set(args.only.split(",")) if args.only else None
-    names = list(SHOTS) + list(ENEMY_SHOTS)
+    names = list(SHOTS) + list(ENEMY_SHOTS) + list(LIMP_SHOTS)
     tmp = tempfile.mkdtemp(prefix="model-shots-")
     with open(os.path.join(tmp, "prefs.json"), "w", encoding="utf-8") as f:
         json.dump({"Vorna": 1}, f)  # she is in the house only with her setting on
@@ -97,6 +99,14 @@ def main(argv=None):
             objects = scene["objects"]
             player, _ = find(objects, "Player")
             pitch = 0
+            if name in LIMP_SHOTS:
+                path, distance = LIMP_SHOTS[name]
+                limp, _ = find(objects, path)
+                feet = player["position"]
+                limp["position"] = [feet[0], feet[1], feet[2] + distance]
+                limp["rotation"] = [0, 90, 0]
+                limp["active"] = True
+                pitch = 25
             if name in ENEMY_SHOTS:
                 path, clip, distance, pitch = ENEMY_SHOTS[name]
                 enemy, _ = find(objects, path)
