@@ -1,6 +1,9 @@
 #include "Run.h"
 #include "StopSignal.h"
 
+#include <ash/files/Files.h>
+#include <ash/render/Render.h>
+#include <ash/render/RenderScale.h>
 #include <ash/scene/SceneFile.h>
 
 #include <nlohmann/json.hpp>
@@ -9,7 +12,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
-#include <fstream>
 
 namespace ashgrove {
 
@@ -27,21 +29,17 @@ Run::Run(ash::Runtime& rt, AppOptions options, std::vector<ash::log::Entry> earl
     rt_.random().reseed(seed);
 
     if (!options_.inputFile.empty()) {
-        std::error_code ec;
-        std::ifstream in;
-        // A folder opens as a stream that reads nothing: refuse it by name.
-        if (!std::filesystem::is_directory(options_.inputFile, ec)) in.open(options_.inputFile, std::ios::binary);
-        if (!in.is_open() || !in) {
+        // A pipe is fine here (a script made on the fly); a device or a folder is not, and nothing
+        // reads past the limit (a pipe from /dev/zero would otherwise fill memory).
+        std::string readError;
+        auto bytes = ash::files::readLimited(options_.inputFile, readError,
+                                             {.limit = ash::InputScript::kMaxFileBytes, .allowPipe = true});
+        if (!bytes) {
             ok_ = false;
-            message_ = "cannot read input file " + options_.inputFile;
+            message_ = "input file: " + readError;
             return;
         }
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            ok_ = false;
-            message_ = "cannot read input file " + options_.inputFile;
-            return;
-        }
+        const std::string& text = *bytes;
         std::string err;
         auto script = ash::InputScript::parse(text, err);
         if (!script) {
@@ -155,9 +153,25 @@ bool Run::finish() {
             lines.push_back({ash::log::Level::Info,
                              std::to_string(capture_.dropped()) + " more log lines were not kept"});
         std::string text = ash::scene::report(rt_.scene(), lines);
+        auto j = nlohmann::json::parse(text, nullptr, false);
+        if (!j.is_discarded() && j.is_object()) {
+            // The picture's scale: the setting, the frame rate held, the scale in force and the
+            // lowest it went (a headless run draws nothing and reports no frame times).
+            using ash::render::RenderScale;
+            nlohmann::json render = {{"renderScale", RenderScale::inForce()},
+                                     {"lowestRenderScale", RenderScale::lowest()},
+                                     {"renderScaleSetting", RenderScale::setting()},
+                                     {"frameRate", RenderScale::frameRate()},
+                                     {"framesTimed", RenderScale::framesReported()}};
+            if (auto* r = rt_.findService<ash::render::Renderer>(); r && r->drawsPictures()) {
+                render["targetWidth"] = r->stats().targetWidth;
+                render["targetHeight"] = r->stats().targetHeight;
+            }
+            j["render"] = render;
+            text = j.dump(2);
+        }
         if (bot_) {
             // The bot's summary joins the report as "autoplay".
-            auto j = nlohmann::json::parse(text, nullptr, false);
             if (!j.is_discarded() && j.is_object()) {
                 j["autoplay"] = nlohmann::json::parse(bot_->summaryJson());
                 if (options_.soak) {
@@ -171,10 +185,10 @@ bool Run::finish() {
                 text = j.dump(2);
             }
         }
-        std::ofstream out(options_.reportFile, std::ios::binary | std::ios::trunc);
-        out << text << "\n";
-        if (!out) {
-            message_ = "cannot write " + options_.reportFile;
+        // Whole or not at all: a full disk or a kill leaves the old report as it was.
+        std::string err;
+        if (!ash::files::writeReplacing(options_.reportFile, text + "\n", err)) {
+            message_ = err;
             good = false;
         }
     }

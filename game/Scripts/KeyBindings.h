@@ -19,7 +19,7 @@ struct KeyAction {
     ash::Key fallback() const { return ash::Key(pref.fallback); }
 };
 
-inline constexpr std::array<KeyAction, 11> kKeyActions{{
+inline constexpr std::array<KeyAction, 12> kKeyActions{{
     {"Forward", "Walk forward", PrefKeys::KeyForward},
     {"Back", "Walk back", PrefKeys::KeyBack},
     {"Left", "Step left", PrefKeys::KeyLeft},
@@ -31,6 +31,7 @@ inline constexpr std::array<KeyAction, 11> kKeyActions{{
     {"Throw", "Throw (hold, then drop)", PrefKeys::KeyThrow},
     {"Free", "Work free of a trap", PrefKeys::KeyFree},
     {"Spin", "Spin the gun", PrefKeys::KeySpin},
+    {"Screenshot", "Screenshot", PrefKeys::KeyScreenshot},
 }};
 
 namespace KeyBindings {

@@ -17,15 +17,17 @@ from . import layout as L
 from . import points as P
 from .common import bind, comp, obj
 from .layout import DOOR_W
+from .models import TOOLS as TOOL_MODELS, model
 
 TOUCH = ["UI/ItemButtons"]  # shown only in the touch build (the game controller's MobileUI)
 
 # Door keys and books are placed over the spawn points by the placement (presentation.py): one
 # key for each locked door of the house (layout.DOORS), exactly the eight books the exit wants.
-# The tools lie on their tables (layout.TABLES): (name, tag, size, material).
-TOOLS = {"MasterKey": ("MasterKey", "masterkey", (0.05, 0.02, 0.16), "brass"),
-         "Crowbar": ("Crowbar", "crowbar", (0.7, 0.04, 0.05), "metal"),
-         "ElectricGun": ("ElectricGun", "electricgun", (0.14, 0.14, 0.34), "figure")}
+# The tools lie on their tables (layout.TABLES): (name, tag, model, the box that takes it, yaw).
+# The boxes hold each model lying as it lies on the table (tools/models/tools.py).
+TOOLS = {"MasterKey": ("MasterKey", "masterkey", "masterkey.glb", (0.06, 0.03, 0.14), 20),
+         "Crowbar": ("Crowbar", "crowbar", "crowbar.glb", (0.06, 0.14, 0.74), 80),
+         "ElectricGun": ("ElectricGun", "electricgun", "electricgun.glb", (0.08, 0.2, 0.32), -25)}
 # Doors that open once and stay open (EnterDoor) instead of the ordinary door: a dead end no
 # enemy patrols, so its navigation door is left out (it would hold the enemies back for good).
 ONE_SHOT = {"BathroomConservatory"}
@@ -38,11 +40,6 @@ def table_top(room, table):
             c = args["center"]
             return (c[0], args["h"], c[2])
     raise KeyError("%s has no table %s" % (room, table))
-
-
-def pickup(h, name, tag, pos, size, material, body=False):
-    extra = [comp("PhysicsBody", mass=1, isKinematic=True)] if body else []
-    return h.box(name, pos, size, material, layer="Interactable", tag=tag, static=False, tile=(1, 1), extra=extra)
 
 
 def exit_door(h, door):
@@ -70,10 +67,21 @@ def room_objects(h, room):
                          static=False, tile=(1, 1)))
     for kind, (table_room, table) in L.TABLES.items():
         if kind in TOOLS and table_room == room:
-            name, tag, size, mat = TOOLS[kind]
-            x, y, z = table_top(room, table)
-            out.append(pickup(h, name, tag, (x, y + size[1] / 2 + 0.005, z), size, mat, body=True))
+            out.append(tool_on_table(h, kind, table_top(room, table)))
     return out
+
+
+def tool_on_table(h, kind, top):
+    """A tool lying on its table: its model, the box the player's look and the physics take."""
+    name, tag, path, size, yaw = TOOLS[kind]
+    x, y, z = top
+    kids = []
+    if kind == "ElectricGun":
+        # The coil sits at the muzzle on the table too; its glow is the battery window's.
+        kids.append(model("Coil", TOOL_MODELS + "electricgun-coil.glb", GUN_COIL, shadows=False))
+    return model(name, TOOL_MODELS + path, (x, y + 0.005, z), rotation=(0, yaw, 0), layer="Interactable", tag=tag,
+                 box=(size, (0, size[1] / 2, 0)), extra=[comp("PhysicsBody", mass=1, isKinematic=True)],
+                 children=kids)
 
 
 def trap_template(h, name, material):
@@ -127,16 +135,22 @@ def gun_components():
                  ShootText="UI/ShootText", Ammo="UI/EnergyGauge/Fill")]
 
 
+# The gun's grip in the hand (Hands/ElectricGunHand, local to the camera); its grip and its coil
+# on the model (tools/models/tools.py).
+GUN_GRIP = (0.19, -0.25, 0.4)
+GUN_GRIP_IN_MODEL = (0, 0.03, -0.075)
+GUN_COIL = (0, 0.075, 0.2)
+GUN_MUZZLE = tuple(a + c - g for a, c, g in zip(GUN_GRIP, GUN_COIL, GUN_GRIP_IN_MODEL))
+
+
 def gun_children(h):
-    """The barrel that spins, the charge glow and the beam (a trigger the enemies' volumes sense)."""
-    barrel = obj("Barrel", position=(0.25, -0.2, 0.72), components=[
+    """The coil that spins, the charge glow and the beam (a trigger the enemies' volumes sense)."""
+    mx, my, mz = GUN_MUZZLE
+    barrel = obj("Barrel", position=GUN_MUZZLE, components=[
         comp("AnimationPlayer", clips=["anim/items/GunSpin.json"], playAutomatically=False)], children=[
-        h.shape("Coil", "cylinder", (0, 0, 0), [0.07, 0.09, 0.07], "brass", rotation=(90, 0, 0), shadows=False,
-                static=False)])
-    glow = h.box("Electric", (0.25, -0.2, 0.8), (0.05, 0.05, 0.05), "beam", collider=False, static=False,
-                 shadows=False)
-    glow["active"] = False
-    beam = h.box("ElectricShoot", (0.25, -0.2, 2.2), (0.05, 0.05, 2.8), "beam", layer="Interactable",
+        model("Coil", TOOL_MODELS + "electricgun-coil.glb", shadows=False)])
+    glow = model("Electric", TOOL_MODELS + "electricgun-spark.glb", (mx, my, mz + 0.1), shadows=False, active=False)
+    beam = h.box("ElectricShoot", (mx, my, mz + 1.5), (0.05, 0.05, 2.8), "beam", layer="Interactable",
                  tag="electricshoot", static=False, shadows=False, tile=(1, 1))
     beam["active"] = False
     beam["components"][2]["isTrigger"] = True

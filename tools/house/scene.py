@@ -4,6 +4,7 @@ the player rig, the game controller and the screens. The other areas' objects co
 from their own modules (items, enemies, presentation), called from `scene()` below."""
 from . import enemies, items, presentation, scenes_menu
 from .common import bind, comp, obj
+from .models import TOOLS as TOOL_MODELS, model
 from . import layout as L
 from . import points as P
 from .layout import AMBIENT, EYE_STAND, FOG, LAYERS, PLAYER_HEIGHT, PLAYER_RADIUS, PLAYER_START, ROOMS, SIGHT_LAYERS
@@ -47,13 +48,20 @@ def player(h):
 
 
 def hands(h):
-    """Where a carried tool shows: rides along with the camera, turning with a small lag."""
-    hand = lambda name, pos, scale, mat: h.shape(name, "cube", pos, scale, mat, shadows=False,  # noqa: E731
-                                                    static=False)
-    kids = [obj("CrowbarHand", active=False, children=[hand("Model", (0.28, -0.3, 0.5), [0.04, 0.04, 0.6], "metal")]),
-            obj("MasterKeyHand", active=False, children=[hand("Model", (0.25, -0.25, 0.45), [0.03, 0.1, 0.02], "metal")]),
+    """Where a carried tool shows: rides along with the camera, turning with a small lag. Each
+    tool is its model with the player's hand closed round its grip."""
+    def held(path, grip_at, rot, grip, hand_rot=(0, 0, 0)):
+        """The tool turned by `rot` about its grip (`grip` in the model), the grip at `grip_at`."""
+        return obj("Model", position=grip_at, rotation=rot, children=[
+            model("Tool", TOOL_MODELS + path, tuple(-c for c in grip), shadows=False),
+            model("Hand", TOOL_MODELS + "hand.glb", rotation=hand_rot, shadows=False)])
+    kids = [obj("CrowbarHand", active=False, children=[
+                held("crowbar.glb", (0.24, -0.27, 0.45), (-35, -8, 0), (0, 0.011, -0.12))]),
+            obj("MasterKeyHand", active=False, children=[
+                held("masterkey.glb", (0.2, -0.22, 0.4), (-20, -12, -15), (0, 0.006, -0.06), (0, 0, -60))]),
             obj("ElectricGunHand", active=False, components=items.gun_components(),
-                children=[hand("Model", (0.25, -0.27, 0.5), [0.1, 0.12, 0.35], "figure")] + items.gun_children(h))]
+                children=[held("electricgun.glb", items.GUN_GRIP, None, items.GUN_GRIP_IN_MODEL, (-72, 0, 0))]
+                + items.gun_children(h))]
     return obj("Hands", position=(PLAYER_START[0], EYE_STAND, PLAYER_START[2]), components=[
         comp("FollowTransform", goFollow="Player/Head/CameraPivot/Camera", Player="Player", speed=14)], children=kids)
 
@@ -88,7 +96,7 @@ def controller(h):
     mobile = ["UI/LookPad", "UI/JoystickArea", "UI/CrouchControls", "UI/InteractButton", "UI/PauseButton"] + items.TOUCH
     return obj("GameController", components=[
         comp("GameController", postProcess="Environment", ExtraItem="House/Kitchen/ExtraItem",
-             Sensivity="UI/SensMenu/Sensivity", SensMenu="UI/SensMenu", Map="House/Living/Map",
+             Sensivity="UI/SensMenu/Sensivity", SensMenu="UI/SensMenu", PauseFocus="UI/SensMenu/ResumeButton", Map="House/Living/Map",
              Vorna="Enemies/VornaParent", Baby="Enemies/Baby", Mom="Enemies/Mom", EnemyThaelis="Enemies/Thaelis",
              GameOver="Overlay/GameOver", UI="UI", PlayerRagdoll="PlayerRagdoll", Player="Player",
              Thaelis="Player/Head/CameraPivot/Camera", BloodScene="Overlay/BloodScene",

@@ -124,7 +124,7 @@ OPTION_SLIDERS = [
     ("FieldOfView", "Field of view", "fovSlider", "OnFovChanged", 50, 100, 68, (0, False, "°")),
     ("Sensitivity", "Look speed", "sensitivitySlider", "OnSensitivityChanged", 0.5, 10, 3.5, (1, False, "")),
 ]
-KEY_ACTIONS = ["Forward", "Back", "Left", "Right", "Interact", "Crouch", "Map", "Drop", "Throw", "Free", "Spin"]
+KEY_ACTIONS = ["Forward", "Back", "Left", "Right", "Interact", "Crouch", "Map", "Drop", "Throw", "Free", "Spin", "Screenshot"]
 
 
 def main_page(h):

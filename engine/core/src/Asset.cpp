@@ -1,11 +1,10 @@
 #include <ash/core/Asset.h>
 
+#include <ash/files/Files.h>
 #include <ash/log/Log.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace ash {
@@ -52,20 +51,16 @@ std::optional<std::string> Assets::fullPath(std::string_view path) const {
     return (fs::path(root_) / fs::path(std::string(path))).string();
 }
 
-std::optional<std::string> Assets::readFile(std::string_view path, std::string* error) const {
+std::optional<std::string> Assets::readFile(std::string_view path, std::string* error, std::size_t limit) const {
     auto full = fullPath(path);
     if (!full) {
         if (error) *error = "refused asset path \"" + std::string(path) + "\" (must be relative, without \"..\")";
         return std::nullopt;
     }
-    std::ifstream in(*full, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read " + *full;
-        return std::nullopt;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string why;
+    auto bytes = files::readLimited(*full, why, {.limit = limit});
+    if (!bytes && error) *error = why;
+    return bytes;
 }
 
 std::shared_ptr<Asset> Assets::load(const std::string& kind, const std::string& path, std::string& error) {

@@ -1,4 +1,6 @@
 #include <ash/input/InputScript.h>
+
+#include <ash/files/Files.h>
 #include <ash/log/Log.h>
 
 #include <algorithm>
@@ -178,6 +180,10 @@ void parseEvent(const LineParser& p, double t, std::vector<TimedInput>& out) {
             throw LineError{"expected press, drag or release, not " + quoted(kind)};
         e.pointer.pointerId = p.whole(3, "pointer id");
         e.pointer.position = {p.real(4, "x"), p.real(5, "y")};
+    } else if (verb == "focus") {
+        p.expectCount(3, "focus lost");
+        if (p.at(2) != "lost") throw LineError{"expected lost, not " + quoted(p.at(2))};
+        e.type = T::FocusLost;
     } else {
         throw LineError{"unknown event " + quoted(verb)};
     }
@@ -271,6 +277,7 @@ std::string InputScript::format() const {
                 append(out, "pointer ", pointerTypeName(e.pointer.type), " ", std::to_string(e.pointer.pointerId), " ",
                        num(e.pointer.position.x), " ", num(e.pointer.position.y));
                 break;
+            case T::FocusLost: out += "focus lost"; break;
         }
         out += "\n";
     }
@@ -304,47 +311,7 @@ void InputRecorder::detach() {
 }
 
 bool InputRecorder::save(const std::string& file, std::string& error) const {
-    // Only ever replace a regular file: a FIFO, device, folder or link at the path stays as it is.
-    struct stat st {};
-    if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        error = "cannot write " + file + ": not a regular file";
-        return false;
-    }
-    // A temporary of its own beside the file, so two runs recording to one path cannot collide.
-    std::string tmp = file + ".XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) {
-        error = "cannot create a temporary file beside " + file + ": " + std::strerror(errno);
-        return false;
-    }
-    const std::string text = script_.format();
-    bool ok = ::fchmod(fd, 0644) == 0;
-    int err = ok ? 0 : errno;
-    for (std::size_t done = 0; ok && done < text.size();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            err = errno;
-            ok = false;
-            break;
-        }
-        done += std::size_t(n);
-    }
-    if (::close(fd) != 0 && ok) {
-        err = errno;
-        ok = false;
-    }
-    if (ok && std::rename(tmp.c_str(), file.c_str()) != 0) {
-        err = errno;
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        error = "cannot write " + file + ": " + std::strerror(err ? err : EIO);
-        return false;
-    }
-    error.clear();
-    return true;
+    return files::writeReplacing(file, script_.format(), error);
 }
 
 }  // namespace ash

@@ -29,6 +29,12 @@ constexpr unsigned short kFlagWalk = 1, kFlagDoor = 2, kFlagLocked = 4;
 constexpr unsigned short kFlagAvoidFirst = 8;
 constexpr int kMaxAvoidTags = 8;
 
+// A Detour tile's own checksum, and whether its counts, ranges and values are safe to hand to
+// Detour (false with the first fault in `why`). NavFile.cpp.
+std::uint64_t tileChecksum(const unsigned char* data, std::size_t size);
+bool checkTile(const unsigned char* data, std::size_t size, std::string& why);
+constexpr std::size_t kMaxNavFileBytes = 16u << 20;
+
 struct DoorState {
     NavDoor* door = nullptr;
     std::vector<dtPolyRef> polys;
@@ -64,8 +70,13 @@ public:
     bool finish();                                          // Detour mesh, query and crowd from blob_
     // A baked mesh as bytes, and back; the key ties it to the geometry it was baked from.
     static std::uint64_t key(const Geometry& g, const BuildSettings& s);
-    std::string save() const;
-    bool load(std::string_view bytes, std::uint64_t expectedKey);
+    std::string save() const;  // NavFile.cpp
+    // A file's bytes: the header (version, key, the tile's checksum), then the tile.
+    static std::string fileBytes(std::uint64_t key, const unsigned char* tile, std::size_t size);
+    static constexpr std::size_t kFileHeaderBytes = 24;
+    enum class LoadResult { Loaded, Stale, Damaged };
+    // Stale: baked from other geometry. Damaged: `why` says which check failed.
+    LoadResult load(std::string_view bytes, std::uint64_t expectedKey, std::string* why = nullptr);
     void gather(Geometry& g, BuildSettings& s, std::string* file = nullptr) const;  // from the scene
     bool bakeScene();
     bool ensureBaked();

@@ -173,35 +173,6 @@ std::uint64_t MeshImpl::key(const Geometry& g, const BuildSettings& s) {
     return h;
 }
 
-namespace {
-constexpr char kMagic[8] = {'A', 'S', 'H', 'N', 'A', 'V', '0', '1'};
-}
-
-std::string MeshImpl::save() const {
-    if (blob_.empty()) return {};
-    std::string out(kMagic, 8);
-    out.append(reinterpret_cast<const char*>(&key_), sizeof key_);
-    out.append(reinterpret_cast<const char*>(blob_.data()), blob_.size());
-    return out;
-}
-
-bool MeshImpl::load(std::string_view bytes, std::uint64_t expectedKey) {
-    if (bytes.size() <= 16 || bytes.substr(0, 8) != std::string_view(kMagic, 8)) return false;
-    std::uint64_t k = 0;
-    std::memcpy(&k, bytes.data() + 8, sizeof k);
-    if (k != expectedKey) return false;
-    release();
-    tried_ = true;
-    blob_.assign(bytes.begin() + 16, bytes.end());
-    key_ = k;
-    if (!finish()) {
-        release();
-        blob_.clear();
-        return false;
-    }
-    return true;
-}
-
 bool MeshImpl::bakeScene() {
     const auto t0 = std::chrono::steady_clock::now();
     Geometry g;
@@ -211,24 +182,27 @@ bool MeshImpl::bakeScene() {
     const std::uint64_t k = key(g, s);
     if (!file.empty()) {
         // A mesh baked when the scene was authored: used while it matches the scene.
-        std::string err;
-        auto bytes = scene.runtime().assets().readFile(file, &err);
-        if (bytes && load(*bytes, k)) {
+        std::string err, why;
+        auto bytes = scene.runtime().assets().readFile(file, &err, kMaxNavFileBytes);
+        const LoadResult r = bytes ? load(*bytes, k, &why) : LoadResult::Damaged;
+        if (r == LoadResult::Loaded) {
             settings = s;
             bakeMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            char msg[160];
-            std::snprintf(msg, sizeof msg, "navigation mesh of '%s' loaded from %s: %d polygons in %.1f ms",
-                          scene.name().c_str(), file.c_str(), polyCount, bakeMs);
-            log::info(msg);
+            // No time in the message: reports of the same run must not differ by the machine.
+            log::info("navigation mesh of '" + scene.name() + "' loaded from " + file + ": " +
+                      std::to_string(polyCount) + " polygons");
             return true;
         }
-        log::info("navigation mesh file " + file + (bytes ? " does not match the scene" : " is missing") + "; baking instead");
+        if (!bytes)
+            log::info("navigation mesh file " + file + " cannot be read (" + err + "); baking instead");
+        else if (r == LoadResult::Stale)
+            log::info("navigation mesh file " + file + " does not match the scene; baking instead");
+        else
+            log::error("navigation mesh file " + file + " is damaged (" + why + "); baking instead");
     }
     if (!build(g, s)) return false;
     key_ = k;
-    char msg[128];
-    std::snprintf(msg, sizeof msg, "navigation mesh of '%s': %d polygons in %.1f ms", scene.name().c_str(), polyCount, bakeMs);
-    log::info(msg);
+    log::info("navigation mesh of '" + scene.name() + "': " + std::to_string(polyCount) + " polygons baked");
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include <ash/prefs/Prefs.h>
 
+#include <ash/files/Files.h>
+#include <ash/files/JsonNumber.h>
 #include <ash/log/Log.h>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -74,24 +77,6 @@ void removeStaleTemps(const std::string& file) {
     }
 }
 
-// Reads at most `limit` bytes; false with errno EFBIG when the file holds more.
-bool readAll(int fd, std::string& out, std::size_t limit) {
-    char buf[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) return true;
-        if (out.size() + std::size_t(n) > limit) {
-            errno = EFBIG;
-            return false;
-        }
-        out.append(buf, std::size_t(n));
-    }
-}
-
 bool writeAll(int fd, const std::string& text) {
     const char* p = text.data();
     std::size_t left = text.size();
@@ -114,10 +99,11 @@ void syncFolder(const fs::path& dir) {
     ::close(fd);
 }
 
-// Fills `out` from the file's text; false with the reason when the text is not one JSON object
-// of numbers that fit their type.
+// Fills `out` from the file's text. False with the reason when the text is not one JSON object;
+// otherwise every key whose value is a number that fits its type is kept, and the others are
+// named in `skipped`.
 template <class Values>
-bool readValues(const std::string& text, Values& out, std::string& why) {
+bool readValues(const std::string& text, Values& out, std::string& why, std::vector<std::string>& skipped) {
     json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded()) {
         why = text.empty() ? "empty file" : "not valid JSON";
@@ -128,35 +114,21 @@ bool readValues(const std::string& text, Values& out, std::string& why) {
         return false;
     }
     for (auto& [key, v] : doc.items()) {
-        if (v.is_number_unsigned()) {
-            auto u = v.template get<std::uint64_t>();
-            if (u > std::uint64_t(INT_MAX)) {
-                why = "\"" + key + "\" is out of range";
-                return false;
-            }
-            out[key] = int(u);
-        } else if (v.is_number_integer()) {
-            auto i = v.template get<std::int64_t>();
-            if (i < INT_MIN || i > INT_MAX) {
-                why = "\"" + key + "\" is out of range";
-                return false;
-            }
-            out[key] = int(i);
+        const auto whole = jsonnum::wholeNumber<int>(v);
+        if (whole) {
+            out[key] = *whole;
         } else if (v.is_number_float()) {
-            float f = float(v.template get<double>());
-            if (!std::isfinite(f)) {
-                why = "\"" + key + "\" is out of range";
-                return false;
-            }
-            out[key] = f;
+            const auto f = jsonnum::number<float>(v);
+            if (f)
+                out[key] = *f;
+            else
+                skipped.push_back("\"" + key + "\" is out of range");
         } else {
-            why = "\"" + key + "\" is not a number";
-            return false;
+            skipped.push_back("\"" + key + (v.is_number() ? "\" is out of range" : "\" is not a number"));
         }
     }
     return true;
 }
-
 }  // namespace
 
 std::string Prefs::defaultFolder() {
@@ -178,38 +150,30 @@ std::string Prefs::defaultFolder() {
 Prefs::Prefs(std::string file) : file_(std::move(file)) {
     removeStaleTemps(file_);
 
-    std::string text;
     // Non-blocking, so a FIFO at the path cannot hold start-up; only a regular file is read.
-    int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    std::string error;
+    auto text = files::readLimited(file_, error, {.limit = kMaxFileBytes});
+    if (!text) {
         if (errno == ENOENT) return;  // never saved yet
-        log::error("Preferences: cannot read " + file_ + " (" + errnoText(errno) + "); starting with empty preferences");
+        log::error("Preferences: " + error + "; starting with empty preferences");
         return;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        log::error("Preferences: cannot read " + file_ + " (not a regular file); starting with empty preferences");
-        return;
-    }
-    if (std::uintmax_t(st.st_size) > kMaxFileBytes) {
-        ::close(fd);
-        log::error("Preferences: cannot read " + file_ + " (" + std::to_string(st.st_size) + " bytes, more than " +
-                   std::to_string(kMaxFileBytes) + "); starting with empty preferences");
-        return;
-    }
-    if (!readAll(fd, text, kMaxFileBytes)) {
-        int err = errno;
-        ::close(fd);
-        log::error("Preferences: cannot read " + file_ + " (" + errnoText(err) + "); starting with empty preferences");
-        return;
-    }
-    ::close(fd);
 
     std::string why;
-    if (!readValues(text, values_, why)) {
+    std::vector<std::string> skipped;
+    if (!readValues(*text, values_, why, skipped)) {
         values_.clear();
-        log::error("Preferences: " + file_ + " is damaged (" + why + "); starting with empty preferences");
+        damaged_ = std::move(*text);
+        log::error("Preferences: " + file_ + " is damaged (" + why + "); starting with empty preferences; it is kept as " +
+                   damagedCopy() + " at the next save");
+        return;
+    }
+    if (!skipped.empty()) {
+        damaged_ = std::move(*text);
+        std::string list;
+        for (const auto& k : skipped) list += (list.empty() ? "" : ", ") + k;
+        log::error("Preferences: " + file_ + " is partly damaged (" + list + "); kept the other " +
+                   std::to_string(values_.size()) + " settings; the file is kept as " + damagedCopy() + " at the next save");
     }
 }
 
@@ -224,7 +188,8 @@ float Prefs::getFloat(std::string_view key, float fallback) const {
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     if (const float* v = std::get_if<float>(&it->second)) return *v;
-    return fallback;
+    // A whole number written by hand where a float is kept ("Bright": 2) means 2.0.
+    return float(std::get<int>(it->second));
 }
 
 bool Prefs::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -284,12 +249,28 @@ bool Prefs::save() {
         return false;
     };
 
+    // Only a regular file is replaced: a FIFO, device, folder or link at the path stays as it is.
+    if (struct stat st {}; ::lstat(file_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        log::error("Preferences: cannot write " + file_ + ": not a regular file");
+        return false;
+    }
+
     fs::path target(file_);
     fs::path dir = target.parent_path();
     if (!dir.empty()) {
         std::error_code ec;
         fs::create_directories(dir, ec);
         if (ec) return fail("cannot create the folder " + dir.string(), ec.value());
+    }
+
+    // A damaged file is kept beside the new one, so no setting it held is lost for good.
+    if (damaged_) {
+        std::string error;
+        if (!files::writeReplacing(damagedCopy(), *damaged_, error)) {
+            log::error("Preferences: not saved, the damaged " + file_ + " would be lost: " + error);
+            return false;
+        }
+        damaged_.reset();
     }
 
     std::string text = toJson();

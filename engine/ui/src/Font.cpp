@@ -1,3 +1,4 @@
+#include <ash/files/Files.h>
 #include <ash/log/Log.h>
 #include <ash/ui/Font.h>
 
@@ -5,8 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 namespace ash {
@@ -198,12 +197,8 @@ std::shared_ptr<Asset> Font::load(Assets& assets, const std::string& path, std::
     auto bytes = assets.readFile(path, &readError);
     if (!bytes && path == kDefaultPath) {
         // Desktop builds may run without the font copied into the assets.
-        std::ifstream in(kSystemPath, std::ios::binary);
-        if (in) {
-            std::ostringstream s;
-            s << in.rdbuf();
-            bytes = s.str();
-        }
+        std::string systemError;
+        bytes = files::readLimited(kSystemPath, systemError, {.limit = Assets::kMaxFileBytes});
     }
     if (!bytes) {
         error = readError.empty() ? "cannot read " + path : readError;

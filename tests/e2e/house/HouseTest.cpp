@@ -347,4 +347,12 @@ TEST(HouseFiles, TheGeneratedFilesAreCurrent) {
     EXPECT_EQ(std::system(cmd.c_str()), 0) << "run tools/gen_scenes.py and commit its output";
 }
 
+// The generator's own checks refuse the faults they guard against (a picture in a doorway, a
+// texture whose repeats meet in a seam), shown on the real house with one thing moved.
+TEST(HouseFiles, TheLayoutChecksRefuseAPictureInADoorwayAndATextureWithASeam) {
+    if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
+    std::string cmd = std::string("cd ") + ASHGROVE_SOURCE_DIR + " && python3 -m unittest -q tools.house.test_check";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << "see the unittest output above";
+}
+
 }  // namespace

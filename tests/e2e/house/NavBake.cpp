@@ -4,13 +4,13 @@
 #include "Modules.h"
 
 #include <ash/core/Core.h>
+#include <ash/files/Files.h>
 #include <ash/log/Log.h>
 #include <ash/nav/NavMesh.h>
 #include <ash/nav/NavMeshSettings.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -39,7 +39,11 @@ int main(int argc, char** argv) {
     }
     const auto path = std::filesystem::path(rt.assets().root()) / file;
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << nav.saveBaked();
+    std::string error;
+    if (!ash::files::writeReplacing(path.string(), nav.saveBaked(), error)) {
+        std::fprintf(stderr, "house_navbake: %s\n", error.c_str());
+        return 1;
+    }
     std::printf("house_navbake: %s: %d polygons, baked in %.1f ms\n", path.string().c_str(), nav.polygonCount(),
                 nav.lastBakeMilliseconds());
     return 0;

@@ -10,7 +10,9 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <vector>
 
 namespace ash {
 namespace {
@@ -47,7 +49,7 @@ TEST_F(PrefsTest, RoundTripKeepsValuesAndTypes) {
         SCOPED_TRACE(c.key);
         EXPECT_TRUE(back.hasKey(c.key));
         EXPECT_EQ(back.getInt(c.key, 12345), c.value);
-        EXPECT_EQ(back.getFloat(c.key, -8.5f), -8.5f) << "an int must not read as a float";
+        EXPECT_EQ(back.getFloat(c.key, -8.5f), float(c.value)) << "an int reads as the same float";
     }
     for (const auto& c : floats) {
         SCOPED_TRACE(c.key);
@@ -73,7 +75,7 @@ TEST_F(PrefsTest, TypeFollowsTheLastWrite) {
     EXPECT_EQ(p.getFloat("k", -1), 2.0f);
     p.setInt("k", 4);
     EXPECT_EQ(p.getInt("k", -1), 4);
-    EXPECT_EQ(p.getFloat("k", -1), -1);
+    EXPECT_EQ(p.getFloat("k", -1), 4.0f);
     EXPECT_EQ(p.size(), 1u);
 }
 
@@ -117,7 +119,8 @@ TEST_F(PrefsTest, InMemoryStoreSavesNothing) {
     EXPECT_EQ(p.getInt("a", 0), 1);
 }
 
-// A damaged file: an empty store, exactly one error naming the file, and the next save replaces it.
+// A damaged file: nothing of it that does not read, exactly one error naming the file, and the
+// next save replaces it, keeping the damaged text beside it.
 TEST_F(PrefsTest, DamagedFilesGiveAnEmptyStoreAndOneError) {
     const struct {
         const char* what;
@@ -143,7 +146,6 @@ TEST_F(PrefsTest, DamagedFilesGiveAnEmptyStoreAndOneError) {
         {"int too small", "{\"a\": -2147483649}"},
         {"float too big", "{\"a\": 1e300}"},
         {"invalid UTF-8 key", "{\"\xc3\x28\": 1}"},
-        {"good then bad", "{\"a\": 1, \"b\": \"x\"}"},
     };
     const std::string file = path("prefs.json");
     for (const auto& c : cases) {
@@ -163,7 +165,66 @@ TEST_F(PrefsTest, DamagedFilesGiveAnEmptyStoreAndOneError) {
         EXPECT_EQ(cap.count(log::Level::Error), 0);
         EXPECT_EQ(again.size(), 1u);
         EXPECT_EQ(again.getInt("fresh", 0), 1);
+        EXPECT_EQ(readText(p.damagedCopy()), c.text);
     }
+}
+
+// One value the store cannot keep costs that value only: every other setting is kept, the bad
+// ones are named, and the file as it was stays beside the new one.
+TEST_F(PrefsTest, PartlyDamagedFilesKeepEveryKeyThatReads) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::map<std::string, float> kept;  // ints compared as floats
+        std::vector<std::string> named;
+    } cases[] = {
+        {"a string among numbers", "{\"Diff\": 3, \"Mode\": \"x\", \"Sen\": 4.5}", {{"Diff", 3}, {"Sen", 4.5f}}, {"\"Mode\" is not a number"}},
+        {"a bool and a null", "{\"IE\": true, \"GE\": null, \"Quality\": 5}", {{"Quality", 5}}, {"\"IE\"", "\"GE\""}},
+        {"an int too big", "{\"a\": 2147483648, \"b\": -7}", {{"b", -7}}, {"\"a\" is out of range"}},
+        {"a float too big", "{\"a\": 1e300, \"b\": 0.25}", {{"b", 0.25f}}, {"\"a\" is out of range"}},
+        {"a list and an object", "{\"l\": [1], \"o\": {}, \"k\": 1}", {{"k", 1}}, {"\"l\"", "\"o\""}},
+    };
+    const std::string file = path("prefs.json");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(path("prefs.json.damaged"));
+        writeText(file, c.text);
+        log::Capture cap;
+        Prefs p(file);
+        ASSERT_EQ(cap.count(log::Level::Error), 1);
+        const std::string& said = cap.entries().back().text;
+        EXPECT_NE(said.find(file), std::string::npos) << said;
+        for (const auto& n : c.named) EXPECT_NE(said.find(n), std::string::npos) << said;
+        ASSERT_EQ(p.size(), c.kept.size());
+        for (const auto& [k, v] : c.kept) EXPECT_EQ(p.getFloat(k, -1000), v) << k;
+        // Nothing changed: the damaged file stays as it is.
+        EXPECT_FALSE(p.hasUnsavedChanges());
+        p.setInt("fresh", 1);
+        ASSERT_TRUE(p.save());
+        EXPECT_EQ(readText(p.damagedCopy()), c.text);
+        cap.clear();
+        Prefs again(file);
+        EXPECT_EQ(cap.count(log::Level::Error), 0);
+        EXPECT_EQ(again.size(), c.kept.size() + 1);
+        // A later save has nothing damaged left to keep: the copy stays as it was.
+        writeText(p.damagedCopy(), "older");
+        again.setInt("fresh", 2);
+        ASSERT_TRUE(again.save());
+        EXPECT_EQ(readText(p.damagedCopy()), "older");
+    }
+}
+
+// A whole number written where a float is kept means that number; a fraction is no whole number.
+TEST_F(PrefsTest, WholeNumbersReadAsFloatsButNotTheOtherWayRound) {
+    const std::string file = path("prefs.json");
+    writeText(file, "{\"Bright\": 2, \"Neg\": -3, \"Sen\": 3.5, \"Big\": 2147483647}");
+    Prefs p(file);
+    EXPECT_EQ(p.getFloat("Bright", 0), 2.0f);
+    EXPECT_EQ(p.getFloat("Neg", 0), -3.0f);
+    EXPECT_EQ(p.getFloat("Big", 0), 2147483647.0f);
+    EXPECT_EQ(p.getInt("Bright", 0), 2);
+    EXPECT_EQ(p.getInt("Sen", 7), 7);
+    EXPECT_EQ(p.getFloat("Missing", 1.5f), 1.5f);
 }
 
 // What is not a small regular file is refused at once with one error: a FIFO would block start-up,
@@ -179,9 +240,9 @@ TEST_F(PrefsTest, FifosFoldersAndOversizedFilesAreRefusedWithoutReading) {
         std::string file;
         std::string error;
     } cases[] = {
-        {fifo, "(not a regular file)"},
-        {folder, "(not a regular file)"},
-        {huge, "(" + std::to_string(Prefs::kMaxFileBytes + 8) + " bytes, more than " + std::to_string(Prefs::kMaxFileBytes) + ")"},
+        {fifo, "not a regular file"},
+        {folder, "not a regular file"},
+        {huge, "larger than the limit of " + std::to_string(Prefs::kMaxFileBytes) + " bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

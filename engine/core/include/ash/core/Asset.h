@@ -38,7 +38,10 @@ public:
     static bool isSafePath(std::string_view path);
     std::optional<std::string> fullPath(std::string_view path) const;
     // Reads a whole file through the one file-system layer (a phone build reads from its package).
-    std::optional<std::string> readFile(std::string_view path, std::string* error = nullptr) const;
+    // Only a regular file of at most `limit` bytes is read; anything else is refused by name.
+    static constexpr std::size_t kMaxFileBytes = 64u << 20;
+    std::optional<std::string> readFile(std::string_view path, std::string* error = nullptr,
+                                        std::size_t limit = kMaxFileBytes) const;
 
     void setLoader(std::string kind, Loader loader) { loaders_[std::move(kind)] = std::move(loader); }
     bool hasLoader(std::string_view kind) const { return loaders_.find(std::string(kind)) != loaders_.end(); }

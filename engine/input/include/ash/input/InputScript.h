@@ -17,6 +17,7 @@
 // and "# ..." after an event. Lines may come in any order; events are sorted by time, stably.
 #include <ash/input/Input.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ struct InputScript {
     std::optional<float> frameTime;  // from a "dt" line
     std::vector<float> frameTimes;   // from "frames" lines: the frame times of a recorded run
     std::vector<TimedInput> events;  // sorted by time, stable
+
+    // A game hour recorded at 240 fps stays well under this; a larger file is refused unread.
+    static constexpr std::size_t kMaxFileBytes = std::size_t(64) << 20;
 
     // Parses the text; on a bad line returns nullopt and sets `error` to "line N: ...".
     static std::optional<InputScript> parse(std::string_view text, std::string& error);

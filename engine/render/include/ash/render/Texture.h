@@ -33,6 +33,8 @@ struct Texture : Asset {
 // Decodes PNG (or any format stb_image reads) bytes into a texture; nullptr with `error` set.
 std::shared_ptr<Texture> decodeImage(std::string_view bytes, std::string& error);
 // Writes RGBA8 pixels (rows bottom-up) as a PNG file; false when it cannot.
-bool writePng(const std::string& file, int width, int height, const std::vector<std::uint8_t>& rgba);
+// Replaces `file` whole or not at all (a link, FIFO or folder at the path is refused); false with
+// `error` saying why.
+bool writePng(const std::string& file, int width, int height, const std::vector<std::uint8_t>& rgba, std::string* error = nullptr);
 
 }  // namespace ash::render
