@@ -4,9 +4,11 @@
 #include "Modules.h"
 
 #include "Scripts/HouseMap.h"
+#include "Scripts/OpenCloseDoors.h"
 
 #include <ash/core/Core.h>
 #include <ash/log/Log.h>
+#include <ash/ui/Image.h>
 #include <ash/ui/RectLayout.h>
 #include <ash/ui/Text.h>
 #include <gtest/gtest.h>
@@ -129,6 +131,35 @@ TEST_F(MapHouse, TheMarkerStandsInTheRoomThePlayerStandsIn) {
             ASSERT_TRUE(marker && box);
             EXPECT_TRUE(inside(screen(*marker).center(), screen(*box)))
                 << "standing in " << r.name << " at " << at.x << ", " << at.z << " the marker is elsewhere";
+        }
+    }
+}
+
+TEST_F(MapHouse, LockedDoorsShowRedUntilTheyAreUnlocked) {
+    // Every door that can be locked has its mark.
+    size_t doors = 0;
+    for (ash::Component* c : rt.scene().allComponents(ash::typeOf<OpenCloseDoors>()))
+        if (!c->object().isTemplate()) ++doors;
+    ASSERT_EQ(map->Doors.size(), doors);
+    ASSERT_EQ(map->DoorMarks.size(), doors);
+    frames(1);
+    int locked = 0;
+    OpenCloseDoors* first = nullptr;
+    for (size_t i = 0; i < doors; ++i) {
+        ASSERT_TRUE(map->Doors[i] && map->DoorMarks[i]) << i;
+        const ash::Color want = map->Doors[i]->isLocked ? map->lockedColor : map->doorColor;
+        EXPECT_EQ(map->DoorMarks[i]->color.r, want.r) << map->Doors[i]->object().path();
+        if (map->Doors[i]->isLocked) {
+            ++locked;
+            if (!first) first = map->Doors[i].get();
+        }
+    }
+    ASSERT_GT(locked, 0) << "the house starts with locked doors";
+    first->isLocked = false;  // a key spent on it
+    frames(1);
+    for (size_t i = 0; i < doors; ++i) {
+        if (map->Doors[i].get() == first) {
+            EXPECT_EQ(map->DoorMarks[i]->color.r, map->doorColor.r) << "an unlocked door still shows red";
         }
     }
 }
