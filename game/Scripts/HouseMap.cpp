@@ -56,6 +56,7 @@ MapFloor* HouseMap::currentFloor() const {
 
 const char* HouseMap::arrowFor(float headingDegrees) {
     static const char* const arrows[8] = {"\u2191", "\u2197", "\u2192", "\u2198", "\u2193", "\u2199", "\u2190", "\u2196"};
+    if (!std::isfinite(headingDegrees)) headingDegrees = 0;  // a broken transform still gets an arrow
     float h = std::fmod(headingDegrees, 360.0f);
     if (h < 0) h += 360.0f;
     const int i = static_cast<int>(std::floor((h + 22.5f) / 45.0f)) % 8;

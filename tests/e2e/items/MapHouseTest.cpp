@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -171,7 +172,8 @@ TEST(MapArrow, PointsTheWayThePlayerFaces) {
     };
     for (const Case c : {Case{0, "\u2191"}, Case{44, "\u2197"}, Case{90, "\u2192"}, Case{180, "\u2193"},
                          Case{-90, "\u2190"}, Case{-20, "\u2191"}, Case{-40, "\u2196"}, Case{350, "\u2191"},
-                         Case{225, "\u2199"}, Case{720 + 135, "\u2198"}})
+                         Case{225, "\u2199"}, Case{720 + 135, "\u2198"},
+                         Case{std::numeric_limits<float>::quiet_NaN(), "\u2191"}})
         EXPECT_STREQ(HouseMap::arrowFor(c.heading), c.arrow) << c.heading << " degrees";
 }
 
