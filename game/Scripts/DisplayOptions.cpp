@@ -4,6 +4,7 @@
 #include "Scripts/PrefKeys.h"
 #include "Scripts/UiScale.h"
 
+#include <ash/i18n/Translation.h>
 #include <ash/render/RenderScale.h>
 #include <ash/ui/Dropdown.h>
 #include <ash/ui/Slider.h>
@@ -33,7 +34,8 @@ void DisplayOptions::describe(ash::TypeBuilder<DisplayOptions>& t) {
 }
 
 const std::vector<std::string>& DisplayOptions::windowModes() {
-    static const std::vector<std::string> names = {"Windowed", "Full screen", "Borderless"};
+    using ash::i18n::mark;
+    static const std::vector<std::string> names = {mark("Windowed"), mark("Full screen"), mark("Borderless")};
     return names;
 }
 const std::vector<int>& DisplayOptions::frameRates() {
@@ -44,15 +46,19 @@ const std::vector<int>& DisplayOptions::renderScales() {
     static const std::vector<int> v = {0, 50, 60, 70, 80, 90, 100};
     return v;
 }
-std::vector<std::string> DisplayOptions::frameRateNames() { return {"60 a second", "30 a second", "Uncapped"}; }
+std::vector<std::string> DisplayOptions::frameRateNames() {
+    using ash::i18n::mark;
+    return {mark("60 a second"), mark("30 a second"), mark("Uncapped")};
+}
 std::vector<std::string> DisplayOptions::renderScaleNames() {
-    std::vector<std::string> out = {"Automatic"};
+    std::vector<std::string> out = {ash::i18n::mark("Automatic")};
     for (int s : renderScales())
         if (s) out.push_back(std::to_string(s) + " %");
     return out;
 }
 const std::vector<std::string>& DisplayOptions::subtitleSizes() {
-    static const std::vector<std::string> names = {"Small", "Medium", "Large"};
+    using ash::i18n::mark;
+    static const std::vector<std::string> names = {mark("Small"), mark("Medium"), mark("Large")};
     return names;
 }
 

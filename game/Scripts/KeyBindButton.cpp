@@ -7,6 +7,7 @@
 #include <ash/time/Time.h>
 #include <ash/ui/Text.h>
 
+#include <ash/i18n/Translation.h>
 #include <fmt/format.h>
 
 namespace ashgrove {
@@ -30,9 +31,11 @@ void KeyBindButton::refresh() {
         return;
     }
     // The name the player's keyboard prints on the key (its layout's), not the game's own.
+    const std::string name = ash::i18n::tr(a->label);
     const std::string key = input().keyLabel(KeyBindings::boundKey(prefs(), *a));
-    label->text = listening_ ? fmt::format("{}:  press a key (Escape: keep {})", a->label, key)
-                             : fmt::format("{}:  {}", a->label, key);
+    label->text = listening_ ? ash::i18n::trf("{}:  press a key (Escape: keep {})", name, key)
+                             : fmt::format("{}:  {}", name, key);
+    label->translate = false;
 }
 
 bool KeyBindButton::holdsEscape() const {

@@ -3,10 +3,12 @@
 #include "Scripts/KeyBindButton.h"
 #include "Scripts/KeyBindings.h"
 #include "Scripts/OptionsPanel.h"
+#include "Scripts/Languages.h"
 #include "Scripts/PlayerOptions.h"
 #include "Scripts/PrefKeys.h"
 
 #include <ash/audio/AudioSource.h>
+#include <ash/i18n/Translation.h>
 #include <ash/render/Environment.h>
 #include <ash/render/PostEffects.h>
 #include <ash/render/Quality.h>
@@ -38,6 +40,7 @@ void MenuController::describe(ash::TypeBuilder<MenuController>& t) {
         .field("diffText", &MenuController::diffText)
         .field("diffSlider", &MenuController::diffSlider)
         .field("QualityDropdown", &MenuController::QualityDropdown)
+        .field("languageDropdown", &MenuController::languageDropdown)
         .field("keyButtons", &MenuController::keyButtons)
         .field("diffInfo", &MenuController::diffInfo)
         .field("options", &MenuController::options)
@@ -61,6 +64,7 @@ void MenuController::describe(ash::TypeBuilder<MenuController>& t) {
         .method("OnDiffChanged", &MenuController::OnDiffChanged)
         .method("Contunie", &MenuController::Contunie)
         .method("QuitButton", &MenuController::QuitButton)
+        .method("OnLanguageChanged", &MenuController::OnLanguageChanged)
         .method("ResetBindings", &MenuController::ResetBindings)
         .method("BindingsChanged", &MenuController::BindingsChanged)
         .method("ShowMain", &MenuController::ShowMain)
@@ -108,6 +112,14 @@ void loadToggle(const ash::Ref<ash::Toggle>& t, bool on) {
 }
 }  // namespace
 
+namespace {
+// The engine names its quality levels in English; listed here for the catalogue (the catalogues'
+// test holds every name of Quality::names() to a translation).
+[[maybe_unused]] constexpr const char* kQualityNames[] = {
+    ash::i18n::mark("Very Low"), ash::i18n::mark("Low"),       ash::i18n::mark("Medium"),
+    ash::i18n::mark("High"),     ash::i18n::mark("Very High"), ash::i18n::mark("Ultra")};
+}  // namespace
+
 void MenuController::loadWidgets() {
     const ash::Prefs& p = prefs();
     setNightmareFog();
@@ -147,11 +159,34 @@ void MenuController::loadWidgets() {
 
 void MenuController::loadOptions() {
     if (auto* o = options.get()) o->load();
-    for (auto& b : keyButtons)
-        if (b) b->refresh();
-    if (auto* t = howToText.get()) t->text = howToPlay();
     // A damaged store reads as defaults: put the program in line with what the menu shows.
     PlayerOptions::apply(runtime());
+    composeTexts();
+}
+
+void MenuController::composeTexts() {
+    for (auto& b : keyButtons)
+        if (b) b->refresh();
+    if (auto* t = howToText.get()) {
+        t->text = howToPlay();
+        t->translate = false;  // put together from translated parts
+    }
+    if (auto* d = languageDropdown.get()) {
+        d->options = Languages::menuRows(runtime());
+        d->setValueWithoutNotify(Languages::rowOf(PrefKeys::Language.read(prefs())));
+    }
+}
+
+void MenuController::OnLanguageChanged() {
+    if (loading_) return;
+    if (!languageDropdown) {
+        reportMissing("languageDropdown", "is not set; the language is not stored");
+        return;
+    }
+    PrefKeys::Language.write(prefs(), Languages::idOfRow(languageDropdown->value()));
+    save();
+    PlayerOptions::apply(runtime());
+    composeTexts();
 }
 
 // ---- the game's settings ---------------------------------------------------------------------
@@ -250,17 +285,19 @@ void MenuController::OnDiffChanged() {
 
 std::string MenuController::difficultyInfo(int value) {
     // What the enemies' difficulty tables change (speed, sight, blows, knock-out time).
-    static constexpr const char* kInfo[] = {
-        "Slow enemies, light blows, long knock-outs",
-        "Enemies at their usual speed and strength",
-        "Faster enemies, farther sight, harder blows",
-        "Fastest enemies, hardest blows, darker fog",
+    using ash::i18n::mark;
+    static const char* const kInfo[] = {
+        mark("Slow enemies, light blows, long knock-outs"),
+        mark("Enemies at their usual speed and strength"),
+        mark("Faster enemies, farther sight, harder blows"),
+        mark("Fastest enemies, hardest blows, darker fog"),
     };
     return value >= kMinDiff && value <= kMaxDiff ? kInfo[value - 1] : std::string();
 }
 
 void MenuController::showDifficulty(int value) {
-    static constexpr const char* kNames[] = {"Easy", "Normal", "Hard", "Extreme"};
+    static constexpr const char* kNames[] = {ash::i18n::mark("Easy"), ash::i18n::mark("Normal"), ash::i18n::mark("Hard"),
+                                             ash::i18n::mark("Extreme")};
     if (value >= kMinDiff && value <= kMaxDiff) {
         if (auto* t = diffInfo.get()) t->text = difficultyInfo(value);
         if (auto* t = diffText.get())
@@ -325,7 +362,7 @@ void MenuController::ResetBindings() {
 void MenuController::BindingsChanged() {
     for (auto& b : keyButtons)
         if (b) b->refresh();
-    if (auto* t = howToText.get()) t->text = howToPlay();
+    composeTexts();
     optionsChanged();
 }
 
@@ -358,7 +395,7 @@ void MenuController::CalibrationDone() {
 }
 
 void MenuController::ShowHowTo() {
-    if (auto* t = howToText.get()) t->text = howToPlay();
+    composeTexts();
     showPage(howToPage.get());
 }
 
@@ -369,30 +406,33 @@ void MenuController::focusFirst(ash::SceneObject* page) {
 }
 
 std::string MenuController::howToPlay() const {
-    return "Find the door keys and the eight books hidden around the house, then escape through the "
-           "front door. Keep out of sight: Mom and Baby chase what they see, Vorna lays traps, and "
-           "looking at Thaelis drains your life.\n\n" +
-           controlsHelp(runtime());
+    using ash::i18n::tr;
+    return tr("Find the door keys and the eight books hidden around the house, then escape through the "
+              "front door. Keep out of sight: Mom and Baby chase what they see, Vorna lays traps, and "
+              "looking at Thaelis drains your life.") +
+           "\n\n" + controlsHelp(runtime());
 }
 
 std::string MenuController::controlsHelp(ash::Runtime& rt) {
+    using ash::i18n::tr;
+    using ash::i18n::trf;
     if (rt.platform().touch)
-        return "Left stick: walk\nDrag on the right: look\nHand button: interact\nCrouch button: crouch\n"
-               "Map button: map\nFire button: electric gun\nHold the trap button: work free\nPause button: pause";
+        return tr("Left stick: walk\nDrag on the right: look\nHand button: interact\nCrouch button: crouch\n"
+                  "Map button: map\nFire button: electric gun\nHold the trap button: work free\nPause button: pause");
     const ash::Prefs& p = rt.prefs();
     auto key = [&](std::string_view action) {
         const KeyAction* a = KeyBindings::find(action);
         return rt.input().keyLabel(KeyBindings::boundKey(p, *a));
     };
     std::string s;
-    s += fmt::format("{} {} {} {} (or arrows), left stick: walk\nMouse, right stick: look\n", key("Forward"), key("Left"),
-                     key("Back"), key("Right"));
-    s += fmt::format("{}, pad A: interact (hold at a power point to recharge the gun)\n", key("Interact"));
-    s += fmt::format("{}, pad B: crouch    {}, pad Y: map\n", key("Crouch"), key("Map"));
-    s += fmt::format("{}: drop the tool    {} + {}: throw it\n", key("Drop"), key("Throw"), key("Drop"));
-    s += fmt::format("{} (hold), pad X: work free of a trap\n", key("Free"));
-    s += fmt::format("{}: spin the gun    left mouse button, right trigger: fire\n", key("Spin"));
-    s += "Escape, pad Start: pause";
+    s += trf("{} {} {} {} (or arrows), left stick: walk", key("Forward"), key("Left"), key("Back"), key("Right")) + "\n";
+    s += tr("Mouse, right stick: look") + "\n";
+    s += trf("{}, pad A: interact (hold at a power point to recharge the gun)", key("Interact")) + "\n";
+    s += trf("{}, pad B: crouch    {}, pad Y: map", key("Crouch"), key("Map")) + "\n";
+    s += trf("{0}: drop the tool    {1} + {0}: throw it", key("Drop"), key("Throw")) + "\n";
+    s += trf("{} (hold), pad X: work free of a trap", key("Free")) + "\n";
+    s += trf("{}: spin the gun    left mouse button, right trigger: fire", key("Spin")) + "\n";
+    s += tr("Escape, pad Start: pause");
     return s;
 }
 

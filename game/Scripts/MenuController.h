@@ -55,6 +55,7 @@ public:
     ash::Ref<ash::Text> diffInfo;
     // Editor-set: the player's options (the same panel as on the pause screen).
     ash::Ref<OptionsPanel> options;
+    ash::Ref<ash::Dropdown> languageDropdown;  // "System language (...)", then each language
     std::vector<ash::Ref<KeyBindButton>> keyButtons;
     ash::Ref<ash::Widget> firstFocus;  // focused when the menu opens, so Return starts at once
     // Pages: only one shows at a time.
@@ -81,6 +82,7 @@ public:
     void Contunie();
     void QuitButton();
 
+    void OnLanguageChanged();
     void ResetBindings();
     // A key button stored a binding (another action may have swapped keys with it).
     void BindingsChanged();
@@ -114,6 +116,8 @@ private:
     void focusFirst(ash::SceneObject* page);
     void save();
     void optionsChanged();
+    // The texts code puts together: the key buttons, How to play, the language rows.
+    void composeTexts();
 
     bool loading_ = false;
 };

@@ -29,7 +29,10 @@ void PauseMenu::focusFirst(ash::SceneObject* group) {
 }
 
 void PauseMenu::ShowControls() {
-    if (auto* t = controlsText.get()) t->text = MenuController::controlsHelp(runtime());
+    if (auto* t = controlsText.get()) {
+        t->text = MenuController::controlsHelp(runtime());
+        t->translate = false;  // put together from translated parts
+    }
     if (options) options->setActive(false);
     if (controls) controls->setActive(true);
     focusFirst(controls.get());

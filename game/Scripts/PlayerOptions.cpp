@@ -1,6 +1,7 @@
 #include "Scripts/PlayerOptions.h"
 
 #include "Scripts/KeyBindings.h"
+#include "Scripts/Languages.h"
 #include "Scripts/PrefKeys.h"
 
 #include <ash/audio/Mixer.h>
@@ -22,6 +23,7 @@ void apply(ash::Runtime& rt) {
     // Working free of a trap (F) and recharging at a power point (E) are the held actions.
     rt.input().setToggledKeys(PrefKeys::ToggleHold.on(p) ? std::set<ash::Key>{ash::Key::F, ash::Key::E}
                                                           : std::set<ash::Key>{});
+    Languages::apply(rt);
 }
 
 bool fieldOfView(const ash::Prefs& p, float& degrees) {

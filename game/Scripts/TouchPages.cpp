@@ -1,5 +1,6 @@
 #include "Scripts/TouchPages.h"
 
+#include <ash/i18n/Translation.h>
 #include <ash/ui/Text.h>
 
 #include <fmt/format.h>
@@ -44,7 +45,8 @@ void TouchPages::show() {
         if (auto* p = pages[i].get()) p->setActive(!one || int(i) == current_);
     if (!one || !title) return;
     const std::string name = std::size_t(current_) < names.size() ? names[std::size_t(current_)] : std::string();
-    title->text = fmt::format("{}  {}/{}", name, current_ + 1, pages.size());
+    title->text = fmt::format("{}  {}/{}", ash::i18n::tr(name), current_ + 1, pages.size());
+    title->translate = false;  // put together from a translated name
 }
 
 }  // namespace ashgrove
