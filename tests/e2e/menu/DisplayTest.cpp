@@ -18,7 +18,8 @@ using ash::platform::WindowMode;
 
 namespace {
 
-class Display : public ::testing::Test {
+// Named a screenshot test: it opens a GL context on the software driver (see scripts/sanitize.sh).
+class WindowModeScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
         ash::log::setEcho(false);
@@ -34,7 +35,7 @@ protected:
     ash::platform::Window* window = nullptr;
 };
 
-TEST_F(Display, TheStoredModeAndVsyncReachTheWindowAndFollowTheStore) {
+TEST_F(WindowModeScreenshot, TheStoredModeAndVsyncReachTheWindowAndFollowTheStore) {
     struct Step {
         int mode, vsync;
         WindowMode expected;
@@ -53,7 +54,7 @@ TEST_F(Display, TheStoredModeAndVsyncReachTheWindowAndFollowTheStore) {
     EXPECT_EQ(PrefKeys::WindowMode.read(rt.prefs()), 7) << "following the store does not rewrite it";
 }
 
-TEST_F(Display, AModeChosenWithAltReturnIsStored) {
+TEST_F(WindowModeScreenshot, AModeChosenWithAltReturnIsStored) {
     DisplayPrefs d{rt, *window};
     d.follow();
     ASSERT_EQ(window->mode(), WindowMode::Windowed);
