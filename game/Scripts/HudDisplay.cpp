@@ -14,6 +14,7 @@ void HudDisplay::describe(ash::TypeBuilder<HudDisplay>& t) {
     t.field("KeyTotal", &HudDisplay::KeyTotal)
         .field("BookTotal", &HudDisplay::BookTotal)
         .field("EnergyGauge", &HudDisplay::EnergyGauge)
+        .field("GunControls", &HudDisplay::GunControls)
         .field("Pause", &HudDisplay::Pause)
         .field("Messages", &HudDisplay::Messages)
         .field("messageTop", &HudDisplay::messageTop)
@@ -92,13 +93,15 @@ void HudDisplay::onAfterFrame() {
     if (auto* t = BookTotal.get()) t->text = "/ " + std::to_string(TakeController::kBooksToEscape);
     else reportMissing("BookTotal", "is not set; the books' total is not shown");
 
+    const Inventory* inv = Inventory::Instance.get();
+    const bool gun = inv && inv->HaveElectricGun;
     if (auto* g = EnergyGauge.get()) {
-        const Inventory* inv = Inventory::Instance.get();
-        const bool gun = inv && inv->HaveElectricGun;
         if (g->activeSelf() != gun) g->setActive(gun);
     } else {
         reportMissing("EnergyGauge", "is not set; the gauge is left as the scene has it");
     }
+    for (const auto& c : GunControls)
+        if (ash::SceneObject* o = c.get(); o && o->activeSelf() != gun) o->setActive(gun);
 
     if (auto* t = BookF.get(); t && t->object().activeInHierarchy()) t->text = refusal(TakeController::BookCount);
 

@@ -21,6 +21,7 @@ public:
     ash::Ref<ash::Text> KeyTotal;    // "/ 3": the keys the house holds
     ash::Ref<ash::Text> BookTotal;   // "/ 8": the books the exit wants
     ash::Ref<ash::SceneObject> EnergyGauge;
+    std::vector<ash::Ref<ash::SceneObject>> GunControls;  // shown with the gauge (the touch fire button)
     ash::Ref<ash::SceneObject> Pause;  // the pause screen: messages hide while it shows
 
     std::vector<ash::Ref<ash::SceneObject>> Messages;

@@ -172,7 +172,7 @@ def ui(h):
     start_hint["components"].append(comp("DestroySelf", DestroyTimer=6))
     messages = ["UI/StartHint"] + items.MESSAGES + ["UI/KnockedOut/%d" % i for i in range(1, 5)]
     hud = comp("HudDisplay", KeyTotal="UI/Counters/KeyTotal", BookTotal="UI/Counters/BookTotal",
-               EnergyGauge="UI/EnergyGauge", Pause="UI/SensMenu", Messages=messages,
+               EnergyGauge="UI/EnergyGauge", GunControls=["UI/ItemButtons/FireButton"], Pause="UI/SensMenu", Messages=messages,
                messageTop=items.MESSAGE_TOP, messageStep=items.MESSAGE_STEP, BookF="UI/BookF")
     return obj("UI", components=[comp("Canvas", mode="Screen", referenceResolution=[1280, 720], sortOrder=0), hud],
                children=[look_pad, crosshair] + items.ui_widgets(h) + enemies.ui_widgets(h) +

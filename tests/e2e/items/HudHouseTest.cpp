@@ -64,9 +64,11 @@ TEST_F(HudHouse, TotalsAreTheHousesAndTheGaugeWaitsForTheGun) {
     EXPECT_TRUE(at("UI/Counters/KeySlot").activeInHierarchy()) << "the icons' outlines show from the start";
     EXPECT_TRUE(at("UI/Counters/BookSlot").activeInHierarchy());
     EXPECT_FALSE(at("UI/EnergyGauge").activeInHierarchy()) << "no gun, no gauge";
+    EXPECT_FALSE(at("UI/ItemButtons/FireButton").activeSelf()) << "no gun, no fire button";
     Inventory::Instance->HaveElectricGun = true;
     frames(1);
     EXPECT_TRUE(at("UI/EnergyGauge").activeInHierarchy());
+    EXPECT_TRUE(at("UI/ItemButtons/FireButton").activeSelf());
 }
 
 TEST_F(HudHouse, EveryMessageAtOnceOverlapsNoOtherWidget) {
