@@ -37,11 +37,12 @@ void HudDisplay::onStart() {
 
 std::string HudDisplay::refusal(int books) const {
     const int missing = TakeController::kBooksToEscape - books;
-    if (missing <= 0) return tooMany;
-    if (missing == 1) return missingOne;
+    using ash::i18n::tr;
+    if (missing <= 0) return tr(tooMany);
+    if (missing == 1) return tr(missingOne);
     const auto index = static_cast<size_t>(missing - 2);
-    const std::string count = index < countWords.size() ? countWords[index] : std::to_string(missing);
-    std::string out = missingMany;
+    const std::string count = index < countWords.size() ? tr(countWords[index]) : std::to_string(missing);
+    std::string out = tr(missingMany);
     if (auto at = out.find("{count}"); at != std::string::npos) out.replace(at, 7, count);
     return out;
 }
@@ -103,7 +104,10 @@ void HudDisplay::onAfterFrame() {
     for (const auto& c : GunControls)
         if (ash::SceneObject* o = c.get(); o && o->activeSelf() != gun) o->setActive(gun);
 
-    if (auto* t = BookF.get(); t && t->object().activeInHierarchy()) t->text = refusal(TakeController::BookCount);
+    if (auto* t = BookF.get(); t && t->object().activeInHierarchy()) {
+        t->text = refusal(TakeController::BookCount);
+        t->translate = false;  // put together from translated parts
+    }
 
     const ash::SceneObject* pause = Pause.get();
     stackMessages(pause && pause->activeInHierarchy());

@@ -160,7 +160,8 @@ def gun_children(h):
 # The messages' column: the first slot near the top, the others below it every MESSAGE_STEP,
 # ten slots clear of the crosshair and the touch ring; narrow enough to pass the counters and the
 # touch map button.
-MESSAGE_TOP, MESSAGE_STEP, MESSAGE_SIZE, MESSAGE_FONT = 344, 32, (820, 30), 24
+# 23 px: the longest refusal ("... Seven books are still missing ...") fits one line of 820.
+MESSAGE_TOP, MESSAGE_STEP, MESSAGE_SIZE, MESSAGE_FONT = 344, 32, (820, 30), 23
 MESSAGES = ["UI/OneKeyUsedText", "UI/BookF", "UI/FindExit", "UI/NeedMasterKey", "UI/NeedCrowbar"]
 SLOT = (0.55, 0.52, 0.48, 0.35)
 KEY_GOLD = (0.9, 0.7, 0.28, 1)

@@ -1,5 +1,6 @@
 #include <ash/core/Runtime.h>
 #include <ash/core/SceneObject.h>
+#include <ash/i18n/Translation.h>
 #include <ash/ui/RectLayout.h>
 #include <ash/ui/Text.h>
 #include <ash/ui/Utf8.h>
@@ -11,6 +12,8 @@ namespace ash {
 
 void Text::describe(TypeBuilder<Text>& t) {
     t.field("text", &Text::text)
+        .field("translate", &Text::translate)
+        .field("context", &Text::context)
         .field("fontSize", &Text::fontSize)
         .field("alignment", &Text::alignment)
         .field("wrap", &Text::wrap)
@@ -23,6 +26,10 @@ Font* Text::usedFont() {
     if (font) return font.get();
     if (!defaultFont_) defaultFont_ = Font::defaultFont(runtime().assets());
     return defaultFont_.get();
+}
+
+std::string_view Text::shown() const {
+    return translate ? i18n::catalogue().text(text, context) : std::string_view(text);
 }
 
 const TextLayout& Text::layout() { return layoutIn(placementOf(object()).rect); }
@@ -68,10 +75,11 @@ const TextLayout& Text::layoutIn(const UiRect& rect) {
     }
     const TextStyle style{fontSize, alignment, wrap, lineSpacing};
     const bool same = cacheValid_ && cachedFont_ == f && cachedGeneration_ == f->generation() && cachedRect_ == rect &&
-                      cachedText_ == text && cachedStyle_.size == style.size && cachedStyle_.align == style.align &&
+                      cachedText_ == text && cachedTranslate_ == translate && cachedContext_ == context &&
+                      cachedLanguage_ == i18n::generation() && cachedStyle_.size == style.size && cachedStyle_.align == style.align &&
                       cachedStyle_.wrap == style.wrap && cachedStyle_.lineSpacing == style.lineSpacing;
     if (same && cachedMinSize_ == minFontSize) return cache_;
-    const std::u32string chars = ui::decodeUtf8(text);
+    const std::u32string chars = ui::decodeUtf8(shown());
     cache_ = layoutText(*f, chars, style, rect);
     usedSize_ = fontSize;
     if (minFontSize > 0 && minFontSize < fontSize) {
@@ -94,6 +102,9 @@ const TextLayout& Text::layoutIn(const UiRect& rect) {
     cachedGeneration_ = f->generation();
     cachedRect_ = rect;
     cachedText_ = text;
+    cachedLanguage_ = i18n::generation();
+    cachedTranslate_ = translate;
+    cachedContext_ = context;
     cachedStyle_ = style;
     cachedMinSize_ = minFontSize;
     cacheValid_ = true;

@@ -1,10 +1,13 @@
 #pragma once
 // A text label (UTF-8) laid out in its rectangle. Labels are not raycast targets by default,
-// so a label on a button leaves presses to the button.
+// so a label on a button leaves presses to the button. `text` is the English text; the player
+// reads its translation in the current language (ash/i18n), unless `translate` is off (names,
+// numbers, or a text code has already put together from translated parts).
 #include <ash/ui/Font.h>
 #include <ash/ui/TextLayout.h>
 #include <ash/ui/Visual.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,6 +19,8 @@ public:
     Text() { raycastTarget = false; }
 
     std::string text;
+    bool translate = true;
+    std::string context;  // tells apart two translations of one English text ("Back")
     float fontSize = 24;
     TextAlign alignment = TextAlign::TopLeft;
     bool wrap = true;
@@ -30,6 +35,9 @@ public:
 
     // The font used (the default one when none is set); nullptr when no font can be read.
     Font* usedFont();
+    // What the player reads: the translation of `text`, or `text` itself (valid until the text
+    // or the language changes).
+    std::string_view shown() const;
     // The layout in the widget's current rectangle (kept until text, style, size or atlas change).
     const TextLayout& layout();
     const TextLayout& layoutIn(const UiRect& rect);
@@ -40,6 +48,9 @@ private:
     std::shared_ptr<Font> defaultFont_;
     TextLayout cache_;
     std::string cachedText_;
+    std::string cachedContext_;
+    std::uint64_t cachedLanguage_ = 0;
+    bool cachedTranslate_ = true;
     TextStyle cachedStyle_;
     float cachedMinSize_ = 0;
     float usedSize_ = 0;
