@@ -19,6 +19,8 @@ void HudDisplay::describe(ash::TypeBuilder<HudDisplay>& t) {
         .field("Messages", &HudDisplay::Messages)
         .field("messageTop", &HudDisplay::messageTop)
         .field("messageStep", &HudDisplay::messageStep)
+        .field("messageWidth", &HudDisplay::messageWidth)
+        .field("cornerClear", &HudDisplay::cornerClear)
         .field("BookF", &HudDisplay::BookF)
         .field("missingOne", &HudDisplay::missingOne)
         .field("missingMany", &HudDisplay::missingMany)
@@ -81,6 +83,11 @@ void HudDisplay::stackMessages(bool paused) {
             shown_.push_back({Messages[i], slot});
         }
         r->anchoredPosition.y = messageTop - messageStep * static_cast<float>(slot);
+        if (ash::SceneObject* parent = m->parent()) {
+            // A narrow screen's corners hold the counters and buttons: the column keeps off them.
+            const float room = ash::placementOf(*parent).rect.width() - 2 * cornerClear;
+            r->sizeDelta.x = std::clamp(room, std::min(200.0f, messageWidth), messageWidth);
+        }
         // Collapsed, not switched off: a hidden message's own timer must not start again.
         const ash::Vec3 rest = i < restScale_.size() ? restScale_[i] : ash::Vec3{1, 1, 1};
         r->scale = paused ? ash::Vec3{0, 0, rest.z} : rest;

@@ -166,14 +166,16 @@ def ui(h):
         h.button("MainMenuButton", "Main menu", (0.5, 0.5), (0, -170), (320, 64),
                     click=[bind("GameController", "MainMenu", "GameController")])])
     # The opening hint is one of the messages: it takes the first slot and goes after 6 s.
-    start_hint = h.label("StartHint", "Find the eight books. Then find the way out.", (0.5, 0.5),
+    start_hint = h.label("StartHint", "Find the eight books. Then find the way out.", items.MESSAGE_ANCHOR,
                          (0, items.MESSAGE_TOP), items.MESSAGE_SIZE, font=items.MESSAGE_FONT,
                          color=(0.8, 0.75, 0.68, 1))
+    start_hint["components"][1]["minFontSize"] = items.MESSAGE_LEAST
     start_hint["components"].append(comp("DestroySelf", DestroyTimer=6))
     messages = ["UI/StartHint"] + items.MESSAGES + ["UI/KnockedOut/%d" % i for i in range(1, 5)]
     hud = comp("HudDisplay", KeyTotal="UI/Counters/KeyTotal", BookTotal="UI/Counters/BookTotal",
                EnergyGauge="UI/EnergyGauge", GunControls=["UI/ItemButtons/FireButton"], Pause="UI/SensMenu", Messages=messages,
-               messageTop=items.MESSAGE_TOP, messageStep=items.MESSAGE_STEP, BookF="UI/BookF")
+               messageTop=items.MESSAGE_TOP, messageStep=items.MESSAGE_STEP, messageWidth=items.MESSAGE_SIZE[0],
+               cornerClear=items.MESSAGE_CORNER, BookF="UI/BookF")
     return obj("UI", components=[comp("Canvas", mode="Screen", referenceResolution=[1280, 720], sortOrder=0), hud],
                children=[look_pad, crosshair] + items.ui_widgets(h) + enemies.ui_widgets(h) +
                [start_hint, joystick, crouch, interact, pause, menu] + scenes_menu.ui_widgets(h))
