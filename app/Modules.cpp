@@ -21,7 +21,8 @@ namespace {
 
 std::string number(float v) { return std::isfinite(v) ? fmt::format("{}", v) : "null"; }
 std::string colour(const ash::Color& c) {
-    return "[" + number(c.r) + ", " + number(c.g) + ", " + number(c.b) + ", " + number(c.a) + "]";
+    // One format, not a chain of string additions: GCC 12 at -O3 warns falsely (-Wrestrict) on those.
+    return fmt::format("[{}, {}, {}, {}]", number(c.r), number(c.g), number(c.b), number(c.a));
 }
 
 // The live fog and ambient light, as game code left them (a scripted run checks "Darker" here).

@@ -4,26 +4,42 @@
 #include "Modules.h"
 #include "Run.h"
 #include "StopSignal.h"
+#ifdef __EMSCRIPTEN__
+#include "WebHooks.h"
+#endif
 
+#include <ash/log/Log.h>
 #include <ash/platform/Host.h>
 #include <ash/scene/SceneFile.h>
 
+#include <Scripts/PrefKeys.h>
+
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 
 using namespace ashgrove;
 
 namespace {
 
+// A browser runs the frames after main() has returned: what they use lives on past it there.
+#ifdef __EMSCRIPTEN__
+#define ASH_OUTLIVES_MAIN static
+#else
+#define ASH_OUTLIVES_MAIN
+#endif
+
 int run(int argc, char** argv) {
-    CLI::App cli{"Ashgrove: a first-person horror escape game."};
-    AppOptions o;
+    // Named, not argv[0]: the help (and the man page made from it) reads the same however it was started.
+    CLI::App cli{"Ashgrove: a first-person horror escape game.", "ashgrove"};
+    ASH_OUTLIVES_MAIN AppOptions o;
     bool listKinds = false;
     // An empty value is never "not given": `--report ""` would run and write nothing, and a
     // windowed `--data-dir ""` wrote into the player's real preference folder.
@@ -52,7 +68,7 @@ int run(int argc, char** argv) {
             return end != text.c_str() && *end == 0 && std::isfinite(v) ? std::string() : "not a finite number: " + text;
         },
         "FINITE");
-    auto* dt = cli.add_option("--dt", o.frameTime, "Headless frame time in seconds")->check(finite)->check(CLI::Range(0.001f, 0.25f));
+    auto* dt = cli.add_option("--dt", o.frameTime, "Frame time in seconds (headless; windowed: fixed steps)")->check(finite)->check(CLI::Range(0.001f, 0.25f));
     std::string seedText;
     auto* seedOpt = cli.add_option("--seed", seedText, "Seed of the random source (a run replays exactly)")->check(seedNumber);
     // An unreadable input file is the run's failure (exit 2), not a bad option.
@@ -66,6 +82,10 @@ int run(int argc, char** argv) {
     cli.add_flag("--gles", o.gles, "Windowed: draw through an OpenGL ES 3.0 context, as phones do");
     cli.add_flag("--touch", o.touch, "Touch mode: the mouse acts as one finger");
     cli.add_option("--quality", o.quality, "Quality level for this run")->check(CLI::Range(0, 15));
+    cli.add_option("--render-scale", o.renderScale, "Windowed: 3D picture scale, 0 automatic or 50-100 %")
+        ->check(CLI::IsMember({0}) | CLI::Range(50, 100));
+    cli.add_option("--frame-rate", o.frameRate, "Windowed: frames per second held, 0 uncapped")
+        ->check(CLI::IsMember({0}) | CLI::Range(10, 1000));
     cli.add_option("--data-dir", o.dataDir, "Folder of the preference store (headless default: none, in memory)")->check(nonEmpty);
     cli.add_flag("--strict", o.strict, "Exit with 3 when the run logged errors");
     cli.add_flag("--timings", o.timings,
@@ -73,6 +93,9 @@ int run(int argc, char** argv) {
     cli.add_flag("--autoplay", o.autoplay, "The player bot plays from the menu to the exit; headless runs end when it is done");
     cli.add_flag("--soak", o.soak, "With --autoplay: round after round until --frames, memory sampled each minute");
     cli.add_option("--autoplay-deaths", o.autoplayDeaths, "Deaths after which the bot gives up")->check(CLI::Range(1, 1000));
+    std::string logLevel;
+    auto* logLevelOpt = cli.add_option("--log-level", logLevel, "Least severe messages shown and kept: error, warning, info or debug (default: the stored LogLevel, else info)")
+                            ->check(CLI::IsMember({"error", "warning", "info", "debug"}));
     cli.add_flag("--list-components", listKinds, "Print every component kind with its fields and defaults");
     try {
         cli.parse(argc, argv);
@@ -90,10 +113,6 @@ int run(int argc, char** argv) {
             std::fprintf(stderr, "ashgrove: %s needs a window; it does nothing with --headless\n", name);
             return 1;
         }
-    if (!o.headless && given("--dt")) {
-        std::fprintf(stderr, "ashgrove: --dt is the frame time of headless runs; a window measures its own\n");
-        return 1;
-    }
     if (o.timings && o.reportFile.empty()) {
         std::fprintf(stderr, "ashgrove: --timings goes into the report; give --report too\n");
         return 1;
@@ -107,19 +126,31 @@ int run(int argc, char** argv) {
     // store logs (a damaged file) belongs to the run: its report and --strict see it.
     // Where the files and settings are comes from the platform layer.
     ash::PlatformInfo host = ash::platform::hostInfo();
-    host.touch = o.touch;
+    host.touch = host.touch || o.touch;
     if (!o.dataDir.empty()) host.dataFolder = o.dataDir;
     std::unique_ptr<ash::Prefs> prefs;
     std::vector<ash::log::Entry> startupLog;
+    // The run's log in the data folder, for a player who reports a fault (headless runs keep
+    // none unless a folder is named).
+    ASH_OUTLIVES_MAIN std::unique_ptr<ash::log::FileLog> fileLog;
+    const std::string folder = !o.dataDir.empty() ? o.dataDir : o.headless ? std::string() : host.dataFolder;
+    o.dataFolder = folder;
     {
         ash::log::Capture opening;
-        if (!o.dataDir.empty())
-            prefs = std::make_unique<ash::Prefs>(o.dataDir + "/prefs.json");
-        else if (!o.headless)
-            prefs = std::make_unique<ash::Prefs>(host.dataFolder + "/prefs.json");
+        if (!folder.empty()) prefs = std::make_unique<ash::Prefs>(folder + "/prefs.json");
+        // The level comes before the log file, so the file holds what the player chose.
+        if (logLevelOpt->count() > 0)
+            ash::log::setLevel(*ash::log::levelFromName(logLevel));
+        else if (prefs)
+            ash::log::setLevel(ash::log::Level(std::clamp(PrefKeys::LogLevel.read(*prefs), 0, ash::log::kLevelCount - 1)));
+        if (!folder.empty()) {
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);
+            fileLog = std::make_unique<ash::log::FileLog>(folder + "/ashgrove.log");
+        }
         startupLog = opening.entries();
     }
-    ash::Runtime rt(std::move(prefs));
+    ASH_OUTLIVES_MAIN ash::Runtime rt(std::move(prefs));
     rt.platform() = host;
     rt.assets().setRoot(host.assetRoot);
     installModules(rt, o.headless);
@@ -130,26 +161,32 @@ int run(int argc, char** argv) {
 
     // Before the run starts: reading an input pipe nobody writes to can then be ended too.
     installStopSignals();
-    Run run(rt, o, std::move(startupLog));
+    ASH_OUTLIVES_MAIN Run run(rt, o, std::move(startupLog));
     if (!run.ok()) {
         std::fprintf(stderr, "ashgrove: %s\n", run.message().c_str());
         return 2;
     }
-    int status = 0;
-    if (o.headless)
+    // After the last frame (for a browser: when the page's frames end, long after main()).
+    auto end = [&](int status) {
+        // Whatever was set in this run (the pause screen's sensitivity, say) survives closing the
+        // window or being asked to stop. A store nobody changed is left as it is on disk (a damaged
+        // file stays for whoever wants to look at it).
+        if (rt.prefs().hasUnsavedChanges()) rt.prefs().save();
+        if (!run.finish()) {
+            std::fprintf(stderr, "ashgrove: %s\n", run.message().c_str());
+            if (status == 0) status = 4;
+        }
+        if (status == 0 && o.strict && run.errorCount() > 0) status = 3;
+#ifdef __EMSCRIPTEN__
+        endOfWebGame(rt, status);
+#endif
+        return status;
+    };
+    if (o.headless) {
         run.runHeadless();
-    else
-        status = runWindowed(rt, run.options());
-    // Whatever was set in this run (the pause screen's sensitivity, say) survives closing the
-    // window or being asked to stop. A store nobody changed is left as it is on disk (a damaged
-    // file stays for whoever wants to look at it).
-    if (rt.prefs().hasUnsavedChanges()) rt.prefs().save();
-    if (!run.finish()) {
-        std::fprintf(stderr, "ashgrove: %s\n", run.message().c_str());
-        if (status == 0) status = 4;
+        return end(0);
     }
-    if (status == 0 && o.strict && run.errorCount() > 0) status = 3;
-    return status;
+    return runWindowed(rt, run.options(), end);
 }
 
 }  // namespace

@@ -29,3 +29,10 @@ add_library(recast INTERFACE)
 target_include_directories(recast INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(recast INTERFACE ${RECAST_DetourCrowd_LIBRARY} ${RECAST_DetourTileCache_LIBRARY}
   ${RECAST_Detour_LIBRARY} ${RECAST_Recast_LIBRARY})
+
+# glTF models: tinygltf is a single header (compiled once in engine/render); meshoptimizer
+# reorders triangles for the vertex cache where it is found (a build without it draws the same).
+find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)
+add_library(tinygltf_header INTERFACE)
+target_include_directories(tinygltf_header SYSTEM INTERFACE ${TINYGLTF_INCLUDE_DIR})
+find_package(meshoptimizer CONFIG QUIET)

@@ -3,6 +3,8 @@
 #include "Scripts/ElectricGunShoot.h"
 #include "Scripts/EnterDoor.h"
 #include "Scripts/ExtraLocksController.h"
+#include "Scripts/HouseMap.h"
+#include "Scripts/HudDisplay.h"
 #include "Scripts/OpenCloseDoors.h"
 #include "Scripts/TakeController.h"
 #include "Scripts/TakeItems.h"
@@ -24,6 +26,9 @@ void installItems(ash::Runtime& rt) {
     reg.add<ElectricGunShoot>();
     reg.add<Beartrap>();
     reg.add<ExtraLocksController>();
+    reg.add<HudDisplay>();
+    reg.add<MapFloor>();
+    reg.add<HouseMap>();
 }
 
 }  // namespace ashgrove

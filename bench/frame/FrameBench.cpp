@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,10 +115,49 @@ void BM_FrameOf10000Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOf10000Objects)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The same work and the same memory with no engine: plain structs of the engine's sizes (a
-// 128-byte turner, a 160-byte watcher, a 416-byte object with its pose inside, a 32-byte life
-// token), laid out in the same order. What the engine's frame costs above this is its own.
+// Turn a unit quaternion (w, x, y, z) about +Y by `half` (half the angle), renormalized.
+inline void turnAboutUp(float* q, float half) {
+    const float s = std::sin(half), c = std::cos(half);
+    const float w = q[0] * c - q[2] * s, x = q[1] * c - q[3] * s, y = q[2] * c + q[0] * s, z = q[3] * c + q[1] * s;
+    const float n = 1.5f - 0.5f * (w * w + x * x + y * y + z * z);
+    q[0] = w * n, q[1] = x * n, q[2] = y * n, q[3] = z * n;
+}
+
+// The same work as a program written for it alone would lay it out: the poses in one array,
+// the turners' speeds in another, each watcher the index of its root and the value it read.
+// The floor for the work: the engine's frame over this is what its objects, components,
+// phases and checks cost.
 void BM_FrameOf10000Objects_PlainLoop(benchmark::State& state) {
+    struct Pose {
+        float pos[3];
+        float rot[4];
+    };
+    constexpr int kRoots = 1000, kChildren = 9;
+    std::vector<Pose> roots(kRoots), children(std::size_t(kRoots) * kChildren);
+    std::vector<float> speeds(kRoots, 90.0f);
+    std::vector<std::uint32_t> rootOf(children.size());
+    std::vector<float> seen(children.size());
+    for (int i = 0; i < kRoots; ++i) {
+        roots[std::size_t(i)] = {{float(i % 32), 0, float(i / 32)}, {1, 0, 0, 0}};
+        for (int k = 0; k < kChildren; ++k) {
+            const std::size_t c = std::size_t(i) * kChildren + std::size_t(k);
+            children[c] = {{float(i % 32), float(k), float(i / 32) + 1}, {1, 0, 0, 0}};
+            rootOf[c] = std::uint32_t(i);
+        }
+    }
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < roots.size(); ++i) turnAboutUp(roots[i].rot, speeds[i] * kDt * 0.5f * 3.14159265f / 180.0f);
+        for (std::size_t c = 0; c < seen.size(); ++c) seen[c] = roots[rootOf[c]].pos[0];
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(seen.data());
+}
+BENCHMARK(BM_FrameOf10000Objects_PlainLoop)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same loop over plain structs of the engine's own sizes (a 128-byte turner, a 160-byte
+// watcher, a 416-byte object with its pose inside, a 32-byte life token) in the same order:
+// what the engine's layout alone costs the work, beside the plain loop above.
+void BM_FrameOf10000Objects_EngineLayoutLoop(benchmark::State& state) {
     struct Token {
         bool alive = true;
         char pad[31];
@@ -165,13 +205,7 @@ void BM_FrameOf10000Objects_PlainLoop(benchmark::State& state) {
     for (auto _ : state) {
         for (Turner* t : frameList) {
             if (!t->started) continue;
-            float* q = t->obj->rot;  // q times a turn about +Y, renormalized
-            const float half = t->speed * kDt * 0.5f * 3.14159265f / 180.0f;
-            const float s = std::sin(half), c = std::cos(half);
-            const float w = q[0] * c - q[2] * s, x = q[1] * c - q[3] * s, y = q[2] * c + q[0] * s,
-                        z = q[3] * c + q[1] * s;
-            const float n = 1.5f - 0.5f * (w * w + x * x + y * y + z * z);
-            q[0] = w * n, q[1] = x * n, q[2] = y * n, q[3] = z * n;
+            turnAboutUp(t->obj->rot, t->speed * kDt * 0.5f * 3.14159265f / 180.0f);
             t->obj->dirty = true;
         }
         for (Watcher* w : afterList)
@@ -179,6 +213,6 @@ void BM_FrameOf10000Objects_PlainLoop(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_FrameOf10000Objects_PlainLoop)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FrameOf10000Objects_EngineLayoutLoop)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

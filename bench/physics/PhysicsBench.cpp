@@ -146,9 +146,30 @@ void BM_AgentsFrame_Ours(benchmark::State& s) {
         f.nav().run(Phase::AfterFrame, 1 / 60.0f);
     }
 }
+// The same frame by hand: each agent's new destination found on the mesh and asked of the
+// crowd, then the crowd's update.
 void BM_AgentsFrame_RawCrowdUpdate(benchmark::State& s) {
-    dtCrowd& c = *house().nav().impl().crowd();
-    for (auto _ : s) c.update(1 / 60.0f, nullptr);
+    Fixture& f = house();
+    nav::MeshImpl& m = f.nav().impl();
+    dtCrowd& c = *m.crowd();
+    dtNavMeshQuery& q = *m.query();
+    const float ext[3] = {1.5f, 2.5f, 1.5f};
+    std::vector<int> agents;
+    for (int i = 0; i < c.getAgentCount(); ++i)
+        if (c.getAgent(i)->active) agents.push_back(i);
+    int t = 1000;
+    for (auto _ : s) {
+        ++t;
+        for (std::size_t k = 0; k < agents.size(); ++k) {
+            const Vec3 want = f.target(k % f.agents.size(), t);
+            dtPolyRef ref = 0;
+            float p[3];
+            if (dtStatusSucceed(q.findNearestPoly(&want.x, ext, &m.filter(), &ref, p)) && ref)
+                c.requestMoveTarget(agents[k], ref, p);
+        }
+        c.update(1 / 60.0f, nullptr);
+    }
+    s.counters["agents"] = double(agents.size());
 }
 
 void BM_NavBake_Ours(benchmark::State& s) {
@@ -176,13 +197,19 @@ void BM_NavLoad_Ours(benchmark::State& s) {
     std::filesystem::remove_all(dir);
 }
 
+// Recast and Detour by hand on the scene's geometry, gathered each time as the engine's bake
+// gathers it.
 void BM_NavBake_RawRecastFromGeometry(benchmark::State& s) {
     nav::MeshImpl& m = house().nav().impl();
-    nav::Geometry g;
-    nav::BuildSettings st;
-    m.gather(g, st);
-    for (auto _ : s) m.build(g, st);
-    s.counters["triangles"] = double(g.indices.size() / 3);
+    std::size_t triangles = 0;
+    for (auto _ : s) {
+        nav::Geometry g;
+        nav::BuildSettings st;
+        m.gather(g, st);
+        m.build(g, st);
+        triangles = g.indices.size() / 3;
+    }
+    s.counters["triangles"] = double(triangles);
 }
 
 }  // namespace

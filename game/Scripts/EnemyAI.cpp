@@ -184,8 +184,8 @@ void EnemyAI::doorLog(int state) {
     // Logged when the answer changes, not in every frame the ray meets the door.
     if (state == doorLogState_) return;
     doorLogState_ = state;
-    if (state == 1) ash::log::info("Kapının yakınından geçen bir yol YOK! Kapıyı açma.");
-    if (state == 2) ash::log::info("Kapının yakınından geçen bir yol var, kapı açılabilir.");
+    if (state == 1) ash::log::debug("Kapının yakınından geçen bir yol YOK! Kapıyı açma.");
+    if (state == 2) ash::log::debug("Kapının yakınından geçen bir yol var, kapı açılabilir.");
 }
 
 bool EnemyAI::IsPathNearDoor(ash::Vec3 doorPosition, float maxDistance) const {

@@ -13,6 +13,7 @@
 #include <ash/physics/PhysicsWorld.h>
 #include <ash/render/Camera.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -134,37 +135,70 @@ void FirstPersonController::HandleLook() {
     if (auto* cam = playerCamera.get()) cam->transform().setLocalRotation(ash::angleAxisDegrees(verticalRotation_, ash::vec::right));
 }
 
+namespace {
+constexpr std::string_view kBobClip = "HeadBobAnim2";
+constexpr std::string_view kIdleClip = "HeadIdleAnimation";
+
+float shakeStrength(const ash::Prefs& p) {
+    const float v = PrefKeys::CameraShake.read(p);
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : PrefKeys::CameraShake.fallback;
+}
+}  // namespace
+
+bool FirstPersonController::shaking(const ash::anim::AnimationPlayer& pivot) const {
+    const std::string& clip = pivot.current();
+    return !clip.empty() && clip != kBobClip && clip != kIdleClip && pivot.isPlaying(clip);
+}
+
 void FirstPersonController::HandleShake() {
     const float dt = time().delta();
     auto* pivot = CameraPivot.get();
     if (!pivot) reportMissing("CameraPivot", "is not set; the head does not bob");
-    if (pivot && !PrefKeys::HeadBob.on(prefs())) {
+
+    // The walk timer runs whatever the pivot does, so the breathing after a blow is the same.
+    float idleSpeed = 0.2f;
+    if (isWalking_) {
+        if (walkTimer_ < 12.5f) walkTimer_ += dt;
+    } else if (walkTimer_ > -1) {
+        // After a long walk the idle breathing starts fast and slows down; below 0 it runs
+        // backwards a little until the timer passes -1.
+        walkTimer_ -= dt;
+        idleSpeed = walkTimer_ / 7.5f;
+    }
+    if (!pivot) return;
+
+    // A blow's shake (played on this pivot by Hit, FlyHit, HitFlyMom) plays out whole, with head
+    // bob on or off: fading to the head clips or stopping them every frame would cut it.
+    if (shaking(*pivot)) {
+        if (shakeStrength(prefs()) > 0) return;
+        pivot->stop(pivot->current());  // the player switched shaking off
+    }
+    if (!PrefKeys::HeadBob.on(prefs())) {
         // The player switched head motion off: the head rests where the clips start.
         pivot->stop();
         pivot->transform().setLocalPosition(ash::Vec3(0));
         pivot->transform().setLocalRotation(ash::Quat(1, 0, 0, 0));
-        pivot = nullptr;
+        return;
     }
-
     if (isWalking_) {
-        if (walkTimer_ < 12.5f) walkTimer_ += dt;
-        if (pivot) {
-            pivot->setSpeed("HeadBobAnim2", 1.25f);
-            pivot->crossFade("HeadBobAnim2");
-        }
+        pivot->setSpeed(kBobClip, 1.25f);
+        pivot->crossFade(kBobClip);
     } else {
-        // After a long walk the idle breathing starts fast and slows down; below 0 it runs
-        // backwards a little until the timer passes -1.
-        float idleSpeed = 0.2f;
-        if (walkTimer_ > -1) {
-            walkTimer_ -= dt;
-            idleSpeed = walkTimer_ / 7.5f;
-        }
-        if (pivot) {
-            pivot->setSpeed("HeadIdleAnimation", idleSpeed);
-            pivot->crossFade("HeadIdleAnimation");
-        }
+        pivot->setSpeed(kIdleClip, idleSpeed);
+        pivot->crossFade(kIdleClip);
     }
+}
+
+void FirstPersonController::onAfterFrame() {
+    // The animation step has written this frame's shake pose: a weaker shake is that pose
+    // scaled towards the rest.
+    auto* pivot = CameraPivot.get();
+    if (!pivot || !shaking(*pivot)) return;
+    const float s = shakeStrength(prefs());
+    if (s >= 1) return;
+    ash::Transform& t = pivot->transform();
+    t.setLocalPosition(t.localPosition() * s);
+    t.setLocalRotation(glm::slerp(ash::Quat(1, 0, 0, 0), t.localRotation(), s));
 }
 
 ash::anim::AnimationPlayer* FirstPersonController::bodyAnimation() {

@@ -59,6 +59,7 @@ public:
 protected:
     void onStart() override;
     void onFrame() override;
+    void onAfterFrame() override;
     void onControllerHit(const ash::ControllerHit& hit) override;
 
 private:
@@ -66,6 +67,9 @@ private:
     void HandleMovement();
     void HandleLook();
     void HandleShake();
+    // A clip other than the head's own is playing on the pivot: a blow's shake, which the head
+    // motion leaves alone until it is over.
+    bool shaking(const ash::anim::AnimationPlayer& pivot) const;
     ash::anim::AnimationPlayer* bodyAnimation();
 
     float moveDirectionX_ = 0;

@@ -2,6 +2,7 @@
 
 #include "Scripts/Commands/Commands.h"
 #include "Scripts/DropItems.h"
+#include "Scripts/FirstRunQuality.h"
 #include "Scripts/EnemyAI.h"
 #include "Scripts/EventManager.h"
 #include "Scripts/FirstPersonController.h"
@@ -15,6 +16,8 @@
 #include <ash/render/Quality.h>
 #include <ash/ui/Image.h>
 #include <ash/ui/Slider.h>
+#include <ash/ui/UiSystem.h>
+#include <ash/ui/Widget.h>
 
 #include <algorithm>
 
@@ -27,6 +30,7 @@ void GameController::describe(ash::TypeBuilder<GameController>& t) {
         .field("ExtraItem", &GameController::ExtraItem)
         .field("Sensivity", &GameController::Sensivity)
         .field("SensMenu", &GameController::SensMenu)
+        .field("PauseFocus", &GameController::PauseFocus)
         .field("Map", &GameController::Map)
         .field("Vorna", &GameController::Vorna)
         .field("Baby", &GameController::Baby)
@@ -116,8 +120,9 @@ void GameController::applySettings() {
     if (need(bool(Baby), "Baby")) Baby->object().setActive(PrefKeys::Baby.on(store));
     if (need(bool(Mom), "Mom")) Mom->object().setActive(PrefKeys::Mom.on(store));
 
-    // 10. Quality level, expensive parts at once.
+    // 10. Quality level, expensive parts at once; none stored: picked from the first seconds.
     Quality::set(PrefKeys::Quality.read(store), true);
+    if (!store.hasKey(PrefKeys::Quality.key) && !firstRun_) firstRun_ = std::make_shared<FirstRunQuality>();
 
     // 11. Darker: short fog and no map.
     if (PrefKeys::Darker.on(store)) {
@@ -138,6 +143,7 @@ void GameController::applySettings() {
 // ---- every frame -------------------------------------------------------------------------
 
 void GameController::onFrame() {
+    if (firstRun_ && firstRun_->step(prefs())) firstRun_.reset();
     pauseToggle();
     regenerate();
     bloodOverlay();
@@ -158,9 +164,14 @@ void GameController::pauseToggle() {
             in.setCursorVisible(false);
         }
         // Shown from the frame after the pause began until the frame after it ended.
-        if (need(bool(SensMenu), "SensMenu")) SensMenu->setActive(true);
+        if (need(bool(SensMenu), "SensMenu") && !SensMenu->activeSelf()) {
+            SensMenu->setActive(true);
+            focusPause();
+        }
     } else {
-        if (escape) {
+        // Switching away (or the app going to the background) pauses too: nobody is killed
+        // meanwhile, and the game waits until the player resumes.
+        if (escape || in.focusLost()) {
             clock.setScale(0);
             if (need(bool(Sensivity), "Sensivity")) Sensivity->setValue(PrefKeys::Sen.read(prefs()));
             in.setCursorLocked(false);
@@ -249,6 +260,12 @@ void GameController::MainMenu() {
     input().setCursorLocked(false);
     input().setCursorVisible(true);
     runtime().requestSceneLoad("Menu");
+}
+
+void GameController::focusPause() {
+    ash::Widget* w = PauseFocus.get();
+    if (!w) w = SensMenu->getComponentInChildren<ash::Widget>();
+    if (w) scene().service<ash::UiSystem>().setFocus(w);
 }
 
 void GameController::StopMenu() {

@@ -5,6 +5,7 @@
 #include <ash/core/Core.h>
 #include <ash/physics/Contact.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace ash {
 class Image;
 class Slider;
+class Widget;
 namespace render {
 class Camera;
 class PostEffects;
@@ -23,6 +25,8 @@ namespace ashgrove {
 class EnemyAI;
 class FirstPersonController;
 class LookThaelis;
+
+class FirstRunQuality;
 
 class GameController : public ash::Behaviour {
     ASH_COMPONENT(GameController, ash::Behaviour)
@@ -42,6 +46,9 @@ public:
     ash::Ref<ash::SceneObject> ExtraItem;
     ash::Ref<ash::Slider> Sensivity;
     ash::Ref<ash::SceneObject> SensMenu;
+    // Focused when the pause screen shows, so Return, a pad's A or a tap on it resumes at once
+    // (none: the first widget on the screen).
+    ash::Ref<ash::Widget> PauseFocus;
     ash::Ref<ash::SceneObject> Map;
     ash::Ref<ash::SceneObject> Vorna;
     ash::Ref<EnemyAI> Baby;
@@ -86,6 +93,7 @@ private:
     void Menu();  // the delayed call after death
     void applySettings();
     void pauseToggle();
+    void focusPause();
     void regenerate();
     void bloodOverlay();
     void healthBounds();
@@ -102,6 +110,7 @@ private:
     bool isHit_ = false;
     std::optional<ash::RaycastHit> hit;
     ash::Color whit{1, 1, 1, 0};
+    std::shared_ptr<FirstRunQuality> firstRun_;  // while the first start's quality is picked
 };
 
 }  // namespace ashgrove

@@ -75,7 +75,7 @@ void HiddenMeshOptimizer::OptimizeHiddenMeshes() {
     for (auto* d : hiddenMeshes) {
         const ash::render::Mesh* mesh = d->mesh();
         if (!mesh) continue;  // nothing to count: left drawn
-        ash::log::info(fmt::format("[Görünmüyor] {} - {} Vertex, {} Triangle", d->object().name(), mesh->vertexCount(),
+        ash::log::debug(fmt::format("[Görünmüyor] {} - {} Vertex, {} Triangle", d->object().name(), mesh->vertexCount(),
                                    mesh->triangleCount()));
         d->setEnabled(false);
         switchedOff.emplace_back(d);
@@ -83,7 +83,7 @@ void HiddenMeshOptimizer::OptimizeHiddenMeshes() {
     for (auto* d : cameBack) {
         d->setEnabled(true);
         std::erase_if(switchedOff, [&](auto& r) { return r.get() == d; });
-        ash::log::info(fmt::format("[Görünüyor] {}", d->object().name()));
+        ash::log::debug(fmt::format("[Görünüyor] {}", d->object().name()));
     }
 }
 

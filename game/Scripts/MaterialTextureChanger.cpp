@@ -35,7 +35,7 @@ void MaterialTextureChanger::apply(bool always) {
     // the mode does, so the log is not flooded.
     if (!always && targetMaterial->mainTexture() == want) return;
     targetMaterial->setMainTexture(want);
-    ash::log::info(nightmare ? "Nightmare texture uygulandı." : "Normal texture uygulandı.");
+    ash::log::debug(nightmare ? "Nightmare texture uygulandı." : "Normal texture uygulandı.");
 }
 
 }  // namespace ashgrove

@@ -35,6 +35,8 @@ inline constexpr IntPref Baby{"Baby", 1};
 inline constexpr IntPref Thael{"Thael", 1};            // the apparition
 inline constexpr IntPref Darker{"Darker", 0};          // short fog, no map
 inline constexpr IntPref Quality{"Quality", 3};        // quality level index
+inline constexpr IntPref RenderScale{"RenderScale", 0}; // 0 automatic, else 50..100 % of the level's resolution
+inline constexpr IntPref FrameRate{"FrameRate", 60};    // 60, 30, or 0 for uncapped
 inline constexpr IntPref Diff{"Diff", 2};              // 1 Easy, 2 Normal, 3 Hard, 4 Extreme
 inline constexpr FloatPref Sen{"Sen", 3.5f};           // look sensitivity
 
@@ -48,6 +50,9 @@ inline constexpr IntPref InvertY{"InvertY", 0};            // 1: mouse and pad u
 inline constexpr FloatPref FieldOfView{"FOV", 68};         // degrees; absent: the scene's camera
 inline constexpr IntPref HeadBob{"HeadBob", 1};            // 0: the head stays still
 inline constexpr IntPref Subtitles{"Subs", 0};             // voices and sound captions
+inline constexpr IntPref Language{"Language", 0};          // 0: the system's; else an id of Languages.h
+inline constexpr IntPref LogLevel{"LogLevel", 2};          // 0 error, 1 warning, 2 info, 3 debug (--log-level wins)
+inline constexpr FloatPref CameraShake{"CameraShake", 1};  // 0..1 of a blow's shake; 0: none
 // Key bindings: the keyboard key of each action, stored as its ash::Key number (KeyBindings.h).
 inline constexpr IntPref KeyForward{"Key.Forward", int(ash::Key::W)};
 inline constexpr IntPref KeyBack{"Key.Back", int(ash::Key::S)};
@@ -60,6 +65,7 @@ inline constexpr IntPref KeyDrop{"Key.Drop", int(ash::Key::Space)};
 inline constexpr IntPref KeyThrow{"Key.Throw", int(ash::Key::LeftShift)};
 inline constexpr IntPref KeyFree{"Key.Free", int(ash::Key::F)};
 inline constexpr IntPref KeySpin{"Key.Spin", int(ash::Key::X)};
+inline constexpr IntPref KeyScreenshot{"Key.Screenshot", int(ash::Key::F12)};
 }  // namespace PrefKeys
 
 }  // namespace ashgrove

@@ -216,7 +216,7 @@ void SmartObjectSpawner::SpawnAllObjects() {
         if (mover)
             for (auto* c : o->getComponents<ash::Collider>()) scene().service<ash::PhysicsWorld>().ignoreCollision(*mover, *c);
         if (r.fallback)
-            ash::log::info(fmt::format("{}: no spawn point was left for '{}'; it lies at the free point farthest from the others",
+            ash::log::warning(fmt::format("{}: no spawn point was left for '{}'; it lies at the free point farthest from the others",
                                        label(), o->name()));
     }
     if (hidden > 0 && !pts.empty())

@@ -23,7 +23,7 @@ void ButtonHoldDetector::onFrame() {
     }
     if (player) player->isTryFree = true;
     if (auto* button = targetButton.get())
-        ash::log::info(button->object().name() + " butonuna basılı tutuluyor...");
+        ash::log::debug(button->object().name() + " butonuna basılı tutuluyor...");
     else
         reportMissing("targetButton");
 }

@@ -76,8 +76,10 @@ struct Shot {
 enum class Context { Desktop, ES };
 void PrintTo(Context c, std::ostream* os) { *os << (c == Context::ES ? "OpenGL ES 3" : "desktop OpenGL"); }
 
+// A fixed full render scale unless `options` say otherwise: the automatic one follows how busy
+// the machine is.
 Shot render(const std::string& name, int quality, Context context, const std::string& assets = ASH_ASSETS_DIR,
-            const std::string& prefs = "") {
+            const std::string& prefs = "", const std::string& options = "--render-scale 100") {
     fs::path dir = fs::temp_directory_path() /
                    ("ash-shot-" + std::to_string(::getpid()) + "-" + name + (context == Context::ES ? "-es" : ""));
     fs::create_directories(dir);
@@ -87,8 +89,8 @@ Shot render(const std::string& name, int quality, Context context, const std::st
     const char* video = std::getenv("ASH_TEST_VIDEO");
     std::ostringstream cmd;
     cmd << "SDL_VIDEODRIVER=" << (video ? video : "offscreen") << " SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
-        << "ASHGROVE_ASSETS='" << assets << "' '" << ASHGROVE_EXE << "' --scene RenderSample --frames 6"
-        << " --width 1280 --height 720 --quality " << quality << (context == Context::ES ? " --gles" : "")
+        << "ASHGROVE_ASSETS='" << assets << "' '" << ASHGROVE_EXE << "' --scene RenderSample --frames 6 --log-level debug"
+        << " --width 1280 --height 720 " << options << " --quality " << quality << (context == Context::ES ? " --gles" : "")
         << " --strict --data-dir '" << dir.string()
         << "' --screenshot '" << png.string() << "' > '" << log.string() << "' 2>&1";
     Shot s;
@@ -179,6 +181,40 @@ TEST_P(Screenshot, CheapestLevelIsChunkyButComplete) {
             same += near(a, b, 0) && near(a, c, 0);
         }
     EXPECT_GT(same, pairs * 95 / 100);
+}
+
+// A budget no frame can hold (1 ms): the automatic render scale goes to its floor within the
+// six frames, the log says so, and only the 3D picture is drawn smaller: the label's glyphs are
+// where they are at full scale, the scene behind them is not.
+TEST_P(Screenshot, AutomaticScaleDrawsTheSceneSmallerAndTheWidgetsSharp) {
+    Sample sample;
+    Shot full = render("scale100", 3, GetParam());
+    Shot low = render("scale-auto", 3, GetParam(), ASH_ASSETS_DIR, "", "--render-scale 0 --frame-rate 1000");
+    checkPicture(low, sample);
+    EXPECT_NE(low.log.find("640x360 at render scale 50% (lowest 50%)"), std::string::npos) << low.log;
+    EXPECT_NE(full.log.find("1280x720 at render scale 100% (lowest 100%)"), std::string::npos) << full.log;
+    if (low.pic.w != 1280 || full.pic.w != 1280) return;
+    int glyph = 0, kept = 0;
+    for (int y = 24; y < 80; ++y)
+        for (int x = 24; x < 784; ++x)
+            if (near(full.pic.at(x, y), sample.label, 20)) {
+                ++glyph;
+                kept += near(low.pic.at(x, y), full.pic.at(x, y), 6);
+            }
+    EXPECT_GT(glyph, 1000);
+    EXPECT_GT(kept, glyph * 97 / 100);
+    // The scene: neighbouring pixels of the floor differ less once a quarter of them is spread
+    // over the window.
+    auto edges = [](const Picture& p) {
+        long n = 0;
+        for (int y = 400; y < 700; ++y)
+            for (int x = 300; x < 980; ++x) {
+                Rgb a = p.at(x, y), b = p.at(x + 1, y);
+                n += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24;
+            }
+        return n;
+    };
+    EXPECT_LT(edges(low.pic) * 10, edges(full.pic) * 8) << edges(low.pic) << " against " << edges(full.pic);
 }
 
 // How far two pictures of one size are apart below row y0: the mean of the summed channel

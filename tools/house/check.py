@@ -28,8 +28,36 @@ def apply(m, v):
     return [sum(m[i][k] * v[k] for k in range(3)) for i in range(3)]
 
 
-def colliders(o, parent=None, path=""):
-    """World boxes (min, max, path, layer) of every BoxShape under the object `o`."""
+def solid_box(c):
+    """(size, centre) of a solid box collider, else None."""
+    if c["kind"] != "BoxShape" or c.get("isTrigger"):
+        return None
+    return c.get("size", [1, 1, 1]), c.get("center", [0, 0, 0])
+
+
+# Local bounds (size, centre) of the engine's primitive meshes.
+PRIMITIVE_BOUNDS = {"cube": ([1, 1, 1], [0, 0, 0]), "sphere": ([1, 1, 1], [0, 0, 0]),
+                    "capsule": ([1, 2, 1], [0, 0, 0]), "cylinder": ([1, 2, 1], [0, 0, 0]),
+                    "quad": ([1, 1, 0], [0, 0, 0]), "plane": ([10, 0, 10], [0, 0, 0])}
+
+
+def drawn_box(c):
+    """(size, centre) of a drawn mesh (a primitive, or a model that states its bounds), else None."""
+    if c["kind"] != "MeshHolder":
+        return None
+    mesh = c.get("mesh", "")
+    if mesh.startswith("primitive:"):
+        return PRIMITIVE_BOUNDS.get(mesh[len("primitive:"):])
+    return MODEL_BOUNDS.get(mesh)
+
+
+# Bounds of the models the house draws, by mesh path (filled in by whoever writes model objects).
+MODEL_BOUNDS = {}
+
+
+def colliders(o, parent=None, path="", pick=solid_box):
+    """World boxes (min, max, path, layer) of every BoxShape under the object `o` (with `pick`
+    = drawn_box: of every drawn mesh)."""
     pos, rot, scale = parent or ([0, 0, 0], rotation((0, 0, 0)), [1, 1, 1])
     lp = o.get("position", [0, 0, 0])
     ls = o.get("scale", 1)
@@ -42,9 +70,10 @@ def colliders(o, parent=None, path=""):
     here = path + "/" + o["name"] if path else o["name"]
     out = []
     for c in o.get("components", []):
-        if c["kind"] != "BoxShape" or c.get("isTrigger"):
+        box = pick(c)
+        if box is None:
             continue
-        size, center = c.get("size", [1, 1, 1]), c.get("center", [0, 0, 0])
+        size, center = box
         corners = []
         for sx in (-0.5, 0.5):
             for sy in (-0.5, 0.5):
@@ -56,7 +85,7 @@ def colliders(o, parent=None, path=""):
         hi = [max(p[i] for p in corners) for i in range(3)]
         out.append((lo, hi, here, o.get("layer", "Default")))
     for k in o.get("children", []):
-        out += colliders(k, (wp, wr, ws), here)
+        out += colliders(k, (wp, wr, ws), here, pick)
     return out
 
 
@@ -79,10 +108,18 @@ def furniture_boxes(rooms, stairs):
     return out
 
 
+def drawn_boxes(rooms):
+    """Everything drawn in the rooms (furniture, pictures, lamps), collider or not."""
+    return [(lo, hi, ro["name"], path.split("/", 1)[1]) for ro in rooms
+            for lo, hi, path, _ in colliders(ro, pick=drawn_box)
+            if not (path.split("/")[1].startswith("Floor") or path.split("/")[1].startswith("Ceiling"))]
+
+
 def check(rooms, stairs, max_runs=400):
     """Raises LayoutError with every fault found."""
     faults = []
     boxes = furniture_boxes(rooms, stairs)
+    drawn = drawn_boxes(rooms)
     if L.DOOR_W < 2 * L.PLAYER_RADIUS + L.DOOR_MARGIN:
         faults.append("doorways are %.2f m wide: less than the player's %.2f m plus %.2f m" %
                       (L.DOOR_W, 2 * L.PLAYER_RADIUS, L.DOOR_MARGIN))
@@ -100,6 +137,11 @@ def check(rooms, stairs, max_runs=400):
         for lo, hi, room, item in boxes:
             if hi[1] > y + 0.05 and lo[1] < y + L.DOOR_H and overlaps(lo, hi, zone):
                 faults.append("%s: %s blocks the doorway %s" % (room, item, d["name"]))
+        # Things without a collider too: a picture or a lamp in the opening is drawn on the shut
+        # leaf and hangs in the air once it opens.
+        for lo, hi, room, item in drawn:
+            if hi[1] > y + 0.05 and lo[1] < y + L.DOOR_H and overlaps(lo, hi, zone):
+                faults.append("%s: %s hangs in the doorway %s" % (room, item, d["name"]))
         if d["tag"] == "ExitDoor":
             continue
         # Open, the leaf stands a door's width into the room on its swing side (south of a wall
@@ -264,3 +306,36 @@ def simulate_spawner(points, books, keys, rng, neighbor=6.0, offset=0.2, min_key
         gone = {chosen, *near, *rest}
         avail = [i for i in avail if i not in gone]
     return placed["book"], placed["key"]
+
+
+# A repeat's edge may be as strong as the texture's own strongest line (a grout line, a board's
+# end), not stronger: past that the eye finds the seam where one repeat meets the next.
+SEAM_TOLERANCE = 1.1
+
+
+def seam_faults(name, width, height, pixel):
+    """The seams a repeating texture shows: its last row against its first (and last column
+    against its first), compared with the strongest step between neighbouring rows (columns)."""
+    px = [[pixel(x, y)[:3] for x in range(width)] for y in range(height)]
+
+    def rows(a, b):
+        return sum(abs(p - q) for x in range(width) for p, q in zip(px[a][x], px[b][x])) / (3 * width)
+
+    def cols(a, b):
+        return sum(abs(p - q) for y in range(height) for p, q in zip(px[y][a], px[y][b])) / (3 * height)
+
+    faults = []
+    for what, step, n in (("top and bottom", rows, height), ("left and right", cols, width)):
+        edge = step(n - 1, 0)
+        inner = max(step(i, i + 1) for i in range(n - 1))
+        if edge > SEAM_TOLERANCE * inner:
+            faults.append("texture %s: its %s edges meet in a seam (a step of %.3f, inside at most %.3f)" %
+                          (name, what, edge, inner))
+    return faults
+
+
+def check_seams(textures):
+    """Raises LayoutError naming every (name, width, height, pixel) texture that shows a seam."""
+    faults = [f for t in textures for f in seam_faults(*t)]
+    if faults:
+        raise LayoutError("\n".join(faults))

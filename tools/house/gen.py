@@ -11,7 +11,7 @@ import os
 import sys
 
 from . import clips as clip_writer
-from . import check, enemies, output, scene, scenes_menu, sounds, tour
+from . import check, enemies, output, presentation, scene, scenes_menu, sounds, tour
 from .builders import House
 from .materials import Assets
 
@@ -34,6 +34,7 @@ def generate():
     by_name = {o["name"]: o for o in house["objects"]}["House"]["children"]
     check.check([o for o in by_name if o["name"] not in ("Shell", "Stairs")],
                 next(o for o in by_name if o["name"] == "Stairs"))
+    check.check_seams(presentation.tiled_textures())
     a.add("scenes/Scene.json", output.scene_text(house))
     # The tour's viewpoints, for tools/house_tour.py and the house benchmark.
     views = [{"room": r, "at": [round(v, 3) for v in p], "yaw": round(y, 2)} for r, p, y in tour.viewpoints()]
@@ -44,7 +45,7 @@ def generate():
 
 
 # Folders whose generated files this tool owns: stale files there are removed on a rewrite.
-OWNED = ["textures/house", "sounds/house", "anim/player", "anim/doors", "anim/enemies"]
+OWNED = ["textures/house", "sounds/house", "anim/player", "anim/doors", "anim/enemies", "anim/scares"]
 
 
 def main():

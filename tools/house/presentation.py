@@ -15,13 +15,13 @@ What lives here:
   Nightmare          a MaterialTextureChanger per textured house material, the switches of the
                      nightmare-only props (`House/<room>/NightmareProps`)
   Enhancements       GraphicEnchancements and the extra lights it switches
-  RingCanvas         the aiming ring in both input modes (ShowHideRing) and the opening hint
+  RingCanvas         the aiming ring in both input modes (ShowHideRing)
   props              pushed props (AddForce, AddForceToObject), the portraits (RandomizedOP),
                      wet floors (NightmareModeEffect)
 """
 import math
 
-from . import items, layout, sounds, visibility
+from . import furnish, items, layout, scares, sounds, visibility
 from .common import comp, obj
 from .layout import AMBIENT, PLAYER_START, ROOMS
 from .materials import MATERIALS
@@ -241,16 +241,35 @@ def nightmare_pixel(fn, w, hgt, seed):
         if mould > 0.62:
             k = 1 - (mould - 0.62) * 1.6
             c = [c[0] * k, c[1] * (k + 0.1), c[2] * k]
-        # Drips: a few columns run down from the top edge, each to its own length.
+        # Drips: a few columns run down from their own heights, each to its own length. A drip
+        # runs on past the bottom edge into the top of the next repeat, so a wall two repeats high
+        # shows no row where every drip starts at once.
         col = x // 2
         if hash01(col, 0, seed) > 0.82:
-            length = 0.2 + 0.7 * hash01(col, 1, seed)
-            if y < length * hgt:
-                fade = 1 - y / (length * hgt)
+            length = (0.2 + 0.6 * hash01(col, 1, seed)) * hgt
+            run = (y - int(hgt * hash01(col, 2, seed))) % hgt
+            if run < length:
+                head = min(1.0, (run + 1) / 3.0)  # a drop swells in, it does not start as a cut
+                fade = (1 - run / length) * head
                 c = [c[0] * (1 - 0.6 * fade) + 0.38 * fade, c[1] * (1 - fade), c[2] * (1 - fade)]
         grain = 0.9 + 0.1 * hash01(x, y, seed + 9)
         return tuple(max(0.0, min(1.0, v * grain)) for v in c)
     return px
+
+
+def tiled_textures():
+    """(name, width, height, pixel) of every texture a material repeats across a face, and of its
+    nightmare twin: the generator refuses any of them that shows a seam."""
+    tiled = {m[0] for m in MATERIALS.values() if m[0] and m[2]}
+    out = []
+    for i, name in enumerate(NIGHTMARE_TEXTURES):
+        w, hgt, fn, _, _ = TEXTURES[name]
+        if name in tiled:
+            out.append((name, w, hgt, fn))
+            out.append(("nightmare/" + name, w, hgt, nightmare_pixel(fn, w, hgt, 31 + i)))
+    out += [(name, TEXTURES[name][0], TEXTURES[name][1], TEXTURES[name][2])
+            for name in sorted(tiled - set(NIGHTMARE_TEXTURES))]
+    return out
 
 
 def scrawl_pixel(x, y):
@@ -353,10 +372,11 @@ def pushed_props(h, room):
                                    layer="Furniture", extra=[comp("PhysicsBody", mass=0.35), comp("AddForceToObject")]))
         return out
     if room["name"] == "Living":
-        # One of two extra portraits hangs beside the first (RandomizedOP never draws the first).
+        # One of two extra portraits hangs beside the first (RandomizedOP never draws the first),
+        # on the north wall either side of the doorway to the dining room, never in it.
         z = z1 - layout.WALL_T / 2 - 0.03
-        frames = [h.box("Portrait%d" % i, (x0 + 1.0 + 1.1 * i, y + 1.6, z), (0.5, 0.65, 0.04), "darkwood",
-                        collider=False, tile=(1, 1)) for i in range(3)]
+        frames = [furnish.placed(model, (x0 + dx, y + 1.6, z), 180, name="Portrait%d" % i)
+                  for i, (dx, model) in enumerate(((1.0, "portrait-a"), (1.9, "portrait-b"), (4.3, "portrait-c")))]
         for f in frames[1:]:
             f["active"] = False
         return [obj("Portraits", components=[comp("RandomizedOP", Ops=["House/Living/Portraits/" + f["name"]
@@ -474,11 +494,7 @@ def ring_canvas(h):
                                                        raycastTarget=False)]),
             obj("MobileRing", active=False, components=[h.rect((0.5, 0.5), (0, 0), (70, 70)),
                                                         comp("Image", texture=ring, color=[0.95, 0.85, 0.6, 0.8],
-                                                             raycastTarget=False)]),
-            obj("StartHint", components=[h.rect((0.5, 0.5), (0, -200), (900, 50)),
-                                         comp("Text", text="Find the eight books. Then find the way out.",
-                                              fontSize=28, alignment="Center", color=[0.8, 0.75, 0.68, 1]),
-                                         comp("DestroySelf", DestroyTimer=6)])])
+                                                             raycastTarget=False)])])
 
 
 def objects(h):
@@ -491,4 +507,4 @@ def objects(h):
     enhancements = obj("Enhancements", components=[
         comp("GraphicEnchancements", EnchancedObject=["Enhancements/" + l["name"] for l in lights],
              color=list(AMBIENT) + [1])], children=lights)
-    return [spawner(h), music(h), nightmare, enhancements, ring_canvas(h)] + visibility.objects(h)
+    return [spawner(h), music(h), nightmare, enhancements, ring_canvas(h)] + visibility.objects(h) + scares.objects(h)

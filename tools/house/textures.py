@@ -27,7 +27,8 @@ def tex_plaster(x, y):
 def tex_planks(x, y):
     plank = x // 16
     u = x % 16
-    grain = 0.5 + 0.5 * math.sin((y + plank * 23) * 0.45 + 3 * noise(x, y, 8, 3 + plank, 64))
+    # Five grain waves a repeat, so the boards run on across the seam of the next repeat.
+    grain = 0.5 + 0.5 * math.sin((y + plank * 23) * (2 * math.pi * 5 / 64) + 3 * noise(x, y, 8, 3 + plank, 64))
     shade = 0.7 + 0.3 * hash01(plank, 0, 9)
     k = (0.55 + 0.2 * grain + 0.12 * noise(x, y, 4, 5, 64)) * shade
     if u == 0 or (y + plank * 19) % 64 == 0:

@@ -198,6 +198,9 @@ std::unique_ptr<Backend> makeOpenALBackend(const std::string& device, std::strin
     ALCdevice* d = alcOpenDevice(device.empty() ? nullptr : device.c_str());
     if (!d) {
         error = device.empty() ? "no sound device could be opened" : fmt::format("sound device '{}' could not be opened", device);
+        // What a player can check; OpenAL Soft reads ALSOFT_DRIVERS to pick its output.
+        error += " (check that a sound server such as PipeWire or PulseAudio runs and that the device is not muted or"
+                 " busy; ALSOFT_DRIVERS=alsa or =pulse picks OpenAL's output)";
         return nullptr;
     }
     ALCcontext* c = alcCreateContext(d, nullptr);

@@ -1,5 +1,7 @@
 #include <ash/platform/Window.h>
 
+#include <ash/platform/Desktop.h>
+
 #include <ash/log/Log.h>
 #include <ash/render/Screen.h>
 
@@ -121,8 +123,10 @@ struct Window::Impl {
         case SDL_QUIT: rt.requestQuit(); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) updateSize();
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.releaseAll();
+            // The game pauses: a player who switched away is not killed meanwhile.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.loseFocus();
             break;
+        case SDL_APP_WILLENTERBACKGROUND: in.loseFocus(); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
@@ -264,11 +268,15 @@ Window::Window(Runtime& rt, const WindowOptions& options) : RuntimeService(rt), 
         m.error = std::string("SDL video: ") + SDL_GetError();
         return;
     }
+    if (std::string why = missingDisplay(); !why.empty()) {
+        m.error = why;
+        return;
+    }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         log::info(std::string("no gamepad support: ") + SDL_GetError());
 
-#ifdef __ANDROID__
-    const bool es = true;
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+    const bool es = true;  // WebGL 2 is OpenGL ES 3.0; nothing else can be had in a browser
 #else
     const bool es = options.gles;
 #endif
@@ -294,7 +302,9 @@ Window::Window(Runtime& rt, const WindowOptions& options) : RuntimeService(rt), 
     m.fullscreen = options.fullscreen;
     m.context = SDL_GL_CreateContext(m.window);
     if (!m.context) {
-        m.error = std::string("cannot create an OpenGL context: ") + SDL_GetError();
+        m.error = std::string("cannot create an OpenGL ") + (es ? "ES 3.0" : "3.3") + " context: " + SDL_GetError() +
+                  ". Install the graphics driver's OpenGL support (on Debian: libgl1-mesa-dri), or try"
+                  " LIBGL_ALWAYS_SOFTWARE=1 for Mesa's software renderer";
         return;
     }
     SDL_GL_MakeCurrent(m.window, m.context);
@@ -325,6 +335,15 @@ std::string Window::videoDriver() const {
     return d ? d : "";
 }
 int Window::gamepadCount() const { return int(impl_->pads.size()); }
+bool Window::setIcon(const std::vector<std::uint8_t>& rgba, int w, int h) {
+    if (!impl_->window || w <= 0 || h <= 0 || rgba.size() != std::size_t(w) * std::size_t(h) * 4) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), w, h, 32, w * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    SDL_SetWindowIcon(impl_->window, s);
+    SDL_FreeSurface(s);
+    return true;
+}
 void Window::setBeforeContextLoss(std::function<void()> fn) { impl_->beforeContextLoss = std::move(fn); }
 
 void Window::run(Phase phase, float dt) {

@@ -40,6 +40,8 @@ struct DrawBatch {
     // The frame's lights (bits of FramePlan::lights) that reach every instance's bounds:
     // directional ones always, point and spot ones whose range touches the box.
     std::uint32_t lightMask = ~0u;
+    // A skinned mesh's joint matrices (FramePlan::joints), one instance a batch; 0: not skinned.
+    std::uint32_t firstJoint = 0, jointCount = 0;
 };
 
 struct OutlineDraw {
@@ -75,7 +77,10 @@ struct PostParams {
 };
 
 struct FramePlan {
-    int screenW = 1, screenH = 1, targetW = 1, targetH = 1;
+    int screenW = 1, screenH = 1;
+    int fullW = 1, fullH = 1;      // the level's own resolution: the size the targets are made at
+    int targetW = 1, targetH = 1;  // the part of them drawn this frame (the render scale)
+    int renderScale = 100;         // percent of the level's resolution (RenderScale::inForce)
     float time = 0;
     QualityLevel quality;
 
@@ -96,6 +101,7 @@ struct FramePlan {
     Mat4 shadowViewProj{1};
 
     std::vector<Mat4> instances;  // model matrices, referenced by the batches
+    std::vector<Mat4> joints;     // skinned batches' joint matrices (mesh bind space to object space)
     std::vector<DrawBatch> opaque, transparent, shadowCasters;
     std::vector<OutlineDraw> outlines;
     std::optional<PostParams> post;

@@ -15,6 +15,12 @@ Mesh* MeshDrawer::mesh() const {
     return f ? f->mesh.get() : nullptr;
 }
 
+const std::vector<std::shared_ptr<Material>>& MeshDrawer::drawnMaterials() const {
+    if (!materials.empty()) return materials;
+    const Mesh* m = mesh();
+    return m ? m->materials : materials;
+}
+
 Bounds MeshDrawer::worldBounds() const {
     const Mesh* m = mesh();
     if (!m) {
@@ -25,7 +31,8 @@ Bounds MeshDrawer::worldBounds() const {
 }
 
 std::shared_ptr<Material> MeshDrawer::sharedMaterial() const {
-    return materials.empty() ? nullptr : materials.front();
+    const auto& list = drawnMaterials();
+    return list.empty() ? nullptr : list.front();
 }
 
 void MeshDrawer::setSharedMaterial(std::shared_ptr<Material> m) {
@@ -36,6 +43,7 @@ void MeshDrawer::setSharedMaterial(std::shared_ptr<Material> m) {
 
 std::shared_ptr<Material> MeshDrawer::material() {
     if (ownMaterial_ && !materials.empty() && materials.front() == ownMaterial_) return ownMaterial_;
+    if (materials.empty()) materials = drawnMaterials();  // the model's, so the others stay as they are
     if (materials.empty() || !materials.front()) return nullptr;
     ownMaterial_ = materials.front()->clone();
     materials.front() = ownMaterial_;

@@ -5,6 +5,7 @@
 #include <ash/core/Reflect.h>
 #include <ash/render/Camera.h>
 #include <ash/render/EnvironmentSettings.h>
+#include <ash/render/Gltf.h>
 #include <ash/render/HeadLookAt.h>
 #include <ash/render/Light.h>
 #include <ash/render/Visibility.h>
@@ -14,6 +15,7 @@
 #include <ash/render/MeshDrawer.h>
 #include <ash/render/OutlineHighlight.h>
 #include <ash/render/PostEffects.h>
+#include <ash/render/Skin.h>
 #include <ash/render/Texture.h>
 
 #include "JsonRead.h"
@@ -37,8 +39,12 @@ std::shared_ptr<Asset> loadMesh(Assets& assets, const std::string& path, std::st
     auto text = assets.readFile(path, &error);
     if (!text) return nullptr;
     std::string why;
-    auto m = parseMeshFile(*text, why);
-    if (!m) error = path + ": " + why;
+    auto m = isGltfPath(path) ? parseGltf(*text, why) : parseMeshFile(*text, why);
+    if (!m) {
+        error = path + ": " + why;
+        return nullptr;
+    }
+    for (auto& material : m->materials) material->path = path + "#" + material->path;
     return m;
 }
 
@@ -96,6 +102,7 @@ void install(Runtime& rt) {
     reg.add<PostEffects>();
     reg.add<OutlineHighlight>();
     reg.add<HeadLookAt>();
+    reg.add<Skin>();
     reg.add<VisibilityCell>();
     reg.add<VisibilityOpening>();
 

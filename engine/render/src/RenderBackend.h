@@ -15,6 +15,8 @@ public:
     // Reads back the picture just drawn (RGBA8, rows bottom-up).
     virtual bool capture(std::vector<std::uint8_t>& rgba, int& width, int& height) = 0;
     virtual void finish() {}
+    // Whether draw() counts the 3D picture's fragments into FrameStats::fragments.
+    virtual void countFragments(bool on) { (void)on; }
 };
 
 }  // namespace ash::render

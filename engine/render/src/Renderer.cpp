@@ -52,6 +52,7 @@ void Renderer::run(Phase phase, float dt) {
     detail::buildPlan(*scene, time_, plan);
     stats_ = detail::countPlan(plan);
     if (!backend_) return;
+    backend_->countFragments(countFragments_);
     backend_->draw(plan, stats_);
     if (captureWanted_) {
         captureWanted_ = false;

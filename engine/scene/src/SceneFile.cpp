@@ -639,7 +639,7 @@ std::string report(const Scene& scene, const std::vector<log::Entry>& logLines, 
                         {"components", comps}});
     }
     json lines = json::array();
-    for (auto& e : logLines) lines.push_back({{"level", e.level == log::Level::Error ? "error" : "info"}, {"text", e.text}});
+    for (auto& e : logLines) lines.push_back({{"level", std::string(log::levelName(e.level))}, {"text", e.text}});
     Time& t = scene.runtime().time();
     json doc = {{"scene", scene.name()}, {"frame", t.frameCount()}, {"time", t.now()}, {"timeScale", t.scale()}};
     for (const auto& [name, section] : reportSections()) {

@@ -93,7 +93,7 @@ void Tools::Jump(ObjectArg obj, float jumpHeight) {
         return;
     }
     rb->addImpulse(ash::vec::up * jumpHeight);
-    ash::log::info(fmt::format("{0} jumped with height: {1}", o->name(), jumpHeight));
+    ash::log::debug(fmt::format("{0} jumped with height: {1}", o->name(), jumpHeight));
 }
 
 void Tools::ThrowObject(ObjectArg obj, ash::Vec3 direction, float force) {
@@ -105,7 +105,7 @@ void Tools::ThrowObject(ObjectArg obj, ash::Vec3 direction, float force) {
         return;
     }
     rb->addImpulse(direction * force);
-    ash::log::info(fmt::format("{0} thrown with force: {1} in direction {2}", o->name(), force, format(direction)));
+    ash::log::debug(fmt::format("{0} thrown with force: {1} in direction {2}", o->name(), force, format(direction)));
 }
 
 void Tools::Tag(ObjectArg obj, NameArg Tagg) {
@@ -143,7 +143,7 @@ void Tools::AddUIButtonToObject(ObjectArg obj, std::string_view buttonText, std:
     text.alignment = ash::TextAlign::Center;  // the default font stands in for any named one
 
     buttonObj.transform().setLocalPosition(ash::Vec3(0));
-    ash::log::info("UI Button added to object.");
+    ash::log::debug("UI Button added to object.");
 }
 
 void Tools::ScaleObject(std::string_view name, float scaleX, float scaleY, float scaleZ) {
@@ -154,7 +154,7 @@ void Tools::ScaleObject(std::string_view name, float scaleX, float scaleY, float
         return;
     }
     o->transform().setLocalScale({scaleX, scaleY, scaleZ});
-    ash::log::info(fmt::format("Object scaled: {0} to ({1}, {2}, {3})", name, scaleX, scaleY, scaleZ));
+    ash::log::debug(fmt::format("Object scaled: {0} to ({1}, {2}, {3})", name, scaleX, scaleY, scaleZ));
 }
 
 void Tools::ChangeColor(ObjectArg obj, ash::Color color) {
@@ -170,7 +170,7 @@ void Tools::ChangeColor(ObjectArg obj, ash::Color color) {
     }
     if (!r->sharedMaterial()) r->setSharedMaterial(std::make_shared<ash::render::Material>());
     r->material()->setColor(color);
-    ash::log::info("Object material color changed to " + format(color));
+    ash::log::debug("Object material color changed to " + format(color));
 }
 
 void Tools::CreateObject(const std::string& name, float x, float y, float z) {
@@ -190,7 +190,7 @@ void Tools::CreateObject(const std::string& name, float x, float y, float z) {
     cube.addComponent<ash::render::MeshDrawer>().setSharedMaterial(std::make_shared<ash::render::Material>());
     cube.addComponent<ash::BoxShape>();
     reg[name] = &cube;
-    ash::log::info(fmt::format("Object is created: {0} at ({1}, {2}, {3})", name, x, y, z));
+    ash::log::debug(fmt::format("Object is created: {0} at ({1}, {2}, {3})", name, x, y, z));
 }
 
 void Tools::MoveObject(const std::string& name, float x, float y, float z) {
@@ -198,7 +198,7 @@ void Tools::MoveObject(const std::string& name, float x, float y, float z) {
     auto it = reg.find(name);
     if (it == reg.end() || !it->second) return;
     it->second->transform().setPosition({x, y, z});
-    ash::log::info(fmt::format("Object is moved: {0} to ({1}, {2}, {3})", name, x, y, z));
+    ash::log::debug(fmt::format("Object is moved: {0} to ({1}, {2}, {3})", name, x, y, z));
 }
 
 void Tools::DestroyObject(const std::string& name) {
@@ -209,7 +209,7 @@ void Tools::DestroyObject(const std::string& name) {
     reg.erase(it);
     if (!o) return;
     o->scene().destroy(*o);
-    ash::log::info("Object is Destroyed: " + name);
+    ash::log::debug("Object is Destroyed: " + name);
 }
 
 void Tools::Raycast(ash::Transform* Point, float distance, std::function<void(ash::SceneObject*)> onHit,
@@ -218,10 +218,10 @@ void Tools::Raycast(ash::Transform* Point, float distance, std::function<void(as
     auto& physics = Point->scene().service<ash::PhysicsWorld>();
     auto hit = physics.raycast(Point->position(), Point->forward(), distance);
     if (hit && hit->object) {
-        ash::log::info("Collide object: " + hit->object->name());
+        ash::log::debug("Collide object: " + hit->object->name());
         if (onHit) onHit(hit->object);
     } else {
-        ash::log::info("Raycast is not collided.");
+        ash::log::debug("Raycast is not collided.");
         if (onMiss) onMiss();
     }
 }

@@ -458,6 +458,52 @@ TEST(End, ASlowerClockStillWaitsThirtyOneSecondsOfGameTime) {
     EXPECT_EQ(g.scene().name(), "Menu");
 }
 
+TEST(End, SkippedOnceTheTitleHasShownByKeyClickOrTap) {
+    struct Way {
+        const char* name;
+        std::function<void(Game&)> press;
+        bool touch;
+    };
+    auto key = [](ash::Key k) { return [k](Game& g) { g.tap(k); }; };
+    auto pointer = [](int id) {
+        return [id](Game& g) {
+            g.rt().input().pointer({ash::PointerEvent::Type::Press, id, {640, 360}});
+            g.frames(1);
+            g.rt().input().pointer({ash::PointerEvent::Type::Release, id, {640, 360}});
+            g.frames(1);
+        };
+    };
+    const Way ways[] = {
+        {"Escape", key(ash::Key::Escape), false},
+        {"Return", key(ash::Key::Return), false},
+        {"Space", key(ash::Key::Space), false},
+        {"click", pointer(-1), false},
+        {"locked mouse click",
+         [](Game& g) {
+             g.rt().input().setCursorLocked(true);
+             g.rt().input().mouseButton(int(ash::MouseButton::Left), true);
+             g.frames(1);
+             g.rt().input().mouseButton(int(ash::MouseButton::Left), false);
+             g.frames(1);
+         },
+         false},
+        {"tap", pointer(0), true},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        Game g(std::string("endskip-") + std::to_string(&w - ways), "", w.touch);
+        ASSERT_TRUE(g.open("TrappScen"));
+        w.press(g);  // too early: a key still held from the escape must not throw the ending away
+        g.frames(2);
+        EXPECT_EQ(g.scene().name(), "TrappScen");
+        g.seconds(1);
+        w.press(g);
+        g.frames(1);
+        EXPECT_EQ(g.scene().name(), "Menu");
+        EXPECT_EQ(g.errors(), 0);
+    }
+}
+
 // ---- the player's options reach what they drive -----------------------------------------------
 
 TEST(MenuOptions, VolumesScaleTheSourcesOfEveryScene) {

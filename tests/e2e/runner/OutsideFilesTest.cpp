@@ -85,7 +85,6 @@ TEST_F(OutsideFiles, OutOfRangeEmptyAndPointlessOptionsAreRefused) {
         {run + "--quality 2", "--quality needs a window"},
         {run + "--autoplay-deaths 2", "--autoplay-deaths needs --autoplay"},
         {run + "--timings", "--timings goes into the report"},
-        {"--scene Sample --frames 2 --dt 0.1", "--dt is the frame time of headless runs"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

@@ -1,6 +1,7 @@
 // The headless runner as a player of scripts would use it: the real executable for exit codes
 // and messages, and in-process runs for record → replay.
 #include "Run.h"
+#include "ScreenshotKey.h"
 
 #include <ash/core/Core.h>
 #include <ash/scene/SceneFile.h>
@@ -247,4 +248,78 @@ TEST(Runner, AWindowedRecordingWithUnevenFramesReplaysExactly) {
     replay.seed = 11;
     replay.inputFile = (d / "window.txt").string();
     EXPECT_EQ(runInProcess(replay), original);  // all 120 recorded frames, at their own times
+}
+
+// Without a display the game says so at once and exits 2, instead of drawing into nothing.
+TEST(Runner, WithoutADisplayTheGameSaysSoAndExits2) {
+    const fs::path d = tempDir() / "nodisplay";
+    fs::create_directories(d);
+    auto r = runCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 " + std::string(ASHGROVE_EXE) +
+                        " --data-dir " + d.string());
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("no display was found"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+}
+
+// The run's log in the data folder: what the level lets through, the previous run's beside it.
+TEST(Runner, TheLogLevelChoosesWhatTheLogFileKeeps) {
+    const fs::path d = tempDir() / "logfile";
+    fs::remove_all(d);
+    fs::create_directories(d);
+    const std::string run = "--headless --scene Scene --frames 2 --data-dir " + d.string();
+    auto r = runExe(run);
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string infoRun = slurp(d / "ashgrove.log");
+    EXPECT_NE(infoRun.find("info: "), std::string::npos) << infoRun;
+    // The texture changers' line, one per changer at every house load, is a debug line.
+    EXPECT_EQ(infoRun.find("texture uygulandı"), std::string::npos) << infoRun;
+    EXPECT_EQ(r.output.find("texture uygulandı"), std::string::npos) << r.output;
+
+    r = runExe(run + " --log-level debug");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(slurp(d / "ashgrove.log").find("debug: Normal texture uygulandı."), std::string::npos);
+    EXPECT_EQ(slurp(d / "ashgrove.log.1"), infoRun);
+
+    // The stored level is used without the option; the option wins over it.
+    std::ofstream(d / "prefs.json") << "{\"LogLevel\": 0}\n";
+    r = runExe(run);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(slurp(d / "ashgrove.log").find("info: "), std::string::npos);
+    r = runExe(run + " --log-level warning");
+    EXPECT_EQ(r.status, 0) << r.output;
+    r = runExe(run + " --log-level loud");
+    EXPECT_EQ(r.status, 1) << r.output;
+}
+
+// F12 in a window: the frame goes to the pictures folder and the screen says where.
+TEST(Runner, ScreenshotKeySavesToThePicturesFolder) {
+    const fs::path d = tempDir() / "f12";
+    fs::remove_all(d);
+    fs::create_directories(d / "data");
+    std::ofstream(d / "keys.txt") << "0 tap F12\n";
+    const fs::path pics = d / "pics";
+    auto r = runCommand("SDL_VIDEODRIVER=offscreen XDG_PICTURES_DIR=" + pics.string() + " timeout 60 " +
+                        std::string(ASHGROVE_EXE) + " --scene RenderSample --frames 30 --width 320 --height 180 --data-dir " +
+                        (d / "data").string() + " --input " + (d / "keys.txt").string());
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::vector<fs::path> shots;
+    for (const auto& e : fs::directory_iterator(pics)) shots.push_back(e.path());
+    ASSERT_EQ(shots.size(), 1u) << r.output;
+    EXPECT_TRUE(shots[0].filename().string().starts_with("ashgrove-")) << shots[0];
+    EXPECT_EQ(slurp(shots[0]).substr(1, 3), "PNG");
+    EXPECT_NE(r.output.find("screenshot " + shots[0].string()), std::string::npos) << r.output;
+}
+
+TEST(Runner, ScreenshotNamesNeverTakeAnExistingFile) {
+    const fs::path d = tempDir() / "names";
+    fs::remove_all(d);
+    fs::create_directories(d);
+    const std::time_t when = 1767225600;  // one fixed moment
+    const std::string first = freeScreenshotName(d.string(), when);
+    std::ofstream(first) << "x";
+    const std::string second = freeScreenshotName(d.string(), when);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(second.ends_with("-2.png")) << second;
+    fs::create_symlink("/nonexistent", second);  // a dangling link is taken too
+    EXPECT_TRUE(freeScreenshotName(d.string(), when).ends_with("-3.png"));
 }

@@ -8,8 +8,11 @@
 #include <ash/physics/PhysicsBody.h>
 #include <ash/render/Environment.h>
 #include <ash/render/Quality.h>
+#include <ash/render/RenderScale.h>
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 using namespace coretest;
 using ashgrove::GameController;
@@ -493,3 +496,88 @@ TEST(GameControllerMissing, RunsWithoutReferencesAndReportsEachOnce) {
 }
 
 }  // namespace
+
+// The first start: with no stored quality the house's first timed frames pick the level (each
+// frame's work time here stands for the runner's, by the level in force); a stored level, or
+// frames nobody timed (headless), leave the store alone.
+struct FirstRunCase {
+    const char* name;
+    std::map<std::string, int> stored;
+    std::array<float, 6> levelMs;  // a frame's work at each level; 0: frames are not timed
+    int quality;                   // stored afterwards (-1: still absent)
+    int renderScale;               // stored afterwards (-1: absent)
+    int levelInForce;
+};
+
+class FirstRun : public ::testing::TestWithParam<FirstRunCase> {};
+
+TEST_P(FirstRun, PicksAndStoresTheLevelThatHoldsTheBudget) {
+    using ash::render::Quality;
+    using ash::render::RenderScale;
+    const FirstRunCase& c = GetParam();
+    House h(c.stored, false, false);
+    RenderScale::setSetting(h.rt.prefs().getInt("RenderScale", 0));  // as the runner does before the scene
+    h.build();
+    for (int i = 0; i < 600; ++i) {
+        h.frames(1);
+        if (c.levelMs[0] > 0) RenderScale::reportFrame(c.levelMs[std::size_t(Quality::level())] * RenderScale::inForce() / 100.0f);
+    }
+    auto& p = h.rt.prefs();
+    EXPECT_EQ(p.hasKey("Quality") ? p.getInt("Quality", 0) : -1, c.quality);
+    EXPECT_EQ(p.hasKey("RenderScale") ? p.getInt("RenderScale", 0) : -1, c.renderScale);
+    EXPECT_EQ(Quality::level(), c.levelInForce);
+    // Measured at full scale, then the player's setting (automatic unless stored) is back.
+    EXPECT_EQ(RenderScale::setting(), c.stored.count("RenderScale") ? c.stored.at("RenderScale") : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstStart, FirstRun,
+    ::testing::Values(FirstRunCase{"FastMachine", {}, {2, 3, 4, 6, 9, 20}, 4, 0, 4},
+                      FirstRunCase{"HoldsTheDefault", {}, {3, 4, 6, 13, 25, 50}, 3, 0, 3},
+                      FirstRunCase{"SlowMachine", {}, {8, 14, 25, 40, 80, 160}, 2, 0, 2},
+                      FirstRunCase{"KeepsAChosenScale", {{"RenderScale", 80}}, {8, 14, 25, 40, 80, 160}, 2, 80, 2},
+                      FirstRunCase{"StoredLevelIsKept", {{"Quality", 1}}, {1, 1, 1, 1, 1, 1}, 1, -1, 1},
+                      FirstRunCase{"UntimedFramesStoreNothing", {}, {0, 0, 0, 0, 0, 0}, -1, -1, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The player's own choice during the first seconds wins, and a house left before the pick does
+// not leave the render scale fixed at the full scale it measured at.
+TEST(FirstRunInterrupted, ThePlayersChoiceWinsAndLeavingRestoresTheScale) {
+    using ash::render::Quality;
+    using ash::render::RenderScale;
+    struct Case {
+        const char* name;
+        bool choose;       // the player stores a level and a scale after 30 timed frames
+        bool leave;        // the house goes after 30 timed frames
+        int quality;       // stored afterwards (-1: absent)
+        int setting;       // the render scale setting afterwards
+    };
+    const Case cases[] = {{"ChoosesALevel", true, false, 1, 70}, {"LeavesTheHouse", false, true, -1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        House h({}, false, false);
+        h.build();
+        for (int i = 0; i < 30; ++i) {
+            h.frames(1);
+            RenderScale::reportFrame(40);  // slow: the probe would go down a level
+        }
+        EXPECT_EQ(RenderScale::setting(), 100);  // measuring at full scale
+        if (c.choose) {
+            h.rt.prefs().setInt("Quality", 1);
+            Quality::set(1, true);
+            h.rt.prefs().setInt("RenderScale", 70);
+            RenderScale::setSetting(70);
+        }
+        if (c.leave) h.rt.setScene(std::make_unique<ash::Scene>(h.rt, "elsewhere"));
+        for (int i = 0; i < 400; ++i) {
+            h.frames(1);
+            RenderScale::reportFrame(40);
+        }
+        auto& p = h.rt.prefs();
+        EXPECT_EQ(p.hasKey("Quality") ? p.getInt("Quality", 0) : -1, c.quality);
+        EXPECT_EQ(RenderScale::setting(), c.setting);
+        if (c.choose) {
+            EXPECT_EQ(Quality::level(), 1);
+        }
+    }
+}

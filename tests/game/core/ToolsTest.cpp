@@ -101,10 +101,10 @@ TEST_F(ToolsTest, JumpAndThrowNeedARigidBodyOnASceneObject) {
     auto& bare = make("Bare");
 
     Tools::Jump(&crate, 2.5f);
-    EXPECT_TRUE(log.contains(Level::Info, "Crate jumped with height: 2.5"));
+    EXPECT_TRUE(log.contains(Level::Debug, "Crate jumped with height: 2.5"));
     EXPECT_NEAR(rb.velocity().y, 2.5f, 1e-4f);
     Tools::ThrowObject(&crate, {1, 0, 0}, 4);
-    EXPECT_TRUE(log.contains(Level::Info, "Crate thrown with force: 4 in direction (1.00, 0.00, 0.00)"));
+    EXPECT_TRUE(log.contains(Level::Debug, "Crate thrown with force: 4 in direction (1.00, 0.00, 0.00)"));
     EXPECT_NEAR(rb.velocity().x, 4, 1e-4f);
 
     Tools::Jump(&bare, 1);
@@ -133,7 +133,7 @@ TEST_F(ToolsTest, TagFindAndScale) {
 
     Tools::ScaleObject("Lamp", 1, 2.5f, 3);
     EXPECT_EQ(o.transform().localScale(), ash::Vec3(1, 2.5f, 3));
-    EXPECT_TRUE(log.contains(Level::Info, "Object scaled: Lamp to (1, 2.5, 3)"));
+    EXPECT_TRUE(log.contains(Level::Debug, "Object scaled: Lamp to (1, 2.5, 3)"));
     Tools::ScaleObject("Nowhere", 1, 1, 1);
     EXPECT_TRUE(log.contains(Level::Error, "Object not found: Nowhere"));
 }
@@ -154,7 +154,7 @@ TEST_F(ToolsTest, ChangeColorUsesTheRenderersOwnMaterial) {
     Tools::ChangeColor(&ra, {0, 1, 0, 0.5f});
     EXPECT_EQ(ra.material()->color(), ash::Color(0, 1, 0, 0.5f));
     EXPECT_EQ(shared->color(), ash::Color(1, 1, 1, 1)) << "the shared material is left alone";
-    EXPECT_TRUE(log.contains(Level::Info, "Object material color changed to RGBA(0.000, 1.000, 0.000, 0.500)"));
+    EXPECT_TRUE(log.contains(Level::Debug, "Object material color changed to RGBA(0.000, 1.000, 0.000, 0.500)"));
     (void)rb;
 }
 
@@ -163,7 +163,7 @@ TEST_F(ToolsTest, NamedCubes) {
     EXPECT_FLOAT_EQ(Tools::Subtract(2, 3.5f), -1.5f);
 
     Tools::CreateObject("Box", 1, 2, 3);
-    ASSERT_TRUE(log.contains(Level::Info, "Object is created: Box at (1, 2, 3)"));
+    ASSERT_TRUE(log.contains(Level::Debug, "Object is created: Box at (1, 2, 3)"));
     ash::SceneObject* cube = b.scene().find("Box");
     ASSERT_NE(cube, nullptr);
     EXPECT_EQ(cube->transform().position(), ash::Vec3(1, 2, 3));
@@ -176,7 +176,7 @@ TEST_F(ToolsTest, NamedCubes) {
     EXPECT_EQ(b.scene().findAllWithTag(ash::SceneObject::kUntagged).size(), 1u) << "one cube";
 
     Tools::MoveObject("Box", 4, 5, 6);
-    EXPECT_TRUE(log.contains(Level::Info, "Object is moved: Box to (4, 5, 6)"));
+    EXPECT_TRUE(log.contains(Level::Debug, "Object is moved: Box to (4, 5, 6)"));
     EXPECT_EQ(cube->transform().position(), ash::Vec3(4, 5, 6));
     log.clear();
     Tools::MoveObject("Other", 1, 1, 1);
@@ -184,7 +184,7 @@ TEST_F(ToolsTest, NamedCubes) {
     EXPECT_TRUE(log.entries().empty());
 
     Tools::DestroyObject("Box");
-    EXPECT_TRUE(log.contains(Level::Info, "Object is Destroyed: Box"));
+    EXPECT_TRUE(log.contains(Level::Debug, "Object is Destroyed: Box"));
     b.frames(1);
     EXPECT_EQ(b.scene().find("Box"), nullptr);
     Tools::CreateObject("Box", 0, 0, 0);
@@ -200,10 +200,10 @@ TEST_F(ToolsTest, RaycastReportsTheHitOrTheMiss) {
     int misses = 0;
     Tools::Raycast(&eye.transform(), 10, [&](ash::SceneObject* o) { got = o; }, [&] { ++misses; });
     EXPECT_EQ(got, &wall);
-    EXPECT_TRUE(log.contains(Level::Info, "Collide object: Wall"));
+    EXPECT_TRUE(log.contains(Level::Debug, "Collide object: Wall"));
     Tools::Raycast(&eye.transform(), 4, [&](ash::SceneObject* o) { got = o; }, [&] { ++misses; });
     EXPECT_EQ(misses, 1);
-    EXPECT_TRUE(log.contains(Level::Info, "Raycast is not collided."));
+    EXPECT_TRUE(log.contains(Level::Debug, "Raycast is not collided."));
     Tools::Raycast(&eye.transform(), 4, nullptr, nullptr);  // callbacks are optional
     Tools::Raycast(nullptr, 4, nullptr, nullptr);
     EXPECT_EQ(log.count("Raycast is not collided."), 2);
@@ -217,7 +217,7 @@ TEST_F(ToolsTest, UIButtonOnAnObject) {
     auto& box = host.addComponent<ash::BoxShape>();
     int clicks = 0;
     Tools::AddUIButtonToObject(&box, "Open", [&] { ++clicks; });
-    EXPECT_TRUE(log.contains(Level::Info, "UI Button added to object."));
+    EXPECT_TRUE(log.contains(Level::Debug, "UI Button added to object."));
     ash::SceneObject* canvas = host.findChild("Canvas");
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->getComponent<ash::Canvas>()->mode, ash::CanvasMode::World);

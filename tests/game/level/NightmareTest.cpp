@@ -87,7 +87,7 @@ TEST(MaterialTextureChanger, SwapsTheSharedTextureAndTheNextRunRestoresIt) {
         TextureRun run(mat, normal, night, 1, "Scene");
         run.b.frames(1);
         EXPECT_EQ(mat->mainTexture(), night);
-        EXPECT_TRUE(logs.contains(ash::log::Level::Info, "Nightmare texture uygulandı."));
+        EXPECT_TRUE(logs.contains(ash::log::Level::Debug, "Nightmare texture uygulandı."));
         run.b.rt.prefs().setInt("Nightmare", 0);
         run.b.frames(2);
         EXPECT_EQ(mat->mainTexture(), night) << "the house applies the setting once";
@@ -98,7 +98,7 @@ TEST(MaterialTextureChanger, SwapsTheSharedTextureAndTheNextRunRestoresIt) {
         TextureRun run(mat, normal, night, std::nullopt, "Scene");  // default: normal
         run.b.frames(1);
         EXPECT_EQ(mat->mainTexture(), normal);
-        EXPECT_TRUE(logs.contains(ash::log::Level::Info, "Normal texture uygulandı."));
+        EXPECT_TRUE(logs.contains(ash::log::Level::Debug, "Normal texture uygulandı."));
     }
 }
 

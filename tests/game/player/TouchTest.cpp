@@ -373,7 +373,7 @@ TEST(HoldDetector, HoldingTheTrapButtonTriesFreeAndLogsEveryFrame) {
     EXPECT_EQ(logs.count(msg), 1);
     k.frames(3);
     EXPECT_EQ(logs.count(msg), 4);
-    EXPECT_TRUE(logs.contains(ash::log::Level::Info, msg));
+    EXPECT_TRUE(logs.contains(ash::log::Level::Debug, msg));
     k.release(4, {1300, 700});  // let go anywhere
     k.frames(1);
     EXPECT_FALSE(det.isHolding);

@@ -16,59 +16,11 @@
 #include <string>
 #include <unordered_map>
 
-#include "../RenderBackend.h"
+#include "GLBackend.h"
 #include "GLShaders.h"
 
 namespace ash::render {
 namespace gl {
-namespace {
-
-using detail::DrawBatch;
-using detail::FramePlan;
-
-// GPU objects of assets are freed through this queue on the render thread, and only while the
-// backend (and its context) lives.
-struct DeleteQueue {
-    bool alive = true;
-    std::vector<GLuint> buffers, arrays, textures;
-};
-
-struct GLMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    std::shared_ptr<DeleteQueue> queue;
-    ~GLMesh() {
-        if (!queue->alive) return;
-        queue->arrays.push_back(vao);
-        queue->buffers.push_back(vbo);
-        queue->buffers.push_back(ibo);
-    }
-};
-
-struct GLTexture {
-    GLuint tex = 0;
-    bool mips = false;
-    std::shared_ptr<DeleteQueue> queue;
-    ~GLTexture() {
-        if (queue->alive) queue->textures.push_back(tex);
-    }
-};
-
-
-// The lights of one batch as the shader loops over them. Per vertex: grouped by type. Per
-// pixel: the directional ones, then (with `grid`) every point and spot light of the frame, which
-// the light grid picks from.
-struct LightSet {
-    int dir = 0, point = 0, spot = 0;
-    bool grid = false;
-    int n = 0;             // lights loaded
-    int shadowType = -1;   // the type whose light takes the shadow map, -1: none
-    int shadowIndex = -1;  // its place in `order` (grid lights)
-    std::array<int, detail::kMaxLights> order{};  // indices into the plan's lights
-};
-
-// Up to this many point and spot lights on one batch are looped over directly; more go through
-// the light grid (at most four a pixel).
-constexpr int kFixedLocalLights = 4;
 
 LightSet lightSetOf(const FramePlan& plan, std::uint32_t mask, bool shadows) {
     LightSet set;
@@ -115,27 +67,9 @@ LightSet lightSetOf(const FramePlan& plan, std::uint32_t mask, bool shadows) {
     return set;
 }
 
-struct Program {
-    GLuint id = 0;
-    std::unordered_map<std::string, GLint> locations;
-    unsigned frameStamp = 0;
-    const Material* material = nullptr;  // the material whose values are loaded
-    std::uint32_t materialVersion = 0;
-    std::array<int, detail::kMaxLights> lights{};  // the light order loaded this frame
-    bool lightsLoaded = false;
-    GLint u(const char* name) {
-        auto it = locations.find(name);
-        if (it != locations.end()) return it->second;
-        GLint l = glGetUniformLocation(id, name);
-        locations.emplace(name, l);
-        return l;
-    }
-};
+namespace {
 
 constexpr int kVertexFloats = 11;  // position, normal, uv, smoothed normal
-
-// Fog is linear from its start to its end: the shaders take 1 / (end - start).
-float fogScale(const FramePlan& plan) { return 1.0f / std::max(plan.fogEnd - plan.fogStart, 1e-4f); }
 
 GLuint compile(GLenum type, const std::string& src, std::string& error) {
     GLuint s = glCreateShader(type);
@@ -156,73 +90,6 @@ GLuint compile(GLenum type, const std::string& src, std::string& error) {
 
 }  // namespace
 
-class GLBackend final : public RenderBackend {
-public:
-    explicit GLBackend(bool es) : es_(es), queue_(std::make_shared<DeleteQueue>()) {}
-    ~GLBackend() override;
-
-    bool init(std::string& error);
-    void draw(const FramePlan& plan, FrameStats& stats) override;
-    bool capture(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
-    void finish() override { glFinish(); }
-
-private:
-    Program* program(const std::string& key, const char* vs, const char* fs, const std::string& defines);
-    Program* sceneProgram(int variant, const LightSet& lights);
-    Program* postProgram(int variant);
-    Program* finishedProgram(const char* name, const char* vs, const char* fs, int finish);
-    void finishUniforms(Program& p, const FramePlan& plan);
-    void present(const FramePlan& plan);
-    void lightUniforms(Program& p, const FramePlan& plan, const LightSet& set);
-    void buildLightGrid(const FramePlan& plan);
-    GLMesh* meshFor(const Mesh& m);
-    GLuint textureFor(const Texture* t, GLuint& sampler);
-    GLuint sampler(bool repeat, bool nearest, bool mips, int aniso);
-    void ensureTargets(const FramePlan& plan);
-    void ensureShadowMap(int size);
-    void flushDeletes();
-    void drawBatch(const DrawBatch& b);
-    void bindInstances(GLMesh& m, std::uint32_t first);
-    void frameUniforms(Program& p, const FramePlan& plan);
-    void materialUniforms(Program& p, const Material& m);
-    void drawOverlay(const FramePlan& plan, const std::vector<detail::OverlayBatch>& batches, const Mat4& matrix,
-                     bool fog);
-
-    bool es_;
-    std::shared_ptr<DeleteQueue> queue_;
-    std::map<std::string, Program> programs_;
-    std::map<int, GLuint> samplers_;
-    float maxAniso_ = 1;
-    int maxSamples_ = 0;
-    int finish_ = 0;  // the frame's finishing bits (FinishVariant)
-    GLuint white_ = 0;
-    GLuint emptyVao_ = 0;
-    GLuint instanceVbo_ = 0;
-    std::size_t instanceCapacity_ = 0;
-    GLuint overlayVao_ = 0, overlayVbo_ = 0;
-    std::size_t overlayCapacity_ = 0;
-    unsigned frame_ = 0;
-    bool reportedError_ = false;
-
-    struct Targets {
-        int w = 0, h = 0, samples = 0, wantedSamples = 0;
-        bool nearest = false;
-        GLuint fbo = 0, color = 0, depth = 0;
-        GLuint msFbo = 0, msColor = 0, msDepth = 0;
-    } t_;
-    GLuint shadowFbo_ = 0, shadowTex_ = 0;
-    int shadowSize_ = 0;
-    std::uint64_t shadowKey_ = 0;
-    // The light grid over the floor plan (RGBA8UI: up to four light indices a cell, 255: none).
-    GLuint gridTex_ = 0;
-    int gridW_ = 0, gridH_ = 0;
-    Vec3 gridParams_{0, 0, 1};  // origin x, origin z, 1 / cell size
-    std::vector<std::uint8_t> gridData_;  // what the shadow map holds; drawn again only when it changes
-    int screenW_ = 0, screenH_ = 0;
-    std::vector<Mat4> instanceData_;
-    std::uint32_t outlineFirst_ = 0;
-};
-
 GLBackend::~GLBackend() {
     queue_->alive = false;
     for (auto& [k, p] : programs_) glDeleteProgram(p.id);
@@ -232,6 +99,7 @@ GLBackend::~GLBackend() {
     GLuint arrays[] = {emptyVao_, overlayVao_};
     glDeleteVertexArrays(2, arrays);
     glDeleteTextures(1, &white_);
+    if (fragmentQuery_) glDeleteQueries(1, &fragmentQuery_);
     GLuint fbos[] = {t_.fbo, t_.msFbo, shadowFbo_};
     glDeleteFramebuffers(3, fbos);
     GLuint texs[] = {t_.color, shadowTex_, gridTex_};
@@ -243,7 +111,8 @@ GLBackend::~GLBackend() {
 bool GLBackend::init(std::string& error) {
     if (es_ ? epoxy_gl_version() < 30 : epoxy_gl_version() < 33) {
         error = "OpenGL " + std::string(es_ ? "ES 3.0" : "3.3") + " is needed, the context has " +
-                std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
+                std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
+                " (update the graphics driver, or try LIBGL_ALWAYS_SOFTWARE=1 for Mesa's software renderer)";
         return false;
     }
     if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
@@ -394,6 +263,22 @@ GLMesh* GLBackend::meshFor(const Mesh& m) {
     attrib(1, 3, 3);
     attrib(2, 2, 6);
     attrib(7, 3, 8);
+    if (m.skinned()) {
+        std::vector<float> skin(n * 8);
+        for (std::size_t i = 0; i < n; ++i)
+            for (int k = 0; k < 4; ++k) {
+                skin[i * 8 + std::size_t(k)] = float(m.joints[i][std::size_t(k)]);
+                skin[i * 8 + 4 + std::size_t(k)] = m.weights[i][k];
+            }
+        if (!gm->skinVbo) glGenBuffers(1, &gm->skinVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, gm->skinVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(skin.size() * sizeof(float)), skin.data(), GL_STATIC_DRAW);
+        for (GLuint loc : {8u, 9u}) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                                  reinterpret_cast<void*>(std::size_t(loc - 8) * 4 * sizeof(float)));
+        }
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (GLuint i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(3 + i);
@@ -454,8 +339,14 @@ GLuint GLBackend::textureFor(const Texture* t, GLuint& samp) {
 void GLBackend::ensureTargets(const FramePlan& plan) {
     int samples = plan.msaa ? std::min(plan.quality.msaa, maxSamples_) : 0;
     if (samples == 1) samples = 0;
-    bool nearest = plan.targetW <= plan.screenW;
-    if (t_.fbo && t_.w == plan.targetW && t_.h == plan.targetH && t_.wantedSamples == samples && t_.nearest == nearest)
+    // Levels below the window's size are scaled up in hard pixels (their low-fi look); a render
+    // scale at the other levels is scaled up filtered (whole-texel steps at 85 % would jitter).
+    const bool nearest = plan.quality.resolutionScale < 1.0f;
+    // Made at the level's own size: the render scale draws a corner of them, so following the
+    // frame budget rebuilds nothing.
+    t_.drawW = plan.targetW;
+    t_.drawH = plan.targetH;
+    if (t_.fbo && t_.w == plan.fullW && t_.h == plan.fullH && t_.wantedSamples == samples && t_.nearest == nearest)
         return;
     GLuint fbos[] = {t_.fbo, t_.msFbo};
     glDeleteFramebuffers(2, fbos);
@@ -464,8 +355,10 @@ void GLBackend::ensureTargets(const FramePlan& plan) {
     glDeleteRenderbuffers(3, rbs);
     t_ = {};
     shadowKey_ = 0;
-    t_.w = plan.targetW;
-    t_.h = plan.targetH;
+    t_.w = plan.fullW;
+    t_.h = plan.fullH;
+    t_.drawW = plan.targetW;
+    t_.drawH = plan.targetH;
     t_.samples = t_.wantedSamples = samples;
     t_.nearest = nearest;
     // Finished, display-space colour: the shaders tone-map in float before they write, so an
@@ -587,7 +480,7 @@ void GLBackend::frameUniforms(Program& p, const FramePlan& plan) {
 
 void GLBackend::finishUniforms(Program& p, const FramePlan& plan) {
     const detail::PostParams pp = plan.post.value_or(detail::PostParams{});
-    glUniform2f(p.u("uTargetSize"), float(t_.w), float(t_.h));
+    glUniform2f(p.u("uTargetSize"), float(t_.drawW), float(t_.drawH));  // the part drawn
     glUniform1f(p.u("uExposure"), pp.exposure);
     glUniform1f(p.u("uContrast"), pp.contrast);
     glUniform1f(p.u("uSaturation"), pp.saturation);
@@ -736,339 +629,6 @@ void GLBackend::drawOverlay(const FramePlan& plan, const std::vector<detail::Ove
         glDrawArrays(GL_TRIANGLES, GLint(b.firstVertex), GLsizei(b.vertexCount));
     }
     glDisable(GL_SCISSOR_TEST);
-}
-
-namespace {
-
-// What the shadow map would hold: the light's matrix and every caster's mesh and placement.
-std::uint64_t shadowKeyOf(const FramePlan& plan, int size) {
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, std::size_t n) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    };
-    mix(&size, sizeof size);
-    mix(&plan.shadowViewProj, sizeof plan.shadowViewProj);
-    for (const DrawBatch& b : plan.shadowCasters) {
-        const void* mesh = b.mesh;
-        mix(&mesh, sizeof mesh);
-        mix(&b.mesh->version, sizeof b.mesh->version);
-        mix(&b.submesh, sizeof b.submesh);
-        mix(&b.instanceCount, sizeof b.instanceCount);
-        mix(plan.instances.data() + b.firstInstance, sizeof(Mat4) * b.instanceCount);
-    }
-    return h == 0 ? 1 : h;
-}
-
-// The finishing the frame's colour gets (FinishVariant bits).
-int finishOf(const FramePlan& plan) {
-    const detail::PostParams pp = plan.post.value_or(detail::PostParams{});
-    const bool grade = plan.post.has_value();
-    return finishBits((plan.hdr ? kToneMap : 0) | (grade ? kGrade : 0) | (pp.vignette > 0 ? kVignette : 0) |
-                      (pp.grain > 0 ? kGrain : 0) | (pp.dithers() ? kDither : 0) |
-                      (plan.brightness != 1.0f ? kGamma : 0));
-}
-
-// The finishing of a colour the same on every pixel (no vignette, grain or dither), as the
-// shaders do it: for the clear colour.
-Vec3 finishedColor(Vec3 c, int finish, const detail::PostParams& pp, float gamma) {
-    if (finish & kGrade) c *= pp.exposure;
-    if (finish & kToneMap) {
-        c = glm::max(c, Vec3(0)) * 0.6f;
-        c = (c * (2.51f * c + 0.03f)) / (c * (2.43f * c + 0.59f) + 0.14f);
-    } else {
-        c = glm::clamp(c, Vec3(0), Vec3(1));
-    }
-    if (finish & kGrade) {
-        c = (c - 0.5f) * pp.contrast + 0.5f;
-        const float l = glm::dot(c, Vec3(0.2126f, 0.7152f, 0.0722f));
-        c = glm::mix(Vec3(l), c, pp.saturation) * pp.tint;
-    }
-    c = glm::clamp(c, Vec3(0), Vec3(1));
-    if (finish & kGamma) c = glm::pow(c, Vec3(1.0f / gamma));
-    return c;
-}
-
-}  // namespace
-
-void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
-    ++frame_;
-    flushDeletes();
-    screenW_ = plan.screenW;
-    screenH_ = plan.screenH;
-    ensureTargets(plan);
-    if (const int finish = finishOf(plan); finish != finish_) {
-        // Programs of the finishing left behind go (the screen widgets' unfinished one stays):
-        // each costs about a megabyte of driver memory under software GL, and the finishing
-        // changes only with the player's settings or the scene's volume.
-        const std::string suffix = finishKey(finish_), screenWidgets = "overlay" + finishKey(0);
-        for (auto it = programs_.begin(); it != programs_.end();) {
-            const std::string& k = it->first;
-            const bool stale = k != screenWidgets && k.size() > suffix.size() &&
-                               k.compare(k.size() - suffix.size(), suffix.size(), suffix) == 0;
-            if (stale) {
-                glDeleteProgram(it->second.id);
-                it = programs_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        finish_ = finish;
-    }
-    const detail::PostParams post = plan.post.value_or(detail::PostParams{});
-    // Vignette, grain and dither change from pixel to pixel: the background is then drawn where
-    // nothing else was, finished like the rest; otherwise the clear colour is finished here.
-    const bool background = plan.hasCamera && (finish_ & (kVignette | kGrain | kDither)) != 0;
-
-    // Every model matrix of the frame in one upload: the plan's, then one per outline.
-    instanceData_.assign(plan.instances.begin(), plan.instances.end());
-    outlineFirst_ = std::uint32_t(instanceData_.size());
-    for (const auto& o : plan.outlines) instanceData_.push_back(o.world);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    std::size_t bytes = std::max<std::size_t>(instanceData_.size(), 1) * sizeof(Mat4);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-    if (!instanceData_.empty())
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(instanceData_.size() * sizeof(Mat4)), instanceData_.data());
-    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-    bytes = std::max<std::size_t>(plan.overlayVertices.size(), 1) * sizeof(detail::OverlayVertex);
-    if (bytes > overlayCapacity_) {
-        overlayCapacity_ = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlayCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-    if (!plan.overlayVertices.empty())
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(plan.overlayVertices.size() * sizeof(detail::OverlayVertex)),
-                        plan.overlayVertices.data());
-
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-
-    // Shadow map.
-    bool shadows = plan.hasCamera && plan.shadowLight >= 0 && plan.quality.shadowMapSize > 0 && plan.perPixel;
-    if (shadows) ensureShadowMap(plan.quality.shadowMapSize);
-    // A shadow map whose light and casters have not moved is kept from the frame before.
-    const std::uint64_t shadowKey = shadows ? shadowKeyOf(plan, plan.quality.shadowMapSize) : 0;
-    if (shadows && shadowKey == shadowKey_) {
-        for (const DrawBatch& b : plan.shadowCasters) {
-            --stats.drawCalls;
-            stats.triangles -= int(b.mesh->submesh(b.submesh).indexCount / 3) * int(b.instanceCount);
-        }
-    } else if (shadows) {
-        shadowKey_ = shadowKey;
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glViewport(0, 0, shadowSize_, shadowSize_);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(2.0f, 4.0f);
-        if (Program* p = program("depth", kDepthVertex, kDepthFragment, "")) {
-            glUseProgram(p->id);
-            glUniformMatrix4fv(p->u("uViewProj"), 1, GL_FALSE, glm::value_ptr(plan.shadowViewProj));
-            for (const DrawBatch& b : plan.shadowCasters) drawBatch(b);
-        }
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    }
-
-    // Scene.
-    glBindFramebuffer(GL_FRAMEBUFFER, t_.msFbo ? t_.msFbo : t_.fbo);
-    glViewport(0, 0, t_.w, t_.h);
-    const Vec3 clear = finishedColor(Vec3(plan.background.r, plan.background.g, plan.background.b), finish_, post,
-                                     plan.brightness);
-    glClearColor(clear.r, clear.g, clear.b, glm::dot(clear, Vec3(0.299f, 0.587f, 0.114f)));  // luma in alpha
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);  // the view matrix mirrors Z, so front faces (outward cross product) turn clockwise
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
-    glBindSampler(1, 0);
-    if (plan.hasCamera && plan.perPixel) {
-        buildLightGrid(plan);
-        glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_2D, gridTex_);
-        glBindSampler(2, 0);
-        glActiveTexture(GL_TEXTURE0);
-    }
-
-    auto drawList = [&](const std::vector<DrawBatch>& list, bool blend) {
-        Program* current = nullptr;
-        for (const DrawBatch& b : list) {
-            const LightSet set = lightSetOf(plan, b.lightMask, shadows);
-            int variant = (plan.perPixel ? 0 : kVertexLit) | (b.material->unlit ? kUnlit : 0) | (blend ? kBlend : 0) |
-                          (b.material->blend == BlendMode::Cutout ? kCutout : 0) | (set.shadowType >= 0 ? kShadows : 0);
-            Program* p = sceneProgram(variant, set);
-            if (!p) continue;
-            if (p != current) {
-                glUseProgram(p->id);
-                frameUniforms(*p, plan);
-                current = p;
-            }
-            lightUniforms(*p, plan, set);
-            materialUniforms(*p, *b.material);
-            if (b.material->doubleSided) glDisable(GL_CULL_FACE);
-            else glEnable(GL_CULL_FACE);
-            drawBatch(b);
-        }
-        glEnable(GL_CULL_FACE);
-    };
-    if (plan.hasCamera) {
-        drawList(plan.opaque, false);
-        if (background) {
-            if (Program* p = finishedProgram("background", kBackgroundVertex, kBackgroundFragment, finish_)) {
-                glUseProgram(p->id);
-                finishUniforms(*p, plan);
-                glUniform3f(p->u("uBackground"), plan.background.r, plan.background.g, plan.background.b);
-                glDepthMask(GL_FALSE);
-                glDisable(GL_CULL_FACE);
-                glBindVertexArray(emptyVao_);
-                glDrawArrays(GL_TRIANGLES, 0, 3);
-                glEnable(GL_CULL_FACE);
-                glDepthMask(GL_TRUE);
-            }
-        }
-
-        // Outlines: mark the object in the stencil, then draw the widened shell around the mark.
-        if (!plan.outlines.empty()) {
-            Program* mask = program("depth", kDepthVertex, kDepthFragment, "");
-            Program* shell = finishedProgram("outline", kOutlineVertex, kOutlineFragment, finish_);
-            if (shell) {
-                glUseProgram(shell->id);
-                finishUniforms(*shell, plan);
-            }
-            if (mask && shell) {
-                glEnable(GL_STENCIL_TEST);
-                glEnable(GL_BLEND);
-                // The shell's opacity is one value: a constant blend mixes its luma into alpha too.
-                glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
-                glDepthMask(GL_FALSE);
-                Mat4 vp = plan.proj * plan.view;
-                int ref = 0;
-                for (std::size_t i = 0; i < plan.outlines.size(); ++i) {
-                    const auto& o = plan.outlines[i];
-                    if (++ref > 255) {
-                        glClear(GL_STENCIL_BUFFER_BIT);
-                        ref = 1;
-                    }
-                    DrawBatch b{o.mesh, nullptr, 0, outlineFirst_ + std::uint32_t(i), 1};
-                    GLMesh* gm = meshFor(*o.mesh);
-                    glUseProgram(mask->id);
-                    glUniformMatrix4fv(mask->u("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
-                    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-                    glStencilFunc(GL_ALWAYS, ref, 0xFF);
-                    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-                    bindInstances(*gm, b.firstInstance);
-                    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(o.mesh->indices.size()), GL_UNSIGNED_INT, nullptr, 1);
-                    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-                    glUseProgram(shell->id);
-                    glUniformMatrix4fv(shell->u("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
-                    // Widths are window pixels; the internal target may be smaller.
-                    glUniform2f(shell->u("uPixel"), 2.0f / float(plan.screenW), 2.0f / float(plan.screenH));
-                    glUniform1f(shell->u("uWidth"), o.width);
-                    glUniform4f(shell->u("uColor"), o.color.r, o.color.g, o.color.b, o.color.a);
-                    glBlendColor(0, 0, 0, o.color.a);
-                    glStencilFunc(GL_NOTEQUAL, ref, 0xFF);
-                    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-                    glDisable(GL_CULL_FACE);
-                    glDrawElementsInstanced(GL_TRIANGLES, GLsizei(o.mesh->indices.size()), GL_UNSIGNED_INT, nullptr, 1);
-                    glEnable(GL_CULL_FACE);
-                }
-                glDisable(GL_STENCIL_TEST);
-                glDepthMask(GL_TRUE);
-                glDisable(GL_BLEND);
-            }
-        }
-
-        if (!plan.transparent.empty()) {
-            glEnable(GL_BLEND);
-            // Opacity varies by pixel here: alpha keeps the luma of what is beneath.
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-            glDepthMask(GL_FALSE);
-            drawList(plan.transparent, true);
-        }
-        if (!plan.worldOverlay.empty()) {
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_CULL_FACE);
-            drawOverlay(plan, plan.worldOverlay, plan.proj * plan.view, true);
-            glEnable(GL_CULL_FACE);
-        }
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
-
-    if (t_.msFbo) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, t_.msFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t_.fbo);
-        glBlitFramebuffer(0, 0, t_.w, t_.h, 0, 0, t_.w, t_.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    present(plan);
-
-    // Widgets on top, in window pixels.
-    if (!plan.screenOverlay.empty()) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        drawOverlay(plan, plan.screenOverlay,
-                    glm::ortho(0.0f, float(plan.screenW), 0.0f, float(plan.screenH), -1.0f, 1.0f), false);
-        glDisable(GL_BLEND);
-    }
-    glBindVertexArray(0);
-    glUseProgram(0);
-
-    if (GLenum e = glGetError(); e != GL_NO_ERROR && !reportedError_) {
-        reportedError_ = true;
-        log::error("render: OpenGL error " + std::to_string(unsigned(e)) + " in a frame");
-    }
-}
-
-// The finished scene picture to the window. At the window's size it is a copy, or the edge
-// filter (which needs its neighbours) in a pass of its own; a smaller picture is scaled up in
-// hard pixels and a larger one filtered down by a pass that reads it once a pixel (as cheap as
-// a scaling blit under software GL, and measured a little cheaper in CPU time).
-void GLBackend::present(const FramePlan& plan) {
-    const bool sameSize = t_.w == plan.screenW && t_.h == plan.screenH;
-    const bool edgeFilter = plan.quality.edgeFilter && plan.msaa && t_.samples == 0 && sameSize;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, plan.screenW, plan.screenH);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    if (sameSize && !edgeFilter) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, t_.fbo);
-        glBlitFramebuffer(0, 0, t_.w, t_.h, 0, 0, t_.w, t_.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return;
-    }
-    Program* p = postProgram(edgeFilter ? kEdgeFilter : t_.nearest ? kPointSample : 0);
-    if (!p) return;
-    glUseProgram(p->id);
-    glUniform1i(p->u("uScene"), 0);
-    glUniform2f(p->u("uOutSize"), float(plan.screenW), float(plan.screenH));
-    glUniform2f(p->u("uSceneSize"), float(t_.w), float(t_.h));
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, t_.color);
-    glBindSampler(0, 0);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-}
-
-bool GLBackend::capture(std::vector<std::uint8_t>& rgba, int& width, int& height) {
-    if (screenW_ <= 0 || screenH_ <= 0) return false;
-    width = screenW_;
-    height = screenH_;
-    rgba.assign(std::size_t(width) * std::size_t(height) * 4, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-    return glGetError() == GL_NO_ERROR;
 }
 
 }  // namespace gl

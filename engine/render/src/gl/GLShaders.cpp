@@ -166,6 +166,11 @@ const char* kSceneVertex =
     "layout(location = 1) in vec3 aNormal;\n"
     "layout(location = 2) in vec2 aUv;\n"
     "layout(location = 3) in mat4 aModel;\n"
+    "#ifdef SKINNED\n"  // up to four joints a vertex, their matrices from bind space to the object's
+    "layout(location = 8) in vec4 aJoints;\n"
+    "layout(location = 9) in vec4 aWeights;\n"
+    "uniform mat4 uJoints[32];\n"
+    "#endif\n"
     "uniform mat4 uViewProj;\n"
     "uniform vec4 uMainTexST;\n"
     "invariant gl_Position;\n"
@@ -182,9 +187,16 @@ const char* kSceneVertex =
     "out vec4 vShadow;\n"
     "#endif\n"
     "void main() {\n"
-    "  vec4 world = aModel * vec4(aPos, 1.0);\n"
+    "#ifdef SKINNED\n"
+    "  mat4 skin = uJoints[int(aJoints.x)] * aWeights.x + uJoints[int(aJoints.y)] * aWeights.y +\n"
+    "              uJoints[int(aJoints.z)] * aWeights.z + uJoints[int(aJoints.w)] * aWeights.w;\n"
+    "  mat4 model = aModel * skin;\n"
+    "#else\n"
+    "  mat4 model = aModel;\n"
+    "#endif\n"
+    "  vec4 world = model * vec4(aPos, 1.0);\n"
     "  vWorld = world.xyz;\n"
-    "  vNormal = normalize(transpose(inverse(mat3(aModel))) * aNormal);\n"
+    "  vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);\n"
     "  vUv = aUv * uMainTexST.xy + uMainTexST.zw;\n"
     "#ifdef VERTEX_LIT\n"
     "  lightAll(vWorld, vNormal, normalize(uCameraPos - vWorld), 1.0, vDiffuse, vSpecular);\n"
@@ -370,7 +382,8 @@ const char* kBackgroundFragment =
 const char* kPostFragment =
     "uniform sampler2D uScene;\n"
     "uniform vec2 uOutSize;\n"
-    "uniform vec2 uSceneSize;\n"
+    "uniform vec2 uSceneSize;\n"  // the part of the target drawn, in texels
+    "uniform vec4 uUvArea;\n"     // xy: that part's share of the target; zw: the last texel centre
     "layout(location = 0) out vec4 fragColor;\n"
     "#ifdef EDGE_FILTER\n"
     // Blends across an edge along its direction, found from the luma of the four diagonal
@@ -409,7 +422,7 @@ const char* kPostFragment =
     "#elif defined(POINT_SAMPLE)\n"
     "  vec3 c = texelFetch(uScene, ivec2(uv * uSceneSize), 0).rgb;\n"
     "#else\n"
-    "  vec3 c = texture(uScene, uv).rgb;\n"
+    "  vec3 c = texture(uScene, min(uv * uUvArea.xy, uUvArea.zw)).rgb;\n"
     "#endif\n"
     "  fragColor = vec4(c, 1.0);\n"
     "}\n";
@@ -457,6 +470,7 @@ std::string sceneDefines(int variant, int dir, int point, int spot, int shadowTy
     if (variant & kCutout) d += "#define CUTOUT\n";
     if (variant & kLightGrid) d += "#define LIGHT_GRID\n";
     if (variant & kBlend) d += "#define BLEND\n";
+    if (variant & kSkinned) d += "#define SKINNED\n";
     if (shadowType == 0) d += "#define SHADOW_DIR\n";
     if (shadowType == 2) d += "#define SHADOW_SPOT\n";
     return d + finishDefines(finish, key);
@@ -499,6 +513,12 @@ std::vector<ProgramSource> programSources(bool es) {
                     std::string d = sceneDefines(v, l.dir, l.point, l.spot, shadow, finish, key);
                     add(key, d, kSceneVertex, kSceneFragment);
                 }
+    // Skinned meshes over the paths and blends they meet (the bits combine as above).
+    for (int v : {0, int(kVertexLit), int(kUnlit), int(kCutout | kShadows), int(kLightGrid | kShadows), int(kBlend)})
+        for (const Lights& l : mixes) {
+            std::string d = sceneDefines(v | kSkinned, l.dir, l.point, l.spot, 2, kFinishBits, key);
+            add(key, d, kSceneVertex, kSceneFragment);
+        }
     for (int n = 0; n <= 8; ++n) {
         std::string d = sceneDefines(kShadows, 0, n - std::min(n, 1), std::min(n, 1), 2, kToneMap, key);
         add(key, d, kSceneVertex, kSceneFragment);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+#include <cstdint>
 
 namespace ash::platform {
 
@@ -39,6 +41,8 @@ public:
     void setTouchMouse(bool on);
     std::string videoDriver() const;
     int gamepadCount() const;
+    // The window's icon from RGBA pixels, rows top first; false when there is no window.
+    bool setIcon(const std::vector<std::uint8_t>& rgba, int w, int h);
     // Runs just before the GL context goes (the renderer frees its GPU objects there).
     void setBeforeContextLoss(std::function<void()> fn);
 

@@ -1,11 +1,13 @@
 #pragma once
 // A triangle mesh: positions, normals, texture coordinates and an index list, split into
 // sub-meshes that take one material each. Loaded from "primitive:NAME" (cube, plane, quad,
-// sphere, capsule, cylinder) or from a mesh file (docs/rendering.md), or built in code.
+// sphere, capsule, cylinder), from a mesh file or a glTF model (docs/rendering.md), or built in code.
 #include <ash/core/Asset.h>
 #include <ash/core/Math.h>
 #include <ash/render/Geometry.h>
+#include <ash/render/Material.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,7 +29,20 @@ struct Mesh : Asset {
     std::vector<Vec2> uvs;           // empty: all zero
     std::vector<std::uint32_t> indices;  // three per triangle; front faces have cross(b-a, c-a) outwards
     std::vector<SubMesh> submeshes;  // empty: one sub-mesh over all indices
+    // The model file's own materials, one per sub-mesh: a drawer that names none draws with these.
+    std::vector<std::shared_ptr<Material>> materials;
     Bounds bounds;                   // local space; kept by recalculateBounds()
+
+    // Skinning (a glTF skin): up to four joints a vertex with their weights (summing to 1), the
+    // joints' names in the skin's order and the matrices from the mesh into each joint's bind
+    // pose. A Skin component beside the drawer names the objects that move the joints.
+    static constexpr int kMaxJoints = 32;  // the vertex shader's palette
+    std::vector<std::array<std::uint8_t, 4>> joints;
+    std::vector<Vec4> weights;
+    std::vector<std::string> jointNames;
+    std::vector<Mat4> inverseBinds;
+    std::vector<Bounds> jointBounds;  // in bind space, the vertices each joint moves (for culling)
+    bool skinned() const { return !jointNames.empty(); }
     std::uint32_t version = 1;       // bump after changing the data
 
     int vertexCount() const { return int(positions.size()); }

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the mesh of the MeshHolder on its object with one material per sub-mesh (the last
-// material serves any further sub-meshes). The enabled flag switches drawing on and off.
+// material serves any further sub-meshes). With no materials of its own it draws with the
+// mesh's (a glTF model's). The enabled flag switches drawing on and off.
 #include <ash/core/Component.h>
 #include <ash/render/Geometry.h>
 #include <ash/render/Material.h>
@@ -20,6 +21,8 @@ public:
 
     // The mesh of the MeshHolder beside it (nullptr without one).
     Mesh* mesh() const;
+    // The materials it draws with: its own, else the mesh's (both may be empty).
+    const std::vector<std::shared_ptr<Material>>& drawnMaterials() const;
     // The mesh's box in world space; an empty box at the object's position without a mesh.
     Bounds worldBounds() const;
 

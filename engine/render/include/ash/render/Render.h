@@ -18,7 +18,12 @@ struct FrameStats {
     int shadowCasters = 0;    // renderers drawn into the shadow map
     int overlayQuads = 0;     // screen and world overlay quads
     int cells = 0;            // visibility cells seen (0: the camera is in none, nothing culled by cells)
-    int targetWidth = 0, targetHeight = 0;  // internal resolution of the scene
+    int targetWidth = 0, targetHeight = 0;  // internal resolution of the scene (the render scale's part)
+    int renderScale = 100;    // percent of the quality level's resolution drawn (RenderScale)
+    // Fragments of the 3D picture that passed the depth test, all its passes (its overdraw), when
+    // counted (Renderer::setFragmentsCounted, desktop GL only): -1 when not.
+    long long fragments = -1;
+    int programs = 0;         // shader programs the backend holds (each costs driver memory)
 };
 
 class RenderBackend;  // drawing API behind the renderer (OpenGL, or none)
@@ -42,6 +47,9 @@ public:
     // Without a backend: whether frames are still planned, for their statistics.
     void setStatisticsWanted(bool on) { statsWanted_ = on; }
     bool statisticsWanted() const { return statsWanted_; }
+    // Counts each frame's fragments by an occlusion query (FrameStats::fragments). It waits for
+    // the frame: for measuring, not for play. Desktop GL only (GLES 3 has no such count).
+    void setFragmentsCounted(bool on) { countFragments_ = on; }
 
     // Keeps a copy of the next frame drawn: RGBA8, rows bottom-up. Headless: never filled.
     void requestCapture() { captureWanted_ = true; }
@@ -58,6 +66,7 @@ private:
     float time_ = 0;
     bool captureWanted_ = false;
     bool statsWanted_ = true;
+    bool countFragments_ = false;
     std::vector<std::uint8_t> capture_;
     int captureW_ = 0, captureH_ = 0;
 };

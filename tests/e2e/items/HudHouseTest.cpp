@@ -1,0 +1,112 @@
+// The HUD of the real house: its totals, the gauge hidden until the gun is in hand, and every
+// message the house can show laid out at once without one lying over another, over the
+// counters, the item hints or the subtitles, and gone while the pause screen is up.
+#include "Modules.h"
+
+#include "Scripts/GameController.h"
+#include "Scripts/HudDisplay.h"
+#include "Scripts/Inventory.h"
+
+#include <ash/core/Core.h>
+#include <ash/log/Log.h>
+#include <ash/ui/RectLayout.h>
+#include <ash/ui/Text.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ashgrove;
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+bool overlap(const ash::UiRect& a, const ash::UiRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+class HudHouse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ash::log::setEcho(false);
+        installModules(rt, true);
+        for (const char* enemy : {"Mom", "Baby", "Vorna", "Thael"}) rt.prefs().setInt(enemy, 0);
+        ASSERT_TRUE(rt.loadSceneNow("Scene"));
+        frames(3);
+        hud = rt.scene().find("UI")->getComponent<HudDisplay>();
+        ASSERT_NE(hud, nullptr);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) rt.frame(kDt);
+    }
+    ash::SceneObject& at(const std::string& path) {
+        ash::SceneObject* o = nullptr;
+        for (auto* r : rt.scene().roots())
+            if (path.rfind(r->name() + "/", 0) == 0) o = r->findChild(path.substr(r->name().size() + 1));
+            else if (path == r->name()) o = r;
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    ash::UiRect box(const std::string& path) { return at(path).getComponent<ash::RectLayout>()->screenRect(); }
+
+    ash::Runtime rt;
+    HudDisplay* hud{};
+};
+
+TEST_F(HudHouse, TotalsAreTheHousesAndTheGaugeWaitsForTheGun) {
+    int keys = 0;
+    for (ash::SceneObject* k : rt.scene().findAllWithTag("doorKey"))
+        if (k->activeInHierarchy()) ++keys;
+    EXPECT_GT(keys, 0);
+    EXPECT_EQ(at("UI/Counters/KeyTotal").getComponent<ash::Text>()->text, "/ " + std::to_string(keys));
+    EXPECT_EQ(at("UI/Counters/BookTotal").getComponent<ash::Text>()->text, "/ 8");
+    EXPECT_TRUE(at("UI/Counters/KeySlot").activeInHierarchy()) << "the icons' outlines show from the start";
+    EXPECT_TRUE(at("UI/Counters/BookSlot").activeInHierarchy());
+    EXPECT_FALSE(at("UI/EnergyGauge").activeInHierarchy()) << "no gun, no gauge";
+    Inventory::Instance->HaveElectricGun = true;
+    frames(1);
+    EXPECT_TRUE(at("UI/EnergyGauge").activeInHierarchy());
+}
+
+TEST_F(HudHouse, EveryMessageAtOnceOverlapsNoOtherWidget) {
+    ASSERT_GE(hud->Messages.size(), 8u);
+    for (auto& m : hud->Messages) {
+        ASSERT_TRUE(m) << "a message the HUD stacks is missing from the house";
+        m->setActive(true);
+    }
+    // What else shows while playing: the counters, the hints under the crosshair, the key hints
+    // and the subtitles at the bottom.
+    std::vector<std::string> others = {"UI/Counters/Plate", "UI/Hints/BookText", "UI/DropText", "UI/ShootText",
+                                       "UI/Captions", "UI/EnergyGauge", "UI/Crosshair", "UI/PauseButton",
+                                       "UI/ItemButtons/MapOff", "RingCanvas/MobileRing"};
+    for (const auto& o : others) at(o).setActive(true);
+    frames(1);
+    std::vector<std::pair<std::string, ash::UiRect>> shown;
+    for (auto& m : hud->Messages) shown.push_back({m->path(), m->getComponent<ash::RectLayout>()->screenRect()});
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_GT(shown[i].second.width(), 0) << shown[i].first;
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(overlap(shown[i].second, shown[j].second)) << shown[i].first << " and " << shown[j].first;
+        for (const auto& o : others)
+            EXPECT_FALSE(overlap(shown[i].second, box(o))) << shown[i].first << " lies over " << o;
+    }
+    // The bottom line's hints keep clear of each other and of the subtitles.
+    EXPECT_FALSE(overlap(box("UI/DropText"), box("UI/ShootText")));
+    EXPECT_FALSE(overlap(box("UI/DropText"), box("UI/Captions")));
+    EXPECT_FALSE(overlap(box("UI/ShootText"), box("UI/Captions")));
+
+    // Paused: the pause screen's buttons have the screen to themselves.
+    GameController::Instance->StopMenu();
+    frames(2);
+    ASSERT_TRUE(at("UI/SensMenu").activeInHierarchy());
+    for (auto& m : hud->Messages) {
+        EXPECT_TRUE(m->activeSelf()) << m->path() << " is hidden, not ended";
+        const ash::UiRect r = m->getComponent<ash::RectLayout>()->screenRect();
+        EXPECT_LE(r.width() * r.height(), 0) << m->path() << " still shows over the pause screen";
+    }
+    for (const char* b : {"UI/SensMenu/ResumeButton", "UI/SensMenu/MainMenuButton"})
+        EXPECT_GT(box(b).width(), 0) << b;
+}
+
+}  // namespace
