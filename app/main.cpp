@@ -171,9 +171,15 @@ int run(int argc, char** argv) {
         // Whatever was set in this run (the pause screen's sensitivity, say) survives closing the
         // window or being asked to stop. A store nobody changed is left as it is on disk (a damaged
         // file stays for whoever wants to look at it).
-        if (rt.prefs().hasUnsavedChanges()) rt.prefs().save();
+        // A store that could not be written is a write failure like the report's (its error is
+        // in the log, and so in the report).
+        const bool storeLost = rt.prefs().hasUnsavedChanges() && !rt.prefs().save();
         if (!run.finish()) {
             std::fprintf(stderr, "ashgrove: %s\n", run.message().c_str());
+            if (status == 0) status = 4;
+        }
+        if (storeLost) {
+            std::fprintf(stderr, "ashgrove: the settings of this run could not be written to %s\n", rt.prefs().file().c_str());
             if (status == 0) status = 4;
         }
         if (status == 0 && o.strict && run.errorCount() > 0) status = 3;
