@@ -107,7 +107,8 @@ int run(int argc, char** argv) {
     if (seedOpt->count() > 0) o.seed = std::stoull(seedText);
     // An option that would do nothing in this mode is refused, not silently dropped.
     const auto given = [&](const char* name) { return cli.get_option(name)->count() > 0; };
-    const char* const windowOnly[] = {"--screenshot", "--width", "--height", "--fullscreen", "--gles", "--quality"};
+    const char* const windowOnly[] = {"--screenshot", "--width",  "--height",      "--fullscreen",
+                                      "--gles",       "--quality", "--render-scale", "--frame-rate"};
     for (const char* name : windowOnly)
         if (o.headless && given(name)) {
             std::fprintf(stderr, "ashgrove: %s needs a window; it does nothing with --headless\n", name);

@@ -83,6 +83,8 @@ TEST_F(OutsideFiles, OutOfRangeEmptyAndPointlessOptionsAreRefused) {
         {run + "--width 800", "--width needs a window"},
         {run + "--gles", "--gles needs a window"},
         {run + "--quality 2", "--quality needs a window"},
+        {run + "--render-scale 50", "--render-scale needs a window"},
+        {run + "--frame-rate 30", "--frame-rate needs a window"},
         {run + "--autoplay-deaths 2", "--autoplay-deaths needs --autoplay"},
         {run + "--timings", "--timings goes into the report"},
     };
