@@ -15,8 +15,8 @@ function findChromium() {
   throw new Error('no chromium on PATH (apt-get install chromium)');
 }
 
-async function launch() {
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+async function launch(extra = []) {
+  const args = [...extra, '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
                 '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
   // The sandbox needs user namespaces a root process does not get; any other user keeps it.
@@ -45,7 +45,7 @@ async function open(context, query = '') {
         const hit = log.find((l) => re.test(l.text));
         if (hit) return hit.text;
         if (Date.now() > end) throw new Error('no console line like ' + re + ' in ' + timeout + ' ms; last lines:\n' +
-                                              log.slice(-15).map((l) => l.text).join('\n'));
+                                              log.filter((l) => !/AudioContext was not allowed/.test(l.text)).slice(-15).map((l) => l.text).join('\n'));
         await page.waitForTimeout(50);
       }
     },
@@ -102,7 +102,17 @@ async function hide(page, how) {
   }, how);
 }
 
+// The page visible again (the browser's own answers back).
+async function show(page) {
+  await page.evaluate(() => {
+    delete document.visibilityState;
+    delete document.hidden;
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+}
+
 module.exports.drag = drag;
+module.exports.show = show;
 module.exports.hide = hide;
 module.exports.START = START;
 module.exports.JOYSTICK = JOYSTICK;

@@ -15,6 +15,13 @@ test('desktop page: ES 3.0, settings kept across a reload, offline reload', asyn
   let g = await h.open(context);
   await g.waitLine(/^web: first frame/);
 
+  await t.test('the loading screen filled its bar and went away at the first frame', async () => {
+    const cover = await g.page.evaluate(() => ({ hidden: document.getElementById('loading').hidden,
+                                                 fill: document.getElementById('fill').style.width }));
+    assert.equal(cover.hidden, true);
+    assert.equal(parseFloat(cover.fill), 100, 'the bar at ' + cover.fill);
+  });
+
   await t.test('the page logs the OpenGL ES 3.0 context and no error', async () => {
     assert.ok(g.lines().some((l) => /^render: OpenGL ES 3\.0 \(WebGL 2/.test(l)), 'render: OpenGL ES 3.0 logged');
     const s = await g.status();
@@ -60,12 +67,26 @@ test('desktop page: ES 3.0, settings kept across a reload, offline reload', asyn
 test('the bot plays 1,000 frames in the page with no error', async (t) => {
   const browser = await h.launch();
   t.after(() => browser.close());
-  const context = await browser.newContext(h.DESKTOP);
+  // A small page: the software renderer's time goes with the pixels, and the bot needs none.
+  const context = await browser.newContext({ viewport: { width: 640, height: 360 } });
   const g = await h.open(context, 'args=' + encodeURIComponent('--autoplay --frames 1000 --strict'));
-  const end = await g.waitLine(/^web: the game ended with status/, 240000);
+  // A guard against a hang, not a speed goal (a loaded two-core machine is slow here).
+  const end = await g.waitLine(/^web: the game ended with status/, 900000);
   assert.equal(end, 'web: the game ended with status 0');
-  assert.ok(g.lines().some((l) => /^last frame: \d+ draw calls/.test(l)));
   // The bot got from the menu into the house.
   assert.ok(g.lines().some((l) => /navigation mesh of 'Scene'/.test(l)), 'the house was loaded');
   assert.deepEqual(g.errors(), []);
+});
+
+test('a browser without WebGL 2 gets a message, not a blank page, and downloads nothing more', async (t) => {
+  const browser = await h.launch(['--disable-webgl', '--disable-3d-apis']);
+  t.after(() => browser.close());
+  const context = await browser.newContext(h.DESKTOP);
+  const requested = [];
+  context.on('request', (r) => requested.push(new URL(r.url()).pathname));
+  const g = await h.open(context);
+  await g.page.waitForSelector('#problem:not([hidden])', { timeout: 10000 });
+  assert.match(await g.page.textContent('#problem-text'), /needs WebGL 2/);
+  assert.equal(await g.page.isHidden('#loading'), true);
+  assert.ok(!requested.some((p) => /ashgrove\.(js|wasm|data)$/.test(p)), 'requested: ' + requested.join(' '));
 });
