@@ -88,6 +88,8 @@ int run(int argc, char** argv) {
         ->check(CLI::IsMember({0}) | CLI::Range(10, 1000));
     cli.add_option("--data-dir", o.dataDir, "Folder of the preference store (headless default: none, in memory)")->check(nonEmpty);
     cli.add_flag("--strict", o.strict, "Exit with 3 when the run logged errors");
+    cli.add_flag("--timings", o.timings,
+                 "Add \"timings\" to the report: wall time, navigation mesh times, resident memory (differ by machine)");
     cli.add_flag("--autoplay", o.autoplay, "The player bot plays from the menu to the exit; headless runs end when it is done");
     cli.add_flag("--soak", o.soak, "With --autoplay: round after round until --frames, memory sampled each minute");
     cli.add_option("--autoplay-deaths", o.autoplayDeaths, "Deaths after which the bot gives up")->check(CLI::Range(1, 1000));
@@ -111,6 +113,10 @@ int run(int argc, char** argv) {
             std::fprintf(stderr, "ashgrove: %s needs a window; it does nothing with --headless\n", name);
             return 1;
         }
+    if (o.timings && o.reportFile.empty()) {
+        std::fprintf(stderr, "ashgrove: --timings goes into the report; give --report too\n");
+        return 1;
+    }
     if (given("--autoplay-deaths") && !o.autoplay && !o.soak) {
         std::fprintf(stderr, "ashgrove: --autoplay-deaths needs --autoplay or --soak\n");
         return 1;

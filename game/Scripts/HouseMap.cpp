@@ -1,5 +1,8 @@
 #include "Scripts/HouseMap.h"
 
+#include "Scripts/OpenCloseDoors.h"
+
+#include <ash/ui/Image.h>
 #include <ash/ui/RectLayout.h>
 #include <ash/ui/Text.h>
 
@@ -26,7 +29,11 @@ void HouseMap::describe(ash::TypeBuilder<HouseMap>& t) {
     t.field("Player", &HouseMap::Player)
         .field("Floors", &HouseMap::Floors)
         .field("hereColor", &HouseMap::hereColor)
-        .field("otherColor", &HouseMap::otherColor);
+        .field("otherColor", &HouseMap::otherColor)
+        .field("Doors", &HouseMap::Doors)
+        .field("DoorMarks", &HouseMap::DoorMarks)
+        .field("doorColor", &HouseMap::doorColor)
+        .field("lockedColor", &HouseMap::lockedColor);
 }
 
 MapFloor* HouseMap::currentFloor() const {
@@ -49,6 +56,7 @@ MapFloor* HouseMap::currentFloor() const {
 
 const char* HouseMap::arrowFor(float headingDegrees) {
     static const char* const arrows[8] = {"\u2191", "\u2197", "\u2192", "\u2198", "\u2193", "\u2199", "\u2190", "\u2196"};
+    if (!std::isfinite(headingDegrees)) headingDegrees = 0;  // a broken transform still gets an arrow
     float h = std::fmod(headingDegrees, 360.0f);
     if (h < 0) h += 360.0f;
     const int i = static_cast<int>(std::floor((h + 22.5f) / 45.0f)) % 8;
@@ -56,9 +64,27 @@ const char* HouseMap::arrowFor(float headingDegrees) {
 }
 
 // Placed as the map is shown, so its first frame already has the marker right.
-void HouseMap::onEnabled() { place(); }
+void HouseMap::onEnabled() {
+    place();
+    colourDoors();
+}
 
-void HouseMap::onAfterFrame() { place(); }
+void HouseMap::onAfterFrame() {
+    place();
+    colourDoors();
+}
+
+void HouseMap::colourDoors() {
+    if (Doors.size() != DoorMarks.size()) {
+        reportMissing("Doors", "and DoorMarks differ in length; the doors' marks are left as drawn");
+        return;
+    }
+    for (size_t i = 0; i < Doors.size(); ++i) {
+        const OpenCloseDoors* door = Doors[i].get();
+        ash::Image* mark = DoorMarks[i].get();
+        if (door && mark) mark->color = door->isLocked ? lockedColor : doorColor;
+    }
+}
 
 void HouseMap::place() {
     if (!Player) {

@@ -53,13 +53,15 @@ const Language& chosen(ash::Runtime& rt) {
 void apply(ash::Runtime& rt) {
     const Language& l = chosen(rt);
     // Reading a catalogue costs a few milliseconds: only when the language changes.
-    static std::string refused;  // said once, not at every change in the menu
-    if (ash::i18n::language() == l.code || (ash::i18n::language().empty() && refused == l.code)) return;
+    // A catalogue that cannot be read is said once, not at every change in the menu.
+    static std::string refused;
+    const std::string file = rt.assets().root() + "|" + std::string(l.code);
+    if (ash::i18n::language() == l.code || (ash::i18n::language().empty() && refused == file)) return;
     std::string error;
     auto c = ash::i18n::Catalogue::load(rt.assets(), fmt::format("po/{}.po", l.code), error);
     if (!c) {
         ash::log::error(fmt::format("The texts stay in English: {}", error));
-        refused = l.code;
+        refused = file;
         ash::i18n::use(nullptr, {});
         return;
     }

@@ -259,7 +259,7 @@ def house_map(h):
     row_y.append(row_y[0] - panel_h / 2 - margin - title_h - title_gap - panel_h / 2)
     col_left = [-width / 2 + margin, -width / 2 + 2 * margin + panel_w]
     places = {"Ground": (0, 0), "Upper": (1, 0), "Basement": (0, 1)}
-    kids, floors = [], []
+    kids, floors, door_links = [], [], []
     for level, (col, row) in places.items():
         b = floor_bounds(level)
         w, hh = (b[1] - b[0]) * s, (b[3] - b[2]) * s
@@ -286,6 +286,9 @@ def house_map(h):
                 box = (d["at"] - depth, d["at"] + depth, d["along"] - half, d["along"] + half)
             color = EXIT if d["tag"] == "ExitDoor" else LOCKED if d["tag"] == "doorLocked" else DOOR
             parts.append(image("Door" + d["name"], at(b, box), color))
+            if d["tag"] != "ExitDoor" and d["name"] not in ONE_SHOT:
+                # Its colour follows the door's lock (HouseMap): red until a key opens it.
+                door_links.append(("Doors/%s/Door" % d["name"], "UI/MapHand/%s/Door%s" % (level, d["name"])))
             if d["tag"] == "ExitDoor":
                 # Its word just inside, in the room it leads out of.
                 side = 1 if d["rooms"][0] is None else -1
@@ -349,7 +352,8 @@ def house_map(h):
         h.rect((0.5, 0.5), (MAP_SHIFT, 0), (width, height)),
         comp("Image", color=PAPER, raycastTarget=False),
         comp("HouseMap", Player="Player", Floors=floors, hereColor=[0.6, 0.08, 0.05, 1],
-             otherColor=[0.42, 0.37, 0.3, 1])], children=kids)
+             otherColor=[0.42, 0.37, 0.3, 1], Doors=[d for d, _ in door_links],
+             DoorMarks=[m for _, m in door_links], doorColor=DOOR, lockedColor=LOCKED)], children=kids)
 
 
 def ui_widgets(h):

@@ -2,7 +2,7 @@
 from layout.ROOMS (floors, ceilings, lamps, furniture), the stairs, the doors, the named points,
 the player rig, the game controller and the screens. The other areas' objects come
 from their own modules (items, enemies, presentation), called from `scene()` below."""
-from . import enemies, items, presentation, scenes_menu
+from . import enemies, furnish, items, presentation, scenes_menu
 from .common import bind, comp, obj
 from .models import TOOLS as TOOL_MODELS, model
 from . import layout as L
@@ -315,10 +315,12 @@ def room(h, entry):
     kids = slabs(h, entry, "floor") + slabs(h, entry, "ceiling")
     if entry["lamp_at"] is not None:
         at = ((x1 - x0) / 2, (z1 - z0) / 2) if entry["lamp_at"] == "centre" else entry["lamp_at"]
-        kids.append(h.lamp("Lamp", (at[0], 2.35, at[1]), entry["light"], entry["intensity"], entry["range"],
-                           bulb="bulb-cold" if entry["light"] in (L.COLD, L.SICK) else "bulb-warm"))
+        kids.append(furnish.dress_lamp(h.lamp("Lamp", (at[0], 2.35, at[1]), entry["light"], entry["intensity"],
+                                              entry["range"],
+                                              bulb="bulb-cold" if entry["light"] in (L.COLD, L.SICK) else "bulb-warm")))
     for builder, name, args in entry["furniture"]:
-        kids.append(getattr(h, builder)(name, **args))
+        kids.append(furnish.dress(entry, builder, name, getattr(h, builder)(name, **args)))
+    kids += furnish.extras(entry)
     kids += items.room_objects(h, entry["name"])
     # The presentation's room objects are placed in world coordinates: moved into the room's frame.
     corner = (x0, L.LEVELS[entry["level"]], z0)

@@ -7,7 +7,8 @@ Texts come from two places:
     touch texts, the captions of Captions and AudioSource, the options of Dropdowns;
   - the game's code: the calls tr, trc, trn, trf and mark (xgettext).
 A scene text carries a note "box: <Scene> <object path>" naming the widget it lands in; the fits
-check lays out every translation in that widget.
+check lays out every translation in that widget. References name files, not lines, so editing
+code does not change the catalogues.
 
   tools/i18n/extract.py           regenerate the template and merge the catalogues
   tools/i18n/extract.py --check   exit 1 when the template is not current (nothing is written)
@@ -133,11 +134,12 @@ def build_template(out):
         code = os.path.join(tmp, "code.pot")
         write_scene_pot(scenes)
         cmd = ["xgettext", "-L", "C++", "--from-code=UTF-8", "-k"] + ["-k" + k for k in KEYWORDS] + [
-            "--add-comments=box:", "--package-name=ashgrove", "--msgid-bugs-address=the Ashgrove issue tracker", "--no-wrap", "-o", code]
+            "--add-comments=box:", "--add-location=file", "--package-name=ashgrove",
+            "--msgid-bugs-address=the Ashgrove issue tracker", "--no-wrap", "-o", code]
         subprocess.run(cmd + code_files(), cwd=ROOT, check=True)
         # xgettext writes nothing when the code has no texts: the template is the scenes alone then.
         parts = [scenes] + ([code] if os.path.exists(code) else [])
-        subprocess.run(["msgcat", "--use-first", "--no-wrap", "-o", out] + parts, cwd=ROOT, check=True)
+        subprocess.run(["msgcat", "--use-first", "--no-wrap", "--add-location=file", "-o", out] + parts, cwd=ROOT, check=True)
     with open(out, encoding="utf-8") as f:
         text = f.read()
     # msgcat keeps the header of the first file: give the template xgettext's own kind of header.
@@ -174,7 +176,7 @@ def main():
             subprocess.run(["msginit", "--no-translator", "--no-wrap", "-l", lang + ".UTF-8", "-i", POT, "-o", po],
                            check=True)
         subprocess.run(["msgmerge", "--quiet", "--update", "--backup=none", "--no-fuzzy-matching", "--no-wrap",
-                        po, POT], check=True)
+                        "--add-location=file", po, POT], check=True)
         # Texts the game no longer shows are history, kept by git rather than the catalogue.
         subprocess.run(["msgattrib", "--no-obsolete", "--no-wrap", "-o", po, po], check=True)
         if lang == "en":

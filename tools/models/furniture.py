@@ -774,6 +774,16 @@ def pram():
     return out
 
 
+def piano():
+    """An upright piano: the case, the keyboard's shelf with its keys, the lid and the pedals."""
+    m, k = darkwood(), K.material("keys", (0.7, 0.68, 0.6), "spines", 239, repeat=0.06)
+    return [box(m, (0, 0.08, 0.7), (1.45, 0.45, 1.4)), box(m, (0, -0.2, 0.72), (1.45, 0.3, 0.06)),
+            box(k, (0, -0.24, 0.76), (1.3, 0.16, 0.02)), box(m, (0, -0.05, 1.1), (1.4, 0.04, 0.5)),
+            box(m, (0, 0.08, 1.42), (1.5, 0.5, 0.04))] + \
+        [box(m, (x, -0.3, 0.36), (0.06, 0.1, 0.72)) for x in (-0.68, 0.68)] + \
+        [box(brass(), (x, -0.18, 0.04), (0.05, 0.12, 0.02)) for x in (-0.08, 0.08)]
+
+
 MODELS = {
     # seats and tables
     "sofa": sofa, "armchair": armchair, "wingback-chair": wingback,
@@ -810,7 +820,7 @@ MODELS = {
     "console-table": console_table, "shoe-rack": shoe_rack, "vase": vase, "tv-crt": tv_crt, "tv-stand": tv_stand,
     "rug-oval": rug_oval, "rug-runner": rug_runner, "curtains": curtains, "plant-dead": plant_dead, "plant-stand": plant_stand,
     "rocking-horse": rocking_horse, "doll": doll, "teddy": teddy, "candelabra": candelabra, "globe": globe,
-    "covered-chair": sheet_covered_chair, "pram": pram,
+    "covered-chair": sheet_covered_chair, "pram": pram, "piano": piano,
 }
 
 if __name__ == "__main__":

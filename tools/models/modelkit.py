@@ -182,7 +182,9 @@ def export(path, objects, animations=False):
                               export_yup=True, export_texcoords=True, export_normals=True,
                               export_materials="EXPORT", export_colors=False, export_cameras=False,
                               export_lights=False, export_extras=False, export_animations=animations,
-                              export_skins=animations, export_morph=False)
+                              export_skins=animations, export_morph=False,
+                              # The keys as keyed (linear), not one a frame: a tenth of the size.
+                              export_force_sampling=False)
     bpy.ops.object.select_all(action="DESELECT")
     canonical(path)
     print("wrote", os.path.relpath(path, ROOT), os.path.getsize(path), "bytes")
@@ -218,10 +220,29 @@ def canonical(path):
                     tris.append(tuple(tri[k:] + tri[:k]))
                 flat = [i for tri in sorted(tris) for i in tri]
                 struct.pack_into("<%d%s" % (len(flat), fmt), data, at, *flat)
-            if "NORMAL" in prim["attributes"]:
+            if "NORMAL" in prim["attributes"] and "indices" in prim:
+                # Made again from the faces, in one fixed order: the exporter's own differ in the
+                # last bit from run to run. The exporter already split the vertices of hard
+                # edges, so the faces that share a vertex are the ones smoothed together.
+                at_p, ap = where(prim["attributes"]["POSITION"])
+                pos = struct.unpack_from("<%df" % (ap["count"] * 3), data, at_p)
+                sums = [[0.0, 0.0, 0.0] for _ in range(ap["count"])]
+                for t in range(0, len(flat), 3):
+                    a, b, c = flat[t:t + 3]
+                    pa, pb, pc = pos[a * 3:a * 3 + 3], pos[b * 3:b * 3 + 3], pos[c * 3:c * 3 + 3]
+                    u = [pb[i] - pa[i] for i in range(3)]
+                    v = [pc[i] - pa[i] for i in range(3)]
+                    n = [u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]]
+                    for k in (a, b, c):
+                        for i in range(3):
+                            sums[k][i] += n[i]
                 at, a = where(prim["attributes"]["NORMAL"])
-                v = struct.unpack_from("<%df" % (a["count"] * 3), data, at)
-                struct.pack_into("<%df" % len(v), data, at, *[round(x, 5) + 0.0 for x in v])
+                old = struct.unpack_from("<%df" % (a["count"] * 3), data, at)
+                out = []
+                for k, n in enumerate(sums):
+                    length = math.sqrt(sum(x * x for x in n))
+                    out += [round(x / length, 6) + 0.0 for x in n] if length > 1e-12 else list(old[k * 3:k * 3 + 3])
+                struct.pack_into("<%df" % len(out), data, at, *out)
     open(path, "wb").write(bytes(data))
 
 

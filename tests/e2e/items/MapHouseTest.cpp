@@ -4,9 +4,11 @@
 #include "Modules.h"
 
 #include "Scripts/HouseMap.h"
+#include "Scripts/OpenCloseDoors.h"
 
 #include <ash/core/Core.h>
 #include <ash/log/Log.h>
+#include <ash/ui/Image.h>
 #include <ash/ui/RectLayout.h>
 #include <ash/ui/Text.h>
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -133,6 +136,35 @@ TEST_F(MapHouse, TheMarkerStandsInTheRoomThePlayerStandsIn) {
     }
 }
 
+TEST_F(MapHouse, LockedDoorsShowRedUntilTheyAreUnlocked) {
+    // Every door that can be locked has its mark.
+    size_t doors = 0;
+    for (ash::Component* c : rt.scene().allComponents(ash::typeOf<OpenCloseDoors>()))
+        if (!c->object().isTemplate()) ++doors;
+    ASSERT_EQ(map->Doors.size(), doors);
+    ASSERT_EQ(map->DoorMarks.size(), doors);
+    frames(1);
+    int locked = 0;
+    OpenCloseDoors* first = nullptr;
+    for (size_t i = 0; i < doors; ++i) {
+        ASSERT_TRUE(map->Doors[i] && map->DoorMarks[i]) << i;
+        const ash::Color want = map->Doors[i]->isLocked ? map->lockedColor : map->doorColor;
+        EXPECT_EQ(map->DoorMarks[i]->color.r, want.r) << map->Doors[i]->object().path();
+        if (map->Doors[i]->isLocked) {
+            ++locked;
+            if (!first) first = map->Doors[i].get();
+        }
+    }
+    ASSERT_GT(locked, 0) << "the house starts with locked doors";
+    first->isLocked = false;  // a key spent on it
+    frames(1);
+    for (size_t i = 0; i < doors; ++i) {
+        if (map->Doors[i].get() == first) {
+            EXPECT_EQ(map->DoorMarks[i]->color.r, map->doorColor.r) << "an unlocked door still shows red";
+        }
+    }
+}
+
 TEST(MapArrow, PointsTheWayThePlayerFaces) {
     struct Case {
         float heading;
@@ -140,7 +172,8 @@ TEST(MapArrow, PointsTheWayThePlayerFaces) {
     };
     for (const Case c : {Case{0, "\u2191"}, Case{44, "\u2197"}, Case{90, "\u2192"}, Case{180, "\u2193"},
                          Case{-90, "\u2190"}, Case{-20, "\u2191"}, Case{-40, "\u2196"}, Case{350, "\u2191"},
-                         Case{225, "\u2199"}, Case{720 + 135, "\u2198"}})
+                         Case{225, "\u2199"}, Case{720 + 135, "\u2198"},
+                         Case{std::numeric_limits<float>::quiet_NaN(), "\u2191"}})
         EXPECT_STREQ(HouseMap::arrowFor(c.heading), c.arrow) << c.heading << " degrees";
 }
 

@@ -83,6 +83,18 @@ TEST_P(EveryCatalogue, TranslatesEveryTextOfTheTemplate) {
     }
 }
 
+TEST(Catalogues, TheEnglishOneKeepsEveryTextAsTheGameWritesIt) {
+    // Message texts, tags and names are quoted in the game's design and matched by the code: the
+    // English catalogue may not reword them.
+    for (const auto& m : catalogueOf("en").messages()) {
+        ASSERT_EQ(m.strings.size(), m.idPlural.empty() ? 1u : 2u) << m.id;
+        EXPECT_EQ(m.strings[0], m.id) << "line " << m.line;
+        if (!m.idPlural.empty()) {
+            EXPECT_EQ(m.strings[1], m.idPlural) << "line " << m.line;
+        }
+    }
+}
+
 // Placeholders: fmt's "{}", "{0}", and named ones such as "{count}".
 std::multiset<std::string> placeholders(std::string_view s) {
     static const std::regex re(R"(\{[0-9A-Za-z_]*\})");
@@ -128,7 +140,7 @@ struct Screen {
     const char* name;
     int width, height;
 };
-const Screen kScreens[] = {{"Wide16x9", 1280, 720}, {"Narrow4x3", 1024, 768}};
+const Screen kScreens[] = {{"Wide16x9", 1280, 720}, {"Narrow4x3", 1024, 768}, {"Phone20x9", 2400, 1080}, {"Portrait9x20", 1080, 2400}};
 
 // Why `text` does not fit `text`'s widget when laid out there, or "" when it does: each line
 // within the width, the lines within the height, and lines broken only at spaces.

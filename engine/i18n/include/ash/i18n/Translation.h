@@ -34,7 +34,11 @@ std::string trf(std::string_view id, const A&... args) {
     try {
         return fmt::format(fmt::runtime(catalogue().text(id)), args...);
     } catch (const fmt::format_error&) {
+    }
+    try {
         return fmt::format(fmt::runtime(id), args...);
+    } catch (const fmt::format_error&) {
+        return std::string(id);  // a fault of the caller's: shown as written rather than thrown at the player
     }
 }
 

@@ -35,7 +35,8 @@ public:
 
     // The font used (the default one when none is set); nullptr when no font can be read.
     Font* usedFont();
-    // What the player reads: the translation of `text`, or `text` itself.
+    // What the player reads: the translation of `text`, or `text` itself (valid until the text
+    // or the language changes).
     std::string_view shown() const;
     // The layout in the widget's current rectangle (kept until text, style, size or atlas change).
     const TextLayout& layout();
