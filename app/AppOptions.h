@@ -3,6 +3,7 @@
 #include <ash/core/Runtime.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,10 +36,12 @@ struct AppOptions {
                                           // restless random input), changing settings in the menu
 };
 
-// Runs the game in a real window until it quits (or options.frames have run). Returns the exit status.
-// When it is called the first scene is loaded and scripted input/recording are hooked into the
-// runtime already; it opens the window, runs rt.frame(real frame time) and presents.
+// Runs the game in a real window until it quits (or options.frames have run), then calls
+// `afterLast` with the window's status (2 no window, 5 no screenshot, else 0) and returns what it
+// returns. When it is called the first scene is loaded and scripted input/recording are hooked
+// into the runtime already; it opens the window, runs rt.frame(real frame time) and presents.
+// In a browser it returns 0 before the first frame and `afterLast` runs when the frames end.
 // Defined in Windowed.cpp (the platform and render modules).
-int runWindowed(ash::Runtime& rt, const AppOptions& options);
+int runWindowed(ash::Runtime& rt, const AppOptions& options, std::function<int(int)> afterLast);
 
 }  // namespace ashgrove

@@ -45,7 +45,7 @@ def generate():
 
 
 # Folders whose generated files this tool owns: stale files there are removed on a rewrite.
-OWNED = ["textures/house", "sounds/house", "anim/player", "anim/doors", "anim/enemies"]
+OWNED = ["textures/house", "sounds/house", "anim/player", "anim/doors", "anim/enemies", "anim/scares"]
 
 
 def main():

@@ -333,26 +333,29 @@ LOCKED_ROOMS = {"Study", "SpareRoom", "Workshop"}   # behind "doorLocked" doors:
 
 # Patrol and respawn points per enemy: (room, local x, local z). Each starts at its first, across
 # the house from the player's start; no point lies in the start room or within ENEMY_CLEAR of the
-# start on its level (check.py refuses that), so a run begins unseen and the patrols go round
-# the rooms, not up and down the hall the player starts in.
+# start on its level (check.py refuses that). Each chaser keeps to its own wing, so no patrol
+# leg runs through the hall the player starts in, nor across the landing's north end, which the
+# hall sees up the stairwell: an idle player is left alone for the first minute (the calm start,
+# tests/e2e/enemies/CalmStartTest.cpp): Mom has the east wing of the ground floor, Baby the
+# upper floor's rooms west of the landing and those south of the guest room (her way across
+# is the landing's south end), Vorna the basement and the kitchen its stairs
+# come up into. Every shortest way
+# between two points of one enemy keeps out of the hall; the hall is theirs only in a chase.
 ENEMY_CLEAR = 6.0          # metres from the player's start, on the start's level
 ENEMY_START_CLEAR = 12.0   # metres from the player's start to each enemy's first point and Vorna's
                            # respawn points (she starts at one of them)
 PATROL = {
-    "Mom": [("Kitchen", 3.0, 3.5), ("Dining", 4.0, 1.5), ("Library", 4.5, 1.5), ("BackStairs", 3.0, 1.5),
-            ("Kitchen", 9.0, 3.8), ("Parlour", 1.5, 4.0), ("Laundry", 3.0, 2.0), ("Conservatory", 3.0, 3.0),
-            ("GuestBedroom", 2.0, 2.0)],
-    "Baby": [("Office", 4.5, 4.5), ("Playroom", 4.5, 3.0), ("GuestRoom", 2.0, 2.5), ("Landing", 0.8, 13.5),
-             ("MasterBedroom", 3.0, 2.5), ("Storeroom", 3.0, 3.0), ("BackLanding", 3.5, 1.5), ("SewingRoom", 2.0, 1.5),
-             ("Linen", 3.0, 2.0), ("UpperBath", 3.0, 2.5), ("Nursery", 5.0, 3.5), ("ChildRoom", 2.0, 1.5)],
-    "Vorna": [("Cellar", 2.0, 3.0), ("Cellar", 10.0, 2.0), ("Kitchen", 11.0, 2.0), ("Library", 3.0, 1.5),
-              ("Boiler", 4.5, 3.5), ("Storage", 6.0, 2.5), ("ColdRoom", 2.0, 4.0), ("Landing", 0.8, 6.0),
-              ("MasterBedroom", 1.5, 3.5), ("Playroom", 2.0, 3.5), ("Parlour", 4.0, 2.0), ("GuestRoom", 3.5, 3.5)],
+    "Mom": [("Conservatory", 3.0, 3.0), ("Laundry", 3.0, 2.0), ("Parlour", 4.0, 4.0), ("GuestBedroom", 2.0, 2.0),
+            ("Conservatory", 5.0, 1.5), ("GuestBedroom", 4.5, 4.0), ("Parlour", 4.5, 1.5)],
+    "Baby": [("BackLanding", 1.5, 2.0), ("SewingRoom", 2.0, 1.5), ("Nursery", 5.0, 3.5), ("Linen", 3.0, 2.0),
+             ("ChildRoom", 2.0, 1.5), ("UpperBath", 3.0, 0.9), ("ChildRoom", 4.5, 3.5), ("BackLanding", 1.0, 1.0)],
+    "Vorna": [("Cellar", 2.0, 3.0), ("Cellar", 10.0, 2.0), ("Kitchen", 3.0, 1.5), ("Boiler", 4.5, 3.5),
+              ("Storage", 6.0, 2.5), ("ColdRoom", 2.0, 4.0), ("Kitchen", 5.5, 4.0), ("Cellar", 12.5, 4.0)],
 }
 RESPAWN = {
-    "Mom": [("Kitchen", 10.5, 1.0), ("Library", 1.5, 4.2), ("GuestBedroom", 1.5, 1.0)],
-    "Baby": [("Nursery", 5.0, 1.0), ("Storeroom", 1.5, 1.5), ("Office", 1.0, 1.0)],
-    "Vorna": [("Cellar", 9.0, 3.0), ("Boiler", 1.5, 3.5), ("SewingRoom", 1.5, 1.2)],
+    "Mom": [("GuestBedroom", 1.5, 1.0), ("Conservatory", 5.5, 4.0), ("Parlour", 5.0, 5.0)],
+    "Baby": [("Nursery", 5.0, 1.0), ("BackLanding", 5.0, 1.2), ("SewingRoom", 4.5, 3.5)],
+    "Vorna": [("Cellar", 9.0, 3.0), ("Boiler", 1.5, 3.5), ("Cellar", 3.0, 4.5)],
 }
 # Power points (tag "electric"): (room, wall side "n"/"s"/"e"/"w", position along that wall, local).
 POWER_POINTS = [("Laundry", "w", 2.5), ("Kitchen", "s", 9.5), ("Workshop", "s", 6.0), ("ChildRoom", "s", 1.0),

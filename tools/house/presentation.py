@@ -21,7 +21,7 @@ What lives here:
 """
 import math
 
-from . import items, layout, sounds, visibility
+from . import items, layout, scares, sounds, visibility
 from .common import comp, obj
 from .layout import AMBIENT, PLAYER_START, ROOMS
 from .materials import MATERIALS
@@ -507,4 +507,4 @@ def objects(h):
     enhancements = obj("Enhancements", components=[
         comp("GraphicEnchancements", EnchancedObject=["Enhancements/" + l["name"] for l in lights],
              color=list(AMBIENT) + [1])], children=lights)
-    return [spawner(h), music(h), nightmare, enhancements, ring_canvas(h)] + visibility.objects(h)
+    return [spawner(h), music(h), nightmare, enhancements, ring_canvas(h)] + visibility.objects(h) + scares.objects(h)

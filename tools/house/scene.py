@@ -76,8 +76,6 @@ def ragdoll(h):
         comp("PlayerFallerSound"),
     ], children=[
         h.shape("Body", "capsule", (0, 0, 0), [0.5, 0.475, 0.5], "figure", static=False),
-        obj("Head", position=(0, 0.32, 0.05), children=[
-            obj("RagdollCamera", components=[comp("Camera", isMain=True, fieldOfView=68, nearClip=0.05, farClip=60)])]),
     ])
     legs = obj("Legs", position=(0, 0.42, 0), rotation=(6, 0, 0), layer="Ragdoll", components=[
         comp("PhysicsBody", mass=25, drag=0.2, angularDrag=0.6),
@@ -85,14 +83,20 @@ def ragdoll(h):
         comp("HingeJoint", connectedBody="PlayerRagdoll/Torso", anchor=[0, 0.42, 0], axis=[1, 0, 0],
              lowerLimit=-15, upperLimit=100),
     ], children=[h.shape("Mesh", "capsule", (0, 0, 0), [0.34, 0.42, 0.34], "figure", static=False)])
-    return obj("PlayerRagdoll", active=False, children=[torso, legs])
+    # The view of the death: from just behind the head (the eyes are inside the torso's capsule)
+    # as the body drops, then up and back to look down on it.
+    camera = obj("DeathCamera", position=(0, EYE_STAND + 0.25, -0.45), components=[
+        comp("Camera", isMain=True, fieldOfView=68, nearClip=0.05, farClip=60),
+        comp("DeathCamera", Body="PlayerRagdoll/Torso", delay=0.4, pullTime=2.2, height=1.8, back=1.4,
+             clearance=0.3, wallLayers=["Default", "Walls", "Furniture", "Door"])])
+    return obj("PlayerRagdoll", active=False, children=[torso, legs, camera])
 
 
 def controller(h):
     mobile = ["UI/LookPad", "UI/JoystickArea", "UI/CrouchControls", "UI/InteractButton", "UI/PauseButton"] + items.TOUCH
     return obj("GameController", components=[
         comp("GameController", postProcess="Environment", ExtraItem="House/Kitchen/ExtraItem",
-             Sensivity="UI/SensMenu/Sensivity", SensMenu="UI/SensMenu", Map="House/Living/Map",
+             Sensivity="UI/SensMenu/Sensivity", SensMenu="UI/SensMenu", PauseFocus="UI/SensMenu/ResumeButton", Map="House/Living/Map",
              Vorna="Enemies/VornaParent", Baby="Enemies/Baby", Mom="Enemies/Mom", EnemyThaelis="Enemies/Thaelis",
              GameOver="Overlay/GameOver", UI="UI", PlayerRagdoll="PlayerRagdoll", Player="Player",
              Thaelis="Player/Head/CameraPivot/Camera", BloodScene="Overlay/BloodScene",
@@ -181,9 +185,12 @@ def overlay(h):
                        h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
                        comp("Image", texture="textures/house/blood.png", color=[0.8, 0.05, 0.03, 0],
                             raycastTarget=False)]),
+                   # Up at the death for the whole wait, but clear until the fall has been seen.
                    obj("GameOver", active=False, components=[
                        h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
-                       comp("Image", color=[0, 0, 0, 1])], children=[
+                       comp("Image", color=[0, 0, 0, 0], raycastTarget=False),
+                       comp("DeathScreen", Backdrop="Overlay/GameOver", Caption="Overlay/GameOver/Text", delay=2.5,
+                            fadeTime=1.5, backdropAlpha=0.8)], children=[
                        h.label("Text", "YOU DIED", (0.5, 0.5), (0, 0), (800, 120), font=72,
                                   color=(0.7, 0.08, 0.06, 1))])])
 

@@ -127,6 +127,22 @@ OPTION_SLIDERS = [
 KEY_ACTIONS = ["Forward", "Back", "Left", "Right", "Interact", "Crouch", "Map", "Drop", "Throw", "Free", "Spin", "Screenshot"]
 
 
+def language_row(h, base, x, y):
+    """The language the texts are shown in; the menu fills in the rows (the system's, then each)."""
+    return obj("LanguageRow", components=[h.rect((0.5, 0.5), (x, y), (400, ROW - 6))], children=[
+        obj("Label", components=[h.rect((0, 0.5), (0, 0), (110, ROW - 6), pivot=(0, 0.5)),
+                                 comp("Text", text="Language", fontSize=19, alignment="Left", color=list(CREAM))]),
+        # Wider than the quality's: "System (Português (Brasil))" must fit.
+        obj("Language", components=[
+            h.rect((0, 0.5), (115, 0), (285, ROW - 6), pivot=(0, 0.5)), comp("Image", color=PLATE),
+            comp("Dropdown", options=["System language"], captionText=base + "/LanguageRow/Language/Caption",
+                 onValueChanged=[bind(MENU, "OnLanguageChanged", "MenuController")], itemHeight=30,
+                 listColor=[0.1, 0.08, 0.08, 0.97], highlightColor=[0.5, 0.14, 0.1, 1],
+                 optionTextColor=list(CREAM), **TINTS)],
+            children=[obj("Caption", components=[comp("Text", text="", fontSize=19, alignment="Center",
+                                                      color=list(CREAM))])])])
+
+
 def main_page(h):
     base = "Canvas/MainPage"
     kids, fields = [header(h, "GameHeader", "THE HOUSE", -420, 230)], {}
@@ -167,6 +183,8 @@ def main_page(h):
         kids.append(toggle(h, name, text, base + "/" + name, handler, 20, y))
         fields[field] = base + "/" + name
         y -= ROW
+    kids.append(language_row(h, base, 20, y))
+    fields["languageDropdown"] = base + "/LanguageRow/Language"
 
     y = 150
     for name, text, method in [("Continue", "Start", "Contunie"), ("ControlsButton", "Controls", "ShowControls"),
@@ -191,7 +209,8 @@ def controls_page(h):
         kids.append(tinted(h.button(action, None, (0.5, 0.5), (x, y), (460, 44), color=PLATE,
                                     click=[bind(path, "Listen", "KeyBindButton")],
                                     extra=[comp("KeyBindButton", action=action, label=path + "/Label", menu=MENU)],
-                                    children=[obj("Label", components=[comp("Text", text=action, fontSize=20,
+                                    # 18: "press a key (Escape: keep ...)" takes two lines in 44.
+                                    children=[obj("Label", components=[comp("Text", text=action, fontSize=18,
                                                                             alignment="Center",
                                                                             color=list(CREAM))])])))
         buttons.append(path)

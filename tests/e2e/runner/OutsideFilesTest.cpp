@@ -84,7 +84,6 @@ TEST_F(OutsideFiles, OutOfRangeEmptyAndPointlessOptionsAreRefused) {
         {run + "--gles", "--gles needs a window"},
         {run + "--quality 2", "--quality needs a window"},
         {run + "--autoplay-deaths 2", "--autoplay-deaths needs --autoplay"},
-        {"--scene Sample --frames 2 --dt 0.1", "--dt is the frame time of headless runs"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);

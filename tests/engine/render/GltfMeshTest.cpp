@@ -256,7 +256,7 @@ TEST(GltfModels, EveryShippedModelLoadsWithinItsBudget) {
         const std::string name = std::filesystem::relative(e.path(), root).string();
         ASSERT_TRUE(m) << name << ": " << err;
         EXPECT_LE(m->triangleCount(), 3000) << name;
-        EXPECT_LE(m->bounds.size().y, 2.5f) << name;
+        EXPECT_LE(m->bounds.size().y, 2.8f) << name;  // fits under the house's ceilings (2.8 m)
         for (const auto& mat : m->materials) EXPECT_NE(mat->path, "default") << name << " has a face without a material";
     }
     EXPECT_GT(models, 0);

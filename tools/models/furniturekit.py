@@ -1,0 +1,354 @@
+"""Parts for the furniture scripts run inside Blender (`blender -b --python tools/models/furniture.py`):
+painted textures from seeded noise, low-poly parts with box-mapped texture coordinates, one mesh
+per model, glTF export in one fixed form, and the models' bounds for the house generator.
+
+Blender is Z up with a model's front towards -Y; the export turns that into glTF's +Y up with the
+front towards +Z, the game's forward. A model stands on its origin: the floor under the middle of
+its footprint (a wall piece: the wall under its middle). Every run rebuilds from nothing, so the
+same script writes the same bytes."""
+import json
+import math
+import os
+import struct
+import sys
+import tempfile
+
+import bmesh
+import bpy
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from texgen import hash01, noise, png_bytes  # noqa: E402
+
+TEX = 64  # texture size: the late-90s look, and small files
+
+
+def out_dir(default):
+    """`-- --out DIR` after Blender's own arguments, else `default` under the assets."""
+    args = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
+    d = args[args.index("--out") + 1] if "--out" in args else os.path.join(ROOT, "assets", default)
+    os.makedirs(d, exist_ok=True)
+    return d
+
+
+def only():
+    """`-- --only a,b` builds just those models (for a quick look)."""
+    args = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
+    return set(args[args.index("--only") + 1].split(",")) if "--only" in args else None
+
+
+# -- painted textures --------------------------------------------------------------------------
+# Each: (base colour as seen, pattern, seed). Patterns paint value and hue drift by hand-sized
+# blotches, the way a painted texture of the time looked, and tile in both directions.
+
+def _shade(c, k):
+    return tuple(max(0.0, min(1.0, v * k)) for v in c)
+
+
+def _pattern(kind, base, seed):
+    def px(x, y):
+        blot = 0.86 + 0.2 * noise(x, y, 16, seed, TEX) + 0.06 * noise(x, y, 4, seed + 1, TEX)
+        c = base
+        if kind == "grain":
+            w = math.sin((y + 6 * noise(x, y, 16, seed + 2, TEX)) * 2 * math.pi * 6 / TEX)
+            k = blot * (0.86 + 0.14 * w) * (0.93 + 0.07 * hash01(x // 8, y, seed))
+        elif kind == "weave":
+            k = blot * (0.9 + 0.1 * ((x + y) % 2)) * (0.94 + 0.06 * hash01(x, y, seed))
+        elif kind == "velvet":
+            fold = 0.5 + 0.5 * math.sin(x * 2 * math.pi * 4 / TEX + 1.5 * noise(x, y, 32, seed, TEX))
+            k = blot * (0.55 + 0.5 * fold)
+        elif kind == "spines":
+            book = x // 5
+            hue = hash01(book, 0, seed)
+            pal = [(0.42, 0.12, 0.1), (0.16, 0.22, 0.14), (0.14, 0.14, 0.24), (0.36, 0.28, 0.16), (0.2, 0.1, 0.12)]
+            c = pal[int(hue * len(pal)) % len(pal)]
+            band = (y % 32) in (5, 6, 25, 26)
+            gap = x % 5 == 4
+            k = blot * (0.35 if gap else 1.0) * (1.35 if band and not gap else 1.0) * (0.9 + 0.2 * hash01(book, 1, seed))
+        elif kind == "rug":
+            u, v = (x % 32) - 16, (y % 32) - 16
+            diamond = abs(u) + abs(v)
+            c = (0.38, 0.1, 0.08) if diamond < 9 else ((0.5, 0.36, 0.18) if diamond < 11 else base)
+            if x % 64 < 2 or y % 64 < 2:
+                c = (0.5, 0.36, 0.18)
+            k = blot * (0.92 + 0.08 * hash01(x, y, seed))
+        elif kind == "stain":
+            k = blot * (1.0 - 0.5 * max(0.0, noise(x, y, 8, seed + 3, TEX) - 0.68))
+        elif kind == "rust":
+            r = noise(x, y, 8, seed + 4, TEX)
+            c = base if r < 0.55 else (0.36, 0.18, 0.08)
+            k = blot
+        elif kind == "painting":
+            # A dim portrait or landscape: dark ground, a pale oval or a horizon, a cracked varnish.
+            u, v = x / TEX - 0.5, y / TEX - 0.45
+            if seed % 3 == 0:
+                c = (0.55, 0.45, 0.36) if u * u / 0.04 + v * v / 0.07 < 1 else (0.12, 0.1, 0.08)
+            elif seed % 3 == 1:
+                c = (0.2, 0.22, 0.2) if y < TEX * 0.55 else (0.14, 0.12, 0.08)
+                if abs(y - TEX * 0.55) < 1.5:
+                    c = (0.4, 0.35, 0.25)
+            else:
+                c = (0.3, 0.1, 0.08) if (u * u + (v + 0.05) ** 2) < 0.05 else (0.08, 0.07, 0.09)
+            k = blot * (0.85 if hash01(x // 3, y // 3, seed) > 0.9 else 1.0)
+        elif kind == "glow":
+            k = 0.85 + 0.15 * noise(x, y, 8, seed, TEX)
+        else:  # "plain"
+            k = blot
+        return _shade(c, k)
+    return px
+
+
+_TEXTURES = {}
+_MATERIALS = {}
+_TMP = tempfile.mkdtemp(prefix="ash-furniture-")
+
+
+def _image(name, kind, base, seed):
+    if name in _TEXTURES:
+        return _TEXTURES[name]
+    path = os.path.join(_TMP, name + ".png")
+    with open(path, "wb") as f:
+        f.write(png_bytes(TEX, TEX, _pattern(kind, base, seed)))
+    img = bpy.data.images.load(path)
+    img.name = name
+    img.pack()
+    _TEXTURES[name] = img
+    return img
+
+
+def _linear(c):
+    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+
+def material(name, base, kind="plain", seed=1, rough=0.85, emission=None, repeat=0.5):
+    """A painted material; `repeat` = metres per texture repeat on a box face. `emission`: the
+    colour it glows (a shade lit from inside, a bulb)."""
+    if name in _MATERIALS:
+        return _MATERIALS[name]
+    m = bpy.data.materials.new(name)
+    m.use_nodes = True
+    nodes = m.node_tree.nodes
+    bsdf = nodes["Principled BSDF"]
+    tex = nodes.new("ShaderNodeTexImage")
+    tex.image = _image(name, kind, base, seed)
+    tex.interpolation = "Closest"
+    m.node_tree.links.new(tex.outputs["Color"], bsdf.inputs["Base Color"])
+    bsdf.inputs["Roughness"].default_value = rough
+    bsdf.inputs["Metallic"].default_value = 0
+    bsdf.inputs["Specular"].default_value = 0.25
+    if emission:
+        bsdf.inputs["Emission"].default_value = (*[_linear(c) for c in emission], 1)
+        bsdf.inputs["Emission Strength"].default_value = 1.0
+    m["repeat"] = repeat
+    _MATERIALS[name] = m
+    return m
+
+
+# -- parts -------------------------------------------------------------------------------------
+
+def reset():
+    _MATERIALS.clear()
+    _TEXTURES.clear()
+    bpy.ops.wm.read_factory_settings(use_empty=True)
+    for block in (bpy.data.meshes, bpy.data.materials, bpy.data.objects, bpy.data.curves, bpy.data.images):
+        for item in list(block):
+            block.remove(item)
+
+
+def _part(bm, mat):
+    mesh = bpy.data.meshes.new("part")
+    bm.to_mesh(mesh)
+    bm.free()
+    o = bpy.data.objects.new("part", mesh)
+    o["mat"] = mat.name
+    bpy.context.collection.objects.link(o)
+    return o
+
+
+def _moved(bm, loc, rot):
+    from mathutils import Euler, Matrix
+    m = Matrix.Translation(loc) @ Euler([math.radians(a) for a in rot], "XYZ").to_matrix().to_4x4()
+    bmesh.ops.transform(bm, matrix=m, verts=bm.verts)
+    return bm
+
+
+def box(mat, loc, size, rot=(0, 0, 0), bevel=0.0):
+    """A box of `size` (x wide, y deep, z high) centred on `loc`."""
+    bm = bmesh.new()
+    bmesh.ops.create_cube(bm, size=1.0)
+    bmesh.ops.scale(bm, vec=size, verts=bm.verts)
+    if bevel > 0:
+        bmesh.ops.bevel(bm, geom=bm.edges[:] + bm.verts[:], offset=bevel, segments=1, affect="EDGES")
+    return _part(_moved(bm, loc, rot), mat)
+
+
+def block(mat, lo, hi, bevel=0.0):
+    """A box between two corners."""
+    return box(mat, [(a + b) / 2 for a, b in zip(lo, hi)], [b - a for a, b in zip(lo, hi)], bevel=bevel)
+
+
+def cyl(mat, loc, r, depth, rot=(0, 0, 0), sides=8, r2=None, scale=(1, 1, 1)):
+    """A cylinder (or a cone to `r2`) along z, centred on `loc`."""
+    bm = bmesh.new()
+    bmesh.ops.create_cone(bm, cap_ends=True, segments=sides, radius1=r, radius2=r if r2 is None else r2, depth=depth)
+    bmesh.ops.scale(bm, vec=scale, verts=bm.verts)
+    return _part(_moved(bm, loc, rot), mat)
+
+
+def ball(mat, loc, r, scale=(1, 1, 1), segments=8, rings=5):
+    bm = bmesh.new()
+    bmesh.ops.create_uvsphere(bm, u_segments=segments, v_segments=rings, radius=r)
+    bmesh.ops.scale(bm, vec=scale, verts=bm.verts)
+    return _part(_moved(bm, loc, (0, 0, 0)), mat)
+
+
+def bar(mat, a, b, r, sides=6):
+    """A round bar from point a to point b."""
+    ax, ay, az = a
+    bx, by, bz = b
+    d = math.dist(a, b)
+    yaw = math.degrees(math.atan2(by - ay, bx - ax))
+    pitch = math.degrees(math.acos(max(-1.0, min(1.0, (bz - az) / d)))) if d else 0
+    bm = bmesh.new()
+    bmesh.ops.create_cone(bm, cap_ends=True, segments=sides, radius1=r, radius2=r, depth=d)
+    from mathutils import Euler, Matrix
+    m = (Matrix.Translation(((ax + bx) / 2, (ay + by) / 2, (az + bz) / 2)) @
+         Euler((0, 0, math.radians(yaw)), "XYZ").to_matrix().to_4x4() @
+         Euler((0, math.radians(pitch), 0), "XYZ").to_matrix().to_4x4())
+    bmesh.ops.transform(bm, matrix=m, verts=bm.verts)
+    return _part(bm, mat)
+
+
+def legs(mat, w, d, h, t=0.05, inset=0.04, round_=False):
+    """Four legs under a top of w x d whose underside is at h."""
+    out = []
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            x, y = sx * (w / 2 - inset - t / 2), sy * (d / 2 - inset - t / 2)
+            out.append(cyl(mat, (x, y, h / 2), t / 2, h, sides=6) if round_ else box(mat, (x, y, h / 2), (t, t, h)))
+    return out
+
+
+def drawers(front_mat, knob_mat, x0, x1, z0, z1, rows, y, cols=1):
+    """Drawer fronts on the face at depth y (the front, -y), with a knob each."""
+    out = []
+    dh, dw = (z1 - z0) / rows, (x1 - x0) / cols
+    for r in range(rows):
+        for c in range(cols):
+            cx, cz = x0 + dw * (c + 0.5), z0 + dh * (r + 0.5)
+            out.append(box(front_mat, (cx, y - 0.01, cz), (dw - 0.03, 0.02, dh - 0.03)))
+            out.append(ball(knob_mat, (cx, y - 0.03, cz), 0.018, segments=6, rings=3))
+    return out
+
+
+# -- one model ---------------------------------------------------------------------------------
+
+def _box_uv(bm, uv, repeat):
+    """Box mapping: each face takes the two axes across its normal, `repeat` metres a repeat."""
+    for f in bm.faces:
+        n = f.normal
+        ax = max(range(3), key=lambda i: abs(n[i]))
+        u_i, v_i = [(1, 2), (0, 2), (0, 1)][ax]
+        for loop in f.loops:
+            co = loop.vert.co
+            loop[uv].uv = (co[u_i] / repeat, co[v_i] / repeat)
+
+
+def join(name, parts):
+    """One mesh of all the parts in the order given, a primitive per material, triangles."""
+    materials, bm = [], bmesh.new()
+    uv = bm.loops.layers.uv.new("UVMap")
+    for p in parts:
+        m = bpy.data.materials[p["mat"]]
+        if m not in materials:
+            materials.append(m)
+        part = bmesh.new()
+        part.from_mesh(p.data)
+        part_uv = part.loops.layers.uv.new("UVMap")
+        _box_uv(part, part_uv, m["repeat"])
+        mesh = bpy.data.meshes.new("tmp")
+        part.to_mesh(mesh)
+        part.free()
+        first = len(bm.faces)
+        bm.from_mesh(mesh)
+        bpy.data.meshes.remove(mesh)
+        bm.faces.ensure_lookup_table()
+        for f in bm.faces[first:]:
+            f.material_index = materials.index(m)
+            f.smooth = False
+        bpy.data.objects.remove(p)
+    bmesh.ops.triangulate(bm, faces=bm.faces[:], quad_method="FIXED", ngon_method="EAR_CLIP")
+    lo = [min(v.co[i] for v in bm.verts) for i in range(3)]
+    hi = [max(v.co[i] for v in bm.verts) for i in range(3)]
+    mesh = bpy.data.meshes.new(name)
+    bm.to_mesh(mesh)
+    bm.free()
+    for m in materials:
+        mesh.materials.append(m)
+    o = bpy.data.objects.new(name, mesh)
+    bpy.context.collection.objects.link(o)
+    # Bounds in the game's axes: the export keeps x and the loader mirrors it (the game is
+    # left-handed), Blender's z is up and its -y the front (+z).
+    game = {"min": [round(-hi[0], 3) + 0.0, round(lo[2], 3), round(-hi[1], 3) + 0.0],
+            "max": [round(-lo[0], 3) + 0.0, round(hi[2], 3), round(-lo[1], 3) + 0.0],
+            "triangles": len(mesh.polygons), "materials": len(materials)}
+    return o, game
+
+
+def export(path, o):
+    bpy.ops.object.select_all(action="DESELECT")
+    o.select_set(True)
+    bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", use_selection=True, export_apply=True,
+                              export_yup=True, export_texcoords=True, export_normals=True,
+                              export_materials="EXPORT", export_colors=False, export_cameras=False,
+                              export_lights=False, export_extras=False, export_animations=False,
+                              export_image_format="AUTO")
+    _canonical(path)
+
+
+def _canonical(path):
+    """The exporter lists triangles in an order that changes from run to run: sorted here (each
+    turned to start at its lowest index, keeping its winding), so a run writes the same bytes."""
+    data = bytearray(open(path, "rb").read())
+    json_len = struct.unpack_from("<I", data, 12)[0]
+    doc = json.loads(bytes(data[20:20 + json_len]))
+    bin_start = 20 + json_len + 8
+    for mesh in doc.get("meshes", []):
+        for prim in mesh["primitives"]:
+            if "indices" not in prim:
+                continue
+            a = doc["accessors"][prim["indices"]]
+            v = doc["bufferViews"][a["bufferView"]]
+            at = bin_start + v.get("byteOffset", 0) + a.get("byteOffset", 0)
+            fmt = {5121: "B", 5123: "H", 5125: "I"}[a["componentType"]]
+            idx = list(struct.unpack_from("<%d%s" % (a["count"], fmt), data, at))
+            tris = []
+            for t in range(0, len(idx), 3):
+                tri = idx[t:t + 3]
+                k = tri.index(min(tri))
+                tris.append(tuple(tri[k:] + tri[:k]))
+            flat = [i for tri in sorted(tris) for i in tri]
+            struct.pack_into("<%d%s" % (len(flat), fmt), data, at, *flat)
+    open(path, "wb").write(bytes(data))
+
+
+def build_all(models, folder, index_name="bounds.json"):
+    """Writes each model of {name: build()} as NAME.glb under `folder`, then the bounds of every
+    model (game axes, metres) to `index_name` beside them, for the house generator's checks."""
+    d = out_dir(folder)
+    pick = only()
+    index_path = os.path.join(d, index_name)
+    index = json.load(open(index_path)) if pick and os.path.exists(index_path) else {}
+    for name in sorted(models):
+        if pick and name not in pick:
+            continue
+        reset()
+        o, bounds = join(name, models[name]())
+        export(os.path.join(d, name + ".glb"), o)
+        index[name] = bounds
+        print("wrote %s.glb: %d triangles, %d bytes" % (name, bounds["triangles"],
+                                                        os.path.getsize(os.path.join(d, name + ".glb"))))
+    with open(index_path, "w") as f:
+        f.write("{\n" + ",\n".join("%s: %s" % (json.dumps(k), json.dumps(v, sort_keys=True))
+                                   for k, v in sorted(index.items())) + "\n}\n")
