@@ -78,7 +78,8 @@ def add(p, q):
 def figure(name, f):
     f = dims(f)
     J = joints(f)
-    m = {k: K.material("%s-%s" % (name, k), f[k], rough=0.9) for k in ("skin", "cloth", "trim", "hair")}
+    paint = {"skin": "skin", "cloth": "cloth", "trim": "worn", "hair": "hair"}
+    m = {k: K.material("%s-%s" % (name, k), f[k], rough=0.9, pattern=paint[k]) for k in ("skin", "cloth", "trim", "hair")}
     glows = not (f.get("baby") or f.get("plain"))
     eye = K.material("%s-eye" % name, f["eye"], rough=0.3, emission=f["eye"] if glows else None, strength=1.5)
     dark = K.material("%s-dark" % name, (0.05, 0.02, 0.02), rough=1)
