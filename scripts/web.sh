@@ -118,6 +118,7 @@ flock -u 9
 HOST=$BUILD/host
 rm -rf "$HOST"; mkdir -p "$HOST/include" "$HOST/share/cmake"
 for d in glm nlohmann CLI stb; do ln -s "/usr/include/$d" "$HOST/include/$d"; done
+ln -s /usr/include/tiny_gltf.h "$HOST/include/tiny_gltf.h"  # the glTF reader (engine/render/gltf)
 for d in glm CLI11 nlohmann_json; do cp -r "/usr/share/cmake/$d" "$HOST/share/cmake/"; done
 # pkg-config's answers stay in the CMake cache: a new library prefix starts it afresh.
 if [ -f "$BUILD/game/CMakeCache.txt" ] && ! grep -q "^ASH_WEB_PREFIX:PATH=$PREFIX\$" "$BUILD/game/CMakeCache.txt"; then
