@@ -3,6 +3,7 @@
 #include <ash/core/Runtime.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,7 @@ struct AppOptions {
     std::optional<int> renderScale;       // --render-scale N: 0 automatic, 50..100 fixed (overrides the store)
     std::optional<int> frameRate;         // --frame-rate N: 0 uncapped, else frames per second (overrides the store)
     bool strict = false;                  // --strict: a run that logged errors exits with 3
+    bool timings = false;                 // --timings: the report gets the machine-dependent "timings"
     std::string dataDir;                  // --data-dir: folder of the preference store
     std::string dataFolder;               // the folder in use: prefs, the log, gamepad mappings (may be empty)
     bool autoplay = false;                // --autoplay: the player bot plays (a demo in the window)
@@ -35,10 +37,12 @@ struct AppOptions {
                                           // restless random input), changing settings in the menu
 };
 
-// Runs the game in a real window until it quits (or options.frames have run). Returns the exit status.
-// When it is called the first scene is loaded and scripted input/recording are hooked into the
-// runtime already; it opens the window, runs rt.frame(real frame time) and presents.
+// Runs the game in a real window until it quits (or options.frames have run), then calls
+// `afterLast` with the window's status (2 no window, 5 no screenshot, else 0) and returns what it
+// returns. When it is called the first scene is loaded and scripted input/recording are hooked
+// into the runtime already; it opens the window, runs rt.frame(real frame time) and presents.
+// In a browser it returns 0 before the first frame and `afterLast` runs when the frames end.
 // Defined in Windowed.cpp (the platform and render modules).
-int runWindowed(ash::Runtime& rt, const AppOptions& options);
+int runWindowed(ash::Runtime& rt, const AppOptions& options, std::function<int(int)> afterLast);
 
 }  // namespace ashgrove

@@ -4,9 +4,13 @@
 #include "ScreenshotKey.h"
 #include "StopSignal.h"
 #include "Scripts/PrefKeys.h"
+#ifdef __EMSCRIPTEN__
+#include "WebHooks.h"
+#endif
 
 #include <ash/log/Log.h>
 #include <ash/platform/Desktop.h>
+#include <ash/platform/MainLoop.h>
 #include <ash/platform/Window.h>
 #include <ash/render/Quality.h>
 #include <ash/render/Render.h>
@@ -15,9 +19,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <optional>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <thread>
 
 namespace ashgrove {
@@ -53,53 +57,28 @@ void addControllerMappings(const std::string& dataFolder) {
     else ash::log::info("gamepad mappings: " + std::to_string(added) + " from " + path);
 }
 
-}  // namespace
-
-int runWindowed(ash::Runtime& rt, const AppOptions& options) {
-    ash::platform::WindowOptions wo;
-    wo.width = options.width;
-    wo.height = options.height;
-    wo.fullscreen = options.fullscreen;
-    wo.touchMouse = options.touch;
-    wo.gles = options.gles;
-    // The game holds its frame rate itself (RenderScale::frameRate): a frame's work is then the
-    // time until it is presented, which a wait for the display's refresh would hide from the
-    // render scale.
-    wo.vsync = false;
-    std::string error;
-    ash::platform::Window* window = ash::platform::openWindow(rt, wo, error);
-    if (!window) {
-        ash::log::error("no window: " + error + " (use --headless to run without one)");
-        return 2;
+// The frames of one windowed run, one per call of step() (a browser page calls them one by one).
+struct Frames {
+    Frames(ash::Runtime& r, const AppOptions& o, ash::render::Renderer* g, ScreenshotKey* s)
+        : rt(r), options(o), renderer(g), shots(s), wantShot(!o.screenshotFile.empty()) {
+        if (o.frameTimeGiven) dt = o.frameTime;
     }
-    setWindowIcon(rt, *window);
-    addControllerMappings(options.dataFolder);
-    ash::render::install(rt);
-    ash::render::Renderer* renderer = ash::render::installGL(rt, error);
-    if (!renderer) {
-        ash::log::error("no renderer: " + error);
-        return 2;
-    }
-    // The runtime destroys the window before the renderer: free GL objects while the context lives.
-    window->setBeforeContextLoss([renderer] { renderer->releaseBackend(); });
-    if (options.quality) ash::render::Quality::set(*options.quality, true);
-    using ash::render::RenderScale;
-    RenderScale::setSetting(options.renderScale ? *options.renderScale : PrefKeys::RenderScale.read(rt.prefs()));
-    RenderScale::setFrameRate(options.frameRate ? *options.frameRate : PrefKeys::FrameRate.read(rt.prefs()));
-
-    const bool wantShot = !options.screenshotFile.empty();
-    if (wantShot && !options.frames) ash::log::info("--screenshot without --frames: the picture is taken when the game quits");
-
+    ash::Runtime& rt;
+    const AppOptions& options;
+    ash::render::Renderer* renderer;
+    ScreenshotKey* shots;  // the player's own screenshots; none when --screenshot takes the frames
+    bool wantShot;
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    float dt = 1.0f / 60.0f;  // the first frame has no measured time yet
+    Clock::time_point last = Clock::now();
+    float dt = 1.0f / 60.0f;  // the first frame has no measured time yet (replaced by --dt when given)
     int frame = 0;
-    bool shotTaken = false;
     std::vector<std::uint8_t> pixels;
     int pw = 0, ph = 0;
-    // The player's own screenshots; a --screenshot run takes the frames itself.
-    ScreenshotKey* shots = wantShot ? nullptr : &rt.addService<ScreenshotKey>(*renderer);
-    while (!rt.quitRequested() && !stopRequested()) {
+    ash::render::FramePacer pacer;  // holds the frame rate on the desktop
+
+    // False once the run is over.
+    bool step() {
+        if (rt.quitRequested() || stopRequested()) return false;
         const auto start = Clock::now();
         const bool lastFrame = options.frames && frame + 1 >= *options.frames;
         // Without a frame count the last frame is not known in advance: keep every one.
@@ -120,32 +99,90 @@ int runWindowed(ash::Runtime& rt, const AppOptions& options) {
         // to the render scale; then the rest of the frame's budget is waited out.
         const auto worked = Clock::now();
         ash::render::RenderScale::reportFrame(std::chrono::duration<float, std::milli>(worked - start).count());
-        if (lastFrame) break;
-        if (const int fps = ash::render::RenderScale::frameRate(); fps > 0)
-            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+        if (lastFrame) return false;
+#ifndef __EMSCRIPTEN__
+        // A page's frames are paced by the browser; a desktop window's by this wait.
+        std::this_thread::sleep_until(pacer.next(start, worked, ash::render::RenderScale::frameRate()));
+#endif
         auto now = Clock::now();
-        dt = std::chrono::duration<float>(now - last).count();
+        // --dt: fixed steps, so a scripted run's screenshot shows the same moment every time.
+        dt = options.frameTimeGiven ? options.frameTime : std::chrono::duration<float>(now - last).count();
         last = now;
+        return true;
     }
-    if (wantShot) {
-        if (pixels.empty()) {
-            ash::log::error("no picture was drawn for " + options.screenshotFile);
-        } else if (std::string why; !ash::render::writePng(options.screenshotFile, pw, ph, pixels, &why)) {
-            ash::log::error(why);
-            std::fprintf(stderr, "ashgrove: %s\n", why.c_str());
-        } else {
-            shotTaken = true;
-            ash::log::info("screenshot " + options.screenshotFile + " (" + std::to_string(pw) + "x" + std::to_string(ph) +
-                           ", " + std::to_string(frame) + " frames)");
+
+    // The screenshot and the last frame's figures; the run's status.
+    int finish() {
+        bool shotTaken = false;
+        if (wantShot) {
+            if (pixels.empty()) {
+                ash::log::error("no picture was drawn for " + options.screenshotFile);
+            } else if (std::string why; !ash::render::writePng(options.screenshotFile, pw, ph, pixels, &why)) {
+                ash::log::error(why);
+                std::fprintf(stderr, "ashgrove: %s\n", why.c_str());
+            } else {
+                shotTaken = true;
+                ash::log::info("screenshot " + options.screenshotFile + " (" + std::to_string(pw) + "x" + std::to_string(ph) +
+                               ", " + std::to_string(frame) + " frames)");
+            }
         }
+        const auto& s = renderer->stats();
+        ash::log::debug("last frame: " + std::to_string(s.drawCalls) + " draw calls, " + std::to_string(s.triangles) +
+                        " triangles, " + std::to_string(s.visible) + "/" + std::to_string(s.renderers) + " renderers seen, " +
+                        std::to_string(s.targetWidth) + "x" + std::to_string(s.targetHeight) + " at render scale " +
+                        std::to_string(s.renderScale) + "% (lowest " + std::to_string(ash::render::RenderScale::lowest()) + "%)");
+        // A picture that could not be written is a write failure, like the report's.
+        return wantShot && !shotTaken ? 4 : 0;
     }
-    const auto& s = renderer->stats();
-    ash::log::debug("last frame: " + std::to_string(s.drawCalls) + " draw calls, " + std::to_string(s.triangles) +
-                   " triangles, " + std::to_string(s.visible) + "/" + std::to_string(s.renderers) + " renderers seen, " +
-                   std::to_string(s.targetWidth) + "x" + std::to_string(s.targetHeight) + " at render scale " +
-                   std::to_string(s.renderScale) + "% (lowest " + std::to_string(ash::render::RenderScale::lowest()) + "%)");
-    // A picture that could not be written is a write failure, like the report's.
-    return wantShot && !shotTaken ? 4 : 0;
+};
+
+}  // namespace
+
+int runWindowed(ash::Runtime& rt, const AppOptions& options, std::function<int(int)> afterLast) {
+#ifdef __EMSCRIPTEN__
+    attachWebPage(rt);
+#endif
+    ash::platform::WindowOptions wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.fullscreen = options.fullscreen;
+    wo.touchMouse = options.touch;
+    wo.gles = options.gles;
+    // The game holds its frame rate itself (RenderScale::frameRate): a frame's work is then the
+    // time until it is presented, which a wait for the display's refresh would hide from the
+    // render scale.
+    wo.vsync = false;
+    std::string error;
+    ash::platform::Window* window = ash::platform::openWindow(rt, wo, error);
+    if (!window) {
+        ash::log::error("no window: " + error + " (use --headless to run without one)");
+        return afterLast(2);
+    }
+    setWindowIcon(rt, *window);
+    addControllerMappings(options.dataFolder);
+    ash::render::install(rt);
+    ash::render::Renderer* renderer = ash::render::installGL(rt, error);
+    if (!renderer) {
+        ash::log::error("no renderer: " + error);
+        return afterLast(2);
+    }
+    // The runtime destroys the window before the renderer: free GL objects while the context lives.
+    window->setBeforeContextLoss([renderer] { renderer->releaseBackend(); });
+    if (options.quality) ash::render::Quality::set(*options.quality, true);
+    using ash::render::RenderScale;
+    RenderScale::setSetting(options.renderScale ? *options.renderScale : PrefKeys::RenderScale.read(rt.prefs()));
+    RenderScale::setFrameRate(options.frameRate ? *options.frameRate : PrefKeys::FrameRate.read(rt.prefs()));
+
+    const bool wantShot = !options.screenshotFile.empty();
+    if (wantShot && !options.frames) ash::log::info("--screenshot without --frames: the picture is taken when the game quits");
+    ScreenshotKey* shots = wantShot ? nullptr : &rt.addService<ScreenshotKey>(*renderer);
+
+    auto frames = std::make_shared<Frames>(rt, options, renderer, shots);
+    auto status = std::make_shared<int>(0);
+    ash::platform::runMainLoop([frames] { return frames->step(); },
+                               [frames, status, afterLast = std::move(afterLast)] { *status = afterLast(frames->finish()); });
+    // The browser returns before the first frame; the status then goes to the page.
+    return *status;
 }
 
 }  // namespace ashgrove

@@ -4,6 +4,9 @@
 #include "Modules.h"
 #include "Run.h"
 #include "StopSignal.h"
+#ifdef __EMSCRIPTEN__
+#include "WebHooks.h"
+#endif
 
 #include <ash/log/Log.h>
 #include <ash/platform/Host.h>
@@ -26,10 +29,17 @@ using namespace ashgrove;
 
 namespace {
 
+// A browser runs the frames after main() has returned: what they use lives on past it there.
+#ifdef __EMSCRIPTEN__
+#define ASH_OUTLIVES_MAIN static
+#else
+#define ASH_OUTLIVES_MAIN
+#endif
+
 int run(int argc, char** argv) {
     // Named, not argv[0]: the help (and the man page made from it) reads the same however it was started.
     CLI::App cli{"Ashgrove: a first-person horror escape game.", "ashgrove"};
-    AppOptions o;
+    ASH_OUTLIVES_MAIN AppOptions o;
     bool listKinds = false;
     // An empty value is never "not given": `--report ""` would run and write nothing, and a
     // windowed `--data-dir ""` wrote into the player's real preference folder.
@@ -58,7 +68,7 @@ int run(int argc, char** argv) {
             return end != text.c_str() && *end == 0 && std::isfinite(v) ? std::string() : "not a finite number: " + text;
         },
         "FINITE");
-    auto* dt = cli.add_option("--dt", o.frameTime, "Headless frame time in seconds")->check(finite)->check(CLI::Range(0.001f, 0.25f));
+    auto* dt = cli.add_option("--dt", o.frameTime, "Frame time in seconds (headless; windowed: fixed steps)")->check(finite)->check(CLI::Range(0.001f, 0.25f));
     std::string seedText;
     auto* seedOpt = cli.add_option("--seed", seedText, "Seed of the random source (a run replays exactly)")->check(seedNumber);
     // An unreadable input file is the run's failure (exit 2), not a bad option.
@@ -78,6 +88,8 @@ int run(int argc, char** argv) {
         ->check(CLI::IsMember({0}) | CLI::Range(10, 1000));
     cli.add_option("--data-dir", o.dataDir, "Folder of the preference store (headless default: none, in memory)")->check(nonEmpty);
     cli.add_flag("--strict", o.strict, "Exit with 3 when the run logged errors");
+    cli.add_flag("--timings", o.timings,
+                 "Add \"timings\" to the report: wall time, navigation mesh times, resident memory (differ by machine)");
     cli.add_flag("--autoplay", o.autoplay, "The player bot plays from the menu to the exit; headless runs end when it is done");
     cli.add_flag("--soak", o.soak, "With --autoplay: round after round until --frames, memory sampled each minute");
     cli.add_option("--autoplay-deaths", o.autoplayDeaths, "Deaths after which the bot gives up")->check(CLI::Range(1, 1000));
@@ -101,8 +113,8 @@ int run(int argc, char** argv) {
             std::fprintf(stderr, "ashgrove: %s needs a window; it does nothing with --headless\n", name);
             return 1;
         }
-    if (!o.headless && given("--dt")) {
-        std::fprintf(stderr, "ashgrove: --dt is the frame time of headless runs; a window measures its own\n");
+    if (o.timings && o.reportFile.empty()) {
+        std::fprintf(stderr, "ashgrove: --timings goes into the report; give --report too\n");
         return 1;
     }
     if (given("--autoplay-deaths") && !o.autoplay && !o.soak) {
@@ -114,13 +126,13 @@ int run(int argc, char** argv) {
     // store logs (a damaged file) belongs to the run: its report and --strict see it.
     // Where the files and settings are comes from the platform layer.
     ash::PlatformInfo host = ash::platform::hostInfo();
-    host.touch = o.touch;
+    host.touch = host.touch || o.touch;
     if (!o.dataDir.empty()) host.dataFolder = o.dataDir;
     std::unique_ptr<ash::Prefs> prefs;
     std::vector<ash::log::Entry> startupLog;
     // The run's log in the data folder, for a player who reports a fault (headless runs keep
     // none unless a folder is named).
-    std::unique_ptr<ash::log::FileLog> fileLog;
+    ASH_OUTLIVES_MAIN std::unique_ptr<ash::log::FileLog> fileLog;
     const std::string folder = !o.dataDir.empty() ? o.dataDir : o.headless ? std::string() : host.dataFolder;
     o.dataFolder = folder;
     {
@@ -138,7 +150,7 @@ int run(int argc, char** argv) {
         }
         startupLog = opening.entries();
     }
-    ash::Runtime rt(std::move(prefs));
+    ASH_OUTLIVES_MAIN ash::Runtime rt(std::move(prefs));
     rt.platform() = host;
     rt.assets().setRoot(host.assetRoot);
     installModules(rt, o.headless);
@@ -149,26 +161,32 @@ int run(int argc, char** argv) {
 
     // Before the run starts: reading an input pipe nobody writes to can then be ended too.
     installStopSignals();
-    Run run(rt, o, std::move(startupLog));
+    ASH_OUTLIVES_MAIN Run run(rt, o, std::move(startupLog));
     if (!run.ok()) {
         std::fprintf(stderr, "ashgrove: %s\n", run.message().c_str());
         return 2;
     }
-    int status = 0;
-    if (o.headless)
+    // After the last frame (for a browser: when the page's frames end, long after main()).
+    auto end = [&](int status) {
+        // Whatever was set in this run (the pause screen's sensitivity, say) survives closing the
+        // window or being asked to stop. A store nobody changed is left as it is on disk (a damaged
+        // file stays for whoever wants to look at it).
+        if (rt.prefs().hasUnsavedChanges()) rt.prefs().save();
+        if (!run.finish()) {
+            std::fprintf(stderr, "ashgrove: %s\n", run.message().c_str());
+            if (status == 0) status = 4;
+        }
+        if (status == 0 && o.strict && run.errorCount() > 0) status = 3;
+#ifdef __EMSCRIPTEN__
+        endOfWebGame(rt, status);
+#endif
+        return status;
+    };
+    if (o.headless) {
         run.runHeadless();
-    else
-        status = runWindowed(rt, run.options());
-    // Whatever was set in this run (the pause screen's sensitivity, say) survives closing the
-    // window or being asked to stop. A store nobody changed is left as it is on disk (a damaged
-    // file stays for whoever wants to look at it).
-    if (rt.prefs().hasUnsavedChanges()) rt.prefs().save();
-    if (!run.finish()) {
-        std::fprintf(stderr, "ashgrove: %s\n", run.message().c_str());
-        if (status == 0) status = 4;
+        return end(0);
     }
-    if (status == 0 && o.strict && run.errorCount() > 0) status = 3;
-    return status;
+    return runWindowed(rt, run.options(), end);
 }
 
 }  // namespace

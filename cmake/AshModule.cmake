@@ -33,7 +33,9 @@ function(ash_test name)
   # The environment is set through env(1) as the tests' launcher, for discovery and runs alike
   # (a list given to gtest_discover_tests as ENVIRONMENT keeps only its first entry).
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR /usr/bin/env
-    "ASHGROVE_ASSETS=${PROJECT_SOURCE_DIR}/assets" SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null)
+    "ASHGROVE_ASSETS=${PROJECT_SOURCE_DIR}/assets" SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+    # English texts whatever the machine speaks: tests that want another language choose it.
+    LC_ALL=C.UTF-8)
   # Names come from the tests' own name generators; raw parameter values would make them
   # unreadable and change from build to build.
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)

@@ -1,5 +1,6 @@
 // Registers the game core's component kinds: the controller, the event hub, the inventory,
-// the drop keys and the enemy parts the controller reads.
+// the drop keys, the enemy parts the controller reads and what the death shows.
+#include "Scripts/DeathSequence.h"
 #include "Scripts/DropItems.h"
 #include "Scripts/EnemyAI.h"
 #include "Scripts/EventManager.h"
@@ -22,6 +23,8 @@ void installCore(ash::Runtime& rt) {
     reg.add<Inventory>();
     reg.add<DropItems>();
     reg.add<GameController>();
+    reg.add<DeathScreen>();
+    reg.add<DeathCamera>();
 }
 
 }  // namespace ashgrove

@@ -3,6 +3,7 @@
 #include "Scripts/ElectricGunShoot.h"
 #include "Scripts/EnterDoor.h"
 #include "Scripts/ExtraLocksController.h"
+#include "Scripts/HouseMap.h"
 #include "Scripts/HudDisplay.h"
 #include "Scripts/OpenCloseDoors.h"
 #include "Scripts/TakeController.h"
@@ -26,6 +27,8 @@ void installItems(ash::Runtime& rt) {
     reg.add<Beartrap>();
     reg.add<ExtraLocksController>();
     reg.add<HudDisplay>();
+    reg.add<MapFloor>();
+    reg.add<HouseMap>();
 }
 
 }  // namespace ashgrove

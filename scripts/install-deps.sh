@@ -8,7 +8,8 @@ PKGS=(build-essential cmake pkg-config
       fonts-dejavu-core python3
       xvfb xauth libgl1-mesa-dri mesa-utils glslang-tools
       clang-14 libclang-rt-14-dev llvm-14 dpkg-dev  # the sanitizer, fuzz and clang builds; cpack
-      help2man gzip)  # the man page made from --help
+      help2man gzip  # the man page made from --help
+      gettext)  # tools/i18n/extract.py and its check: xgettext, msgmerge, msgen, msgattrib
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -3,6 +3,7 @@
 #include "Scripts/PrefKeys.h"
 
 #include <ash/audio/Mixer.h>
+#include <ash/i18n/Translation.h>
 #include <ash/time/Time.h>
 #include <ash/ui/Text.h>
 
@@ -47,8 +48,10 @@ void Captions::onFrame() {
         return;
     }
     std::string shown;
-    for (const Line& l : lines_) shown += (shown.empty() ? "" : "\n") + l.text;
+    // Each caption is looked up on its own: the lines come and go independently.
+    for (const Line& l : lines_) shown += (shown.empty() ? "" : "\n") + ash::i18n::tr(l.text);
     text->text = shown;
+    text->translate = false;
 }
 
 }  // namespace ashgrove

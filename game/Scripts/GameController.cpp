@@ -16,6 +16,8 @@
 #include <ash/render/Quality.h>
 #include <ash/ui/Image.h>
 #include <ash/ui/Slider.h>
+#include <ash/ui/UiSystem.h>
+#include <ash/ui/Widget.h>
 
 #include <algorithm>
 
@@ -28,6 +30,7 @@ void GameController::describe(ash::TypeBuilder<GameController>& t) {
         .field("ExtraItem", &GameController::ExtraItem)
         .field("Sensivity", &GameController::Sensivity)
         .field("SensMenu", &GameController::SensMenu)
+        .field("PauseFocus", &GameController::PauseFocus)
         .field("Map", &GameController::Map)
         .field("Vorna", &GameController::Vorna)
         .field("Baby", &GameController::Baby)
@@ -161,9 +164,14 @@ void GameController::pauseToggle() {
             in.setCursorVisible(false);
         }
         // Shown from the frame after the pause began until the frame after it ended.
-        if (need(bool(SensMenu), "SensMenu")) SensMenu->setActive(true);
+        if (need(bool(SensMenu), "SensMenu") && !SensMenu->activeSelf()) {
+            SensMenu->setActive(true);
+            focusPause();
+        }
     } else {
-        if (escape) {
+        // Switching away (or the app going to the background) pauses too: nobody is killed
+        // meanwhile, and the game waits until the player resumes.
+        if (escape || in.focusLost()) {
             clock.setScale(0);
             if (need(bool(Sensivity), "Sensivity")) Sensivity->setValue(PrefKeys::Sen.read(prefs()));
             in.setCursorLocked(false);
@@ -252,6 +260,12 @@ void GameController::MainMenu() {
     input().setCursorLocked(false);
     input().setCursorVisible(true);
     runtime().requestSceneLoad("Menu");
+}
+
+void GameController::focusPause() {
+    ash::Widget* w = PauseFocus.get();
+    if (!w) w = SensMenu->getComponentInChildren<ash::Widget>();
+    if (w) scene().service<ash::UiSystem>().setFocus(w);
 }
 
 void GameController::StopMenu() {

@@ -13,6 +13,7 @@
 namespace ash {
 class Image;
 class Slider;
+class Widget;
 namespace render {
 class Camera;
 class PostEffects;
@@ -45,6 +46,9 @@ public:
     ash::Ref<ash::SceneObject> ExtraItem;
     ash::Ref<ash::Slider> Sensivity;
     ash::Ref<ash::SceneObject> SensMenu;
+    // Focused when the pause screen shows, so Return, a pad's A or a tap on it resumes at once
+    // (none: the first widget on the screen).
+    ash::Ref<ash::Widget> PauseFocus;
     ash::Ref<ash::SceneObject> Map;
     ash::Ref<ash::SceneObject> Vorna;
     ash::Ref<EnemyAI> Baby;
@@ -89,6 +93,7 @@ private:
     void Menu();  // the delayed call after death
     void applySettings();
     void pauseToggle();
+    void focusPause();
     void regenerate();
     void bloodOverlay();
     void healthBounds();

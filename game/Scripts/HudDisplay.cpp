@@ -36,11 +36,12 @@ void HudDisplay::onStart() {
 
 std::string HudDisplay::refusal(int books) const {
     const int missing = TakeController::kBooksToEscape - books;
-    if (missing <= 0) return tooMany;
-    if (missing == 1) return missingOne;
+    using ash::i18n::tr;
+    if (missing <= 0) return tr(tooMany);
+    if (missing == 1) return tr(missingOne);
     const auto index = static_cast<size_t>(missing - 2);
-    const std::string count = index < countWords.size() ? countWords[index] : std::to_string(missing);
-    std::string out = missingMany;
+    const std::string count = index < countWords.size() ? tr(countWords[index]) : std::to_string(missing);
+    std::string out = tr(missingMany);
     if (auto at = out.find("{count}"); at != std::string::npos) out.replace(at, 7, count);
     return out;
 }
@@ -100,7 +101,10 @@ void HudDisplay::onAfterFrame() {
         reportMissing("EnergyGauge", "is not set; the gauge is left as the scene has it");
     }
 
-    if (auto* t = BookF.get(); t && t->object().activeInHierarchy()) t->text = refusal(TakeController::BookCount);
+    if (auto* t = BookF.get(); t && t->object().activeInHierarchy()) {
+        t->text = refusal(TakeController::BookCount);
+        t->translate = false;  // put together from translated parts
+    }
 
     const ash::SceneObject* pause = Pause.get();
     stackMessages(pause && pause->activeInHierarchy());

@@ -5,6 +5,7 @@
 // keeps the slot it got when it showed, so none lies over another) and hidden while the pause
 // screen is up.
 #include <ash/core/Core.h>
+#include <ash/i18n/Translation.h>
 
 #include <string>
 #include <vector>
@@ -30,13 +31,16 @@ public:
     // The exit's refusal, written into BookF while it shows. `missingMany` holds "{count}",
     // filled from `countWords` (index 0: two books missing) or with digits past its end.
     ash::Ref<ash::Text> BookF;
-    std::string missingOne = "The door will not open. One book is still missing from the house.";
-    std::string missingMany = "The door will not open. {count} books are still missing from the house.";
-    std::vector<std::string> countWords{"Two", "Three", "Four", "Five", "Six", "Seven", "Eight"};
-    std::string tooMany = "The door will not open.";
+    // Each is English, looked up in the player's language when the refusal is put together.
+    std::string missingOne = ash::i18n::mark("The door will not open. One book is still missing from the house.");
+    std::string missingMany = ash::i18n::mark("The door will not open. {count} books are still missing from the house.");
+    std::vector<std::string> countWords{ash::i18n::mark("Two"),  ash::i18n::mark("Three"), ash::i18n::mark("Four"),
+                                        ash::i18n::mark("Five"), ash::i18n::mark("Six"),   ash::i18n::mark("Seven"),
+                                        ash::i18n::mark("Eight")};
+    std::string tooMany = ash::i18n::mark("The door will not open.");
 
     int keysInHouse() const { return keysInHouse_; }
-    // The refusal for this many books in hand.
+    // The refusal for this many books in hand, in the player's language.
     std::string refusal(int books) const;
     // The slot a shown message holds, or -1.
     int slotOf(const ash::SceneObject& message) const;

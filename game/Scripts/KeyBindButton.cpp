@@ -7,6 +7,7 @@
 #include <ash/time/Time.h>
 #include <ash/ui/Text.h>
 
+#include <ash/i18n/Translation.h>
 #include <fmt/format.h>
 
 namespace ashgrove {
@@ -29,9 +30,11 @@ void KeyBindButton::refresh() {
         reportMissing("label", "is not set; the key is not shown");
         return;
     }
-    label->text = listening_ ? fmt::format("{}:  press a key (Escape: keep {})", a->label,
-                                           ash::keyName(KeyBindings::boundKey(prefs(), *a)))
-                             : fmt::format("{}:  {}", a->label, ash::keyName(KeyBindings::boundKey(prefs(), *a)));
+    const std::string name = ash::i18n::tr(a->label);
+    const std::string_view key = ash::keyName(KeyBindings::boundKey(prefs(), *a));
+    label->text = listening_ ? ash::i18n::trf("{}:  press a key (Escape: keep {})", name, key)
+                             : fmt::format("{}:  {}", name, key);
+    label->translate = false;
 }
 
 bool KeyBindButton::holdsEscape() const {

@@ -6,6 +6,8 @@
 
 #include <ash/input/Input.h>
 
+#include <ash/i18n/Translation.h>
+
 #include <array>
 #include <map>
 #include <string_view>
@@ -20,18 +22,18 @@ struct KeyAction {
 };
 
 inline constexpr std::array<KeyAction, 12> kKeyActions{{
-    {"Forward", "Walk forward", PrefKeys::KeyForward},
-    {"Back", "Walk back", PrefKeys::KeyBack},
-    {"Left", "Step left", PrefKeys::KeyLeft},
-    {"Right", "Step right", PrefKeys::KeyRight},
-    {"Interact", "Interact", PrefKeys::KeyInteract},
-    {"Crouch", "Crouch", PrefKeys::KeyCrouch},
-    {"Map", "Map", PrefKeys::KeyMap},
-    {"Drop", "Drop the tool", PrefKeys::KeyDrop},
-    {"Throw", "Throw (hold, then drop)", PrefKeys::KeyThrow},
-    {"Free", "Work free of a trap", PrefKeys::KeyFree},
-    {"Spin", "Spin the gun", PrefKeys::KeySpin},
-    {"Screenshot", "Screenshot", PrefKeys::KeyScreenshot},
+    {"Forward", ash::i18n::mark("Walk forward"), PrefKeys::KeyForward},
+    {"Back", ash::i18n::mark("Walk back"), PrefKeys::KeyBack},
+    {"Left", ash::i18n::mark("Step left"), PrefKeys::KeyLeft},
+    {"Right", ash::i18n::mark("Step right"), PrefKeys::KeyRight},
+    {"Interact", ash::i18n::mark("Interact"), PrefKeys::KeyInteract},
+    {"Crouch", ash::i18n::mark("Crouch"), PrefKeys::KeyCrouch},
+    {"Map", ash::i18n::mark("Map"), PrefKeys::KeyMap},
+    {"Drop", ash::i18n::mark("Drop the tool"), PrefKeys::KeyDrop},
+    {"Throw", ash::i18n::mark("Throw (hold, then drop)"), PrefKeys::KeyThrow},
+    {"Free", ash::i18n::mark("Work free of a trap"), PrefKeys::KeyFree},
+    {"Spin", ash::i18n::mark("Spin the gun"), PrefKeys::KeySpin},
+    {"Screenshot", ash::i18n::mark("Screenshot"), PrefKeys::KeyScreenshot},
 }};
 
 namespace KeyBindings {

@@ -2,10 +2,12 @@
 
 #include "Scripts/KeyBindButton.h"
 #include "Scripts/KeyBindings.h"
+#include "Scripts/Languages.h"
 #include "Scripts/PlayerOptions.h"
 #include "Scripts/PrefKeys.h"
 
 #include <ash/audio/AudioSource.h>
+#include <ash/i18n/Translation.h>
 #include <ash/render/Environment.h>
 #include <ash/render/PostEffects.h>
 #include <ash/render/Quality.h>
@@ -46,6 +48,7 @@ void MenuController::describe(ash::TypeBuilder<MenuController>& t) {
         .field("invertToggle", &MenuController::invertToggle)
         .field("headBobToggle", &MenuController::headBobToggle)
         .field("subtitlesToggle", &MenuController::subtitlesToggle)
+        .field("languageDropdown", &MenuController::languageDropdown)
         .field("keyButtons", &MenuController::keyButtons)
         .field("firstFocus", &MenuController::firstFocus)
         .field("mainPage", &MenuController::mainPage)
@@ -71,6 +74,7 @@ void MenuController::describe(ash::TypeBuilder<MenuController>& t) {
         .method("OnInvertChanged", &MenuController::OnInvertChanged)
         .method("OnHeadBobChanged", &MenuController::OnHeadBobChanged)
         .method("OnSubtitlesChanged", &MenuController::OnSubtitlesChanged)
+        .method("OnLanguageChanged", &MenuController::OnLanguageChanged)
         .method("ResetBindings", &MenuController::ResetBindings)
         .method("BindingsChanged", &MenuController::BindingsChanged)
         .method("ShowMain", &MenuController::ShowMain)
@@ -112,6 +116,14 @@ void loadToggle(const ash::Ref<ash::Toggle>& t, bool on) {
 void loadSlider(const ash::Ref<ash::Slider>& s, float v) {
     if (s) s->setValueWithoutNotify(v);
 }
+}  // namespace
+
+namespace {
+// The engine names its quality levels in English; listed here for the catalogue (the catalogues'
+// test holds every name of Quality::names() to a translation).
+[[maybe_unused]] constexpr const char* kQualityNames[] = {
+    ash::i18n::mark("Very Low"), ash::i18n::mark("Low"),       ash::i18n::mark("Medium"),
+    ash::i18n::mark("High"),     ash::i18n::mark("Very High"), ash::i18n::mark("Ultra")};
 }  // namespace
 
 void MenuController::loadWidgets() {
@@ -164,11 +176,34 @@ void MenuController::loadOptions() {
     loadToggle(invertToggle, PrefKeys::InvertY.on(p));
     loadToggle(headBobToggle, PrefKeys::HeadBob.on(p));
     loadToggle(subtitlesToggle, PrefKeys::Subtitles.on(p));
-    for (auto& b : keyButtons)
-        if (b) b->refresh();
-    if (auto* t = howToText.get()) t->text = howToPlay();
     // A damaged store reads as defaults: put the program in line with what the menu shows.
     PlayerOptions::apply(runtime());
+    composeTexts();
+}
+
+void MenuController::composeTexts() {
+    for (auto& b : keyButtons)
+        if (b) b->refresh();
+    if (auto* t = howToText.get()) {
+        t->text = howToPlay();
+        t->translate = false;  // put together from translated parts
+    }
+    if (auto* d = languageDropdown.get()) {
+        d->options = Languages::menuRows(runtime());
+        d->setValueWithoutNotify(Languages::rowOf(PrefKeys::Language.read(prefs())));
+    }
+}
+
+void MenuController::OnLanguageChanged() {
+    if (loading_) return;
+    if (!languageDropdown) {
+        reportMissing("languageDropdown", "is not set; the language is not stored");
+        return;
+    }
+    PrefKeys::Language.write(prefs(), Languages::idOfRow(languageDropdown->value()));
+    save();
+    PlayerOptions::apply(runtime());
+    composeTexts();
 }
 
 // ---- the game's settings ---------------------------------------------------------------------
@@ -266,7 +301,8 @@ void MenuController::OnDiffChanged() {
 }
 
 void MenuController::showDifficulty(int value) {
-    static constexpr const char* kNames[] = {"Easy", "Normal", "Hard", "Extreme"};
+    static constexpr const char* kNames[] = {ash::i18n::mark("Easy"), ash::i18n::mark("Normal"), ash::i18n::mark("Hard"),
+                                             ash::i18n::mark("Extreme")};
     if (value >= kMinDiff && value <= kMaxDiff) {
         if (auto* t = diffText.get())
             t->text = kNames[value - 1];
@@ -368,7 +404,7 @@ void MenuController::ResetBindings() {
 void MenuController::BindingsChanged() {
     for (auto& b : keyButtons)
         if (b) b->refresh();
-    if (auto* t = howToText.get()) t->text = howToPlay();
+    composeTexts();
     optionsChanged();
 }
 
@@ -388,7 +424,7 @@ void MenuController::ShowMain() {
 void MenuController::ShowControls() { showPage(controlsPage.get()); }
 
 void MenuController::ShowHowTo() {
-    if (auto* t = howToText.get()) t->text = howToPlay();
+    composeTexts();
     showPage(howToPage.get());
 }
 
@@ -399,13 +435,15 @@ void MenuController::focusFirst(ash::SceneObject* page) {
 }
 
 std::string MenuController::howToPlay() const {
-    std::string s =
-        "Find the door keys and the eight books hidden around the house, then escape through the "
-        "front door. Keep out of sight: Mom and Baby chase what they see, Vorna lays traps, and "
-        "looking at Thaelis drains your life.\n\n";
+    using ash::i18n::tr;
+    using ash::i18n::trf;
+    std::string s = tr("Find the door keys and the eight books hidden around the house, then escape through the "
+                       "front door. Keep out of sight: Mom and Baby chase what they see, Vorna lays traps, and "
+                       "looking at Thaelis drains your life.") +
+                    "\n\n";
     if (runtime().platform().touch) {
-        s += "Left stick: walk\nDrag on the right: look\nHand button: interact\nCrouch button: crouch\n"
-             "Map button: map\nFire button: electric gun\nHold the trap button: work free\nPause button: pause";
+        s += tr("Left stick: walk\nDrag on the right: look\nHand button: interact\nCrouch button: crouch\n"
+                "Map button: map\nFire button: electric gun\nHold the trap button: work free\nPause button: pause");
         return s;
     }
     const ash::Prefs& p = prefs();
@@ -413,14 +451,14 @@ std::string MenuController::howToPlay() const {
         const KeyAction* a = KeyBindings::find(action);
         return std::string(ash::keyName(KeyBindings::boundKey(p, *a)));
     };
-    s += fmt::format("{} {} {} {} (or arrows), left stick: walk\nMouse, right stick: look\n", key("Forward"), key("Left"),
-                     key("Back"), key("Right"));
-    s += fmt::format("{}, pad A: interact (hold at a power point to recharge the gun)\n", key("Interact"));
-    s += fmt::format("{}, pad B: crouch    {}, pad Y: map\n", key("Crouch"), key("Map"));
-    s += fmt::format("{}: drop the tool    {} + {}: throw it\n", key("Drop"), key("Throw"), key("Drop"));
-    s += fmt::format("{} (hold), pad X: work free of a trap\n", key("Free"));
-    s += fmt::format("{}: spin the gun    left mouse button, right trigger: fire\n", key("Spin"));
-    s += "Escape, pad Start: pause";
+    s += trf("{} {} {} {} (or arrows), left stick: walk", key("Forward"), key("Left"), key("Back"), key("Right")) + "\n";
+    s += tr("Mouse, right stick: look") + "\n";
+    s += trf("{}, pad A: interact (hold at a power point to recharge the gun)", key("Interact")) + "\n";
+    s += trf("{}, pad B: crouch    {}, pad Y: map", key("Crouch"), key("Map")) + "\n";
+    s += trf("{0}: drop the tool    {1} + {0}: throw it", key("Drop"), key("Throw")) + "\n";
+    s += trf("{} (hold), pad X: work free of a trap", key("Free")) + "\n";
+    s += trf("{}: spin the gun    left mouse button, right trigger: fire", key("Spin")) + "\n";
+    s += tr("Escape, pad Start: pause");
     return s;
 }
 

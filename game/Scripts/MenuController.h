@@ -60,6 +60,7 @@ public:
     ash::Ref<ash::Toggle> invertToggle;
     ash::Ref<ash::Toggle> headBobToggle;
     ash::Ref<ash::Toggle> subtitlesToggle;
+    ash::Ref<ash::Dropdown> languageDropdown;  // "System language (...)", then each language
     std::vector<ash::Ref<KeyBindButton>> keyButtons;
     ash::Ref<ash::Widget> firstFocus;  // focused when the menu opens, so Return starts at once
     // Pages: only one shows at a time.
@@ -88,6 +89,7 @@ public:
     void OnInvertChanged();
     void OnHeadBobChanged();
     void OnSubtitlesChanged();
+    void OnLanguageChanged();
     void ResetBindings();
     // A key button stored a binding (another action may have swapped keys with it).
     void BindingsChanged();
@@ -114,6 +116,8 @@ private:
     void focusFirst(ash::SceneObject* page);
     void save();
     void optionsChanged();
+    // The texts code puts together: the key buttons, How to play, the language rows.
+    void composeTexts();
 
     bool loading_ = false;
 };

@@ -1,6 +1,7 @@
 #include "Scripts/PlayerOptions.h"
 
 #include "Scripts/KeyBindings.h"
+#include "Scripts/Languages.h"
 #include "Scripts/PrefKeys.h"
 
 #include <ash/audio/Mixer.h>
@@ -19,6 +20,7 @@ void apply(ash::Runtime& rt) {
     Mixer::setBus(ash::audio::AudioBus::Effects, PrefKeys::EffectsVolume.read(p));
     ash::render::Display::setBrightness(PrefKeys::Brightness.read(p));
     rt.input().setKeyMap(KeyBindings::keyMap(p));
+    Languages::apply(rt);
 }
 
 bool fieldOfView(const ash::Prefs& p, float& degrees) {

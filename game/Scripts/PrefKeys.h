@@ -50,6 +50,7 @@ inline constexpr IntPref InvertY{"InvertY", 0};            // 1: mouse and pad u
 inline constexpr FloatPref FieldOfView{"FOV", 68};         // degrees; absent: the scene's camera
 inline constexpr IntPref HeadBob{"HeadBob", 1};            // 0: the head stays still
 inline constexpr IntPref Subtitles{"Subs", 0};             // voices and sound captions
+inline constexpr IntPref Language{"Language", 0};          // 0: the system's; else an id of Languages.h
 inline constexpr IntPref LogLevel{"LogLevel", 2};          // 0 error, 1 warning, 2 info, 3 debug (--log-level wins)
 inline constexpr FloatPref CameraShake{"CameraShake", 1};  // 0..1 of a blow's shake; 0: none
 // Key bindings: the keyboard key of each action, stored as its ash::Key number (KeyBindings.h).

@@ -32,6 +32,7 @@ void SliderValue::onAfterFrame() {
         return;
     }
     text->text = format(slider->value());
+    text->translate = false;  // a number
 }
 
 }  // namespace ashgrove

@@ -159,9 +159,15 @@ void TakeController::onAfterFrame() {
         else reportMissing("MapHand", "is not set; the map cannot be shown");
     }
 
-    if (auto* t = KeyText.get()) t->text = std::to_string(KeyCount);
+    if (auto* t = KeyText.get()) {
+        t->text = std::to_string(KeyCount);
+        t->translate = false;
+    }
     else reportMissing("KeyText", "is not set; the key count is not shown");
-    if (auto* t = BookText.get()) t->text = std::to_string(BookCount);
+    if (auto* t = BookText.get()) {
+        t->text = std::to_string(BookCount);
+        t->translate = false;
+    }
     else reportMissing("BookText", "is not set; the book count is not shown");
     if (auto* o = KeyTexture.get()) o->setActive(KeyCount != 0);
     else reportMissing("KeyTexture", "is not set; the key icon is not shown");

@@ -27,6 +27,7 @@ void EnemyAIVorna::describe(ash::TypeBuilder<EnemyAIVorna>& t) {
         .field("Hit", &EnemyAIVorna::Hit)
         .field("Jumpscare", &EnemyAIVorna::Jumpscare)
         .field("LookTransform", &EnemyAIVorna::LookTransform)
+        .field("HUD", &EnemyAIVorna::HUD)
         .field("Ragdoll", &EnemyAIVorna::Ragdoll)
         .field("RagdollSP", &EnemyAIVorna::RagdollSP)
         .field("BearTrapSP", &EnemyAIVorna::BearTrapSP)
@@ -121,6 +122,8 @@ void EnemyAIVorna::catchPlayer(bool throughTrigger) {
     if (throughTrigger) SeePlayer = false;
     FPS->canControl = false;
     isJumpscareActive_ = true;
+    // Nothing stands between the player and her face.
+    if (HUD) HUD->setActive(false);
     if (throughTrigger && FPS->isCrouching) FPS->StandUp();
     if (auto* src = ownSource()) {
         if (Jumpscare) src->setClip(Jumpscare);
@@ -158,16 +161,24 @@ void EnemyAIVorna::jumpscareCamera(float dt) {
         return;
     }
     const float t = std::clamp(1 - std::exp(-cameraLerpSpeed_ * dt), 0.0f, 1.0f);
-    cam->fieldOfView += (kJumpscareFov - cam->fieldOfView) * t;
     if (!LookTransform) {
+        cam->fieldOfView += (kJumpscareFov - cam->fieldOfView) * t;
         reportMissing("LookTransform", "is not set; the camera does not turn to her face");
         return;
     }
     ash::Transform& ct = cam->transform();
     const ash::Vec3 d = LookTransform->position() - ct.position();
+    // The view closes in until her face fills it.
+    cam->fieldOfView += (jumpscareFov(glm::length(d)) - cam->fieldOfView) * t;
     if (glm::dot(d, d) < 1e-10f) return;
     const float s = std::clamp(dt * cameraLerpSpeed_, 0.0f, 1.0f);
     ct.setRotation(glm::slerp(ct.rotation(), ash::lookRotation(glm::normalize(d)), s));
+}
+
+float EnemyAIVorna::jumpscareFov(float distance) {
+    if (!(distance > 0)) return kJumpscareFov;
+    const float fov = glm::degrees(2 * std::atan(kFaceFrame * 0.5f / distance));
+    return std::clamp(fov, kMinJumpscareFov, kJumpscareFov);
 }
 
 void EnemyAIVorna::onFrame() {

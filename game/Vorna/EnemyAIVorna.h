@@ -44,7 +44,9 @@ public:
     static constexpr float kTextTime = 3;
     static constexpr float kDoorWait = 2.25f;
     static constexpr float kDoorRay = 2.25f, kSideRay = 1;
-    static constexpr float kJumpscareFov = 52.5f;
+    static constexpr float kJumpscareFov = 52.5f;   // the widest the catch's view gets
+    static constexpr float kMinJumpscareFov = 8.0f;
+    static constexpr float kFaceFrame = 0.34f;     // metres of her face the catch's view takes in
     static constexpr float kCatchTurn = 15;       // the catch turns her frame time x this of the way
     // A braking agent may halt a few centimetres short of its stopping distance: still arrived.
     static constexpr float kArriveSlack = 0.1f;
@@ -54,10 +56,13 @@ public:
 
     // Editor-set.
     std::vector<ash::Ref<ash::SceneObject>> Text;
+    // The catch's view: wide enough for kFaceFrame of her face at `distance`, within the limits.
+    static float jumpscareFov(float distance);
     std::string arrowHitName = "Shock";
     std::shared_ptr<ash::audio::AudioClip> Hit;        // the death blow
     std::shared_ptr<ash::audio::AudioClip> Jumpscare;  // the sting of the catch
     ash::Ref<ash::Transform> LookTransform;            // her face
+    ash::Ref<ash::SceneObject> HUD;                    // hidden while her face fills the view
     ash::Ref<ash::SceneObject> Ragdoll;
     ash::Ref<ash::Transform> RagdollSP;
     ash::Ref<ash::Transform> BearTrapSP;

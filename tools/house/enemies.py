@@ -17,6 +17,7 @@ from . import layout as L
 from . import output
 from . import points as P
 from .common import comp, obj
+from .models import CHARACTERS, joint_objects, skeleton, skinned
 from .items import MESSAGE_FONT, MESSAGE_SIZE, MESSAGE_TOP
 from .sounds import Lcg, wav_bytes
 
@@ -62,95 +63,99 @@ def dims(name):
 # ---- figures -----------------------------------------------------------------------------------
 
 
-def limb(h, name, at, length, thick, material, children=None):
-    """A pivot at a joint with a capsule hanging down from it."""
-    mesh = h.shape("Mesh", "capsule", (0, -length / 2, 0), [thick, length / 2, thick], material, static=False)
-    return obj(name, position=at, children=[mesh] + (children or []))
+def model_of(name):
+    return CHARACTERS + name.lower() + ".glb"
 
 
 def rig(h, name, hand=None):
-    """The pivots and meshes of a figure, rooted at `Body` (feet at its origin)."""
+    """The joint objects of the figure's skinned model (tools/models/characters.py), rooted at
+    `Pelvis` under `Body` (feet at its origin), with the eye and the face on the head and, for a
+    chaser, the hand's trigger at the right arm's end."""
     f = dims(name)
-    w, t, leg, torso, head, arm = f["w"], f["limb"], f["leg"], f["torso"], f["head"], f["arm"]
-    face = [h.box("EyeL", (-head * 0.2, head * 0.55, head * 0.47), (head * 0.12, head * 0.06, 0.01), "eye-glow",
-                  collider=False, shadows=False),
-            h.box("EyeR", (head * 0.2, head * 0.55, head * 0.47), (head * 0.12, head * 0.06, 0.01), "eye-glow",
-                  collider=False, shadows=False)]
-    head_obj = obj("Head", position=(0, torso, 0), children=[
-        h.shape("Mesh", "sphere", (0, head / 2, 0), [head * 0.9, head, head * 0.95], f["skin"], static=False),
-        obj("Eye", position=(0, head * 0.55, head * 0.3), components=[
-            comp("Camera", enabled=False, fieldOfView=75, aspect=1.5, nearClip=0.1, farClip=60)]),
-        obj("Face", position=(0, head * 0.5, head * 0.5))] + face)
-    arm_l = limb(h, "ArmL", (-(w / 2 + t / 2), torso * 0.93, 0), arm, t, f["skin"])
-    arm_r = limb(h, "ArmR", (w / 2 + t / 2, torso * 0.93, 0), arm, t, f["skin"], children=hand and [hand(arm)])
-    torso_obj = obj("Torso", position=(0, f["h"] * 0.03, 0), children=[
-        h.shape("Mesh", "cube", (0, torso / 2, 0), [w, torso, w * 0.55], f["cloth"], static=False),
-        head_obj, arm_l, arm_r])
-    hips = [h.shape("Mesh", "cube", (0, 0, 0), [w * 0.9, f["h"] * 0.08, w * 0.55], f["cloth"], static=False), torso_obj]
-    if f.get("skirt"):
-        hips.append(h.shape("Skirt", "cylinder", (0, -leg * 0.35, 0), [w * 1.5, leg * 0.35, w * 1.2], f["cloth"],
-                            static=False))
-    if f.get("robe"):
-        hips.append(h.shape("Robe", "cylinder", (0, -leg * 0.45, 0), [w * 1.2, leg * 0.5, w * 0.9], f["cloth"],
-                            static=False))
-    else:
-        hips += [limb(h, "LegL", (-w / 4, 0, 0), leg, t * 1.25, f["cloth"]),
-                 limb(h, "LegR", (w / 4, 0, 0), leg, t * 1.25, f["cloth"])]
-    return obj("Pelvis", position=(0, leg + f.get("hover", 0), 0), children=hips)
+    head, arm = f["head"], f["arm"]
+    extra = {"Head": [obj("Eye", position=(0, head * 0.55, head * 0.3), components=[
+                          comp("Camera", enabled=False, fieldOfView=75, aspect=1.5, nearClip=0.1, farClip=60)]),
+                      obj("Face", position=(0, head * 0.5, head * 0.5))]}
+    if hand:
+        extra["ArmR"] = [hand(arm)]
+    roots = joint_objects(model_of(name), extra)
+    assert len(roots) == 1 and roots[0]["name"] == "Pelvis", name
+    return roots[0]
+
+
+def body_components(name, root):
+    """The Body's drawer: the skinned model, moved by the joint objects under root/Body."""
+    return skinned(model_of(name), root + "/Body")
 
 
 def head_path(root, name):
     return root + "/Body/Pelvis/Torso/Head"
 
 
+def rest_places(name):
+    """Each joint of the figure's model where it stands at rest, feet at the origin."""
+    joints = skeleton(model_of(name))
+    local = {n: (p, at) for n, p, at in joints}
+
+    def world(n):
+        p, at = local[n]
+        return at if p is None else tuple(a + b for a, b in zip(world(p), at))
+    return [(n, world(n)) for n, _, _ in joints]
+
+
 def ragdoll_template(h, name):
-    """The limp body: the rig's parts as jointed bodies, kept inactive until a copy is placed."""
+    """The limp body: the figure's model on jointed boxes, kept inactive until a copy is placed.
+    Each box carries a `Joint` object where its joint of the skeleton sits, and the model's
+    Skin names those, so the mesh falls with the boxes."""
     f = dims(name)
     w, t, leg, torso, head, arm = f["w"], f["limb"], f["leg"], f["torso"], f["head"], f["arm"]
     hip_y = leg + 0.02
     tag = name + "Body"
+    rest = dict(rest_places(name))
+    base = "Enemies/Templates/%sRagdoll/" % name
 
-    def part(pname, center, size, mesh, material, joint=None, sound=False, tilt=(0, 0, 0)):
-        comps = [comp("BoxShape", size=[1, 1, 1]), comp("PhysicsBody", mass=round(size[0] * size[1] * size[2] * 900, 2),
-                                                         drag=0.05, angularDrag=0.4)]
+    def part(pname, center, size, joint=None, sound=False, tilt=(0, 0, 0), lean=0):
+        comps = [comp("BoxShape", size=list(size)),
+                 comp("PhysicsBody", mass=round(size[0] * size[1] * size[2] * 900, 2), drag=0.05, angularDrag=0.4)]
         if joint:
             comps.append(joint)
         if sound:
             comps += [comp("AudioSource", clip="sounds/house/body-fall.wav", volume=0.7, spatialBlend=1),
                       comp("RagdollFallEnemy")]
-        return obj(pname, position=center, rotation=tilt, scale=list(size), tag=tag, layer="Ragdoll", components=comps + [
-            comp("MeshHolder", mesh="primitive:" + mesh),
-            comp("MeshDrawer", materials=[h.a.material(material)])])
-
-    base = "Enemies/Templates/%sRagdoll/" % name
+        # The joint's place from the box's centre as it would stand upright (`lean` undone).
+        upright = (center[0], center[1], center[2] - lean)
+        at = tuple(a - b for a, b in zip(rest[pname], upright))
+        return obj(pname, position=center, rotation=tilt, tag=tag, layer="Ragdoll", components=comps,
+                   children=[obj("Joint", position=at)])
 
     def cone(to, anchor_y, axis, swing, twist):
         return comp("ConeTwistJoint", connectedBody=base + to, anchor=[0, anchor_y, 0], axis=axis,
                     swingLimit=swing, twistLimit=twist)
 
     # The copy stands as the figure stood, its upper body already slumping forward, so it falls.
+    # Anchors are in each box's own units (half its size is 0.5), as the boxes were unit cubes.
     lean = 20
     torso_y = hip_y + torso / 2 + 0.04
     lz = math.sin(math.radians(lean))
+    arm_y = torso_y + torso / 2 - arm / 2
     parts = [
-        part("Pelvis", (0, hip_y, 0), (w * 0.9, f["h"] * 0.08, w * 0.55), "cube", f["cloth"], sound=True,
-             tilt=(6, 0, 0)),
-        part("Torso", (0, torso_y, lz * torso / 2), (w, torso, w * 0.55), "cube", f["cloth"], tilt=(lean, 0, 0),
-             joint=comp("HingeJoint", connectedBody=base + "Pelvis", anchor=[0, -0.5, 0], axis=[1, 0, 0],
+        part("Pelvis", (0, hip_y, 0), (w * 0.9, f["h"] * 0.08, w * 0.55), sound=True, tilt=(6, 0, 0)),
+        part("Torso", (0, torso_y, lz * torso / 2), (w, torso, w * 0.55), tilt=(lean, 0, 0), lean=lz * torso / 2,
+             joint=comp("HingeJoint", connectedBody=base + "Pelvis", anchor=[0, -torso / 2, 0], axis=[1, 0, 0],
                         lowerLimit=-25, upperLimit=70), sound=True),
         part("Head", (0, torso_y + torso / 2 + head / 2 + 0.02, lz * (torso + head)), (head * 0.9, head, head * 0.95),
-             "sphere", f["skin"], joint=cone("Torso", -0.55, [0, 1, 0], 40, 30), tilt=(lean, 0, 0)),
-        part("ArmL", (-(w / 2 + t), torso_y + torso / 2 - arm / 2, 0), (t, arm, t), "cube", f["skin"],
-             joint=cone("Torso", 0.5, [0, -1, 0], 80, 25)),
-        part("ArmR", (w / 2 + t, torso_y + torso / 2 - arm / 2, 0), (t, arm, t), "cube", f["skin"],
-             joint=cone("Torso", 0.5, [0, -1, 0], 80, 25)),
+             joint=cone("Torso", -0.55 * head, [0, 1, 0], 40, 30), tilt=(lean, 0, 0), lean=lz * (torso + head)),
+        part("ArmL", (-(w / 2 + t), arm_y, 0), (t, arm, t), joint=cone("Torso", 0.5 * arm, [0, -1, 0], 80, 25)),
+        part("ArmR", (w / 2 + t, arm_y, 0), (t, arm, t), joint=cone("Torso", 0.5 * arm, [0, -1, 0], 80, 25)),
     ]
     if not f.get("robe"):
-        parts += [part("LegL", (-w / 4, hip_y - leg / 2 - 0.02, 0), (t * 1.25, leg, t * 1.25), "cube", f["cloth"],
-                       joint=cone("Pelvis", 0.52, [0, -1, 0], 55, 15)),
-                  part("LegR", (w / 4, hip_y - leg / 2 - 0.02, 0), (t * 1.25, leg, t * 1.25), "cube", f["cloth"],
-                       joint=cone("Pelvis", 0.52, [0, -1, 0], 55, 15))]
-    return obj(name + "Ragdoll", active=False, children=parts)
+        parts += [part("LegL", (-w / 4, hip_y - leg / 2 - 0.02, 0), (t * 1.25, leg, t * 1.25),
+                       joint=cone("Pelvis", 0.52 * leg, [0, -1, 0], 55, 15)),
+                  part("LegR", (w / 4, hip_y - leg / 2 - 0.02, 0), (t * 1.25, leg, t * 1.25),
+                       joint=cone("Pelvis", 0.52 * leg, [0, -1, 0], 55, 15))]
+    drawer = [comp("MeshHolder", mesh=model_of(name)), comp("MeshDrawer"),
+              comp("Skin", joints=[base + n + "/Joint" for n, _ in rest_places(name)])]
+    return obj(name + "Ragdoll", active=False, components=drawer, children=parts)
 
 
 def points(name, kind, pts):
@@ -187,8 +192,8 @@ def chaser(h, name, speed_note=None):
         return obj("Hand", position=(0, -arm, 0), layer="Enemy", components=[
             comp("SphereShape", radius=reach, isTrigger=True), comp("HandTrigger", Hit=root + "/Body")])
 
-    body = obj("Body", components=[
-        comp("AnimationPlayer", clips=["anim/enemies/%s.json" % c for c in ("Walk", "Idle", "Attack", "Shock")],
+    body = obj("Body", components=body_components(name, root) + [
+        comp("AnimationPlayer", clips=["anim/enemies/%s%s.json" % (name, c) for c in ("Walk", "Idle", "Attack", "Shock")],
              defaultClip="Idle", playAutomatically=True),
         comp("Hit", CameraShake="Player/Head/CameraPivot", HitUI="UI/HitOverlay"),
         comp("AudioSource", clip="sounds/house/enemies/blow.wav", volume=0.8, spatialBlend=1),
@@ -228,7 +233,7 @@ def vorna(h):
     pos, yaw = START[name]
     head = root + "/Body/Pelvis/Torso/Head"
     steps, feet = footsteps(root, name)
-    body = obj("Body", components=[
+    body = obj("Body", components=body_components(name, root) + [
         comp("AnimationPlayer", clips=["anim/enemies/%s.json" % c for c in
                                        ("VornaWalk", "VornaIdle", "VornaLook", "VornaHit", "VornaShock")],
              defaultClip="idle", playAutomatically=True),
@@ -245,7 +250,7 @@ def vorna(h):
         comp("HeadLookAt", head=head, target="Player/Head", maxYaw=75, maxPitch=40, turnRate=7),
         comp("EnemyAIVorna", Text=["UI/KnockedOut/%d" % i for i in range(1, 5)], arrowHitName="Shock",
              Hit="sounds/house/enemies/vorna-blow.wav", Jumpscare="sounds/house/enemies/jumpscare.wav",
-             LookTransform=head + "/Face", Ragdoll="Enemies/Templates/VornaRagdoll", RagdollSP=root,
+             LookTransform=head + "/Face", HUD="UI", Ragdoll="Enemies/Templates/VornaRagdoll", RagdollSP=root,
              BearTrapSP=root + "/TrapSpot", BearTrap=TRAP, BearTrapNM=TRAP_NM, HearObject="Enemies/VornaHearMark",
              Player="Player",
              VornaVoice=["sounds/house/enemies/vorna-voice%d.wav" % i for i in range(1, 4)],
@@ -281,8 +286,8 @@ def thaelis(h):
         comp("CapsuleShape", center=[0, f["h"] / 2 + f["hover"] - THAELIS_PIVOT, 0], radius=0.28, height=f["h"]),
         comp("PhysicsBody", isKinematic=True, useGravity=False),
         comp("EnemyAIThaelis", targetObject="Player", minDistance=2.5, maxDistance=7),
-    ], children=[obj("Body", position=(0, -THAELIS_PIVOT, 0), components=[
-        comp("AnimationPlayer", clips=["anim/enemies/Float.json"], defaultClip="Float", playAutomatically=True)],
+    ], children=[obj("Body", position=(0, -THAELIS_PIVOT, 0), components=body_components("Thaelis", "Enemies/Thaelis") + [
+        comp("AnimationPlayer", clips=["anim/enemies/ThaelisFloat.json"], defaultClip="Float", playAutomatically=True)],
         children=[rig(h, "Thaelis")])])
 
 
@@ -316,103 +321,46 @@ def ui_widgets(h):
 # ---- clips -------------------------------------------------------------------------------------
 
 
-def clip(name, length, wrap, curves, events=None):
-    c = {"name": name, "wrap": wrap, "length": length, "curves": curves}
+def motion(who, name, wrap, clip_name=None, events=None):
+    """A clip file whose motion is the model's animation `name` (tools/models/characters.py),
+    with the game's wrap mode and events; called `clip_name` (default `name`) by the player."""
+    c = {"name": clip_name or name, "wrap": wrap, "motion": model_of(who) + "#" + name}
     if events:
         c["events"] = events
     return c
 
 
-P = "Pelvis"
-T = P + "/Torso"
-
-
-def rot(path, keys):
-    return {"path": path, "property": "rotation", "keys": [[t, x, y, z] for t, x, y, z in keys]}
-
-
-def walk(name, period, swing, lean, arms=None):
-    q = period / 4
-    arms = swing * 0.8 if arms is None else arms
-    # A foot lands at each end of the legs' swing: Step() (Footsteps on the body) sounds it.
-    return clip(name, period, "loop", events=[{"time": 0.0, "method": "Step"}, {"time": 2 * q, "method": "Step"}],
-                curves=[
-        rot(P + "/LegL", [(0, swing, 0, 0), (2 * q, -swing, 0, 0), (period, swing, 0, 0)]),
-        rot(P + "/LegR", [(0, -swing, 0, 0), (2 * q, swing, 0, 0), (period, -swing, 0, 0)]),
-        rot(T, [(0, lean, -3, 0), (2 * q, lean, 3, 0), (period, lean, -3, 0)]),
-        rot(T + "/ArmL", [(0, -arms, 0, 0), (2 * q, arms, 0, 0), (period, -arms, 0, 0)]),
-        rot(T + "/ArmR", [(0, arms, 0, 0), (2 * q, -arms, 0, 0), (period, arms, 0, 0)]),
-    ])
-
-
-def idle(name, lean=4):
-    return clip(name, 3.0, "loop", [
-        rot(T, [(0, lean, 0, 0), (1.5, lean + 3, 0, 1.5), (3.0, lean, 0, 0)]),
-        rot(T + "/ArmL", [(0, 0, 0, -4), (1.5, 3, 0, -6), (3.0, 0, 0, -4)]),
-        rot(T + "/ArmR", [(0, 0, 0, 4), (1.5, 3, 0, 6), (3.0, 0, 0, 4)]),
-        rot(T + "/Head", [(0, 5, 0, 0), (1.5, 8, -6, 0), (3.0, 5, 0, 0)]),
-    ])
+def steps(period):
+    """A foot lands at each end of the legs' swing: Step() (Footsteps on the body) sounds it."""
+    return [{"time": 0.0, "method": "Step"}, {"time": round(period / 2, 4), "method": "Step"}]
 
 
 def clips():
-    return {
-        # The chasers: a stiff, lurching walk; the attack raises the right arm high, holds it, and
-        # brings it down across the player at 0.75 s (the moment of the blow), then recovers:
-        # one blow in 1.5 s, so a player struck once can still break away.
-        "anim/enemies/Walk.json": walk("Walk", 1.0, 28, 8),
-        "anim/enemies/Idle.json": idle("Idle"),
-        "anim/enemies/Attack.json": clip("Attack", 1.5, "loop", [
-            rot(T, [(0, 8, 0, 0), (0.45, -6, 10, 0), (0.62, -8, 12, 0), (0.8, 22, -12, 0), (1.1, 14, -6, 0),
-                    (1.5, 8, 0, 0)]),
-            rot(T + "/ArmR", [(0, 0, 0, 0), (0.45, -165, 0, 15), (0.62, -170, 0, 18), (0.8, -70, 0, -10),
-                              (1.1, -30, 0, -5), (1.5, 0, 0, 0)]),
-            rot(T + "/ArmL", [(0, -30, 0, 0), (0.75, -80, 0, 0), (1.5, -30, 0, 0)]),
-        ], events=[{"time": 0.75, "method": "Beat"}]),
-        "anim/enemies/Shock.json": clip("Shock", 2.5, "once", [
-            rot(T, [(0, 0, 0, 0), (0.1, -15, 0, 8), (0.2, 10, 0, -8), (0.3, -12, 0, 6), (0.5, 12, 0, -6),
-                    (1.2, 35, 0, 4), (2.5, 60, 0, 0)]),
-            rot(T + "/Head", [(0, 0, 0, 0), (0.15, -30, 20, 0), (0.3, 20, -25, 0), (0.6, -25, 15, 0), (2.5, 40, 0, 0)]),
-            rot(T + "/ArmL", [(0, 0, 0, 0), (0.1, -60, 0, -40), (0.3, -20, 0, -70), (2.5, 0, 0, -10)]),
-            rot(T + "/ArmR", [(0, 0, 0, 0), (0.1, -70, 0, 40), (0.3, -10, 0, 70), (2.5, 0, 0, 10)]),
-            rot(P + "/LegL", [(0, 0, 0, 0), (1.2, -20, 0, 0), (2.5, -70, 0, 0)]),
-            rot(P + "/LegR", [(0, 0, 0, 0), (1.2, -30, 0, 0), (2.5, -80, 0, 0)]),
-        ]),
-        # Vorna: long slow strides, arms hanging forward; she looks about when she searches; her
-        # catch lunges at the face.
-        "anim/enemies/VornaWalk.json": walk("Walk", 1.3, 24, 14, arms=12),
-        "anim/enemies/VornaIdle.json": idle("idle", lean=12),
-        "anim/enemies/VornaLook.json": clip("Look", 4.0, "loop", [
-            rot(T, [(0, 10, 0, 0), (1.0, 10, -25, 0), (2.0, 16, 0, 0), (3.0, 10, 25, 0), (4.0, 10, 0, 0)]),
-            rot(T + "/Head", [(0, 0, 0, 0), (1.0, -5, -40, 0), (2.0, 10, 0, 12), (3.0, -5, 40, 0), (4.0, 0, 0, 0)]),
-        ]),
-        "anim/enemies/VornaHit.json": clip("Hit", 0.8, "once", [
-            rot(T, [(0, 10, 0, 0), (0.25, 30, 0, 0), (0.8, 35, 0, 0)]),
-            rot(T + "/Head", [(0, 0, 0, 0), (0.25, -25, 0, 0), (0.8, -20, 0, 5)]),
-            rot(T + "/ArmL", [(0, 0, 0, 0), (0.25, -100, 0, 20), (0.8, -95, 0, 25)]),
-            rot(T + "/ArmR", [(0, 0, 0, 0), (0.25, -100, 0, -20), (0.8, -95, 0, -25)]),
-        ]),
-        "anim/enemies/VornaShock.json": clip("Shock", 2.5, "once", [
-            rot(T, [(0, 10, 0, 0), (0.1, -20, 0, 10), (0.25, 20, 0, -10), (0.4, -15, 0, 8), (1.3, 45, 0, 0),
-                    (2.5, 70, 0, 0)]),
-            rot(T + "/ArmL", [(0, 0, 0, 0), (0.1, -90, 0, -30), (0.4, -30, 0, -60), (2.5, 0, 0, -10)]),
-            rot(T + "/ArmR", [(0, 0, 0, 0), (0.1, -90, 0, 30), (0.4, -30, 0, 60), (2.5, 0, 0, 10)]),
-        ]),
-        # Thaelis drifts: a slow rise and fall, arms half raised.
-        "anim/enemies/Float.json": clip("Float", 4.0, "loop", [
-            {"path": P, "property": "position", "keys": [[0, 0, 0.82 + 0.25, 0], [2.0, 0, 0.82 + 0.35, 0],
-                                                        [4.0, 0, 0.82 + 0.25, 0]]},
-            rot(T + "/ArmL", [(0, -35, 0, -10), (2.0, -45, 0, -14), (4.0, -35, 0, -10)]),
-            rot(T + "/ArmR", [(0, -35, 0, 10), (2.0, -45, 0, 14), (4.0, -35, 0, 10)]),
-            rot(T + "/Head", [(0, 12, 0, 6), (2.0, 8, 0, -6), (4.0, 12, 0, 6)]),
-        ]),
-        # The camera's shake when a blow lands (on the player's camera pivot).
-        "anim/player/Shake.json": clip("Shake", 0.35, "once", [
-            {"property": "position", "keys": [[0, 0, 0, 0], [0.05, 0.04, -0.03, 0], [0.1, -0.05, 0.02, 0],
-                                              [0.17, 0.03, -0.02, 0], [0.25, -0.015, 0.01, 0], [0.35, 0, 0, 0]]},
-            {"property": "rotation", "keys": [[0, 0, 0, 0], [0.05, -4, 3, 6], [0.1, 3, -4, -7], [0.17, -2, 2, 4],
-                                              [0.25, 1, -1, -2], [0.35, 0, 0, 0]]},
-        ]),
-    }
+    out = {}
+    # The chasers: a stiff, lurching walk; the attack brings the right arm down across the player
+    # at 0.75 s (the moment of the blow): one blow in 1.5 s, so a player struck once can still
+    # break away.
+    for who in ("Mom", "Baby"):
+        out["anim/enemies/%sWalk.json" % who] = motion(who, "Walk", "loop", events=steps(1.0))
+        out["anim/enemies/%sIdle.json" % who] = motion(who, "Idle", "loop")
+        out["anim/enemies/%sAttack.json" % who] = motion(who, "Attack", "loop", events=[{"time": 0.75, "method": "Beat"}])
+        out["anim/enemies/%sShock.json" % who] = motion(who, "Shock", "once")
+    # Vorna: long slow strides; she looks about when she searches; her catch lunges at the face.
+    out["anim/enemies/VornaWalk.json"] = motion("Vorna", "Walk", "loop", events=steps(1.3))
+    out["anim/enemies/VornaIdle.json"] = motion("Vorna", "idle", "loop")
+    out["anim/enemies/VornaLook.json"] = motion("Vorna", "Look", "loop")
+    out["anim/enemies/VornaHit.json"] = motion("Vorna", "Hit", "once")
+    out["anim/enemies/VornaShock.json"] = motion("Vorna", "Shock", "once")
+    # Thaelis drifts: a slow rise and fall, arms half raised.
+    out["anim/enemies/ThaelisFloat.json"] = motion("Thaelis", "Float", "loop")
+    # The camera's shake when a blow lands (on the player's camera pivot).
+    out["anim/player/Shake.json"] = {"name": "Shake", "wrap": "once", "length": 0.35, "curves": [
+        {"property": "position", "keys": [[0, 0, 0, 0], [0.05, 0.04, -0.03, 0], [0.1, -0.05, 0.02, 0],
+                                          [0.17, 0.03, -0.02, 0], [0.25, -0.015, 0.01, 0], [0.35, 0, 0, 0]]},
+        {"property": "rotation", "keys": [[0, 0, 0, 0], [0.05, -4, 3, 6], [0.1, 3, -4, -7], [0.17, -2, 2, 4],
+                                          [0.25, 1, -1, -2], [0.35, 0, 0, 0]]},
+    ]}
+    return out
 
 
 # ---- sounds ------------------------------------------------------------------------------------

@@ -11,19 +11,23 @@ The scene writer calls:
   gun_components(), gun_children(h)  what the gun model in the hand carries
 `h` is a builders.House: h.box, h.shape, h.table, h.label, h.button, ... (see the package README).
 """
+import re
+
 from . import layout as L
 from . import points as P
 from .common import bind, comp, obj
 from .layout import DOOR_W
+from .models import TOOLS as TOOL_MODELS, model
 
 TOUCH = ["UI/ItemButtons"]  # shown only in the touch build (the game controller's MobileUI)
 
 # Door keys and books are placed over the spawn points by the placement (presentation.py): one
 # key for each locked door of the house (layout.DOORS), exactly the eight books the exit wants.
-# The tools lie on their tables (layout.TABLES): (name, tag, size, material).
-TOOLS = {"MasterKey": ("MasterKey", "masterkey", (0.05, 0.02, 0.16), "brass"),
-         "Crowbar": ("Crowbar", "crowbar", (0.7, 0.04, 0.05), "metal"),
-         "ElectricGun": ("ElectricGun", "electricgun", (0.14, 0.14, 0.34), "figure")}
+# The tools lie on their tables (layout.TABLES): (name, tag, model, the box that takes it, yaw).
+# The boxes hold each model lying as it lies on the table (tools/models/tools.py).
+TOOLS = {"MasterKey": ("MasterKey", "masterkey", "masterkey.glb", (0.06, 0.03, 0.14), 20),
+         "Crowbar": ("Crowbar", "crowbar", "crowbar.glb", (0.06, 0.14, 0.74), 80),
+         "ElectricGun": ("ElectricGun", "electricgun", "electricgun.glb", (0.08, 0.2, 0.32), -25)}
 # Doors that open once and stay open (EnterDoor) instead of the ordinary door: a dead end no
 # enemy patrols, so its navigation door is left out (it would hold the enemies back for good).
 ONE_SHOT = {"BathroomConservatory"}
@@ -36,11 +40,6 @@ def table_top(room, table):
             c = args["center"]
             return (c[0], args["h"], c[2])
     raise KeyError("%s has no table %s" % (room, table))
-
-
-def pickup(h, name, tag, pos, size, material, body=False):
-    extra = [comp("PhysicsBody", mass=1, isKinematic=True)] if body else []
-    return h.box(name, pos, size, material, layer="Interactable", tag=tag, static=False, tile=(1, 1), extra=extra)
 
 
 def exit_door(h, door):
@@ -68,10 +67,21 @@ def room_objects(h, room):
                          static=False, tile=(1, 1)))
     for kind, (table_room, table) in L.TABLES.items():
         if kind in TOOLS and table_room == room:
-            name, tag, size, mat = TOOLS[kind]
-            x, y, z = table_top(room, table)
-            out.append(pickup(h, name, tag, (x, y + size[1] / 2 + 0.005, z), size, mat, body=True))
+            out.append(tool_on_table(h, kind, table_top(room, table)))
     return out
+
+
+def tool_on_table(h, kind, top):
+    """A tool lying on its table: its model, the box the player's look and the physics take."""
+    name, tag, path, size, yaw = TOOLS[kind]
+    x, y, z = top
+    kids = []
+    if kind == "ElectricGun":
+        # The coil sits at the muzzle on the table too; its glow is the battery window's.
+        kids.append(model("Coil", TOOL_MODELS + "electricgun-coil.glb", GUN_COIL, shadows=False))
+    return model(name, TOOL_MODELS + path, (x, y + 0.005, z), rotation=(0, yaw, 0), layer="Interactable", tag=tag,
+                 box=(size, (0, size[1] / 2, 0)), extra=[comp("PhysicsBody", mass=1, isKinematic=True)],
+                 children=kids)
 
 
 def trap_template(h, name, material):
@@ -125,16 +135,22 @@ def gun_components():
                  ShootText="UI/ShootText", Ammo="UI/EnergyGauge/Fill")]
 
 
+# The gun's grip in the hand (Hands/ElectricGunHand, local to the camera); its grip and its coil
+# on the model (tools/models/tools.py).
+GUN_GRIP = (0.19, -0.25, 0.4)
+GUN_GRIP_IN_MODEL = (0, 0.03, -0.075)
+GUN_COIL = (0, 0.075, 0.2)
+GUN_MUZZLE = tuple(a + c - g for a, c, g in zip(GUN_GRIP, GUN_COIL, GUN_GRIP_IN_MODEL))
+
+
 def gun_children(h):
-    """The barrel that spins, the charge glow and the beam (a trigger the enemies' volumes sense)."""
-    barrel = obj("Barrel", position=(0.25, -0.2, 0.72), components=[
+    """The coil that spins, the charge glow and the beam (a trigger the enemies' volumes sense)."""
+    mx, my, mz = GUN_MUZZLE
+    barrel = obj("Barrel", position=GUN_MUZZLE, components=[
         comp("AnimationPlayer", clips=["anim/items/GunSpin.json"], playAutomatically=False)], children=[
-        h.shape("Coil", "cylinder", (0, 0, 0), [0.07, 0.09, 0.07], "brass", rotation=(90, 0, 0), shadows=False,
-                static=False)])
-    glow = h.box("Electric", (0.25, -0.2, 0.8), (0.05, 0.05, 0.05), "beam", collider=False, static=False,
-                 shadows=False)
-    glow["active"] = False
-    beam = h.box("ElectricShoot", (0.25, -0.2, 2.2), (0.05, 0.05, 2.8), "beam", layer="Interactable",
+        model("Coil", TOOL_MODELS + "electricgun-coil.glb", shadows=False)])
+    glow = model("Electric", TOOL_MODELS + "electricgun-spark.glb", (mx, my, mz + 0.1), shadows=False, active=False)
+    beam = h.box("ElectricShoot", (mx, my, mz + 1.5), (0.05, 0.05, 2.8), "beam", layer="Interactable",
                  tag="electricshoot", static=False, shadows=False, tile=(1, 1))
     beam["active"] = False
     beam["components"][2]["isTrigger"] = True
@@ -144,7 +160,8 @@ def gun_children(h):
 # The messages' column: the first slot near the top, the others below it every MESSAGE_STEP,
 # ten slots clear of the crosshair and the touch ring; narrow enough to pass the counters and the
 # touch map button.
-MESSAGE_TOP, MESSAGE_STEP, MESSAGE_SIZE, MESSAGE_FONT = 344, 32, (820, 30), 24
+# 23 px: the longest refusal ("... Seven books are still missing ...") fits one line of 820.
+MESSAGE_TOP, MESSAGE_STEP, MESSAGE_SIZE, MESSAGE_FONT = 344, 32, (820, 30), 23
 MESSAGES = ["UI/OneKeyUsedText", "UI/BookF", "UI/FindExit", "UI/NeedMasterKey", "UI/NeedCrowbar"]
 SLOT = (0.55, 0.52, 0.48, 0.35)
 KEY_GOLD = (0.9, 0.7, 0.28, 1)
@@ -170,6 +187,173 @@ def counter_icon(h, name, kind, color, pos, active):
         parts = [part("Cover", (0, 0), (26, 32), c), part("Pages", (10, 0), (4, 27), pages),
                  part("Spine", (-11, 0), (4, 32), [v * 0.6 for v in c[:3]] + [c[3]])]
     return obj(name, active=active, components=[h.rect((0, 1), pos, (40, 40))], children=parts)
+
+
+# -- the map ---------------------------------------------------------------------------------
+# Each floor drawn from the layout, 16 canvas units to the metre: the ground and upper floors side
+# by side, the basement under the ground floor with the legend beside it. Rooms are light paper
+# on the dark of the walls between them; doorways bridge the walls (locked ones red, the exit
+# green), stairs are hatched on both floors they join.
+MAP_SCALE = 16
+MAP_SHIFT = 40      # right of the screen's centre: clear of the counters at the top left
+FLOOR_NAMES = {"Ground": "Ground floor", "Upper": "Upper floor", "Basement": "Basement"}
+ROOM_NAMES = {"ChildRoom": "Child's room", "UpperBath": "Bathroom"}
+PAPER, WALLS, ROOM = [0.8, 0.74, 0.58, 1], [0.22, 0.18, 0.14, 1], [0.9, 0.85, 0.7, 1]
+INK, DOOR, LOCKED, EXIT = (0.15, 0.12, 0.1, 1), [0.74, 0.64, 0.46, 1], [0.68, 0.12, 0.08, 1], [0.2, 0.5, 0.25, 1]
+STAIRS, TREAD_LINE, MARKER = [0.6, 0.52, 0.4, 1], [0.3, 0.25, 0.18, 1], [0.85, 0.1, 0.05, 1]
+
+
+def room_title(name):
+    """"GuestBedroom" as a player reads it: "Guest bedroom"."""
+    if name in ROOM_NAMES:
+        return ROOM_NAMES[name]
+    words = re.findall(r"[A-Z][a-z]*|[a-z]+", name)
+    return " ".join([words[0]] + [w.lower() for w in words[1:]])
+
+
+def floor_bounds(level):
+    """The world rectangle (x0, x1, z0, z1) a floor's panel shows: its rooms' extent."""
+    rooms = [r["bounds"] for r in L.ROOMS if r["level"] == level]
+    return (min(b[0] for b in rooms), max(b[1] for b in rooms), min(b[2] for b in rooms), max(b[3] for b in rooms))
+
+
+def stairs_on(level):
+    """(stairs entry, "up" or "down") for every flight that starts or ends on the level."""
+    out = []
+    for st in L.STAIRS:
+        upper = [k for k, v in L.LEVELS.items() if abs(v - L.LEVELS[st["lower"]] - L.STOREY) < 1e-6][0]
+        if level == st["lower"]:
+            out.append((st, "up"))
+        elif level == upper:
+            out.append((st, "down"))
+    return out
+
+
+def house_map(h):
+    from .scene import rect_minus  # the scene writer's helper; scene.py imports this module
+
+    def at(bounds, world, inset=0.0):
+        """A rectangle placed on a floor panel by anchors: world (x0, x1, z0, z1) as fractions."""
+        bx0, bx1, bz0, bz1 = bounds
+        x0, x1, z0, z1 = world
+        return comp("RectLayout", anchorMin=[(x0 - bx0) / (bx1 - bx0), (z0 - bz0) / (bz1 - bz0)],
+                    anchorMax=[(x1 - bx0) / (bx1 - bx0), (z1 - bz0) / (bz1 - bz0)], anchoredPosition=[0, 0],
+                    sizeDelta=[-inset, -inset])
+
+    def image(name, layout, color, children=None):
+        return obj(name, components=[layout, comp("Image", color=list(color), raycastTarget=False)],
+                   children=children)
+
+    def text(name, layout, words, size, color=INK, least=7, align="Center"):
+        return obj(name, components=[layout, comp("Text", text=words, fontSize=size, minFontSize=least, wrap=True,
+                                                   alignment=align, color=list(color))])
+
+    s = MAP_SCALE
+    panel_w = (L.FOOTPRINT[1] - L.FOOTPRINT[0]) * s
+    panel_h = (L.FOOTPRINT[3] - L.FOOTPRINT[2]) * s
+    margin, title_h, title_gap = 24, 26, 6
+    width = 3 * margin + 2 * panel_w
+    height = 3 * margin + 2 * (title_h + title_gap + panel_h)
+    top = height / 2
+    row_y = [top - margin - title_h - title_gap - panel_h / 2]
+    row_y.append(row_y[0] - panel_h / 2 - margin - title_h - title_gap - panel_h / 2)
+    col_left = [-width / 2 + margin, -width / 2 + 2 * margin + panel_w]
+    places = {"Ground": (0, 0), "Upper": (1, 0), "Basement": (0, 1)}
+    kids, floors, door_links = [], [], []
+    for level, (col, row) in places.items():
+        b = floor_bounds(level)
+        w, hh = (b[1] - b[0]) * s, (b[3] - b[2]) * s
+        cx, cy = col_left[col] + w / 2, row_y[row] + (panel_h - hh) / 2
+        parts = []
+        voids = [st["void"] for st, _ in stairs_on(level)]
+        for r in L.ROOMS:
+            if r["level"] != level:
+                continue
+            # The name goes in the largest part of the room the stairs leave free.
+            free = max(rect_minus(r["bounds"], voids), key=lambda p: (p[1] - p[0]) * (p[3] - p[2]))
+            # Clear of the walls drawn round the room (2 units a side); a narrow room needs every unit.
+            pad = 0.3 if min(free[1] - free[0], free[3] - free[2]) > 4 else 0.15
+            name_box = (free[0] + pad, free[1] - pad, free[2] + pad, free[3] - pad)
+            parts.append(image(r["name"], at(b, r["bounds"], 4), ROOM))
+            parts.append(text(r["name"] + "Name", at(b, name_box), room_title(r["name"]), 15))
+        for d in P.doorways():
+            if d["level"] != level:
+                continue
+            half, depth = L.DOOR_W / 2, 0.22
+            if d["axis"] == "x":
+                box = (d["along"] - half, d["along"] + half, d["at"] - depth, d["at"] + depth)
+            else:
+                box = (d["at"] - depth, d["at"] + depth, d["along"] - half, d["along"] + half)
+            color = EXIT if d["tag"] == "ExitDoor" else LOCKED if d["tag"] == "doorLocked" else DOOR
+            parts.append(image("Door" + d["name"], at(b, box), color))
+            if d["tag"] != "ExitDoor" and d["name"] not in ONE_SHOT:
+                # Its colour follows the door's lock (HouseMap): red until a key opens it.
+                door_links.append(("Doors/%s/Door" % d["name"], "UI/MapHand/%s/Door%s" % (level, d["name"])))
+            if d["tag"] == "ExitDoor":
+                # Its word just inside, in the room it leads out of.
+                side = 1 if d["rooms"][0] is None else -1
+                if d["axis"] == "x":
+                    z = d["at"] + side * 0.3
+                    word = (d["along"] - 1.4, d["along"] + 1.4, min(z, z + side * 1.2), max(z, z + side * 1.2))
+                else:
+                    x = d["at"] + side * 0.3
+                    word = (min(x, x + side * 2.6), max(x, x + side * 2.6), d["along"] - 0.6, d["along"] + 0.6)
+                parts.append(text("ExitName", at(b, word), "Exit", 14, color=EXIT, least=8))
+        for st, way in stairs_on(level):
+            x0, x1, z0, z1 = st["void"]
+            lines = []
+            bands = 8
+            for i in range(1, bands):
+                f = i / bands
+                if st["axis"] == "z":
+                    line = (0, 1, f, f)
+                else:
+                    line = (f, f, 0, 1)
+                lines.append(obj("Tread%d" % i, components=[
+                    comp("RectLayout", anchorMin=[line[0], line[2]], anchorMax=[line[1], line[3]],
+                         anchoredPosition=[0, 0], sizeDelta=[0 if st["axis"] == "z" else 1.5,
+                                                             1.5 if st["axis"] == "z" else 0]),
+                    comp("Image", color=TREAD_LINE, raycastTarget=False)]))
+            parts.append(image(st["name"] + way.capitalize(), at(b, st["void"]), STAIRS, children=lines))
+        marker = obj("Marker", active=False, components=[
+            comp("RectLayout", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], sizeDelta=[22, 22]),
+            comp("Image", texture="textures/house/ui-disc.png", color=MARKER, raycastTarget=False)], children=[
+            obj("Arrow", components=[comp("Text", text="\u2191", fontSize=17, alignment="Center",
+                                          color=[1, 0.95, 0.85, 1])])])
+        kids.append(h.label(level + "Title", FLOOR_NAMES[level], (0.5, 0.5),
+                            (col_left[col] + panel_w / 2, row_y[row] + panel_h / 2 + title_gap + title_h / 2),
+                            (panel_w, title_h), font=22, color=INK))
+        kids.append(obj(level, components=[
+            h.rect((0.5, 0.5), (cx, cy), (w, hh)), comp("Image", color=WALLS, raycastTarget=False),
+            comp("MapFloor", worldMin=[b[0], b[2]], worldMax=[b[1], b[3]], floorHeight=L.LEVELS[level],
+                 Marker="UI/MapHand/%s/Marker" % level, Title="UI/MapHand/%sTitle" % level)],
+            children=parts + [marker]))
+        floors.append("UI/MapHand/" + level)
+    # The legend beside the basement.
+    lx = col_left[0] + (floor_bounds("Basement")[1] - floor_bounds("Basement")[0]) * s + margin * 2
+    ly = row_y[1] + panel_h / 2 - 20
+    legend = [("YouAreHere", "You are here", MARKER, (18, 18)), ("Door", "Doorway", DOOR, (18, 8)),
+              ("Locked", "Locked door: it wants a key", LOCKED, (18, 8)), ("Exit", "The way out", EXIT, (18, 8)),
+              ("Stairs", "Stairs", STAIRS, (18, 18))]
+    for i, (name, words, color, size) in enumerate(legend):
+        y = ly - i * 34
+        swatch = comp("Image", color=list(color), raycastTarget=False)
+        if name == "YouAreHere":
+            swatch["texture"] = "textures/house/ui-disc.png"
+        kids.append(obj("Legend" + name, components=[h.rect((0.5, 0.5), (lx + 9, y), size), swatch]))
+        kids.append(obj("Legend" + name + "Text", components=[
+            h.rect((0.5, 0.5), (lx + 30, y), (360, 30), pivot=(0, 0.5)),
+            comp("Text", text=words, fontSize=20, minFontSize=12, alignment="Left", color=list(INK))]))
+    kids.append(obj("LegendClose", components=[
+        h.rect((0.5, 0.5), (lx, ly - len(legend) * 34 - 10), (400, 30), pivot=(0, 0.5)),
+        comp("Text", text="R: put the map away", fontSize=18, minFontSize=12, alignment="Left",
+             color=[0.35, 0.3, 0.24, 1])]))
+    return obj("MapHand", active=False, components=[
+        h.rect((0.5, 0.5), (MAP_SHIFT, 0), (width, height)),
+        comp("Image", color=PAPER, raycastTarget=False),
+        comp("HouseMap", Player="Player", Floors=floors, hereColor=[0.6, 0.08, 0.05, 1],
+             otherColor=[0.42, 0.37, 0.3, 1], Doors=[d for d, _ in door_links],
+             DoorMarks=[m for _, m in door_links], doorColor=DOOR, lockedColor=LOCKED)], children=kids)
 
 
 def ui_widgets(h):
@@ -220,29 +404,7 @@ def ui_widgets(h):
                  children=[obj("Fill", components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
                                                    comp("Image", color=[0.5, 0.8, 1.0, 0.9], fillMethod="Horizontal",
                                                         fillAmount=0, raycastTarget=False)])])
-    # The map in the hand: each level's rooms seen from above, basement, ground and upper floor
-    # side by side.
-    scale, gap = 12, 20
-    fx0, fx1, fz0, fz1 = L.FOOTPRINT
-    width = (fx1 - fx0) * scale
-    rooms = []
-    for i, level in enumerate(L.LEVELS):
-        cx = (i - 1) * (width + gap)
-        rooms.append(h.label("Level" + level, level, (0.5, 0.5), (cx, (fz1 - fz0) * scale / 2 + 14), (200, 26),
-                             font=18, color=(0.2, 0.16, 0.12, 1)))
-        for r in L.ROOMS:
-            if r["level"] != level:
-                continue
-            x0, x1, z0, z1 = r["bounds"]
-            rooms.append(obj(r["name"], components=[
-                h.rect((0.5, 0.5), (cx + (x0 + x1) / 2 * scale, (z0 + z1) / 2 * scale),
-                       ((x1 - x0) * scale - 4, (z1 - z0) * scale - 4)),
-                comp("Image", color=[0.36, 0.3, 0.22, 0.9], raycastTarget=False)], children=[
-                h.label("Name", r["name"], (0.5, 0.5), (0, 0), (120, 20), font=11, color=(0.12, 0.1, 0.08, 1))]))
-    map_hand = obj("MapHand", active=False, components=[
-        h.rect((0.5, 0.5), (0, 0), (3 * width + 2 * gap + 30, (fz1 - fz0) * scale + 70)),
-        comp("Image", color=[0.78, 0.72, 0.56, 0.95], raycastTarget=False)],
-        children=rooms)
+    map_hand = house_map(h)
     gun = "Hands/ElectricGunHand"
     buttons = obj("ItemButtons", components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))], children=[
         h.button("FireButton", "ZAP", (1, 0), (-170, 400), (120, 120), image=disc, color=(0.15, 0.25, 0.35, 0.6),
@@ -254,8 +416,8 @@ def ui_widgets(h):
                  click=[bind("TakeController", "UseMap", "TakeController")], font=22)])
     buttons["children"][1]["active"] = False
     buttons["children"][2]["active"] = False
-    # The map first: the counters and messages draw over it.
-    return [map_hand, message("OneKeyUsedText", "A key was used."),
+    # The hints under the map, the messages and counters over it.
+    return [hints, map_hand, message("OneKeyUsedText", "A key was used."),
             # The key hints keep to the bottom edge, under the subtitles.
             h.label("DropText", "Space: drop   Shift+Space: throw", (0.5, 0), (0, 22), (560, 28), font=22,
                     active=False),
@@ -265,4 +427,4 @@ def ui_widgets(h):
             message("NeedCrowbar", "Nailed shut. Something could pry these planks off."),
             h.label("ShootText", "Left button: fire   X: spin", (1, 0), (-150, 22), (280, 28), font=20,
                     active=False),
-            counters, hints, energy, gauge, trap, buttons]
+            counters, energy, gauge, trap, buttons]

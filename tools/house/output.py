@@ -71,11 +71,13 @@ def scene_text(scene):
 
 
 def clip_text(c):
+    """A clip file: its own curves one a line; a clip whose motion comes from a model names it."""
     lines = ["{"]
-    for k in ("name", "wrap", "length"):
-        lines.append("  %s: %s," % (json.dumps(k), dump(c[k])))
+    for k in ("name", "wrap", "length", "motion"):
+        if k in c:
+            lines.append("  %s: %s," % (json.dumps(k), dump(c[k])))
     lines.append('  "curves": [')
-    lines.append(",\n".join("    " + dump(cv) for cv in c["curves"]))
+    lines.append(",\n".join("    " + dump(cv) for cv in c.get("curves", [])))
     lines.append("  ]" + ("," if "events" in c else ""))
     if "events" in c:
         lines.append('  "events": ' + dump(c["events"]))

@@ -4,6 +4,7 @@ the player rig, the game controller and the screens. The other areas' objects co
 from their own modules (items, enemies, presentation), called from `scene()` below."""
 from . import enemies, furnish, items, presentation, scenes_menu
 from .common import bind, comp, obj
+from .models import TOOLS as TOOL_MODELS, model
 from . import layout as L
 from . import points as P
 from .layout import AMBIENT, EYE_STAND, FOG, LAYERS, PLAYER_HEIGHT, PLAYER_RADIUS, PLAYER_START, ROOMS, SIGHT_LAYERS
@@ -47,13 +48,20 @@ def player(h):
 
 
 def hands(h):
-    """Where a carried tool shows: rides along with the camera, turning with a small lag."""
-    hand = lambda name, pos, scale, mat: h.shape(name, "cube", pos, scale, mat, shadows=False,  # noqa: E731
-                                                    static=False)
-    kids = [obj("CrowbarHand", active=False, children=[hand("Model", (0.28, -0.3, 0.5), [0.04, 0.04, 0.6], "metal")]),
-            obj("MasterKeyHand", active=False, children=[hand("Model", (0.25, -0.25, 0.45), [0.03, 0.1, 0.02], "metal")]),
+    """Where a carried tool shows: rides along with the camera, turning with a small lag. Each
+    tool is its model with the player's hand closed round its grip."""
+    def held(path, grip_at, rot, grip, hand_rot=(0, 0, 0)):
+        """The tool turned by `rot` about its grip (`grip` in the model), the grip at `grip_at`."""
+        return obj("Model", position=grip_at, rotation=rot, children=[
+            model("Tool", TOOL_MODELS + path, tuple(-c for c in grip), shadows=False),
+            model("Hand", TOOL_MODELS + "hand.glb", rotation=hand_rot, shadows=False)])
+    kids = [obj("CrowbarHand", active=False, children=[
+                held("crowbar.glb", (0.24, -0.27, 0.45), (-35, -8, 0), (0, 0.011, -0.12))]),
+            obj("MasterKeyHand", active=False, children=[
+                held("masterkey.glb", (0.2, -0.22, 0.4), (-20, -12, -15), (0, 0.006, -0.06), (0, 0, -60))]),
             obj("ElectricGunHand", active=False, components=items.gun_components(),
-                children=[hand("Model", (0.25, -0.27, 0.5), [0.1, 0.12, 0.35], "figure")] + items.gun_children(h))]
+                children=[held("electricgun.glb", items.GUN_GRIP, None, items.GUN_GRIP_IN_MODEL, (-72, 0, 0))]
+                + items.gun_children(h))]
     return obj("Hands", position=(PLAYER_START[0], EYE_STAND, PLAYER_START[2]), components=[
         comp("FollowTransform", goFollow="Player/Head/CameraPivot/Camera", Player="Player", speed=14)], children=kids)
 
@@ -68,8 +76,6 @@ def ragdoll(h):
         comp("PlayerFallerSound"),
     ], children=[
         h.shape("Body", "capsule", (0, 0, 0), [0.5, 0.475, 0.5], "figure", static=False),
-        obj("Head", position=(0, 0.32, 0.05), children=[
-            obj("RagdollCamera", components=[comp("Camera", isMain=True, fieldOfView=68, nearClip=0.05, farClip=60)])]),
     ])
     legs = obj("Legs", position=(0, 0.42, 0), rotation=(6, 0, 0), layer="Ragdoll", components=[
         comp("PhysicsBody", mass=25, drag=0.2, angularDrag=0.6),
@@ -77,14 +83,20 @@ def ragdoll(h):
         comp("HingeJoint", connectedBody="PlayerRagdoll/Torso", anchor=[0, 0.42, 0], axis=[1, 0, 0],
              lowerLimit=-15, upperLimit=100),
     ], children=[h.shape("Mesh", "capsule", (0, 0, 0), [0.34, 0.42, 0.34], "figure", static=False)])
-    return obj("PlayerRagdoll", active=False, children=[torso, legs])
+    # The view of the death: from just behind the head (the eyes are inside the torso's capsule)
+    # as the body drops, then up and back to look down on it.
+    camera = obj("DeathCamera", position=(0, EYE_STAND + 0.25, -0.45), components=[
+        comp("Camera", isMain=True, fieldOfView=68, nearClip=0.05, farClip=60),
+        comp("DeathCamera", Body="PlayerRagdoll/Torso", delay=0.4, pullTime=2.2, height=1.8, back=1.4,
+             clearance=0.3, wallLayers=["Default", "Walls", "Furniture", "Door"])])
+    return obj("PlayerRagdoll", active=False, children=[torso, legs, camera])
 
 
 def controller(h):
     mobile = ["UI/LookPad", "UI/JoystickArea", "UI/CrouchControls", "UI/InteractButton", "UI/PauseButton"] + items.TOUCH
     return obj("GameController", components=[
         comp("GameController", postProcess="Environment", ExtraItem="House/Kitchen/ExtraItem",
-             Sensivity="UI/SensMenu/Sensivity", SensMenu="UI/SensMenu", Map="House/Living/Map",
+             Sensivity="UI/SensMenu/Sensivity", SensMenu="UI/SensMenu", PauseFocus="UI/SensMenu/ResumeButton", Map="House/Living/Map",
              Vorna="Enemies/VornaParent", Baby="Enemies/Baby", Mom="Enemies/Mom", EnemyThaelis="Enemies/Thaelis",
              GameOver="Overlay/GameOver", UI="UI", PlayerRagdoll="PlayerRagdoll", Player="Player",
              Thaelis="Player/Head/CameraPivot/Camera", BloodScene="Overlay/BloodScene",
@@ -173,9 +185,12 @@ def overlay(h):
                        h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
                        comp("Image", texture="textures/house/blood.png", color=[0.8, 0.05, 0.03, 0],
                             raycastTarget=False)]),
+                   # Up at the death for the whole wait, but clear until the fall has been seen.
                    obj("GameOver", active=False, components=[
                        h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
-                       comp("Image", color=[0, 0, 0, 1])], children=[
+                       comp("Image", color=[0, 0, 0, 0], raycastTarget=False),
+                       comp("DeathScreen", Backdrop="Overlay/GameOver", Caption="Overlay/GameOver/Text", delay=2.5,
+                            fadeTime=1.5, backdropAlpha=0.8)], children=[
                        h.label("Text", "YOU DIED", (0.5, 0.5), (0, 0), (800, 120), font=72,
                                   color=(0.7, 0.08, 0.06, 1))])])
 

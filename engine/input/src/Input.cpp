@@ -22,6 +22,7 @@ bool acceptable(const InputEvent& e) {
         case InputEvent::Type::MouseDown:
         case InputEvent::Type::MouseUp: return validButton(e.button);
         case InputEvent::Type::Pointer: return finite(e.pointer.position);
+        case InputEvent::Type::FocusLost: return true;
     }
     return false;
 }
@@ -111,7 +112,13 @@ void Input::pointer(PointerEvent p) {
     feed(e);
 }
 
+void Input::loseFocus() {
+    releaseAll();
+    feed(makeEvent(InputEvent::Type::FocusLost));
+}
+
 void Input::clearEdges() {
+    focusLost_ = false;
     down_.fill(false);
     up_.fill(false);
     mDown_.fill(false);
@@ -164,6 +171,7 @@ void Input::apply(const InputEvent& e) {
             else
                 activePointers_[e.pointer.pointerId] = e.pointer.position;
             break;
+        case T::FocusLost: focusLost_ = true; break;
     }
 }
 

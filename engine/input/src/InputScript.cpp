@@ -180,6 +180,10 @@ void parseEvent(const LineParser& p, double t, std::vector<TimedInput>& out) {
             throw LineError{"expected press, drag or release, not " + quoted(kind)};
         e.pointer.pointerId = p.whole(3, "pointer id");
         e.pointer.position = {p.real(4, "x"), p.real(5, "y")};
+    } else if (verb == "focus") {
+        p.expectCount(3, "focus lost");
+        if (p.at(2) != "lost") throw LineError{"expected lost, not " + quoted(p.at(2))};
+        e.type = T::FocusLost;
     } else {
         throw LineError{"unknown event " + quoted(verb)};
     }
@@ -273,6 +277,7 @@ std::string InputScript::format() const {
                 append(out, "pointer ", pointerTypeName(e.pointer.type), " ", std::to_string(e.pointer.pointerId), " ",
                        num(e.pointer.position.x), " ", num(e.pointer.position.y));
                 break;
+            case T::FocusLost: out += "focus lost"; break;
         }
         out += "\n";
     }

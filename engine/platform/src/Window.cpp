@@ -123,8 +123,10 @@ struct Window::Impl {
         case SDL_QUIT: rt.requestQuit(); break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) updateSize();
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.releaseAll();
+            // The game pauses: a player who switched away is not killed meanwhile.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.loseFocus();
             break;
+        case SDL_APP_WILLENTERBACKGROUND: in.loseFocus(); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (e.key.repeat) break;
@@ -273,8 +275,8 @@ Window::Window(Runtime& rt, const WindowOptions& options) : RuntimeService(rt), 
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         log::info(std::string("no gamepad support: ") + SDL_GetError());
 
-#ifdef __ANDROID__
-    const bool es = true;
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
+    const bool es = true;  // WebGL 2 is OpenGL ES 3.0; nothing else can be had in a browser
 #else
     const bool es = options.gles;
 #endif

@@ -12,6 +12,7 @@
 #include <ash/render/PostEffects.h>
 #include <ash/render/RenderScale.h>
 #include <ash/render/Screen.h>
+#include <ash/render/Skin.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -32,6 +33,7 @@ struct Item {
     Mat4 world;
     float distance;
     std::uint32_t lightMask = ~0u;
+    std::uint32_t firstJoint = 0, jointCount = 0;
 };
 
 // The lights of the plan that reach a box: a point or spot light reaches as far as its range, a
@@ -71,13 +73,15 @@ Vec3 upFor(Vec3 dir) { return std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 
 // Groups items by material, mesh and sub-mesh into instanced batches.
 void batchSorted(std::vector<Item>& items, std::vector<Mat4>& instances, std::vector<DrawBatch>& out) {
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        return std::tie(a.material, a.mesh, a.submesh, a.lightMask) < std::tie(b.material, b.mesh, b.submesh, b.lightMask);
+        return std::tie(a.material, a.mesh, a.submesh, a.lightMask, a.firstJoint, a.jointCount) <
+               std::tie(b.material, b.mesh, b.submesh, b.lightMask, b.firstJoint, b.jointCount);
     });
     for (std::size_t i = 0; i < items.size();) {
         DrawBatch b{items[i].mesh, items[i].material, items[i].submesh, std::uint32_t(instances.size()), 0,
-                    items[i].lightMask};
+                    items[i].lightMask, items[i].firstJoint, items[i].jointCount};
         while (i < items.size() && items[i].mesh == b.mesh && items[i].material == b.material &&
-               items[i].submesh == b.submesh && items[i].lightMask == b.lightMask) {
+               items[i].submesh == b.submesh && items[i].lightMask == b.lightMask && items[i].firstJoint == b.firstJoint &&
+               items[i].jointCount == b.jointCount) {
             instances.push_back(items[i].world);
             ++b.instanceCount;
             ++i;
@@ -111,7 +115,7 @@ void collectOutline(const OutlineHighlight& o, const Transform& t, FramePlan& pl
     if (!t.object().activeInHierarchy()) return;
     for (auto* r : t.object().getComponents<MeshDrawer>())
         if (r->isLive())
-            if (const Mesh* m = r->mesh(); m && !m->indices.empty())
+            if (const Mesh* m = r->mesh(); m && !m->indices.empty() && !m->skinned())  // shells are not skinned
                 plan.outlines.push_back({m, t.localToWorld(), o.outlineColor, o.width});
     for (Transform* c : t.children()) collectOutline(o, *c, plan);
 }
@@ -135,6 +139,7 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
     plan.targetH = std::clamp(int(std::lround(float(plan.screenH) * scale)), 1, plan.fullH);
     plan.lights.clear();
     plan.instances.clear();
+    plan.joints.clear();
     plan.opaque.clear();
     plan.transparent.clear();
     plan.shadowCasters.clear();
@@ -243,9 +248,27 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
             ++plan.renderers;
             Mat4 world = r->transform().localToWorld();
             Bounds box = mesh->bounds.transformed(world);
+            std::uint32_t firstJoint = 0, jointCount = 0;
+            if (mesh->skinned()) {
+                // Posed by its joints: the box of what each joint moves, where the joint is now.
+                const Skin* skin = r->object().getComponent<Skin>();
+                const std::size_t at = plan.joints.size();
+                if (skin && skin->palette(*mesh, glm::inverse(world), plan.joints)) {
+                    firstJoint = std::uint32_t(at);
+                    jointCount = std::uint32_t(plan.joints.size() - at);
+                    box = mesh->jointBounds[0].transformed(world * plan.joints[at]);
+                    for (std::uint32_t j = 1; j < jointCount; ++j) {
+                        Bounds b = mesh->jointBounds[j].transformed(world * plan.joints[at + j]);
+                        box.encapsulate(b.min);
+                        box.encapsulate(b.max);
+                    }
+                }
+            }
             bool seen = touchesVolume(volume, box) && plan.cells.sees(box);
-            // A caster in a room out of sight may still throw its shadow into one in sight.
-            bool casts = shadowVolume && r->castShadows && touchesVolume(*shadowVolume, box) && plan.cells.nearSeen(box);
+            // A caster in a room out of sight may still throw its shadow into one in sight. The
+            // shadow pass draws no skinned mesh (its depth program is not skinned).
+            bool casts = shadowVolume && r->castShadows && !mesh->skinned() && touchesVolume(*shadowVolume, box) &&
+                         plan.cells.nearSeen(box);
             if (!seen && !casts) continue;
             if (seen) ++plan.visible;
             if (casts) ++plan.shadowRenderers;
@@ -254,7 +277,7 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
             for (int s = 0; s < mesh->submeshCount(); ++s) {
                 const Material* m = materials[std::min(std::size_t(s), materials.size() - 1)].get();
                 if (!m || mesh->submesh(s).indexCount == 0) continue;
-                Item it{mesh, m, s, world, dist, m->unlit ? 0u : mask};
+                Item it{mesh, m, s, world, dist, m->unlit ? 0u : mask, firstJoint, jointCount};
                 if (seen) (m->blend == BlendMode::Transparent ? transparent : opaque).push_back(it);
                 if (casts && m->blend != BlendMode::Transparent) shadow.push_back({mesh, nullptr, s, world, 0, 0});
             }
@@ -284,13 +307,14 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
             if (!plan.transparent.empty()) {
                 DrawBatch& last = plan.transparent.back();
                 if (last.mesh == it.mesh && last.material == it.material && last.submesh == it.submesh &&
-                    last.lightMask == it.lightMask) {
+                    last.lightMask == it.lightMask && last.firstJoint == it.firstJoint && last.jointCount == it.jointCount) {
                     plan.instances.push_back(it.world);
                     ++last.instanceCount;
                     continue;
                 }
             }
-            plan.transparent.push_back({it.mesh, it.material, it.submesh, std::uint32_t(plan.instances.size()), 1, it.lightMask});
+            plan.transparent.push_back({it.mesh, it.material, it.submesh, std::uint32_t(plan.instances.size()), 1, it.lightMask,
+                                        it.firstJoint, it.jointCount});
             plan.instances.push_back(it.world);
         }
 

@@ -40,6 +40,8 @@ struct DrawBatch {
     // The frame's lights (bits of FramePlan::lights) that reach every instance's bounds:
     // directional ones always, point and spot ones whose range touches the box.
     std::uint32_t lightMask = ~0u;
+    // A skinned mesh's joint matrices (FramePlan::joints), one instance a batch; 0: not skinned.
+    std::uint32_t firstJoint = 0, jointCount = 0;
 };
 
 struct OutlineDraw {
@@ -99,6 +101,7 @@ struct FramePlan {
     Mat4 shadowViewProj{1};
 
     std::vector<Mat4> instances;  // model matrices, referenced by the batches
+    std::vector<Mat4> joints;     // skinned batches' joint matrices (mesh bind space to object space)
     std::vector<DrawBatch> opaque, transparent, shadowCasters;
     std::vector<OutlineDraw> outlines;
     std::optional<PostParams> post;

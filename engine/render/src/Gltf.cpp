@@ -75,6 +75,7 @@ public:
             mesh->materials.push_back(materialFor(material));
         }
         if (!hasNormals_) mesh->normals.clear();
+        if (skin_ >= 0) readSkin(*mesh);
         std::string why;
         if (!mesh->validate(why)) fail(why);
         if (mesh->normals.empty()) mesh->recalculateNormals();
@@ -96,12 +97,22 @@ private:
             if (std::size_t(node.mesh) >= model_.meshes.size()) fail("node " + std::to_string(index) + " names a missing mesh");
             const tinygltf::Mesh& m = model_.meshes[std::size_t(node.mesh)];
             const std::string name = m.name.empty() ? "mesh " + std::to_string(node.mesh) : "mesh \"" + log::printable(m.name) + "\"";
-            for (std::size_t p = 0; p < m.primitives.size(); ++p) addPrimitive(m.primitives[p], world, name + " primitive " + std::to_string(p));
+            const bool skinned = node.skin >= 0;
+            if (skinned) {
+                if (std::size_t(node.skin) >= model_.skins.size()) fail(name + ": its skin does not exist");
+                if (skin_ >= 0 && skin_ != node.skin) fail("more than one skin in the file");
+                skin_ = node.skin;
+            }
+            if ((skinned && sawStatic_) || (!skinned && skin_ >= 0)) fail("a skinned model's meshes must all be skinned");
+            sawStatic_ = sawStatic_ || !skinned;
+            // A skinned mesh is placed by its joints, never by its node.
+            for (std::size_t p = 0; p < m.primitives.size(); ++p)
+                addPrimitive(m.primitives[p], skinned ? Mat4(1) : world, name + " primitive " + std::to_string(p), skinned);
         }
         for (int child : node.children) visit(child, world, depth + 1);
     }
 
-    void addPrimitive(const tinygltf::Primitive& prim, const Mat4& world, const std::string& what) {
+    void addPrimitive(const tinygltf::Primitive& prim, const Mat4& world, const std::string& what, bool skinned) {
         if (prim.mode != -1 && prim.mode != TINYGLTF_MODE_TRIANGLES)
             fail(what + ": only triangle lists are read (mode " + std::to_string(prim.mode) + ")");
         auto attr = [&](const char* name) {
@@ -124,6 +135,18 @@ private:
             if (!gltf::viewAccessor(model_, attr("TEXCOORD_0"), TINYGLTF_TYPE_VEC2, uv, error, what + " TEXCOORD_0")) fail(error);
             if (uv.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT && !uv.normalized) fail(what + " TEXCOORD_0: neither floats nor normalized");
             if (uv.count != n) fail(what + ": TEXCOORD_0 has " + std::to_string(uv.count) + " elements, POSITION " + std::to_string(n));
+        }
+        gltf::AccessorView jnt, wgt;
+        if (skinned) {
+            if (attr("JOINTS_0") < 0 || attr("WEIGHTS_0") < 0) fail(what + ": a skinned primitive needs JOINTS_0 and WEIGHTS_0");
+            if (!gltf::viewAccessor(model_, attr("JOINTS_0"), TINYGLTF_TYPE_VEC4, jnt, error, what + " JOINTS_0")) fail(error);
+            if (!gltf::viewAccessor(model_, attr("WEIGHTS_0"), TINYGLTF_TYPE_VEC4, wgt, error, what + " WEIGHTS_0")) fail(error);
+            if (jnt.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE && jnt.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT)
+                fail(what + " JOINTS_0: not unsigned bytes or shorts");
+            if (wgt.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT && !wgt.normalized) fail(what + " WEIGHTS_0: neither floats nor normalized");
+            if (jnt.count != n || wgt.count != n)
+                fail(what + ": JOINTS_0 and WEIGHTS_0 have " + std::to_string(jnt.count) + " and " + std::to_string(wgt.count) +
+                     " elements, POSITION " + std::to_string(n));
         }
         if (positions_.size() + n > limits_.maxVertices)
             fail("more than " + std::to_string(limits_.maxVertices) + " vertices");
@@ -164,6 +187,22 @@ private:
             normals_.emplace_back(-nn.x, nn.y, nn.z);
             // glTF's texture rows run top-down, ours bottom-up.
             uvs_.push_back(withUvs ? Vec2(uv.real(i, 0), 1 - uv.real(i, 1)) : Vec2(0));
+            if (skinned) {
+                std::array<std::uint8_t, 4> j{};
+                Vec4 w(0);
+                for (int k = 0; k < 4; ++k) {
+                    std::uint32_t v = jnt.whole(i, k);
+                    float f = wgt.real(i, k);
+                    if (!(f > 0)) continue;  // an unused slot may name any joint
+                    if (v >= std::uint32_t(Mesh::kMaxJoints)) fail(what + ": joint " + std::to_string(v) + " is beyond the palette");
+                    j[std::size_t(k)] = std::uint8_t(v);
+                    w[k] = f;
+                }
+                float sum = w.x + w.y + w.z + w.w;
+                if (!(sum > 0) || !std::isfinite(sum)) fail(what + ": a vertex has no joint weight");
+                joints_.push_back(j);
+                weights_.push_back(w / sum);
+            }
         }
         hasNormals_ = hasNormals_ || withNormals;
         // Mirroring x turns every face over, unless the node mirrors it back.
@@ -174,6 +213,58 @@ private:
             out.push_back(base + local[swap ? t + 2 : t + 1]);
             out.push_back(base + local[swap ? t + 1 : t + 2]);
         }
+    }
+
+    // The skin's joints by name, their bind matrices turned into our axes, and the bind-space box
+    // of the vertices each one moves.
+    void readSkin(Mesh& mesh) {
+        const tinygltf::Skin& skin = model_.skins[std::size_t(skin_)];
+        if (skin.joints.empty() || skin.joints.size() > std::size_t(Mesh::kMaxJoints))
+            fail("a skin needs 1 to " + std::to_string(Mesh::kMaxJoints) + " joints");
+        for (int j : skin.joints) {
+            if (j < 0 || std::size_t(j) >= model_.nodes.size()) fail("a skin's joint node does not exist");
+            const std::string& name = model_.nodes[std::size_t(j)].name;
+            if (name.empty()) fail("a skin's joint has no name");
+            if (std::find(mesh.jointNames.begin(), mesh.jointNames.end(), name) != mesh.jointNames.end())
+                fail("two joints are called \"" + log::printable(name) + "\"");
+            mesh.jointNames.push_back(name);
+        }
+        const Mat4 mirror = glm::scale(Mat4(1), Vec3(-1, 1, 1));
+        mesh.inverseBinds.assign(skin.joints.size(), Mat4(1));
+        if (skin.inverseBindMatrices >= 0) {
+            std::string error;
+            gltf::AccessorView ib;
+            if (!gltf::viewAccessor(model_, skin.inverseBindMatrices, TINYGLTF_TYPE_MAT4, ib, error, "the skin's bind matrices")) fail(error);
+            if (ib.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || ib.count != skin.joints.size())
+                fail("the skin's bind matrices are not one float matrix a joint");
+            for (std::size_t j = 0; j < ib.count; ++j) {
+                Mat4 m;
+                for (int k = 0; k < 16; ++k) glm::value_ptr(m)[k] = ib.real(j, k);
+                for (int k = 0; k < 16; ++k)
+                    if (!std::isfinite(glm::value_ptr(m)[k])) fail("a bind matrix is not finite");
+                mesh.inverseBinds[j] = mirror * m * mirror;
+            }
+        }
+        for (const auto& j : joints_)
+            for (std::uint8_t k : j)
+                if (k >= skin.joints.size()) fail("a vertex names joint " + std::to_string(k) + " of " + std::to_string(skin.joints.size()));
+        mesh.joints = std::move(joints_);
+        mesh.weights = std::move(weights_);
+        std::vector<bool> seen(skin.joints.size(), false);
+        mesh.jointBounds.assign(skin.joints.size(), Bounds{});
+        for (std::size_t v = 0; v < mesh.positions.size(); ++v)
+            for (int k = 0; k < 4; ++k) {
+                if (mesh.weights[v][k] <= 0) continue;
+                std::size_t j = mesh.joints[v][std::size_t(k)];
+                if (!seen[j]) mesh.jointBounds[j] = {mesh.positions[v], mesh.positions[v]};
+                else mesh.jointBounds[j].encapsulate(mesh.positions[v]);
+                seen[j] = true;
+            }
+        for (std::size_t j = 0; j < seen.size(); ++j)
+            if (!seen[j]) {  // moves nothing: a point at the joint
+                Vec3 at = Vec3(glm::inverse(mesh.inverseBinds[j])[3]);
+                mesh.jointBounds[j] = {at, at};
+            }
     }
 
     std::shared_ptr<Texture> textureFor(int index) {
@@ -238,6 +329,10 @@ private:
     std::map<int, std::shared_ptr<Texture>> textures_;
     std::size_t triangles_ = 0;
     bool hasNormals_ = false;
+    int skin_ = -1;
+    bool sawStatic_ = false;
+    std::vector<std::array<std::uint8_t, 4>> joints_;
+    std::vector<Vec4> weights_;
 };
 
 }  // namespace

@@ -57,6 +57,25 @@ bool Mesh::validate(std::string& error) const {
         error = "uvs and positions differ in count";
         return false;
     }
+    if (skinned()) {
+        if (joints.size() != positions.size() || weights.size() != positions.size()) {
+            error = "joints, weights and positions differ in count";
+            return false;
+        }
+        if (jointNames.size() > std::size_t(kMaxJoints) || inverseBinds.size() != jointNames.size()) {
+            error = "a skin needs one bind matrix a joint and at most " + std::to_string(kMaxJoints) + " joints";
+            return false;
+        }
+        for (const auto& j : joints)
+            for (std::uint8_t k : j)
+                if (k >= jointNames.size()) {
+                    error = "a vertex names joint " + std::to_string(k) + " of " + std::to_string(jointNames.size());
+                    return false;
+                }
+    } else if (!joints.empty() || !weights.empty()) {
+        error = "joints and weights without a skin";
+        return false;
+    }
     for (const SubMesh& s : submeshes)
         if (std::size_t(s.indexStart) + s.indexCount > indices.size() || s.indexStart % 3 || s.indexCount % 3) {
             error = "a sub-mesh lies outside the index list or splits a triangle";

@@ -15,6 +15,7 @@
 #include <ash/render/MeshDrawer.h>
 #include <ash/render/OutlineHighlight.h>
 #include <ash/render/PostEffects.h>
+#include <ash/render/Skin.h>
 #include <ash/render/Texture.h>
 
 #include "JsonRead.h"
@@ -101,6 +102,7 @@ void install(Runtime& rt) {
     reg.add<PostEffects>();
     reg.add<OutlineHighlight>();
     reg.add<HeadLookAt>();
+    reg.add<Skin>();
     reg.add<VisibilityCell>();
     reg.add<VisibilityOpening>();
 

@@ -8,6 +8,7 @@
 #include <ash/ui/RectLayout.h>
 #include <ash/ui/Text.h>
 #include <ash/ui/UiSystem.h>
+#include <ash/i18n/Translation.h>
 #include <ash/ui/Visual.h>
 #include <ash/ui/Widget.h>
 
@@ -420,7 +421,7 @@ void UiSystem::buildCanvas(const CanvasFrame& frame, std::vector<render::Overlay
         const float pad = row.height() * 0.25f;
         const TextStyle style{caption ? caption->fontSize : row.height() * 0.5f, TextAlign::Left, false, 1};
         const UiRect box{{row.min.x + pad, row.min.y}, {row.max.x - pad, row.max.y}};
-        const TextLayout l = layoutText(*font, std::string_view(d->options[std::size_t(i)]), style, box);
+        const TextLayout l = layoutText(*font, i18n::catalogue().text(d->options[std::size_t(i)]), style, box);
         for (const PlacedGlyph& g : l.glyphs) {
             if (g.box.width() <= 0) continue;
             render::OverlayQuad q;

@@ -373,6 +373,7 @@ TEST(EnemiesInTheHouse, VornaOnHerParentFindsThePlayerAndCatchesThemInAJumpscare
     auto* vorna = parent->getComponent<EnemyAIVorna>();
     ASSERT_NE(vorna, nullptr) << "her brain sits on VornaParent itself";
     auto* fps = h.find("Player")->getComponent<FirstPersonController>();
+    ASSERT_NE(h.find("UI"), nullptr) << "the HUD shows until the catch";
     // She walks her patrol; a trap's alarm (as the player's trap contact raises it) sends her
     // to the player, she sees them on her way and catches them.
     h.rt.frame(kDt);
@@ -381,6 +382,10 @@ TEST(EnemiesInTheHouse, VornaOnHerParentFindsThePlayerAndCatchesThemInAJumpscare
     ASSERT_TRUE(h.until([&] { return vorna->isStop; }, 60)) << "caught";
     EXPECT_FALSE(fps->canControl);
     EXPECT_TRUE(vorna->isJumpscareActive());
+    ash::SceneObject* hud = vorna->HUD.get();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->name(), "UI");
+    EXPECT_FALSE(hud->activeSelf()) << "the HUD is hidden while her face fills the view";
     ash::SceneObject* player = h.find("Player");
     ASSERT_TRUE(h.until([&] { return !player->activeSelf(); }, 1.0f)) << "dead 0.8 s after the catch";
     EXPECT_EQ(h.log.count(ash::log::Level::Error), 0) << h.firstError();

@@ -18,6 +18,8 @@
 #include <ash/ui/Button.h>
 #include <ash/ui/Image.h>
 #include <ash/ui/Slider.h>
+#include <ash/ui/Image.h>
+#include <ash/ui/Text.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -234,13 +236,30 @@ TEST_F(House, DeathShowsTheRagdollWhereThePlayerStoodAndItFallsOver) {
     EXPECT_TRUE(gc->BloodScene->object().activeInHierarchy());
     auto* cam = ash::render::Camera::main(rt.scene());
     ASSERT_NE(cam, nullptr);
-    EXPECT_EQ(cam->object().name(), "RagdollCamera");
+    EXPECT_EQ(cam->object().name(), "DeathCamera");
+    // The death screen is up for the whole wait but clear while the fall is seen.
+    ASSERT_TRUE(gc->GameOver->activeInHierarchy());
+    auto* backdrop = gc->GameOver->getComponent<ash::Image>();
+    auto* words = gc->GameOver->findChild("Text")->getComponent<ash::Text>();
+    ASSERT_TRUE(backdrop && words);
+    EXPECT_EQ(backdrop->color.a, 0);
+    EXPECT_EQ(words->color.a, 0);
     auto* torso = gc->PlayerRagdoll->findChild("Torso");
     ASSERT_NE(torso, nullptr);
     frames(120);
     // Down on the floor, inside the hall.
     EXPECT_LT(torso->transform().position().y, 0.45f);
     EXPECT_LT(std::abs(torso->transform().position().x), 1.5f);
+    EXPECT_EQ(backdrop->color.a, 0) << "the screen hides the fall";
+    frames(60);
+    // The view has left the eyes and looks down on the body, still inside the house's walls.
+    const ash::Vec3 eye = cam->transform().position(), body = torso->transform().position();
+    EXPECT_GT(eye.y, body.y + 0.8f);
+    EXPECT_GT(glm::dot(cam->transform().forward(), glm::normalize(body - eye)), 0.98f);
+    EXPECT_LT(std::abs(eye.x), 1.5f) << "the view went through the hall's wall";
+    frames(90);
+    EXPECT_GT(words->color.a, 0.9f) << "YOU DIED once the fall has been seen";
+    EXPECT_GT(backdrop->color.a, 0.5f);
     EXPECT_EQ(log.count(ash::log::Level::Error), 0) << firstError();
 }
 

@@ -84,7 +84,7 @@ TEST_F(OutsideFiles, OutOfRangeEmptyAndPointlessOptionsAreRefused) {
         {run + "--gles", "--gles needs a window"},
         {run + "--quality 2", "--quality needs a window"},
         {run + "--autoplay-deaths 2", "--autoplay-deaths needs --autoplay"},
-        {"--scene Sample --frames 2 --dt 0.1", "--dt is the frame time of headless runs"},
+        {run + "--timings", "--timings goes into the report"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -222,6 +222,41 @@ TEST_F(OutsideFiles, ScreenshotTargetsThatAreNotFilesAreRefusedWith4) {
     }
     EXPECT_EQ(slurp(at("new.png")).substr(1, 3), "PNG");
     EXPECT_EQ(slurp(at("theirs.txt")), "not yours");
+}
+
+}  // namespace
+
+namespace {
+
+// The same seed and input give the same report, byte for byte, on the real house: nothing that
+// depends on the machine (a load measured in milliseconds) is in it unless --timings asks.
+TEST_F(OutsideFiles, ReportsOfTheSameRunAreByteIdenticalAndCarryNoTimesUnlessAsked) {
+    std::ofstream(at("walk.txt")) << "0 hold W 3\n0.5 mouse 200 0\n2 tap E\n";
+    const std::string run = "--headless --scene Scene --seed 7 --frames 240 --input " + at("walk.txt") + " --report ";
+    std::string first;
+    for (int i = 0; i < 3; ++i) {
+        const std::string file = at("r" + std::to_string(i) + ".json");
+        ASSERT_EQ(exe(run + file).status, 0);
+        const std::string text = slurp(file);
+        if (i == 0) {
+            first = text;
+            ASSERT_NE(first.find("navigation mesh of 'Scene' loaded"), std::string::npos);
+        }
+        EXPECT_EQ(text, first) << "run " << i << " differs";
+    }
+    EXPECT_EQ(first.find("\"timings\""), std::string::npos);
+    // No log line carries a measured duration.
+    std::istringstream lines(first);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("\"text\"") != std::string::npos) {
+            EXPECT_EQ(line.find(" ms"), std::string::npos) << line;
+        }
+
+    ASSERT_EQ(exe(run + at("t.json") + " --timings").status, 0);
+    const std::string timed = slurp(at("t.json"));
+    EXPECT_NE(timed.find("\"timings\""), std::string::npos);
+    EXPECT_NE(timed.find("\"wallSeconds\""), std::string::npos);
+    EXPECT_NE(timed.find("\"navigationMilliseconds\""), std::string::npos);
 }
 
 }  // namespace

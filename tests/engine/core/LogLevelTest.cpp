@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ScratchDir.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,13 +40,6 @@ std::string slurp(const fs::path& p) {
     return ss.str();
 }
 
-fs::path freshDir(const std::string& name) {
-    fs::path d = fs::temp_directory_path() / ("ash-log-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
-
 TEST(LogLevel, NamesReadBackAndUnknownNamesAreRefused) {
     for (Level l : {Level::Error, Level::Warning, Level::Info, Level::Debug})
         EXPECT_EQ(ash::log::levelFromName(ash::log::levelName(l)), l);
@@ -76,7 +71,7 @@ TEST(LogLevel, SinksSeeWhatTheLevelLetsThroughCapturesSeeAll) {
 
 TEST(LogFile, KeepsWhatTheLevelLetsThroughAndThePreviousRunBeside) {
     LevelGuard guard;
-    const fs::path d = freshDir("rotate");
+    const fs::path d = ash::test::scratchDir("log-rotate");
     const std::string path = (d / "ashgrove.log").string();
     ash::log::setLevel(Level::Info);
     {
@@ -99,7 +94,7 @@ TEST(LogFile, KeepsWhatTheLevelLetsThroughAndThePreviousRunBeside) {
 
 TEST(LogFile, StopsAtItsSizeWithALineThatSaysSo) {
     LevelGuard guard;
-    const fs::path d = freshDir("cap");
+    const fs::path d = ash::test::scratchDir("log-cap");
     const std::string path = (d / "ashgrove.log").string();
     {
         ash::log::FileLog file(path, 200);
@@ -114,7 +109,7 @@ TEST(LogFile, StopsAtItsSizeWithALineThatSaysSo) {
 
 TEST(LogFile, RefusesALinkOrAFifoAndTheGameGoesOn) {
     LevelGuard guard;
-    const fs::path d = freshDir("unsafe");
+    const fs::path d = ash::test::scratchDir("log-unsafe");
     const fs::path target = d / "precious.txt";
     std::ofstream(target) << "keep me";
     fs::create_symlink(target, d / "link.log");

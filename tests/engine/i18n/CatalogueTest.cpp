@@ -216,3 +216,18 @@ TEST(Translation, LooksTextsUpInTheChosenCatalogueUntilEnglishAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Translation, AFormatTextWhosePlaceholdersDoNotFitFallsBackToEnglish) {
+    std::string error;
+    auto c = Catalogue::parse("msgid \"{}: drop\"\nmsgstr \"{} {}: ablegen\"\n\nmsgid \"{} key\"\nmsgstr \"Taste {}\"\n", error);
+    ASSERT_TRUE(c) << error;
+    ash::i18n::use(std::make_shared<Catalogue>(std::move(*c)), "de");
+    EXPECT_EQ(ash::i18n::trf("{} key", "E"), "Taste E");
+    EXPECT_EQ(ash::i18n::trf("{}: drop", "Space"), "Space: drop");  // two placeholders, one argument
+    EXPECT_EQ(ash::i18n::trf("{} and {}", "one"), "{} and {}");       // the caller's own fault, shown as written
+    ash::i18n::use(nullptr, {});
+}
+
+}  // namespace

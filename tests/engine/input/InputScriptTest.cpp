@@ -90,6 +90,7 @@ TEST(InputScriptParse, GoodLines) {
         {"2.5  pointer press 0 100 200", {{2.5, pointerEv(PT::Press, 0, 100, 200)}}},
         {"2.5 pointer drag -1 1.5 2.5", {{2.5, pointerEv(PT::Drag, -1, 1.5f, 2.5f)}}},
         {"2.5 pointer release 3 0 0", {{2.5, pointerEv(PT::Release, 3, 0, 0)}}},
+        {"4 focus lost", {{4.0, ev(T::FocusLost)}}},
         {"\t1\tdown\tA\t# trailing comment\r", {{1.0, keyEv(T::KeyDown, Key::A)}}},
         // Relative times count from the previous event line.
         {"1 down W\n+0.5 up W\n+1 tap E",
@@ -155,6 +156,8 @@ TEST(InputScriptParse, BadLinesNameTheLine) {
         {"0 pointer tap 0 1 2", "line 1: expected press, drag or release, not 'tap'"},
         {"0 pointer press 0.5 1 2", "line 1: bad pointer id '0.5'"},
         {"0 pointer press 0 1", "line 1: incomplete event, expected 'pointer press|drag|release ID X Y'"},
+        {"0 focus", "line 1: incomplete event, expected 'focus lost'"},
+        {"0 focus gained", "line 1: expected lost, not 'gained'"},
         {"dt 0", "line 1: dt must be a positive number, not '0'"},
         {"dt -0.1", "line 1: dt must be a positive number, not '-0.1'"},
         {"dt", "line 1: incomplete event, expected 'dt SECONDS'"},
@@ -194,6 +197,7 @@ TEST(InputScriptFormat, ParseOfFormatGivesTheScriptBack) {
         {2.0, pointerEv(PT::Press, -1, 0.5f, 1.25f)},
         {2.0, pointerEv(PT::Drag, 7, 100, 200)},
         {12345.000001, pointerEv(PT::Release, 7, 101, 201)},
+        {12346, ev(T::FocusLost)},
     };
     const std::string text = s.format();
     std::string error;

@@ -256,6 +256,24 @@ TEST(InputRelease, FocusLossReleasesEverythingAndIsObserved) {
     in.releaseAll();
     in.beginFrame();
     EXPECT_TRUE(seen.empty()) << "nothing left to release";
+    EXPECT_FALSE(in.focusLost()) << "releasing alone is no focus loss";
+}
+
+TEST(InputRelease, LosingTheFocusReleasesAndFlagsOneFrame) {
+    Input in;
+    in.keyEvent(Key::W, true);
+    in.beginFrame();
+    std::vector<InputEvent> seen;
+    in.setObserver([&](const InputEvent& e) { seen.push_back(e); });
+    in.loseFocus();
+    EXPECT_FALSE(in.focusLost()) << "queued for the next frame";
+    in.beginFrame();
+    EXPECT_TRUE(in.focusLost());
+    EXPECT_FALSE(in.keyHeld(Key::W));
+    ASSERT_EQ(seen.size(), 2u);  // the release and the focus loss, for a recording
+    EXPECT_EQ(seen[1].type, InputEvent::Type::FocusLost);
+    in.endFrame();
+    EXPECT_FALSE(in.focusLost());
 }
 
 TEST(KeyNames, EveryKeyHasANameThatReadsBack) {

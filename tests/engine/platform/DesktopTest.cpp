@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "ScratchDir.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,18 +19,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path freshDir(const std::string& name) {
-    fs::path d = fs::temp_directory_path() / ("ash-desktop-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(d);
-    fs::create_directories(d);
-    return d;
-}
-
 TEST(PicturesFolder, FromTheEnvironmentTheUserDirsFileOrHome) {
-    const fs::path cfg = freshDir("cfg");
+    const fs::path cfg = ash::test::scratchDir("desktop-cfg");
     std::ofstream(cfg / "user-dirs.dirs") << "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
                                              "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
-    const fs::path homeOnly = freshDir("homeonly");
+    const fs::path homeOnly = ash::test::scratchDir("desktop-homeonly");
     std::ofstream(homeOnly / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/\"\n";  // "not set" in that file
     struct Case {
         std::map<std::string, std::string> env;
@@ -58,7 +53,7 @@ protected:
 };
 
 TEST_F(ControllerMappings, AFileOfMappingsIsAddedAndBadPlacesAreRefused) {
-    const fs::path d = freshDir("pads");
+    const fs::path d = ash::test::scratchDir("desktop-pads");
     const char* guid = "03000000aabb00000000000000000000";
     std::ofstream(d / "gamecontrollerdb.txt")
         << "# a community file\n"

@@ -1,8 +1,10 @@
 // Meshes from glTF models: what a good file gives (axes, winding, materials, textures, node
 // transforms), what a broken or hostile one is refused for, and the loader's cache.
+#include "GltfKit.h"
 #include "RenderKit.h"
 
 #include <ash/render/Gltf.h>
+#include <ash/render/Skin.h>
 #include <ash/render/Texture.h>
 
 #include <gtest/gtest.h>
@@ -18,93 +20,9 @@
 using namespace ash;
 using namespace ash::render;
 using nlohmann::json;
+using gltfkit::Doc;
 
 namespace {
-
-// A glTF document built in the test: accessors over one binary buffer, written as .glb or as
-// .gltf with the buffer inline.
-struct Doc {
-    json j = {{"asset", {{"version", "2.0"}}}, {"buffers", json::array()}, {"bufferViews", json::array()},
-              {"accessors", json::array()}, {"meshes", json::array()}, {"nodes", json::array()},
-              {"scenes", json::array({{{"nodes", json::array()}}})}, {"scene", 0}};
-    std::string bin;
-
-    int view(const void* data, std::size_t size) {
-        std::size_t offset = bin.size();
-        bin.append(static_cast<const char*>(data), size);
-        while (bin.size() % 4) bin.push_back('\0');
-        j["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", offset}, {"byteLength", size}});
-        return int(j["bufferViews"].size() - 1);
-    }
-    int floats(const std::vector<float>& v, const char* type, int width) {
-        int bv = view(v.data(), v.size() * 4);
-        j["accessors"].push_back({{"bufferView", bv}, {"componentType", 5126}, {"count", v.size() / std::size_t(width)}, {"type", type}});
-        return int(j["accessors"].size() - 1);
-    }
-    int indices(const std::vector<std::uint16_t>& v) {
-        int bv = view(v.data(), v.size() * 2);
-        j["accessors"].push_back({{"bufferView", bv}, {"componentType", 5123}, {"count", v.size()}, {"type", "SCALAR"}});
-        return int(j["accessors"].size() - 1);
-    }
-    // A unit quad in glTF's XY plane, facing its +Z, as two triangles; returns the primitive.
-    json quad(int material = -1) {
-        int p = floats({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}, "VEC3", 3);
-        int n = floats({0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1}, "VEC3", 3);
-        int t = floats({0, 0, 1, 0, 1, 1, 0, 1}, "VEC2", 2);
-        json prim = {{"attributes", {{"POSITION", p}, {"NORMAL", n}, {"TEXCOORD_0", t}}}, {"indices", indices({0, 1, 2, 0, 2, 3})}};
-        if (material >= 0) prim["material"] = material;
-        return prim;
-    }
-    int mesh(std::vector<json> prims) {
-        j["meshes"].push_back({{"primitives", prims}});
-        return int(j["meshes"].size() - 1);
-    }
-    int node(json n, bool root = true) {
-        j["nodes"].push_back(std::move(n));
-        int i = int(j["nodes"].size() - 1);
-        if (root) j["scenes"][0]["nodes"].push_back(i);
-        return i;
-    }
-    int material(json m) {
-        j["materials"].push_back(std::move(m));
-        return int(j["materials"].size() - 1);
-    }
-
-    std::string glb() {
-        json doc = j;
-        doc["buffers"] = json::array({{{"byteLength", bin.size()}}});
-        std::string text = doc.dump();
-        while (text.size() % 4) text.push_back(' ');
-        std::string out;
-        auto u32 = [&](std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
-        out += "glTF";
-        u32(2);
-        u32(std::uint32_t(12 + 8 + text.size() + 8 + bin.size()));
-        u32(std::uint32_t(text.size()));
-        u32(0x4E4F534A);
-        out += text;
-        u32(std::uint32_t(bin.size()));
-        u32(0x004E4942);
-        out += bin;
-        return out;
-    }
-    std::string gltf() {
-        static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        std::string b64;
-        for (std::size_t i = 0; i < bin.size(); i += 3) {
-            std::uint32_t v = std::uint32_t(std::uint8_t(bin[i])) << 16;
-            if (i + 1 < bin.size()) v |= std::uint32_t(std::uint8_t(bin[i + 1])) << 8;
-            if (i + 2 < bin.size()) v |= std::uint8_t(bin[i + 2]);
-            b64 += k[(v >> 18) & 63];
-            b64 += k[(v >> 12) & 63];
-            b64 += i + 1 < bin.size() ? k[(v >> 6) & 63] : '=';
-            b64 += i + 2 < bin.size() ? k[v & 63] : '=';
-        }
-        json doc = j;
-        doc["buffers"] = json::array({{{"byteLength", bin.size()}, {"uri", "data:application/octet-stream;base64," + b64}}});
-        return doc.dump();
-    }
-};
 
 Vec3 faceNormal(const Mesh& m, int t) {
     Vec3 a = m.positions[m.indices[std::size_t(t) * 3]], b = m.positions[m.indices[std::size_t(t) * 3 + 1]],
@@ -315,6 +233,180 @@ TEST(GltfMesh, TheLoaderCachesTheModelAndDrawersUseItsMaterials) {
     EXPECT_EQ(a->materials[0]->color(), Color(1, 1, 1, 1));
     EXPECT_EQ(drawer.drawnMaterials().at(0)->color(), Color(0, 0, 1, 1));
     std::filesystem::remove_all(root);
+}
+
+}  // namespace
+
+namespace {
+
+// Every model the game ships loads, is low-poly (the look and the frame budget) and stands on
+// its own feet: an exporter or script change that breaks one shows here, not in a dark room.
+TEST(GltfModels, EveryShippedModelLoadsWithinItsBudget) {
+    const char* assets = std::getenv("ASHGROVE_ASSETS");  // set for every test (cmake/AshModule.cmake)
+    ASSERT_TRUE(assets);
+    const std::filesystem::path root = assets;
+    int models = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root / "models")) {
+        if (e.path().extension() != ".glb") continue;
+        ++models;
+        std::stringstream bytes;
+        bytes << std::ifstream(e.path(), std::ios::binary).rdbuf();
+        std::string err;
+        auto m = parseGltf(bytes.str(), err);
+        const std::string name = std::filesystem::relative(e.path(), root).string();
+        ASSERT_TRUE(m) << name << ": " << err;
+        EXPECT_LE(m->triangleCount(), 3000) << name;
+        EXPECT_LE(m->bounds.size().y, 2.8f) << name;  // fits under the house's ceilings (2.8 m)
+        for (const auto& mat : m->materials) EXPECT_NE(mat->path, "default") << name << " has a face without a material";
+    }
+    EXPECT_GT(models, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A skinned quad in a scene: the drawer on `Body`, its joints as objects Hip and Hip/Knee
+// standing where the file's joints stand (x mirrored into this world).
+struct SkinnedWorld : rtest::RenderWorld {
+    std::shared_ptr<Mesh> mesh;
+    SceneObject* hip = nullptr;
+    SceneObject* knee = nullptr;
+    MeshDrawer* drawer = nullptr;
+    Skin* skin = nullptr;
+
+    SkinnedWorld() {
+        Doc d;
+        d.skinnedQuad();
+        std::string err;
+        mesh = parseGltf(d.glb(), err);
+        EXPECT_TRUE(mesh) << err;
+        auto& body = scene->create("Body");
+        body.addComponent<MeshHolder>().mesh = mesh;
+        drawer = &body.addComponent<MeshDrawer>();
+        hip = &scene->create("Hip");
+        hip->transform().setParent(&body.transform(), false);
+        knee = &scene->create("Knee");
+        knee->transform().setParent(&hip->transform(), false);
+        knee->transform().setLocalPosition(Vec3(-1, 0, 0));
+        skin = &body.addComponent<Skin>();
+        skin->joints = {Ref<Transform>(&hip->transform()), Ref<Transform>(&knee->transform())};
+    }
+    // Where the skinned vertex i lands in the drawer's space.
+    Vec3 posed(std::size_t i) {
+        std::vector<Mat4> palette;
+        EXPECT_TRUE(skin->palette(*mesh, glm::inverse(drawer->transform().localToWorld()), palette));
+        Mat4 m(0);
+        for (int k = 0; k < 4; ++k) m += palette[mesh->joints[i][std::size_t(k)]] * mesh->weights[i][k];
+        return Vec3(m * Vec4(mesh->positions[i], 1));
+    }
+};
+
+TEST(GltfSkin, JointsWeightsAndBindMatricesComeInThisWorldsAxes) {
+    SkinnedWorld w;
+    ASSERT_TRUE(w.mesh);
+    const Mesh& m = *w.mesh;
+    EXPECT_EQ(m.jointNames, (std::vector<std::string>{"Hip", "Knee"}));
+    // Placed by its joints, not by its node's (5, 5, 5).
+    EXPECT_NEAR(m.bounds.min.x, -1, 1e-5f);
+    EXPECT_NEAR(m.bounds.max.y, 1, 1e-5f);
+    // The knee stands at glTF x = 1, here at x = -1: its bind matrix takes -1 to the origin.
+    EXPECT_NEAR(glm::length(Vec3(m.inverseBinds[1] * Vec4(-1, 0, 0, 1))), 0, 1e-5f);
+    for (std::size_t v = 0; v < m.positions.size(); ++v) {
+        EXPECT_EQ(m.joints[v][0], m.positions[v].x < -0.5f ? 1 : 0) << "vertex " << v;
+        EXPECT_FLOAT_EQ(m.weights[v].x, 1) << "vertex " << v;
+    }
+    // Each joint's box holds the vertices it moves: the knee's the right half (x = -1 here).
+    EXPECT_NEAR(m.jointBounds[1].min.x, -1, 1e-5f);
+    EXPECT_NEAR(m.jointBounds[1].max.x, -1, 1e-5f);
+}
+
+TEST(GltfSkin, VerticesFollowTheirJointsObjects) {
+    SkinnedWorld w;
+    ASSERT_TRUE(w.mesh);
+    for (std::size_t v = 0; v < w.mesh->positions.size(); ++v)
+        EXPECT_NEAR(glm::distance(w.posed(v), w.mesh->positions[v]), 0, 1e-5f) << "the rest pose moves vertex " << v;
+    // Bend the knee a quarter turn about Y: its vertices swing round it, the hip's stay.
+    w.knee->transform().setLocalRotation(glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));
+    for (std::size_t v = 0; v < w.mesh->positions.size(); ++v) {
+        Vec3 p = w.mesh->positions[v];
+        Vec3 want = p.x < -0.5f ? Vec3(-1, 0, 0) + glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)) * (p - Vec3(-1, 0, 0)) : p;
+        EXPECT_NEAR(glm::distance(w.posed(v), want), 0, 1e-5f) << "vertex " << v;
+    }
+    // Moving the whole body moves nothing in its own space.
+    w.drawer->transform().setPosition(Vec3(3, 0, 0));
+    EXPECT_NEAR(glm::distance(w.posed(0), w.mesh->positions[0]) , 0, 1e-4f);
+}
+
+TEST(GltfSkin, AListThatDoesNotFitTheMeshIsRefused) {
+    SkinnedWorld w;
+    ASSERT_TRUE(w.mesh);
+    w.skin->joints.pop_back();
+    std::vector<Mat4> palette;
+    EXPECT_FALSE(w.skin->palette(*w.mesh, Mat4(1), palette));
+    EXPECT_TRUE(palette.empty());
+    // A joint object that is gone leaves its vertices in the bind pose.
+    SkinnedWorld g;
+    g.scene->destroy(*g.knee);
+    g.frame();
+    EXPECT_NEAR(glm::distance(g.posed(1), g.mesh->positions[1]), 0, 1e-5f);
+}
+
+struct SkinBreak {
+    const char* what;
+    void (*spoil)(Doc&);
+    const char* errorHas;
+};
+
+TEST(GltfSkin, BrokenSkinsAreRefusedWithTheReason) {
+    const SkinBreak cases[] = {
+        {"no weights", [](Doc& d) { d.j["meshes"][0]["primitives"][0]["attributes"].erase("WEIGHTS_0"); }, "needs JOINTS_0 and WEIGHTS_0"},
+        {"a joint past the skin", [](Doc& d) { d.bin[std::size_t(d.j["bufferViews"][std::size_t(d.j["accessors"][int(d.j["meshes"][0]["primitives"][0]["attributes"]["JOINTS_0"])]["bufferView"])]["byteOffset"])] = 7; }, "names joint 7 of 2"},
+        {"bind matrices short", [](Doc& d) { d.j["accessors"][int(d.j["skins"][0]["inverseBindMatrices"])]["count"] = 1; }, "one float matrix a joint"},
+        {"a nameless joint", [](Doc& d) { d.j["nodes"][0].erase("name"); }, "has no name"},
+        {"two joints of one name", [](Doc& d) { d.j["nodes"][0]["name"] = "Hip"; }, "two joints are called \"Hip\""},
+        {"weights of nothing", [](Doc& d) { std::memset(&d.bin[std::size_t(d.j["bufferViews"][std::size_t(d.j["accessors"][int(d.j["meshes"][0]["primitives"][0]["attributes"]["WEIGHTS_0"])]["bufferView"])]["byteOffset"])], 0, 16); }, "no joint weight"},
+    };
+    for (const auto& c : cases) {
+        Doc d;
+        d.skinnedQuad();
+        c.spoil(d);
+        std::string err;
+        EXPECT_FALSE(parseGltf(d.glb(), err)) << c.what;
+        EXPECT_NE(err.find(c.errorHas), std::string::npos) << c.what << ": " << err;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GltfSkin, PlannedWhereTheJointsAreAndNeverInstancedTogether) {
+    SkinnedWorld w;
+    ASSERT_TRUE(w.mesh);
+    Renderer& renderer = installNull(w.rt);
+    w.camera({0, 0.5f, -4});
+    w.frame();
+    EXPECT_EQ(renderer.stats().visible, 1);
+    // The body's object stays in view; its joints carry the mesh out of it.
+    w.hip->transform().setLocalPosition(Vec3(0, 0, -50));
+    w.frame();
+    EXPECT_EQ(renderer.stats().renderers, 1);
+    EXPECT_EQ(renderer.stats().visible, 0);
+    w.hip->transform().setLocalPosition(Vec3(0));
+
+    // A second body of the same mesh and material: each takes its own draw with its own joints.
+    auto& other = w.scene->create("Other");
+    other.addComponent<MeshHolder>().mesh = w.mesh;
+    other.addComponent<MeshDrawer>();
+    auto& hip = w.scene->create("OtherHip");
+    hip.transform().setParent(&other.transform(), false);
+    auto& knee = w.scene->create("OtherKnee");
+    knee.transform().setParent(&hip.transform(), false);
+    other.addComponent<Skin>().joints = {Ref<Transform>(&hip.transform()), Ref<Transform>(&knee.transform())};
+    w.frame();
+    EXPECT_EQ(renderer.stats().visible, 2);
+    EXPECT_EQ(renderer.stats().drawCalls, 2 + 1);  // and the final pass
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 using ash::Vec2;
 using uitest::Recorder;
@@ -420,6 +423,73 @@ TEST(Widgets, BuiltFromASceneFileWithBindings) {
     EXPECT_EQ(menu->calls, 2);
     EXPECT_FALSE(toggle->isOn());
     EXPECT_EQ(u.scene().find("Label")->getComponent<ash::Text>()->text, "Ba\xC5\x9F" "la");
+}
+
+// A label with a smallest size shrinks until it fits its box with no word cut between letters;
+// without one (or when it already fits) it keeps its size.
+TEST(TextFit, ShrinksUntilTheWordsFitTheirBox) {
+    struct Case {
+        const char* text;
+        Vec2 box;
+        float minSize;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"Hall", {200, 40}, 8, false},                 // fits at once
+        {"Master bedroom", {90, 60}, 8, true},         // two lines, then smaller
+        {"Master bedroom", {110, 70}, 8, false},       // two lines at its own size
+        {"Conservatory", {60, 40}, 6, true},           // one long word: smaller, never cut
+        {"Conservatory", {60, 40}, 0, false},          // no smallest size: as written
+        {"Guest\nbedroom", {70, 60}, 6, true},         // a line break of its own is no cut word
+    };
+    // Whether a wrapped line starts inside a word: its first letter follows a letter in the text
+    // (the layout leaves out the space it breaks at and the text's line breaks).
+    auto cutsAWord = [](const ash::TextLayout& l, std::string_view text) {
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < l.lines.size(); ++i) {
+            const auto first = std::size_t(l.lines[i].first);
+            for (std::size_t g = (i == 0 ? 0 : std::size_t(l.lines[i - 1].first)); g <= first && g < l.glyphs.size();
+                 ++g) {
+                while (k < text.size() && char32_t(text[k]) != l.glyphs[g].codepoint) ++k;
+                if (g == first && i > 0 && k > 0 && text[k - 1] != ' ' && text[k - 1] != '\n') return true;
+                if (g < first) ++k;
+            }
+        }
+        return false;
+    };
+    for (const Case& c : cases) {
+        Ui u;
+        auto& t = u.box("Label", {0, 0}, c.box, nullptr, false).addComponent<ash::Text>();
+        t.text = c.text;
+        t.fontSize = 24;
+        t.wrap = true;
+        t.minFontSize = c.minSize;
+        const ash::TextLayout& l = t.layout();
+        ASSERT_FALSE(l.glyphs.empty()) << c.text;
+        if (!c.shrinks) {
+            EXPECT_FLOAT_EQ(t.usedFontSize(), 24) << c.text;
+            continue;
+        }
+        EXPECT_LT(t.usedFontSize(), 24) << c.text;
+        EXPECT_GE(t.usedFontSize(), c.minSize) << c.text;
+        EXPECT_LE(l.bounds.width(), c.box.x + 0.01f) << c.text;
+        EXPECT_LE(l.bounds.height(), c.box.y + 0.01f) << c.text;
+        EXPECT_FALSE(cutsAWord(l, c.text)) << c.text;
+        // Not smaller than it needs: a tenth larger no longer fits.
+        auto& bigger = u.box("Bigger", {0, 100}, c.box, nullptr, false).addComponent<ash::Text>();
+        bigger.text = c.text;
+        bigger.fontSize = t.usedFontSize() * 1.1f;
+        const ash::TextLayout& b = bigger.layout();
+        EXPECT_TRUE(cutsAWord(b, c.text) || b.bounds.width() > c.box.x || b.bounds.height() > c.box.y) << c.text;
+    }
+    // Changing the text lays it out again at its own best size.
+    Ui u;
+    auto& t = u.box("Label", {0, 0}, {60, 40}, nullptr, false).addComponent<ash::Text>();
+    t.minFontSize = 6;
+    t.text = "Conservatory";
+    const float small = t.usedFontSize();
+    t.text = "Hall";
+    EXPECT_GT(t.usedFontSize(), small);
 }
 
 }  // namespace

@@ -75,8 +75,27 @@ TEST(Vorna, CatchesThePlayerSheSeesInAJumpscareAndThePlayerDies) {
     EXPECT_NEAR(died, 0.8f, 0.05f);
     EXPECT_EQ(a.gc->Health, -1);
     a.run(1);
-    EXPECT_NEAR(cam->fieldOfView, 52.5f, 0.5f) << "her camera takes over";
+    // Her face fills the view: the view closes to the width of her face where it is.
+    const float face = glm::distance(a.v.ai->LookTransform->position(), cam->transform().position());
+    EXPECT_NEAR(cam->fieldOfView, ashgrove::EnemyAIVorna::jumpscareFov(face), 0.5f) << "her camera takes over";
+    EXPECT_LT(cam->fieldOfView, ashgrove::EnemyAIVorna::kJumpscareFov);
     EXPECT_TRUE(a.v.agent->isStopped());
+}
+
+TEST(Vorna, TheCatchsViewIsHerFaceAtAnyDistanceWithinItsLimits) {
+    struct Case {
+        float distance, fov;
+    };
+    const Case cases[] = {
+        {0.34f * 0.5f, 90.0f},    // right in the face: as wide as it gets, not wider
+        {0.8f, 23.9f},            // her face's 0.34 m at 0.8 m
+        {1.6f, 12.1f},
+        {50.0f, 8.0f},            // never a pinhole
+        {0.0f, 52.5f},            // on the camera: the widest
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(ashgrove::EnemyAIVorna::jumpscareFov(c.distance), std::min(c.fov, ashgrove::EnemyAIVorna::kJumpscareFov), 0.1f)
+            << c.distance << " m";
 }
 
 TEST(Vorna, TouchingAPlayerSheDoesNotSeeDoesNothing) {

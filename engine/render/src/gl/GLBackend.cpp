@@ -263,6 +263,22 @@ GLMesh* GLBackend::meshFor(const Mesh& m) {
     attrib(1, 3, 3);
     attrib(2, 2, 6);
     attrib(7, 3, 8);
+    if (m.skinned()) {
+        std::vector<float> skin(n * 8);
+        for (std::size_t i = 0; i < n; ++i)
+            for (int k = 0; k < 4; ++k) {
+                skin[i * 8 + std::size_t(k)] = float(m.joints[i][std::size_t(k)]);
+                skin[i * 8 + 4 + std::size_t(k)] = m.weights[i][k];
+            }
+        if (!gm->skinVbo) glGenBuffers(1, &gm->skinVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, gm->skinVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(skin.size() * sizeof(float)), skin.data(), GL_STATIC_DRAW);
+        for (GLuint loc : {8u, 9u}) {
+            glEnableVertexAttribArray(loc);
+            glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                                  reinterpret_cast<void*>(std::size_t(loc - 8) * 4 * sizeof(float)));
+        }
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (GLuint i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(3 + i);

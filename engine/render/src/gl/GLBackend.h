@@ -28,12 +28,14 @@ struct DeleteQueue {
 
 struct GLMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint skinVbo = 0;  // joints and weights, for skinned meshes only
     std::shared_ptr<DeleteQueue> queue;
     ~GLMesh() {
         if (!queue->alive) return;
         queue->arrays.push_back(vao);
         queue->buffers.push_back(vbo);
         queue->buffers.push_back(ibo);
+        if (skinVbo) queue->buffers.push_back(skinVbo);
     }
 };
 

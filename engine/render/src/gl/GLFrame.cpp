@@ -73,23 +73,28 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
     uploadFrame(plan);
     const bool shadows = drawShadows(plan, stats);
     beginScene(plan, shadows);
+#ifdef GL_SAMPLES_PASSED  // desktop GL only: GLES 3 (and WebGL 2) count no samples
     if (countFragments_) {
         if (!fragmentQuery_) glGenQueries(1, &fragmentQuery_);
         glBeginQuery(GL_SAMPLES_PASSED, fragmentQuery_);
     }
+#endif
     if (plan.hasCamera) {
         drawOpaque(plan, shadows);
         drawOutlines(plan);
         drawTransparent(plan, shadows);
     }
+#ifdef GL_SAMPLES_PASSED
     if (countFragments_) {
         glEndQuery(GL_SAMPLES_PASSED);
         GLuint64 n = 0;
         glGetQueryObjectui64v(fragmentQuery_, GL_QUERY_RESULT, &n);
         stats.fragments = static_cast<long long>(n);
     }
+#endif
     drawFinishing(plan);
     drawScreenWidgets(plan);
+    stats.programs = int(programs_.size());
     glBindVertexArray(0);
     glUseProgram(0);
 
@@ -218,7 +223,8 @@ void GLBackend::drawBatches(const FramePlan& plan, const std::vector<DrawBatch>&
     for (const DrawBatch& b : list) {
         const LightSet set = lightSetOf(plan, b.lightMask, shadows);
         int variant = (plan.perPixel ? 0 : kVertexLit) | (b.material->unlit ? kUnlit : 0) | (blend ? kBlend : 0) |
-                      (b.material->blend == BlendMode::Cutout ? kCutout : 0) | (set.shadowType >= 0 ? kShadows : 0);
+                      (b.material->blend == BlendMode::Cutout ? kCutout : 0) | (set.shadowType >= 0 ? kShadows : 0) |
+                      (b.jointCount ? kSkinned : 0);
         Program* p = sceneProgram(variant, set);
         if (!p) continue;
         if (p != current) {
@@ -228,6 +234,8 @@ void GLBackend::drawBatches(const FramePlan& plan, const std::vector<DrawBatch>&
         }
         lightUniforms(*p, plan, set);
         materialUniforms(*p, *b.material);
+        if (b.jointCount)
+            glUniformMatrix4fv(p->u("uJoints"), GLsizei(b.jointCount), GL_FALSE, glm::value_ptr(plan.joints[b.firstJoint]));
         if (b.material->doubleSided)
             glDisable(GL_CULL_FACE);
         else

@@ -166,6 +166,11 @@ const char* kSceneVertex =
     "layout(location = 1) in vec3 aNormal;\n"
     "layout(location = 2) in vec2 aUv;\n"
     "layout(location = 3) in mat4 aModel;\n"
+    "#ifdef SKINNED\n"  // up to four joints a vertex, their matrices from bind space to the object's
+    "layout(location = 8) in vec4 aJoints;\n"
+    "layout(location = 9) in vec4 aWeights;\n"
+    "uniform mat4 uJoints[32];\n"
+    "#endif\n"
     "uniform mat4 uViewProj;\n"
     "uniform vec4 uMainTexST;\n"
     "invariant gl_Position;\n"
@@ -182,9 +187,16 @@ const char* kSceneVertex =
     "out vec4 vShadow;\n"
     "#endif\n"
     "void main() {\n"
-    "  vec4 world = aModel * vec4(aPos, 1.0);\n"
+    "#ifdef SKINNED\n"
+    "  mat4 skin = uJoints[int(aJoints.x)] * aWeights.x + uJoints[int(aJoints.y)] * aWeights.y +\n"
+    "              uJoints[int(aJoints.z)] * aWeights.z + uJoints[int(aJoints.w)] * aWeights.w;\n"
+    "  mat4 model = aModel * skin;\n"
+    "#else\n"
+    "  mat4 model = aModel;\n"
+    "#endif\n"
+    "  vec4 world = model * vec4(aPos, 1.0);\n"
     "  vWorld = world.xyz;\n"
-    "  vNormal = normalize(transpose(inverse(mat3(aModel))) * aNormal);\n"
+    "  vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);\n"
     "  vUv = aUv * uMainTexST.xy + uMainTexST.zw;\n"
     "#ifdef VERTEX_LIT\n"
     "  lightAll(vWorld, vNormal, normalize(uCameraPos - vWorld), 1.0, vDiffuse, vSpecular);\n"
@@ -458,6 +470,7 @@ std::string sceneDefines(int variant, int dir, int point, int spot, int shadowTy
     if (variant & kCutout) d += "#define CUTOUT\n";
     if (variant & kLightGrid) d += "#define LIGHT_GRID\n";
     if (variant & kBlend) d += "#define BLEND\n";
+    if (variant & kSkinned) d += "#define SKINNED\n";
     if (shadowType == 0) d += "#define SHADOW_DIR\n";
     if (shadowType == 2) d += "#define SHADOW_SPOT\n";
     return d + finishDefines(finish, key);
@@ -500,6 +513,12 @@ std::vector<ProgramSource> programSources(bool es) {
                     std::string d = sceneDefines(v, l.dir, l.point, l.spot, shadow, finish, key);
                     add(key, d, kSceneVertex, kSceneFragment);
                 }
+    // Skinned meshes over the paths and blends they meet (the bits combine as above).
+    for (int v : {0, int(kVertexLit), int(kUnlit), int(kCutout | kShadows), int(kLightGrid | kShadows), int(kBlend)})
+        for (const Lights& l : mixes) {
+            std::string d = sceneDefines(v | kSkinned, l.dir, l.point, l.spot, 2, kFinishBits, key);
+            add(key, d, kSceneVertex, kSceneFragment);
+        }
     for (int n = 0; n <= 8; ++n) {
         std::string d = sceneDefines(kShadows, 0, n - std::min(n, 1), std::min(n, 1), 2, kToneMap, key);
         add(key, d, kSceneVertex, kSceneFragment);

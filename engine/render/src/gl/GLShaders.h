@@ -24,7 +24,8 @@ extern const char* kBackgroundFragment;
 
 // Variant bits of the scene shader.
 // kBlend: the batch is blended (alpha is its opacity; else the finished colour's luma).
-enum SceneVariant : int { kVertexLit = 1, kUnlit = 2, kCutout = 4, kShadows = 8, kLightGrid = 16, kBlend = 32 };
+// kSkinned: the mesh is posed by joint matrices (a skinned model).
+enum SceneVariant : int { kVertexLit = 1, kUnlit = 2, kCutout = 4, kShadows = 8, kLightGrid = 16, kBlend = 32, kSkinned = 64 };
 // Variant bits of the full-window pass.
 enum PostVariant : int { kEdgeFilter = 1, kPointSample = 2 };
 // Variant bits of the finishing every colour-making program applies (scene, outline, world

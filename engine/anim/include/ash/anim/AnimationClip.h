@@ -86,6 +86,11 @@ struct AnimationClip : Asset {
 
     // Parses the JSON form; nullptr with `error` naming the file and the bad entry.
     static std::shared_ptr<AnimationClip> fromJson(std::string_view text, const std::string& path, std::string& error);
+    // The animation called `animation` of a glTF model (.glb bytes): a curve for each joint
+    // (node) it moves, its path the node's names below the file's scene root, turned into this
+    // world's axes. Played once; nullptr with `error` set when the file or the animation is bad.
+    static std::shared_ptr<AnimationClip> fromGltf(std::string_view bytes, std::string_view animation,
+                                                   const std::string& path, std::string& error);
 };
 
 }  // namespace ash::anim

@@ -50,6 +50,7 @@ struct PlatformInfo {
     bool touch = false;      // a touch screen (a phone, or the desktop's --touch mode)
     std::string assetRoot;   // where the game's files are read from
     std::string dataFolder;  // where the player's settings are kept
+    std::vector<std::string> languages;  // the system's preferred languages, first is best ("pt_BR")
 };
 
 class Runtime {

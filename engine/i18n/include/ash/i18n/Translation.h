@@ -5,6 +5,7 @@
 #include <ash/i18n/Catalogue.h>
 
 #include <cstdint>
+#include <fmt/format.h>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,5 +26,23 @@ std::string tr(std::string_view id);
 std::string trc(std::string_view context, std::string_view id);
 // The form of a counted text for n: trn("{} book", "{} books", n).
 std::string trn(std::string_view id, std::string_view idPlural, std::uint64_t n);
+
+// The translation of a format text filled in: trf("{}: drop the tool", key). A translation whose
+// placeholders do not take the arguments falls back to the English text rather than fail.
+template <class... A>
+std::string trf(std::string_view id, const A&... args) {
+    try {
+        return fmt::format(fmt::runtime(catalogue().text(id)), args...);
+    } catch (const fmt::format_error&) {
+    }
+    try {
+        return fmt::format(fmt::runtime(id), args...);
+    } catch (const fmt::format_error&) {
+        return std::string(id);  // a fault of the caller's: shown as written rather than thrown at the player
+    }
+}
+
+// Marks a text for the catalogue where it is written down; it is looked up where it is shown.
+constexpr const char* mark(const char* id) { return id; }
 
 }  // namespace ash::i18n

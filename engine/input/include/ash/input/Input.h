@@ -39,7 +39,7 @@ struct PointerEvent {
 
 // One raw event as fed by a source; also the unit of recorded input files.
 struct InputEvent {
-    enum class Type : std::uint8_t { KeyDown, KeyUp, Axis, MouseMove, MouseDelta, MouseDown, MouseUp, Pointer };
+    enum class Type : std::uint8_t { KeyDown, KeyUp, Axis, MouseMove, MouseDelta, MouseDown, MouseUp, Pointer, FocusLost };
     Type type;
     Key key = Key::Unknown;
     std::string axis;        // Axis: name
@@ -70,6 +70,9 @@ public:
     glm::vec2 mousePosition() const { return mousePos_; }
     glm::vec2 mouseDelta() const { return mouseDelta_; }
     const std::vector<PointerEvent>& pointerEvents() const { return pointers_; }
+    // The window lost the keyboard focus or the app went to the background this frame (the
+    // game pauses on it).
+    bool focusLost() const { return focusLost_; }
 
     bool cursorLocked() const { return cursorLocked_; }
     bool cursorVisible() const { return cursorVisible_; }
@@ -86,6 +89,9 @@ public:
     void mouseMotion(glm::vec2 deltaPixels);
     void mouseButton(int button, bool down);
     void pointer(PointerEvent e);
+    // The window lost the focus, or the app went to the background: queues focusLost() and,
+    // through releaseAll(), the release of everything held.
+    void loseFocus();
 
     // The player's key bindings: a key in the map stands for the game key it maps to
     // (Key::Unknown: for nothing); keys not in it stand for themselves. Only keyboardKey() uses
@@ -118,6 +124,7 @@ private:
     std::map<int, glm::vec2> activePointers_;
     std::map<Key, Key> keyMap_;  // pressed and not yet released, last position
     bool cursorLocked_ = false, cursorVisible_ = true;
+    bool focusLost_ = false;
     std::function<void(const InputEvent&)> observer_;
 };
 

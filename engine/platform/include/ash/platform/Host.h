@@ -9,7 +9,7 @@ namespace ash::platform {
 
 // Desktop: assets by Assets::searchRoot() ($ASHGROVE_ASSETS, beside the executable, the source
 // tree), settings by Prefs::defaultFolder() ($ASHGROVE_DATA_DIR, $XDG_DATA_HOME, ~/.local/share),
-// no touch screen.
+// no touch screen; the preferred languages from SDL.
 PlatformInfo hostInfo();
 
 }  // namespace ash::platform

@@ -7,6 +7,7 @@
 #include <ash/render/Geometry.h>
 #include <ash/render/Material.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -31,6 +32,17 @@ struct Mesh : Asset {
     // The model file's own materials, one per sub-mesh: a drawer that names none draws with these.
     std::vector<std::shared_ptr<Material>> materials;
     Bounds bounds;                   // local space; kept by recalculateBounds()
+
+    // Skinning (a glTF skin): up to four joints a vertex with their weights (summing to 1), the
+    // joints' names in the skin's order and the matrices from the mesh into each joint's bind
+    // pose. A Skin component beside the drawer names the objects that move the joints.
+    static constexpr int kMaxJoints = 32;  // the vertex shader's palette
+    std::vector<std::array<std::uint8_t, 4>> joints;
+    std::vector<Vec4> weights;
+    std::vector<std::string> jointNames;
+    std::vector<Mat4> inverseBinds;
+    std::vector<Bounds> jointBounds;  // in bind space, the vertices each joint moves (for culling)
+    bool skinned() const { return !jointNames.empty(); }
     std::uint32_t version = 1;       // bump after changing the data
 
     int vertexCount() const { return int(positions.size()); }

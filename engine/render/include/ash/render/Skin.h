@@ -1,0 +1,30 @@
+#pragma once
+// Moves a skinned mesh (a glTF model with a skin) by scene objects: `joints` names one object
+// for each joint of the mesh, in the skin's order (the house generator writes them from the
+// model's skeleton, and animation clips move them by their paths). A limp body's skin names its
+// physics parts' joint objects instead, so the same mesh falls with them.
+#include <ash/core/Component.h>
+#include <ash/core/Math.h>
+#include <ash/core/Transform.h>
+
+#include <vector>
+
+namespace ash::render {
+
+struct Mesh;
+
+class Skin : public Component {
+    ASH_COMPONENT(Skin, Component)
+public:
+    std::vector<Ref<Transform>> joints;
+
+    // The joint matrices, from the mesh's bind space into the space of `object` (the drawer's
+    // object): one for each joint, the bind pose for a joint whose object is gone. False, and
+    // nothing written, when the mesh has no skin or the list does not fit it (reported once).
+    bool palette(const Mesh& mesh, const Mat4& objectFromWorld, std::vector<Mat4>& out) const;
+
+private:
+    mutable bool reported_ = false;
+};
+
+}  // namespace ash::render

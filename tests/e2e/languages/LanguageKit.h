@@ -1,0 +1,101 @@
+#pragma once
+// The real scenes in a runtime of their own, with a preference file that outlives it (so a
+// "restart" is a second Game on the same folder), and English restored when a test ends.
+#include "Modules.h"
+
+#include <ash/audio/Mixer.h>
+#include <ash/core/Core.h>
+#include <ash/i18n/Translation.h>
+#include <ash/log/Log.h>
+#include <ash/render/Quality.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <memory>
+#include <string>
+
+namespace langtest {
+
+namespace fs = std::filesystem;
+
+inline fs::path folder(const std::string& name, bool fresh = true) {
+    fs::path d = fs::temp_directory_path() / ("ashgrove-lang-" + std::to_string(::getpid())) / name;
+    if (fresh) fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+// Sets environment variables for one test and puts the old values back.
+class Env {
+public:
+    void set(const char* name, const char* value) {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~Env() {
+        for (auto& [name, old] : saved_) {
+            if (old)
+                ::setenv(name.c_str(), old->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+struct Game {
+    fs::path dir;
+    ash::log::Capture log;
+    std::unique_ptr<ash::Runtime> rtp;
+
+    // `systemLanguages`: what the platform says the player speaks ("de-DE").
+    explicit Game(fs::path folder, std::vector<std::string> systemLanguages = {}, bool touch = false)
+        : dir(std::move(folder)) {
+        ash::log::setEcho(false);
+        rtp = std::make_unique<ash::Runtime>(std::make_unique<ash::Prefs>((dir / "prefs.json").string()));
+        rt().platform().touch = touch;
+        rt().platform().languages = std::move(systemLanguages);
+        ash::audio::Mixer::reset();
+        ashgrove::installModules(rt());
+    }
+    ~Game() {
+        ash::audio::Mixer::reset();
+        ash::render::Quality::set(ash::render::Quality::kDefault, true);
+        ash::i18n::use(nullptr, {});
+    }
+    ash::Runtime& rt() { return *rtp; }
+    ash::Prefs& prefs() { return rt().prefs(); }
+    ash::Scene& scene() { return rt().scene(); }
+    bool open(const std::string& scene) {
+        bool ok = rt().loadSceneNow(scene);
+        frames(2);
+        return ok;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) rt().frame(1.0f / 60.0f);
+    }
+    ash::SceneObject* at(const std::string& path) {
+        for (auto& o : scene().objects())
+            if (o->path() == path) return o.get();
+        return nullptr;
+    }
+    template <class T>
+    T* get(const std::string& path) {
+        ash::SceneObject* o = at(path);
+        return o ? o->getComponent<T>() : nullptr;
+    }
+    int errors() const { return int(log.count(ash::log::Level::Error)); }
+};
+
+}  // namespace langtest

@@ -1,0 +1,118 @@
+// Shared by the browser tests and the measurements: Debian's chromium (found on PATH) driven by
+// playwright-core, headless with WebGL 2 on SwiftShader, against the build served by web/serve.py.
+'use strict';
+const { chromium } = require('playwright-core');
+const { execFileSync } = require('node:child_process');
+
+const BASE = process.env.ASH_WEB_URL;  // set by run.sh: http://127.0.0.1:PORT/
+if (!BASE) throw new Error('ASH_WEB_URL is not set: run tests/web/run.sh (or scripts/web.sh --test)');
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try { return execFileSync('sh', ['-c', 'command -v ' + name], { encoding: 'utf8' }).trim(); } catch (e) { /* next */ }
+  }
+  throw new Error('no chromium on PATH (apt-get install chromium)');
+}
+
+async function launch(extra = []) {
+  const args = [...extra, '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic',
+                '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
+  // The sandbox needs user namespaces a root process does not get; any other user keeps it.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({ executablePath: findChromium(), headless: true, args });
+}
+
+const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const DESKTOP = { viewport: { width: 960, height: 540 } };
+
+// A page of the game with its console kept: lines(), errors(), and the game's own answers.
+async function open(context, query = '') {
+  const page = await context.newPage();
+  const log = [];
+  page.on('console', (m) => log.push({ type: m.type(), text: m.text() }));
+  page.on('pageerror', (e) => log.push({ type: 'error', text: 'page error: ' + e.message }));
+  await page.goto(BASE + (query ? '?' + query : ''));
+  const game = {
+    page,
+    lines: () => log.map((l) => l.text),
+    errors: () => log.filter((l) => l.type === 'error').map((l) => l.text),
+    // Waits for a console line matching `re`; returns it.
+    async waitLine(re, timeout = 60000) {
+      const end = Date.now() + timeout;
+      for (;;) {
+        const hit = log.find((l) => re.test(l.text));
+        if (hit) return hit.text;
+        if (Date.now() > end) throw new Error('no console line like ' + re + ' in ' + timeout + ' ms; last lines:\n' +
+                                              log.filter((l) => !/AudioContext was not allowed/.test(l.text)).slice(-15).map((l) => l.text).join('\n'));
+        await page.waitForTimeout(50);
+      }
+    },
+    status: () => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._ash_web_status()))),
+    // Waits until the game's status satisfies `pred`; returns that status.
+    async waitStatus(pred, what, timeout = 60000) {
+      const end = Date.now() + timeout;
+      let last;
+      for (;;) {
+        last = await game.status().catch(() => undefined);
+        if (last && pred(last)) return last;
+        if (Date.now() > end) throw new Error('waited ' + timeout + ' ms for ' + what + '; status ' + JSON.stringify(last));
+        await page.waitForTimeout(100);
+      }
+    },
+    // A point on the canvas given as fractions of its CSS size (0,0 top left).
+    async at(fx, fy) {
+      const r = await page.evaluate(() => { const b = document.getElementById('canvas').getBoundingClientRect(); return [b.x, b.y, b.width, b.height]; });
+      return { x: r[0] + r[2] * fx, y: r[1] + r[3] * fy };
+    },
+  };
+  return game;
+}
+
+module.exports = { BASE, launch, open, PHONE, DESKTOP };
+
+// A finger held down at `from`, moved to `to` in steps, kept there `holdMs`, lifted (CSS px).
+async function drag(page, from, to, holdMs) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+  const steps = 8;
+  for (let i = 1; i <= steps; ++i) {
+    const p = { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(p) });
+    await page.waitForTimeout(30);
+  }
+  await page.waitForTimeout(holdMs);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+
+// Where the menu's Start button and the touch joystick sit, as fractions of the canvas.
+const START = { fx: 0.818, fy: 0.269 };
+const JOYSTICK = { fx: 0.134, fy: 0.708 };
+
+// The page hidden as a phone hides it (another app in front): what the browser would report.
+async function hide(page, how) {
+  await page.evaluate((how) => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    if (how === 'pagehide') window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true }));
+    else document.dispatchEvent(new Event('visibilitychange'));
+  }, how);
+}
+
+// The page visible again (the browser's own answers back).
+async function show(page) {
+  await page.evaluate(() => {
+    delete document.visibilityState;
+    delete document.hidden;
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+}
+
+module.exports.drag = drag;
+module.exports.show = show;
+module.exports.hide = hide;
+module.exports.START = START;
+module.exports.JOYSTICK = JOYSTICK;
