@@ -18,6 +18,8 @@ test('phone: a tap on Start enters the house with touch controls; the joystick w
     // 844x390 CSS px at ratio 3, capped at 2 by default.
     assert.deepEqual(s.canvas, [844 * 2, 390 * 2]);
     assert.ok(g.lines().some((l) => /^render: OpenGL ES 3\.0/.test(l)), 'the ES 3.0 context is logged');
+    // Browsers start sound only from a gesture: none has been made yet.
+    assert.equal(s.sound, 'suspended');
   });
 
   await t.test('a tap on Start enters the house and the touch controls show', async () => {
@@ -25,6 +27,7 @@ test('phone: a tap on Start enters the house with touch controls; the joystick w
     await g.page.touchscreen.tap(p.x, p.y);
     const s = await g.waitStatus((s) => s.scene === 'Scene' && s.player, 'the house', 120000);
     assert.ok(s.touchControls >= 4, 'on-screen controls shown: ' + s.touchControls);
+    assert.equal(s.sound, 'running', 'the tap started the sound');
     // The tap also asked for full screen (the landscape lock follows it where the device has one).
     assert.equal(await g.page.evaluate(() => document.fullscreenElement === document.documentElement), true);
     assert.equal(s.paused, false);
