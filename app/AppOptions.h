@@ -28,6 +28,7 @@ struct AppOptions {
     std::optional<int> renderScale;       // --render-scale N: 0 automatic, 50..100 fixed (overrides the store)
     std::optional<int> frameRate;         // --frame-rate N: 0 uncapped, else frames per second (overrides the store)
     bool strict = false;                  // --strict: a run that logged errors exits with 3
+    bool timings = false;                 // --timings: the report gets the machine-dependent "timings"
     std::string dataDir;                  // --data-dir: folder of the preference store
     std::string dataFolder;               // the folder in use: prefs, the log, gamepad mappings (may be empty)
     bool autoplay = false;                // --autoplay: the player bot plays (a demo in the window)

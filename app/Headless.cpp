@@ -2,6 +2,7 @@
 #include "StopSignal.h"
 
 #include <ash/files/Files.h>
+#include <ash/nav/NavMesh.h>
 #include <ash/render/Render.h>
 #include <ash/render/RenderScale.h>
 #include <ash/scene/SceneFile.h>
@@ -156,7 +157,8 @@ bool Run::finish() {
         auto j = nlohmann::json::parse(text, nullptr, false);
         if (!j.is_discarded() && j.is_object()) {
             // The picture's scale: the setting, the frame rate held, the scale in force and the
-            // lowest it went (a headless run draws nothing and reports no frame times).
+            // lowest it went (a headless run draws nothing and reports no frame times, so its
+            // figures are the same on every machine).
             using ash::render::RenderScale;
             nlohmann::json render = {{"renderScale", RenderScale::inForce()},
                                      {"lowestRenderScale", RenderScale::lowest()},
@@ -168,22 +170,29 @@ bool Run::finish() {
                 render["targetHeight"] = r->stats().targetHeight;
             }
             j["render"] = render;
-            text = j.dump(2);
-        }
-        if (bot_) {
-            // The bot's summary joins the report as "autoplay".
-            if (!j.is_discarded() && j.is_object()) {
+            if (bot_) {
+                // The bot's summary joins the report as "autoplay".
                 j["autoplay"] = nlohmann::json::parse(bot_->summaryJson());
                 if (options_.soak) {
                     nlohmann::json rounds = nlohmann::json::array();
                     for (const auto& r : rounds_) rounds.push_back(nlohmann::json::parse(r));
                     j["soak"]["rounds"] = rounds;
+                }
+            }
+            // What differs from machine to machine stays out unless asked for: the same seed and
+            // input give the same report, byte for byte.
+            if (options_.timings) {
+                nlohmann::json t;
+                t["wallSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+                t["navigationMilliseconds"] = rt_.scene().service<ash::NavMesh>().lastBakeMilliseconds();
+                if (options_.soak) {
                     nlohmann::json mem = nlohmann::json::array();
                     for (auto [minute, kib] : memory_) mem.push_back({minute, kib});
-                    j["soak"]["residentKiB"] = mem;
+                    t["residentKiB"] = mem;
                 }
-                text = j.dump(2);
+                j["timings"] = t;
             }
+            text = j.dump(2);
         }
         // Whole or not at all: a full disk or a kill leaves the old report as it was.
         std::string err;

@@ -8,6 +8,7 @@
 #include <ash/input/InputScript.h>
 #include <ash/log/Log.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,7 @@ private:
     std::vector<std::pair<double, long>> memory_;  // (game minutes, resident KiB), soak only
     double clock_ = 0, nextSample_ = 0;
     double roundStart_ = 0;  // clock_ when the bot's round began
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     void newRound(ash::Runtime& rt);
     void sampleMemory();
     bool ok_ = true;

@@ -74,6 +74,7 @@ struct Frames {
     int frame = 0;
     std::vector<std::uint8_t> pixels;
     int pw = 0, ph = 0;
+    ash::render::FramePacer pacer;  // holds the frame rate on the desktop
 
     // False once the run is over.
     bool step() {
@@ -101,8 +102,7 @@ struct Frames {
         if (lastFrame) return false;
 #ifndef __EMSCRIPTEN__
         // A page's frames are paced by the browser; a desktop window's by this wait.
-        if (const int fps = ash::render::RenderScale::frameRate(); fps > 0)
-            std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps)));
+        std::this_thread::sleep_until(pacer.next(start, worked, ash::render::RenderScale::frameRate()));
 #endif
         auto now = Clock::now();
         // --dt: fixed steps, so a scripted run's screenshot shows the same moment every time.

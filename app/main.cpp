@@ -88,6 +88,8 @@ int run(int argc, char** argv) {
         ->check(CLI::IsMember({0}) | CLI::Range(10, 1000));
     cli.add_option("--data-dir", o.dataDir, "Folder of the preference store (headless default: none, in memory)")->check(nonEmpty);
     cli.add_flag("--strict", o.strict, "Exit with 3 when the run logged errors");
+    cli.add_flag("--timings", o.timings,
+                 "Add \"timings\" to the report: wall time, navigation mesh times, resident memory (differ by machine)");
     cli.add_flag("--autoplay", o.autoplay, "The player bot plays from the menu to the exit; headless runs end when it is done");
     cli.add_flag("--soak", o.soak, "With --autoplay: round after round until --frames, memory sampled each minute");
     cli.add_option("--autoplay-deaths", o.autoplayDeaths, "Deaths after which the bot gives up")->check(CLI::Range(1, 1000));
@@ -105,12 +107,17 @@ int run(int argc, char** argv) {
     if (seedOpt->count() > 0) o.seed = std::stoull(seedText);
     // An option that would do nothing in this mode is refused, not silently dropped.
     const auto given = [&](const char* name) { return cli.get_option(name)->count() > 0; };
-    const char* const windowOnly[] = {"--screenshot", "--width", "--height", "--fullscreen", "--gles", "--quality"};
+    const char* const windowOnly[] = {"--screenshot", "--width",  "--height",      "--fullscreen",
+                                      "--gles",       "--quality", "--render-scale", "--frame-rate"};
     for (const char* name : windowOnly)
         if (o.headless && given(name)) {
             std::fprintf(stderr, "ashgrove: %s needs a window; it does nothing with --headless\n", name);
             return 1;
         }
+    if (o.timings && o.reportFile.empty()) {
+        std::fprintf(stderr, "ashgrove: --timings goes into the report; give --report too\n");
+        return 1;
+    }
     if (given("--autoplay-deaths") && !o.autoplay && !o.soak) {
         std::fprintf(stderr, "ashgrove: --autoplay-deaths needs --autoplay or --soak\n");
         return 1;
@@ -165,9 +172,15 @@ int run(int argc, char** argv) {
         // Whatever was set in this run (the pause screen's sensitivity, say) survives closing the
         // window or being asked to stop. A store nobody changed is left as it is on disk (a damaged
         // file stays for whoever wants to look at it).
-        if (rt.prefs().hasUnsavedChanges()) rt.prefs().save();
+        // A store that could not be written is a write failure like the report's (its error is
+        // in the log, and so in the report).
+        const bool storeLost = rt.prefs().hasUnsavedChanges() && !rt.prefs().save();
         if (!run.finish()) {
             std::fprintf(stderr, "ashgrove: %s\n", run.message().c_str());
+            if (status == 0) status = 4;
+        }
+        if (storeLost) {
+            std::fprintf(stderr, "ashgrove: the settings of this run could not be written to %s\n", rt.prefs().file().c_str());
             if (status == 0) status = 4;
         }
         if (status == 0 && o.strict && run.errorCount() > 0) status = 3;

@@ -43,7 +43,7 @@ def run_one(binary, seed, frames, keep):
                "UBSAN_OPTIONS": "print_stacktrace=1:halt_on_error=1",
                "LSAN_OPTIONS": f"suppressions={ROOT / 'scripts' / 'lsan.supp'}:print_suppressions=0"}
         cmd = [str(binary), "--headless", "--soak", "--frames", str(frames), "--seed", str(seed),
-               "--data-dir", data, "--report", report]
+               "--data-dir", data, "--report", report, "--timings"]
         started = time.monotonic()
         proc = subprocess.run(cmd, capture_output=True, text=True, errors="replace", env=env)
         out = {"seed": seed, "exit": proc.returncode, "wall": time.monotonic() - started,
@@ -57,7 +57,7 @@ def run_one(binary, seed, frames, keep):
         soak = rep.get("soak", {})
         out["gameSeconds"] = rep.get("time", 0)
         out["rounds"] = soak.get("rounds", [])
-        out["memory"] = soak.get("residentKiB", [])
+        out["memory"] = rep.get("timings", {}).get("residentKiB", [])
         out["errors"] = [e["text"] for e in rep.get("log", []) if e.get("level") == "error"][:10]
         if keep:
             pathlib.Path(keep, f"soak-{seed}.json").write_text(json.dumps(rep.get("soak", {})), encoding="utf-8")

@@ -4,6 +4,7 @@
 #   scripts/web.sh --serve [PORT]   build, then serve build-web/www on 127.0.0.1 (default port 8021)
 #   scripts/web.sh --test           build, then run the browser tests (tests/web, headless Chromium)
 #   scripts/web.sh --bench          build, then measure download size, start time and frame times
+#   scripts/web.sh --shots          build, then take docs/images/web-phone-*.png in Chromium
 # The libraries (SDL2, Bullet, Recast/Detour, libogg, libvorbis, fmt) are built from Debian's own
 # sources, the versions the desktop build links, into a prefix cached under
 # ~/.cache/ashgrove-web/ (ASH_WEB_CACHE) and rebuilt only when missing or when a version changes.
@@ -18,7 +19,8 @@ case "${1:-}" in
   --serve) MODE=serve; PORT=${2:-$PORT} ;;
   --test) MODE=test ;;
   --bench) MODE=bench ;;
-  -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  --shots) MODE=shots ;;
+  -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "web.sh: unknown option $1 (see --help)" >&2; exit 1 ;;
 esac
 # emcc's JavaScript optimizer needs Debian's acorn, which a node from elsewhere does not look for.
@@ -28,9 +30,9 @@ SUDO=""
 
 # ---- packages --------------------------------------------------------------------------------
 # The -dev packages are the desktop build's: their source versions are the ones built here.
-PKGS=(emscripten chromium ninja-build cmake pkg-config dpkg-dev python3 nodejs imagemagick
+PKGS=(emscripten chromium ninja-build cmake pkg-config dpkg-dev python3 nodejs
       libsdl2-dev libbullet-dev librecast-dev libogg-dev libvorbis-dev libfmt-dev
-      libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev)
+      libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev libtinygltf-dev)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -113,12 +115,11 @@ fi
 flock -u 9
 
 # ---- the game ----------------------------------------------------------------------------------
-# Header-only libraries come from the machine's -dev packages; Emscripten looks only inside its
+# Header-only libraries (glm, nlohmann-json, CLI11, stb, tinygltf) come from the machine's -dev packages; Emscripten looks only inside its
 # find roots, so they are laid out in one (links, and copies of their CMake configs).
 HOST=$BUILD/host
 rm -rf "$HOST"; mkdir -p "$HOST/include" "$HOST/share/cmake"
-for d in glm nlohmann CLI stb; do ln -s "/usr/include/$d" "$HOST/include/$d"; done
-ln -s /usr/include/tiny_gltf.h "$HOST/include/tiny_gltf.h"  # the glTF reader (engine/render/gltf)
+for d in glm nlohmann CLI stb tiny_gltf.h; do ln -s "/usr/include/$d" "$HOST/include/$d"; done
 for d in glm CLI11 nlohmann_json; do cp -r "/usr/share/cmake/$d" "$HOST/share/cmake/"; done
 # pkg-config's answers stay in the CMake cache: a new library prefix starts it afresh.
 if [ -f "$BUILD/game/CMakeCache.txt" ] && ! grep -q "^ASH_WEB_PREFIX:PATH=$PREFIX\$" "$BUILD/game/CMakeCache.txt"; then
@@ -140,8 +141,8 @@ WWW=$BUILD/www
 rm -rf "$WWW"; mkdir -p "$WWW"
 cp "$BUILD/game/app/ashgrove."{js,wasm,data} "$WWW/"
 cp "$ROOT/web/index.html" "$ROOT/web/page.js" "$ROOT/web/manifest.webmanifest" "$WWW/"
-# The icons: the desktop icon, enlarged with square pixels (the game's low-resolution look).
-for n in 192 512; do convert "$ROOT/packaging/ashgrove.png" -filter point -resize ${n}x${n} "$WWW/icon-$n.png"; done
+# The icons: the desktop package's, at the sizes the manifest names.
+for n in 192 512; do cp "$ROOT/packaging/icons/${n}x$n/ashgrove.png" "$WWW/icon-$n.png"; done
 files=(index.html page.js ashgrove.js ashgrove.wasm ashgrove.data manifest.webmanifest icon-192.png icon-512.png)
 version=$(cd "$WWW" && sha256sum "${files[@]}" | sha256sum | cut -c1-16)
 list="[\"./\""; for f in "${files[@]}"; do list+=", \"$f\""; done; list+="]"
@@ -161,4 +162,5 @@ case $MODE in
     exec python3 "$ROOT/web/serve.py" --port "$PORT" "$WWW" ;;
   test) exec "$ROOT/tests/web/run.sh" "$WWW" ;;
   bench) exec "$ROOT/tests/web/run.sh" --bench "$WWW" ;;
+  shots) exec "$ROOT/tests/web/run.sh" --shots "$ROOT/docs/images" "$WWW" ;;
 esac

@@ -17,6 +17,7 @@
 #include <ash/log/Log.h>
 #include <ash/platform/Window.h>
 #include <ash/render/Camera.h>
+#include <ash/render/Light.h>
 #include <ash/render/MeshDrawer.h>
 #include <ash/render/MeshHolder.h>
 #include <ash/render/Quality.h>
@@ -117,10 +118,14 @@ bool useScene(Setup& s, const std::string& name, benchmark::State& state) {
         state.counters["firstFrameMs"] = s.firstFrameMs;
         return true;
     }
+    // The scene's own start (the game controller's stored settings) sets a level: the one the
+    // benchmark asked for is put back before the first frame.
+    const int wanted = ash::render::Quality::level();
     if (!s.rt->loadSceneNow(name)) {
         state.SkipWithError((name + " did not load").c_str());
         return false;
     }
+    ash::render::Quality::set(wanted, true);
     s.scene = name;
     // The first frame of a scene: programs built, targets made, textures uploaded.
     auto t0 = std::chrono::steady_clock::now();
@@ -167,6 +172,7 @@ void measure(Setup& s, benchmark::State& state, int level) {
     if (counted.fragments >= 0)
         state.counters["fragmentsPerPixel"] = double(counted.fragments) / (double(ash::render::Screen::width()) * ash::render::Screen::height());
     state.counters["cores"] = coresInUse();
+    state.counters["programs"] = counted.programs;
     if (level >= 0 && level < int(floorMs().size()) && floorMs()[std::size_t(level)] > 0)
         state.counters["perFloor"] = lastWall() / floorMs()[std::size_t(level)];
     // CPU time of every thread (the driver's too) a frame: steadier than wall time on a busy machine.
@@ -285,6 +291,69 @@ double frameMs(Setup& s) {
     s.renderer->finish();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
+
+// What each part of the default level costs at the player's start: the house with one part
+// left out, beside the whole (run them in one go and compare). Each is a setting or a scene
+// edit the game could make, so the pictures can be put side by side too (ASH_BENCH_SHOTS).
+enum class Part { Whole, NoAnisotropy, PerTextureAnisotropy, NoShadows, NoEdgeFilter, NoWidgets, PerVertex, PointLightsOnly, NoPlayerLight };
+void HousePart(benchmark::State& state, Part part, const char* name) {
+    Setup& s = setup();
+    const int level = ash::render::Quality::kDefault;
+    ash::render::Quality::set(level, true);
+    if (!useScene(s, "Scene", state)) return;
+    ash::Scene& scene = s.rt->scene();
+    if (ash::SceneObject* enemies = scene.find("Enemies")) enemies->setActive(false);
+    ash::render::Camera* cam = ash::render::Camera::main(scene);
+    if (!cam) {
+        state.SkipWithError("the house has no main camera");
+        return;
+    }
+    const auto mode = ash::render::Quality::anisotropicMode();
+    switch (part) {
+    case Part::Whole: break;
+    case Part::NoAnisotropy: ash::render::Quality::setAnisotropicMode(ash::render::AnisotropicMode::Disabled); break;
+    case Part::PerTextureAnisotropy: ash::render::Quality::setAnisotropicMode(ash::render::AnisotropicMode::PerTexture); break;
+    case Part::NoShadows:
+        for (const auto& o : scene.objects())
+            if (auto* l = o->getComponent<ash::render::Light>()) l->shadows = false;
+        break;
+    case Part::NoEdgeFilter: cam->allowMsaa = false; break;
+    case Part::NoWidgets:
+        for (const char* n : {"UI", "Overlay", "RingCanvas"})
+            if (ash::SceneObject* o = scene.find(n)) o->setActive(false);
+        break;
+    case Part::PerVertex: cam->renderingPath = ash::render::RenderingPath::PerVertex; break;
+    case Part::NoPlayerLight:
+        for (const auto& o : scene.objects())
+            if (auto* l = o->getComponent<ash::render::Light>(); l && o->name() == "PlayerLight") l->intensity = 0;
+        break;
+    case Part::PointLightsOnly:
+        for (const auto& o : scene.objects())
+            if (auto* l = o->getComponent<ash::render::Light>(); l && l->lightType == ash::render::LightType::Directional)
+                l->intensity = 0;
+        break;
+    }
+    measure(s, state, level);
+    state.SetLabel(name);
+    writeShot(s, std::string("house-part-") + name);
+    ash::render::Quality::setAnisotropicMode(mode);
+    s.scene.clear();  // the next one loads the house as it is
+}
+
+const bool kPartsRegistered = [] {
+    const std::pair<Part, const char*> parts[] = {
+        {Part::Whole, "whole"},           {Part::NoAnisotropy, "no-anisotropy"}, {Part::PerTextureAnisotropy, "per-texture-anisotropy"},
+        {Part::NoShadows, "no-shadows"},  {Part::NoEdgeFilter, "no-edge-filter"}, {Part::NoWidgets, "no-widgets"},
+        {Part::PerVertex, "per-vertex"},  {Part::PointLightsOnly, "no-moon"},     {Part::NoPlayerLight, "no-player-light"},
+        {Part::Whole, "whole-again"}};
+    for (auto [part, name] : parts)
+        benchmark::RegisterBenchmark((std::string("HousePart/") + name).c_str(),
+                                     [part, name](benchmark::State& st) { HousePart(st, part, name); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MinTime(1.0);
+    return true;
+}();
 
 // The tour of the house: every room from just inside its first doorway at level 3.
 void HouseRoom(benchmark::State& state, const scenarios::TourView& view) {

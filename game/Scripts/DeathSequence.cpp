@@ -110,7 +110,10 @@ void DeathCamera::onAfterFrame() {
     me.setPosition(pos);
     const ash::Vec3 look = target - pos;
     if (glm::length(look) < 1e-3f) return;
-    me.setRotation(glm::slerp(startRot_, ash::lookRotation(glm::normalize(look)), s));
+    // Straight down (no way back set) has no "up" of its own: the way the player faced is it.
+    const ash::Vec3 dir = glm::normalize(look);
+    const ash::Vec3 up = std::abs(dir.y) > 0.999f ? facing_ : ash::Vec3(0, 1, 0);
+    me.setRotation(glm::slerp(startRot_, ash::lookRotation(dir, up), s));
 }
 
 }  // namespace ashgrove

@@ -18,7 +18,24 @@ FirstRunQuality::FirstRunQuality()
       seen_(RenderScale::framesReported()),
       setting_(RenderScale::setting()) {}
 
+FirstRunQuality::~FirstRunQuality() {
+    // Left before the pick (the scene went): the full scale it measured at goes with it.
+    if (started_ && !finished_) RenderScale::setSetting(setting_);
+}
+
+// The render scale setting to go back to: one the player stored meanwhile, or the one before.
+int FirstRunQuality::settingAfter(const ash::Prefs& store) const {
+    return store.hasKey(PrefKeys::RenderScale.key) ? PrefKeys::RenderScale.read(store) : setting_;
+}
+
 bool FirstRunQuality::step(ash::Prefs& store) {
+    if (finished_) return true;
+    if (store.hasKey(PrefKeys::Quality.key)) {
+        // The player chose a level meanwhile: theirs stays, nothing is picked.
+        if (started_) RenderScale::setSetting(settingAfter(store));
+        finished_ = true;
+        return true;
+    }
     if (RenderScale::framesReported() == seen_) return false;
     seen_ = RenderScale::framesReported();
     if (!started_) {
@@ -32,7 +49,8 @@ bool FirstRunQuality::step(ash::Prefs& store) {
     if (probe_.frame(RenderScale::lastFrameMs())) Quality::set(probe_.level(), true);
     if (!probe_.done()) return false;
     Quality::set(probe_.pickedLevel(), true);
-    RenderScale::setSetting(setting_);
+    RenderScale::setSetting(settingAfter(store));
+    finished_ = true;
     PrefKeys::Quality.write(store, probe_.pickedLevel());
     // A scale the player chose stays; otherwise the automatic one is what held the budget.
     if (!store.hasKey(PrefKeys::RenderScale.key)) PrefKeys::RenderScale.write(store, 0);

@@ -13,14 +13,21 @@ namespace ashgrove {
 class FirstRunQuality {
 public:
     FirstRunQuality();
-    // Once a game frame; true when the pick is made and stored.
+    ~FirstRunQuality();
+    FirstRunQuality(const FirstRunQuality&) = delete;
+    FirstRunQuality& operator=(const FirstRunQuality&) = delete;
+    // Once a game frame; true when the pick is made and stored, or the player chose a level
+    // meanwhile (which then stays).
     bool step(ash::Prefs& store);
 
 private:
+    int settingAfter(const ash::Prefs& store) const;
+
     ash::render::QualityProbe probe_;
     std::uint64_t seen_;
     int setting_;  // the render scale setting in force before (the probe measures at full scale)
     bool started_ = false;
+    bool finished_ = false;
 };
 
 }  // namespace ashgrove

@@ -10,10 +10,13 @@
 #include <vector>
 
 namespace ash {
+class Image;
 class Text;
 }
 
 namespace ashgrove {
+
+class OpenCloseDoors;
 
 class MapFloor : public ash::Behaviour {
     ASH_COMPONENT(MapFloor, ash::Behaviour)
@@ -35,6 +38,12 @@ public:
     std::vector<ash::Ref<MapFloor>> Floors;
     ash::Color hereColor{1.0f, 0.86f, 0.6f, 1};   // the title of the floor the player is on
     ash::Color otherColor{0.5f, 0.45f, 0.38f, 1};
+    // Each door's mark on the map (pairs by index) shows whether that door is still locked.
+    std::vector<ash::Ref<OpenCloseDoors>> Doors;
+    std::vector<ash::Ref<ash::Image>> DoorMarks;
+    ash::Color doorColor{0.74f, 0.64f, 0.46f, 1};
+    ash::Color lockedColor{0.68f, 0.12f, 0.08f, 1};
+    float screenMargin = 8;  // the map shrinks (never grows) to fit its parent's rectangle less this
 
     // The floor the player stands nearest to (nullptr without floors or player).
     MapFloor* currentFloor() const;
@@ -47,6 +56,10 @@ protected:
 
 private:
     void place();
+    void colourDoors();
+    void fitScreen();
+    float restX_ = 0;  // the map's own offset from the centre, as drawn
+    bool hasRest_ = false;
 };
 
 }  // namespace ashgrove

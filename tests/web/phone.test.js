@@ -18,6 +18,8 @@ test('phone: a tap on Start enters the house with touch controls; the joystick w
     // 844x390 CSS px at ratio 3, capped at 2 by default.
     assert.deepEqual(s.canvas, [844 * 2, 390 * 2]);
     assert.ok(g.lines().some((l) => /^render: OpenGL ES 3\.0/.test(l)), 'the ES 3.0 context is logged');
+    // Browsers start sound only from a gesture: none has been made yet.
+    assert.equal(s.sound, 'suspended');
   });
 
   await t.test('a tap on Start enters the house and the touch controls show', async () => {
@@ -25,6 +27,9 @@ test('phone: a tap on Start enters the house with touch controls; the joystick w
     await g.page.touchscreen.tap(p.x, p.y);
     const s = await g.waitStatus((s) => s.scene === 'Scene' && s.player, 'the house', 120000);
     assert.ok(s.touchControls >= 4, 'on-screen controls shown: ' + s.touchControls);
+    assert.equal(s.sound, 'running', 'the tap started the sound');
+    // The tap also asked for full screen (the landscape lock follows it where the device has one).
+    assert.equal(await g.page.evaluate(() => document.fullscreenElement === document.documentElement), true);
     assert.equal(s.paused, false);
   });
 
@@ -45,16 +50,26 @@ test('phone: a tap on Start enters the house with touch controls; the joystick w
     assert.ok(Math.hypot(later[0] - still[0], later[2] - still[2]) < 0.05, 'stands still once the finger is lifted');
   });
 
-  await t.test('hiding the page pauses the house and stores the settings', async () => {
-    const stored = g.page.evaluate(() => new Promise((done) => { Module.ashStored = done; }));
-    await h.hide(g.page, 'visibilitychange');
-    const s = await g.waitStatus((s) => s.paused, 'the pause', 10000);
-    assert.equal(s.timeScale, 0);
-    await stored;
-    // Back on the page, the house stays paused until the player resumes.
-    await g.page.waitForTimeout(500);
-    assert.equal((await g.status()).paused, true);
-  });
+  // Both ways a phone takes the page away: another app in front, or the page left.
+  for (const how of ['visibilitychange', 'pagehide']) {
+    await t.test(`hiding the page (${how}) pauses the house and stores the settings`, async () => {
+      assert.equal((await g.status()).paused, false);
+      const stored = g.page.evaluate(() => new Promise((done) => { Module.ashStored = done; }));
+      await h.hide(g.page, how);
+      const s = await g.waitStatus((s) => s.paused, 'the pause', 10000);
+      assert.equal(s.timeScale, 0);
+      await stored;
+      // Back on the page, the house stays paused until the player resumes.
+      await h.show(g.page);
+      await g.page.waitForTimeout(500);
+      assert.equal((await g.status()).paused, true);
+      // Escape resumes, as on the desktop.
+      await g.page.keyboard.down('Escape');
+      await g.page.waitForTimeout(400);
+      await g.page.keyboard.up('Escape');
+      await g.waitStatus((s) => !s.paused, 'the house to resume', 10000);
+    });
+  }
 
   await t.test('nothing was logged as an error', () => {
     assert.deepEqual(g.errors(), []);

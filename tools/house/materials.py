@@ -50,6 +50,7 @@ EMISSIVE = {
     "window-night": [0.1, 0.13, 0.2],
     "shade-glow": [0.55, 0.42, 0.28],
     "eye-glow": [0.95, 0.85, 0.55],
+    "window-red": [0.42, 0.09, 0.06],   # a room lit low and red behind the glass, seen from outside
 }
 
 

@@ -21,7 +21,7 @@ What lives here:
 """
 import math
 
-from . import items, layout, scares, sounds, visibility
+from . import furnish, items, layout, scares, sounds, visibility
 from .common import comp, obj
 from .layout import AMBIENT, PLAYER_START, ROOMS
 from .materials import MATERIALS
@@ -375,8 +375,8 @@ def pushed_props(h, room):
         # One of two extra portraits hangs beside the first (RandomizedOP never draws the first),
         # on the north wall either side of the doorway to the dining room, never in it.
         z = z1 - layout.WALL_T / 2 - 0.03
-        frames = [h.box("Portrait%d" % i, (x0 + dx, y + 1.6, z), (0.5, 0.65, 0.04), "darkwood",
-                        collider=False, tile=(1, 1)) for i, dx in enumerate((1.0, 1.9, 4.3))]
+        frames = [furnish.placed(model, (x0 + dx, y + 1.6, z), 180, name="Portrait%d" % i)
+                  for i, (dx, model) in enumerate(((1.0, "portrait-a"), (1.9, "portrait-b"), (4.3, "portrait-c")))]
         for f in frames[1:]:
             f["active"] = False
         return [obj("Portraits", components=[comp("RandomizedOP", Ops=["House/Living/Portraits/" + f["name"]

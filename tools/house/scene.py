@@ -2,7 +2,7 @@
 from layout.ROOMS (floors, ceilings, lamps, furniture), the stairs, the doors, the named points,
 the player rig, the game controller and the screens. The other areas' objects come
 from their own modules (items, enemies, presentation), called from `scene()` below."""
-from . import enemies, items, presentation, scenes_menu
+from . import enemies, furnish, items, presentation, scenes_menu
 from .common import bind, comp, obj
 from .models import TOOLS as TOOL_MODELS, model
 from . import layout as L
@@ -181,14 +181,16 @@ def ui(h):
         h.button("MainMenuButton", "Main menu", (0.5, 0.5), (0, -170), (320, 64),
                     click=[bind("GameController", "MainMenu", "GameController")])])
     # The opening hint is one of the messages: it takes the first slot and goes after 6 s.
-    start_hint = h.label("StartHint", "Find the eight books. Then find the way out.", (0.5, 0.5),
+    start_hint = h.label("StartHint", "Find the eight books. Then find the way out.", items.MESSAGE_ANCHOR,
                          (0, items.MESSAGE_TOP), items.MESSAGE_SIZE, font=items.MESSAGE_FONT,
                          color=(0.8, 0.75, 0.68, 1))
+    start_hint["components"][1]["minFontSize"] = items.MESSAGE_LEAST
     start_hint["components"].append(comp("DestroySelf", DestroyTimer=6))
     messages = ["UI/StartHint"] + items.MESSAGES + ["UI/KnockedOut/%d" % i for i in range(1, 5)]
     hud = comp("HudDisplay", KeyTotal="UI/Counters/KeyTotal", BookTotal="UI/Counters/BookTotal",
-               EnergyGauge="UI/EnergyGauge", Pause="UI/SensMenu", Messages=messages,
-               messageTop=items.MESSAGE_TOP, messageStep=items.MESSAGE_STEP, BookF="UI/BookF")
+               EnergyGauge="UI/EnergyGauge", GunControls=["UI/ItemButtons/FireButton"], Pause="UI/SensMenu", Messages=messages,
+               messageTop=items.MESSAGE_TOP, messageStep=items.MESSAGE_STEP, messageWidth=items.MESSAGE_SIZE[0],
+               cornerClear=items.MESSAGE_CORNER, BookF="UI/BookF")
     return obj("UI", components=[comp("Canvas", mode="Screen", referenceResolution=[1280, 720], sortOrder=0), hud],
                children=[look_pad, crosshair] + items.ui_widgets(h) + enemies.ui_widgets(h) +
                [start_hint, joystick, crouch, interact, pause, menu] + scenes_menu.ui_widgets(h))
@@ -330,10 +332,12 @@ def room(h, entry):
     kids = slabs(h, entry, "floor") + slabs(h, entry, "ceiling")
     if entry["lamp_at"] is not None:
         at = ((x1 - x0) / 2, (z1 - z0) / 2) if entry["lamp_at"] == "centre" else entry["lamp_at"]
-        kids.append(h.lamp("Lamp", (at[0], 2.35, at[1]), entry["light"], entry["intensity"], entry["range"],
-                           bulb="bulb-cold" if entry["light"] in (L.COLD, L.SICK) else "bulb-warm"))
+        kids.append(furnish.dress_lamp(h.lamp("Lamp", (at[0], 2.35, at[1]), entry["light"], entry["intensity"],
+                                              entry["range"],
+                                              bulb="bulb-cold" if entry["light"] in (L.COLD, L.SICK) else "bulb-warm")))
     for builder, name, args in entry["furniture"]:
-        kids.append(getattr(h, builder)(name, **args))
+        kids.append(furnish.dress(entry, builder, name, getattr(h, builder)(name, **args)))
+    kids += furnish.extras(entry)
     kids += items.room_objects(h, entry["name"])
     # The presentation's room objects are placed in world coordinates: moved into the room's frame.
     corner = (x0, L.LEVELS[entry["level"]], z0)

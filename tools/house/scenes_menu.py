@@ -309,28 +309,72 @@ def intro_scene(h):
     }
 
 
+def house_front(h):
+    """The house from its front yard at night: two storeys of weatherboard under a pitched roof,
+    dark windows (one upstairs faintly red, someone in it), the porch with its steps, posts and
+    the lit porch light beside the shut door, a path back to the lane and a bare tree."""
+    def box(name, c, size, mat, rotation=None):
+        return h.box(name, c, size, mat, layer="Default", collider=False, rotation=rotation)
+    front = 9.0
+    parts = [box("Walls", (0, 3.1, front + 4), (12, 6.2, 8), "planks"),
+             box("RoofFront", (0, 7.7, front + 1.85), (12.8, 0.22, 5.3), "darkwood", rotation=(-35, 0, 0)),
+             box("RoofBack", (0, 7.7, front + 6.15), (12.8, 0.22, 5.3), "darkwood", rotation=(35, 0, 0)),
+             box("Eave", (0, 6.25, front - 0.1), (12.6, 0.2, 0.3), "darkwood"),
+             box("Chimney", (3.8, 8.6, front + 3.5), (0.8, 2.4, 0.8), "concrete")]
+    windows = [(-3.5, 1.7), (3.5, 1.7), (-3.5, 4.7), (0, 4.7), (3.5, 4.7)]
+    for i, (x, y) in enumerate(windows):
+        lit = (x, y) == (3.5, 4.7)
+        parts.append(box("Window%d" % (i + 1), (x, y, front - 0.02), (1.1, 1.4, 0.04),
+                         "window-red" if lit else "window-night"))
+        parts.append(box("Sill%d" % (i + 1), (x, y - 0.78, front - 0.08), (1.3, 0.08, 0.16), "darkwood"))
+        parts.append(box("Lintel%d" % (i + 1), (x, y + 0.76, front - 0.06), (1.3, 0.1, 0.12), "darkwood"))
+        parts.append(box("Bar%d" % (i + 1), (x, y, front - 0.05), (0.06, 1.4, 0.02), "darkwood"))
+    # Someone at the lit window, looking down at the yard.
+    parts += [h.shape("WatcherHead", "sphere", (3.45, 4.95, front - 0.05), [0.26, 0.3, 0.05], "figure"),
+              box("WatcherBody", (3.45, 4.45, front - 0.05), (0.5, 0.6, 0.03), "figure")]
+    porch = [box("PorchFloor", (0, 0.25, front - 0.8), (3.2, 0.5, 1.6), "concrete"),
+             box("Step", (0, 0.125, front - 1.85), (1.6, 0.25, 0.5), "concrete"),
+             box("PorchRoof", (0, 2.85, front - 0.9), (3.4, 0.14, 1.9), "darkwood"),
+             box("PostLeft", (-1.5, 1.67, front - 1.6), (0.14, 2.35, 0.14), "pale"),
+             box("PostRight", (1.5, 1.67, front - 1.6), (0.14, 2.35, 0.14), "pale"),
+             box("Door", (0, 1.55, front - 0.03), (1.0, 2.1, 0.06), "door", ),
+             box("DoorFrame", (0, 1.6, front - 0.01), (1.25, 2.3, 0.02), "darkwood")]
+    # The porch light: a bare bulb on the wall beside the door, lighting the porch and the path.
+    lamp = h.lamp("PorchLight", (0.9, 2.35, front - 0.25), [1.0, 0.78, 0.5], 2.2, 8, bulb="bulb-warm",
+                  shade=False, shadows=True)
+    lamp["children"].append(box("Bracket", (0, 0.12, 0.18), (0.08, 0.08, 0.3), "metal"))
+    yard = [box("Ground", (0, -0.05, 6), (40, 0.1, 40), "figure"),
+            box("Path", (0, 0.005, 2.5), (1.3, 0.01, 10), "concrete"),
+            h.shape("Trunk", "cylinder", (-6.5, 2.2, 4.5), [0.35, 2.2, 0.35], "figure"),
+            box("BranchA", (-6.0, 4.3, 4.5), (0.12, 1.8, 0.12), "figure", rotation=(0, 0, -35)),
+            box("BranchB", (-7.1, 4.0, 4.4), (0.1, 1.5, 0.1), "figure", rotation=(0, 0, 40)),
+            box("BranchC", (-6.4, 4.8, 4.8), (0.08, 1.2, 0.08), "figure", rotation=(25, 0, -10))]
+    moon = obj("Moon", rotation=(40, 35, 0), components=[
+        comp("Light", lightType="Directional", color=[0.5, 0.6, 0.95], intensity=0.22)])
+    return obj("Outside", children=yard + [obj("House", children=parts + porch + [lamp]), moon])
+
+
 def end_scene(h):
-    """The end: outside the front door at night, the escape told, back to the menu after 31 s."""
+    """The end: in the front yard at night, the house and its porch light behind the escaped
+    player, the escape told, back to the menu after 31 s."""
     return {
         "// about": "The end after the escape. Written by tools/gen_scenes.py (tools/house/scenes_menu.py).",
         "layers": LAYERS,
         "objects": [
-            obj("Environment", components=[comp("EnvironmentSettings", fog=True, fogColor=[0.02, 0.02, 0.05],
-                                                fogStart=3, fogEnd=25, ambientLight=[0.06, 0.06, 0.1])]),
-            obj("Outside", children=[
-                h.box("Ground", (0, -0.05, 6), (16, 0.1, 20), "planks", layer="Default", tile=(16, 20)),
-                h.box("Front", (0, 1.4, 9), (10, 2.8, 0.15), "wallpaper", tile=(10, 2.8)),
-                h.box("Door", (0, 1.05, 8.9), (1.0, 2.1, 0.06), "door", tile=(1, 1)),
-                h.lamp("PorchLight", (0, 2.5, 8.3), [0.75, 0.8, 1.0], 1.0, 6, shade=False)]),
-            obj("Camera", position=(0, 1.5, 1), rotation=(-6, 0, 0), components=[
-                comp("Camera", isMain=True, fieldOfView=60, nearClip=0.05, farClip=40), comp("AudioListener")]),
+            # The night sky a shade lighter than the house, so its outline reads against it.
+            obj("Environment", components=[comp("EnvironmentSettings", fog=True, fogColor=[0.04, 0.045, 0.09],
+                                                fogStart=10, fogEnd=45, ambientLight=[0.09, 0.09, 0.14])]),
+            house_front(h),
+            obj("Camera", position=(-2.2, 1.7, -4.0), rotation=(-9, 10, 0), components=[
+                comp("Camera", isMain=True, fieldOfView=60, nearClip=0.05, farClip=60), comp("AudioListener")]),
             music("Music", "sounds/menu/end-theme.wav"),
             obj("End", components=[comp("EndScene", InvokeMenu=31)]),
+            # The words keep to the sky and the yard: the house stays in sight between them.
             obj("Canvas", components=[comp("Canvas", mode="Screen", referenceResolution=[1280, 720])], children=[
-                h.label("Title", "YOU ESCAPED", (0.5, 0.5), (0, 120), (1000, 110), font=80, color=BLOOD),
+                h.label("Title", "YOU ESCAPED", (0.5, 1), (0, -70), (1000, 100), font=72, color=BLOOD),
                 h.label("Text", "The door of the house on Ashgrove Lane stays shut behind you.\n"
-                                "Somewhere inside, something is still looking.", (0.5, 0.5), (0, -20), (1100, 100),
-                        font=26, color=CREAM)])],
+                                "Somewhere inside, something is still looking.", (0.5, 0), (0, 70), (1100, 90),
+                        font=24, color=CREAM)])],
     }
 
 

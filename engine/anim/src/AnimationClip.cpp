@@ -1,5 +1,7 @@
 #include <ash/anim/AnimationClip.h>
 
+#include <ash/files/JsonNumber.h>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -113,11 +115,9 @@ std::string stem(const std::string& path) {
 
 // A JSON number that fits a float; anything else (text, 1e300, nan) is refused, never cast.
 bool readFloat(const json& j, float& out) {
-    if (!j.is_number()) return false;
-    const double d = j.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
-    out = static_cast<float>(d);
-    return true;
+    const auto f = jsonnum::number<float>(j);
+    if (f) out = *f;
+    return f.has_value();
 }
 
 // Reads one curve; on failure returns false with `why` set.

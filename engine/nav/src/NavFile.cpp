@@ -11,6 +11,7 @@ namespace {
 constexpr char kMagic[8] = {'A', 'S', 'H', 'N', 'A', 'V', '0', '2'};
 constexpr std::size_t kHeaderBytes = MeshImpl::kFileHeaderBytes;  // magic, scene key, tile checksum
 constexpr int kMaxCount = 1 << 20;         // far above any house, far below an overflow
+constexpr float kMaxCoordinate = 1e5f;     // 100 km: far beyond any level
 
 std::int64_t align4(std::int64_t x) { return (x + 3) & ~std::int64_t(3); }
 
@@ -55,6 +56,9 @@ bool checkTile(const unsigned char* data, std::size_t size, std::string& why) {
     // The tile's width and depth divide positions into tiles.
     if (!(h.bmax[0] > h.bmin[0]) || !(h.bmax[1] >= h.bmin[1]) || !(h.bmax[2] > h.bmin[2]))
         return failWith(why, "empty bounds");
+    for (int a = 0; a < 3; ++a)
+        if (std::fabs(h.bmin[a]) > kMaxCoordinate || std::fabs(h.bmax[a]) > kMaxCoordinate)
+            return failWith(why, "bounds out of range");
 
     // The layout Detour's addTile walks, each part 4-byte aligned.
     const std::int64_t header = align4(sizeof(dtMeshHeader));
@@ -90,6 +94,17 @@ bool checkTile(const unsigned char* data, std::size_t size, std::string& why) {
 
     if (!finite(v.data(), std::int64_t(v.size())) || !finite(dv.data(), std::int64_t(dv.size())))
         return failWith(why, "vertices not finite");
+    // Every vertex lies in the tile's bounds (detail heights may stray a little): Detour's tree and
+    // the crowd's distances assume it, and a vertex at 1e30 turns them into infinities.
+    const float slack[3] = {0.05f, 1.0f, 0.05f};
+    auto inBounds = [&](const std::vector<float>& pts) {
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const std::size_t a = i % 3;
+            if (pts[i] < h.bmin[a] - slack[a] || pts[i] > h.bmax[a] + slack[a]) return false;
+        }
+        return true;
+    };
+    if (!inBounds(v) || !inBounds(dv)) return failWith(why, "a vertex outside the tile's bounds");
     for (int i = 0; i < h.polyCount; ++i) {
         const dtPoly& poly = p[std::size_t(i)];
         const std::string which = "polygon " + std::to_string(i);
@@ -109,10 +124,31 @@ bool checkTile(const unsigned char* data, std::size_t size, std::string& why) {
         if (std::int64_t(d.vertBase) + d.vertCount > h.detailVertCount || d.triCount < 1 ||
             std::int64_t(d.triBase) + d.triCount > h.detailTriCount)
             return failWith(why, which + ": detail ranges out of range");
+        // Detour finds a polygon's nearest point on the boundary edges its detail triangles mark
+        // (two bits an edge in the fourth byte) and reads through a null pointer when none is.
+        bool boundary = false;
         for (int t = 0; t < d.triCount; ++t) {
             const unsigned char* tri = tris + (std::size_t(d.triBase) + std::size_t(t)) * 4;
             for (int k = 0; k < 3; ++k)
                 if (tri[k] >= poly.vertCount + d.vertCount) return failWith(why, which + ": detail triangle out of range");
+            boundary = boundary || (tri[3] & 0x15) != 0;
+        }
+        if (!boundary) return failWith(why, which + ": no boundary edge in its detail triangles");
+    }
+    // Inner edges come in pairs: the neighbour has the same edge, the other way round, back to
+    // this polygon. A one-way or misplaced link lets Detour's ray walk go round polygons for ever.
+    for (int i = 0; i < h.polyCount; ++i) {
+        const dtPoly& poly = p[std::size_t(i)];
+        for (int j = 0; j < poly.vertCount; ++j) {
+            const unsigned short n = poly.neis[j];
+            if (n == 0 || (n & DT_EXT_LINK)) continue;
+            const dtPoly& other = p[std::size_t(n - 1)];
+            const unsigned short a = poly.verts[j], b = poly.verts[(j + 1) % poly.vertCount];
+            bool back = false;
+            for (int k = 0; k < other.vertCount && !back; ++k)
+                back = other.verts[k] == b && other.verts[(k + 1) % other.vertCount] == a && other.neis[k] == i + 1;
+            if (!back) return failWith(why, "polygon " + std::to_string(i) + ": its neighbour across edge " + std::to_string(j) +
+                                                " does not share the edge back");
         }
     }
     // Leaves name a polygon; inner nodes skip ahead past their subtree, never past the end.

@@ -48,6 +48,10 @@ namespace ash::physics {
 namespace {
 
 constexpr float kSkin = 0.02f;
+// A move across is cut into equal parts no longer than this (a stair tread is 0.28 m): short
+// enough that a walk climbs the same at 4 and at 240 fps; walking at 60 fps takes 3 a frame.
+constexpr float kMaxPart = 0.03f;
+constexpr int kMaxParts = 256;  // 7.7 m in one frame; more is a teleport, not a walk
 constexpr int kSlideSweeps = 4;
 constexpr int kPushOutRounds = 4;
 
@@ -212,7 +216,6 @@ struct Mover {
             }
             record(s, dir);
             const float dist = s.fraction * len;
-            c += dir * dist + s.normal * kSkin;
             Vec3 n = s.normal;
             if (horizontal && !walkable(n)) {
                 // A steep surface is a wall: slide along its horizontal normal.
@@ -224,6 +227,10 @@ struct Mover {
             } else if (n.y < -0.1f) {
                 flags.above = true;
             }
+            // The skin gap is kept along the wall's horizontal normal: the slanted normal of a
+            // step's edge against the round bottom would lift the capsule a little at every hit,
+            // and many short moves would ratchet it up a ledge higher than the step offset.
+            c += dir * dist + n * kSkin;
             const Vec3 left = dir * (len - dist);
             if (nplanes == 0) {
                 rem = left - n * glm::dot(left, n);
@@ -247,29 +254,9 @@ struct Mover {
     }
 };
 
-}  // namespace
-
-ControllerFlags WorldImpl::moveController(CharacterMover& cc, Vec3 delta) {
-    ensureStructure();
-    if (!cc.state_) return {};
-    ColliderState& s = *cc.state_;
-    {
-        ShapeDesc d;
-        cc.describeShape(d);
-        if (!(ShapeKey{d, Vec3(1), false} == s.key)) refreshShape(s);
-    }
-    if (!s.shape || !s.ownEntry.inWorld) return {};
-
-    Transform& t = cc.transform();
-    const Vec3 offset = t.rotation() * cc.center.value();
-    Vec3 c = t.position() + offset;
-    const Vec3 start = c;
-    const bool wasGrounded = cc.isGrounded_;
-    const float step = std::max(0.0f, cc.stepOffset);
-    Mover m{*this, s, &s.ownEntry, static_cast<const btConvexShape*>(s.shape.get()),
-            std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f))), {}};
-
-    m.pushOut(c);
+// One part of a move, no longer than kMaxPart across: one try at a step up, then the vertical part.
+// `foot`: from the capsule's centre down to its lowest point.
+ControllerFlags movePart(Mover& m, ColliderState& s, Vec3& c, Vec3 delta, bool wasGrounded, float step, float foot) {
     ControllerFlags flags;
 
     // Horizontal part.
@@ -332,7 +319,10 @@ ControllerFlags WorldImpl::moveController(CharacterMover& cc, Vec3 delta) {
                 if (travel <= fall + 1e-6f || snap > 0) {
                     c.y -= travel;
                     grounded = true;
-                    landed = *floorY;
+                    // Touching a step's edge with its side, the look beyond the edge finds the
+                    // step's top above the feet: that is no floor it stands on, and taking it as
+                    // one would let the next step up climb a ledge above the step offset.
+                    if (*floorY <= c.y - foot + 2 * kSkin) landed = *floorY;
                     m.record(d, Vec3(0, -1, 0));
                 } else {
                     c.y -= fall;
@@ -363,6 +353,50 @@ ControllerFlags WorldImpl::moveController(CharacterMover& cc, Vec3 delta) {
     }
     flags.below = grounded;
     if (grounded) s.groundY = landed;
+    return flags;
+}
+
+
+}  // namespace
+
+ControllerFlags WorldImpl::moveController(CharacterMover& cc, Vec3 delta) {
+    ensureStructure();
+    if (!cc.state_) return {};
+    ColliderState& s = *cc.state_;
+    {
+        ShapeDesc d;
+        cc.describeShape(d);
+        if (!(ShapeKey{d, Vec3(1), false} == s.key)) refreshShape(s);
+    }
+    if (!s.shape || !s.ownEntry.inWorld) return {};
+
+    Transform& t = cc.transform();
+    const Vec3 offset = t.rotation() * cc.center.value();
+    Vec3 c = t.position() + offset;
+    const Vec3 start = c;
+    bool wasGrounded = cc.isGrounded_;
+    const float step = std::max(0.0f, cc.stepOffset);
+    Mover m{*this, s, &s.ownEntry, static_cast<const btConvexShape*>(s.shape.get()),
+            std::cos(glm::radians(std::clamp(cc.slopeLimit, 0.0f, 90.0f))), {}};
+
+    m.pushOut(c);
+    btVector3 lo, hi;
+    m.shape->getAabb(btTransform::getIdentity(), lo, hi);
+    const float foot = -float(lo.y());
+
+    // A long frame's move (a slow machine) in parts no longer than a stair's tread, so each
+    // tread gets its own step up and the same input reaches the same place at any frame rate.
+    const float across = glm::length(Vec3(delta.x, 0, delta.z));
+    const int parts = std::clamp(int(std::ceil(across / kMaxPart)), 1, kMaxParts);
+    ControllerFlags flags;
+    for (int i = 0; i < parts; ++i) {
+        const ControllerFlags f = movePart(m, s, c, delta / float(parts), wasGrounded, step, foot);
+        flags.sides = flags.sides || f.sides;
+        flags.above = flags.above || f.above;
+        flags.below = f.below;
+        wasGrounded = f.below;
+    }
+    const bool grounded = flags.below;
 
     t.setPosition(c - offset);
     placeController(s, c);

@@ -253,4 +253,79 @@ void WorldImpl::deliverTo(Collider& c, const std::function<void(Behaviour&)>& fn
     }
 }
 
+// Which pairs may touch: ignored pairs and the layer matrix.
+
+void WorldImpl::ignore(Collider& a, Collider& b, bool on) {
+    if (&a == &b) return;
+    auto same = [&](const IgnorePair& p) {
+        return (p.a.get() == &a && p.b.get() == &b) || (p.a.get() == &b && p.b.get() == &a);
+    };
+    ignorePairs_.erase(std::remove_if(ignorePairs_.begin(), ignorePairs_.end(),
+                                      [](const IgnorePair& p) { return !p.a || !p.b; }),
+                       ignorePairs_.end());
+    auto it = std::find_if(ignorePairs_.begin(), ignorePairs_.end(), same);
+    if (on && it == ignorePairs_.end()) ignorePairs_.push_back({Ref<Collider>(&a), Ref<Collider>(&b)});
+    if (!on && it != ignorePairs_.end()) ignorePairs_.erase(it);
+    ignoresDirty_ = true;
+    ensureStructure();
+    if (!on) {
+        // Let the broadphase find the pair again.
+        for (Collider* c : {&a, &b}) {
+            if (!c->state_) continue;
+            ColliderState& s = *c->state_;
+            if (s.body) readdEntry(s.body->entry);
+            else readdEntry(s.ownEntry);
+        }
+    }
+}
+
+bool WorldImpl::isIgnoring(const Collider& a, const Collider& b) const {
+    for (const IgnorePair& p : ignorePairs_)
+        if ((p.a.get() == &a && p.b.get() == &b) || (p.a.get() == &b && p.b.get() == &a)) return true;
+    return false;
+}
+
+bool WorldImpl::entriesIgnore(const Entry& a, const Entry& b) const {
+    for (const Entry* e : a.ignores)
+        if (e == &b) return true;
+    return false;
+}
+
+void WorldImpl::rebuildIgnores() {
+    ignoresDirty_ = false;
+    auto entryFor = [](Collider* c) -> Entry* {
+        if (!c || !c->state_) return nullptr;
+        ColliderState& s = *c->state_;
+        if (s.body) return &s.body->entry;
+        return s.ownEntry.inWorld ? &s.ownEntry : nullptr;
+    };
+    for (ColliderState* s : colliders_) s->ownEntry.ignores.clear();
+    for (BodyState* b : bodies_) b->entry.ignores.clear();
+    for (const IgnorePair& p : ignorePairs_) {
+        Entry* ea = entryFor(p.a.get());
+        Entry* eb = entryFor(p.b.get());
+        if (!ea || !eb || ea == eb) continue;
+        ea->ignores.push_back(eb);
+        eb->ignores.push_back(ea);
+        btBroadphaseProxy* pa = ea->object->getBroadphaseHandle();
+        btBroadphaseProxy* pb = eb->object->getBroadphaseHandle();
+        if (pa && pb) world_->getPairCache()->removeOverlappingPair(pa, pb, dispatcher_.get());
+    }
+}
+
+bool WorldImpl::pairAllowed(const Entry& a, const Entry& b) {
+    if (&a == &b) return false;
+    if (a.kind == EntryKind::Body && a.body->children.empty()) return false;
+    if (b.kind == EntryKind::Body && b.body->children.empty()) return false;
+    if (a.fixedFlag && b.fixedFlag) return false;
+    const bool trig = a.kind == EntryKind::Trigger || b.kind == EntryKind::Trigger;
+    const bool mobile = isDynamic(a) || isDynamic(b) || a.kind == EntryKind::Controller || b.kind == EntryKind::Controller;
+    if (!trig && !mobile) return false;
+    for (const Entry* e : a.ignores)
+        if (e == &b) return false;
+    return true;
+}
+
+// ---- controllers -----------------------------------------------------------------------------
+
 }  // namespace ash::physics

@@ -1,4 +1,6 @@
-// Placement of colliders and bodies in the Bullet world, transform sync, stepping and casts.
+// The world's structure: colliders placed in the Bullet world, transform sync, stepping and
+// write-back. Bodies.cpp, Queries.cpp, Contacts.cpp (with the pair filter's ignores) and
+// CharacterMover.cpp hold the other roles.
 #include "WorldImpl.h"
 
 #include <ash/core/Behaviour.h>
@@ -16,8 +18,6 @@ namespace ash::physics {
 
 namespace {
 
-constexpr float kMaxCast = 10000.0f;
-
 class PairFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -34,40 +34,11 @@ btTransform standalonePose(const ColliderState& s, Vec3 pos, Quat rot) {
     return toBt(pos + rot * (s.key.desc.center * s.key.scale), rot);
 }
 
+}  // namespace
+
 bool isDynamic(const Entry& e) { return e.kind == EntryKind::Body && e.body && !e.body->kinematic; }
 
 std::uint32_t layerBit(const Collider& c) { return 1u << (c.object().layer() & 31); }
-
-// Casts: skips entries off the mask (and triggers unless asked), resolves compound children.
-struct CastCallback final : btCollisionWorld::RayResultCallback {
-    std::uint32_t mask;
-    bool triggers;
-    Collider* hit = nullptr;
-    btVector3 normal{0, 1, 0};
-
-    CastCallback(std::uint32_t m, bool t) : mask(m), triggers(t) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const Entry* e = WorldImpl::entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        if (!e) return false;
-        if (e->kind == EntryKind::Body) return (e->layerBits & mask) && !e->body->children.empty();
-        if (e->kind == EntryKind::Trigger && !triggers) return false;
-        return (layerBit(*e->collider->collider) & mask) != 0;  // the layer as it is now
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* c = WorldImpl::colliderOf(r.m_collisionObject, child);
-        if (!c || !(layerBit(*c) & mask)) return m_closestHitFraction;
-        hit = c;
-        m_collisionObject = r.m_collisionObject;
-        m_closestHitFraction = r.m_hitFraction;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        return r.m_hitFraction;
-    }
-};
-
-}  // namespace
 
 WorldImpl::WorldImpl(Scene& scene) : scene_(scene) {
     // Bullet's pools are filled in (so made resident) when the world is made: 4,096 contact
@@ -141,64 +112,6 @@ void WorldImpl::removeColliderImpl(Collider& c, bool silent) {
     colliderStates_.erase(it);
     if (ignorePairs_.size()) ignoresDirty_ = true;
     if (!silent) flush();
-}
-
-void WorldImpl::addBody(PhysicsBody& rb) {
-    if (bodyStates_.count(&rb)) return;
-    auto st = std::make_unique<BodyState>();
-    BodyState& b = *st;
-    b.rb = &rb;
-    b.index = bodies_.size();
-    b.entry.kind = EntryKind::Body;
-    b.entry.body = &b;
-    b.compound = std::make_unique<btCompoundShape>(true, 4);
-    b.placeholder = std::make_unique<btSphereShape>(0.05f);
-    const Transform& t = rb.transform();
-    b.pos = t.position();
-    b.rot = t.rotation();
-    b.motion = std::make_unique<btDefaultMotionState>(toBt(b.pos, b.rot));
-    btRigidBody::btRigidBodyConstructionInfo info(1, b.motion.get(), b.placeholder.get());
-    b.body = std::make_unique<btRigidBody>(info);
-    b.body->setUserPointer(&b.entry);
-    b.entry.object = b.body.get();
-    bodies_.push_back(&b);
-    bodyStates_.emplace(&rb, std::move(st));
-    rb.state_ = &b;
-    b.body->setLinearVelocity(toBt(rb.velocity_));
-    b.body->setAngularVelocity(toBt(glm::radians(rb.angularVelocity_)));
-    // Colliders below it that are already in the world join it.
-    reresolveSubtree(rb.transform());
-}
-
-void WorldImpl::removeBody(PhysicsBody& rb) {
-    auto it = bodyStates_.find(&rb);
-    if (it == bodyStates_.end()) return;
-    BodyState& b = *it->second;
-    rb.velocity_ = bodyVelocity(b);
-    rb.angularVelocity_ = bodyAngularVelocity(b);
-    std::vector<ColliderState*> kids = b.children;
-    for (ColliderState* k : kids) unplace(*k);
-    if (b.entry.inWorld) removeEntry(b.entry);
-    detachJointsOf(*world_, *b.body);
-    BodyState* last = bodies_.back();
-    bodies_[b.index] = last;
-    last->index = b.index;
-    bodies_.pop_back();
-    rb.state_ = nullptr;
-    bodyStates_.erase(it);
-    // Its colliders become fixed ones (or join a body further up).
-    for (ColliderState* k : kids) place(*k);
-    if (ignorePairs_.size()) ignoresDirty_ = true;
-}
-
-BodyState* WorldImpl::findBodyFor(const Collider& c) const {
-    for (const Transform* t = &c.transform(); t; t = t->parent()) {
-        if (auto* rb = t->object().getComponent<PhysicsBody>()) {
-            auto it = bodyStates_.find(rb);
-            if (it != bodyStates_.end()) return it->second.get();
-        }
-    }
-    return nullptr;
 }
 
 void WorldImpl::reresolveSubtree(const Transform& t) {
@@ -316,118 +229,6 @@ Collider* WorldImpl::colliderOf(const btCollisionObject* obj, int childIndex) {
 }
 
 // ---- bodies --------------------------------------------------------------------------------
-
-void WorldImpl::rebuildBody(BodyState& b) {
-    b.dirty = false;
-    const bool wasIn = b.entry.inWorld;
-    if (wasIn) removeEntry(b.entry);
-    while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
-    const Transform& bt = b.rb->transform();
-    const Mat4 bodyM = glm::translate(Mat4(1), bt.position()) * glm::mat4_cast(bt.rotation());
-    const Mat4 inv = glm::inverse(bodyM);
-    std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < b.children.size(); ++i) {
-        ColliderState& k = *b.children[i];
-        k.childIndex = int(i);
-        k.pose = k.collider->transform().localToWorld();
-        k.poseStamp = ~0ull;  // compared again at the next sync
-        k.relPose = inv * k.pose;
-        Vec3 p, sc;
-        Quat q;
-        decompose(k.relPose, p, q, sc);
-        b.compound->addChildShape(toBt(p + q * (k.key.desc.center * sc), q), k.shape.get());
-        bits |= layerBit(*k.collider);
-    }
-    b.entry.layerBits = bits;
-    b.body->setCollisionShape(b.children.empty() ? static_cast<btCollisionShape*>(b.placeholder.get()) : b.compound.get());
-    b.applied = false;  // mass properties depend on the shape
-    applyBodySettings(b);
-    addEntry(b.entry);
-    if (ignorePairs_.size()) ignoresDirty_ = true;
-}
-
-void WorldImpl::applyBodySettings(BodyState& b) {
-    PhysicsBody& rb = *b.rb;
-    const bool kin = rb.isKinematic;
-    if (b.applied && b.mass == rb.mass && b.drag == rb.drag && b.angularDrag == rb.angularDrag &&
-        b.useGravity == rb.useGravity && b.kinematic == kin)
-        return;
-    const bool kinChanged = !b.applied || b.kinematic != kin;
-    const bool wasIn = b.entry.inWorld;
-    if (wasIn && kinChanged) removeEntry(b.entry);
-    btRigidBody& body = *b.body;
-    b.mass = rb.mass;
-    b.drag = rb.drag;
-    b.angularDrag = rb.angularDrag;
-    b.useGravity = rb.useGravity;
-    b.kinematic = kin;
-    b.applied = true;
-    body.setDamping(std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angularDrag, 0.0f, 1.0f));
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-    if (kin) {
-        body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
-        body.setMassProps(0, btVector3(0, 0, 0));
-        body.setLinearVelocity(btVector3(0, 0, 0));
-        body.setAngularVelocity(btVector3(0, 0, 0));
-        body.forceActivationState(DISABLE_DEACTIVATION);
-        body.setCcdMotionThreshold(0);
-    } else {
-        body.setCollisionFlags(flags);
-        const float mass = std::max(0.001f, rb.mass);
-        btVector3 inertia(0, 0, 0);
-        body.getCollisionShape()->calculateLocalInertia(mass, inertia);
-        body.setMassProps(mass, inertia);
-        body.updateInertiaTensor();
-        body.forceActivationState(ACTIVE_TAG);
-        body.setDeactivationTime(0);
-        // Fast small bodies (a thrown tool) must not pass through thin walls.
-        btVector3 lo, hi;
-        body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
-        const btVector3 ext = hi - lo;
-        const float minExt = float(std::min({ext.x(), ext.y(), ext.z()}));
-        body.setCcdMotionThreshold(0.5f * minExt);
-        body.setCcdSweptSphereRadius(0.4f * minExt);
-    }
-    if (rb.useGravity && !kin) {
-        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-        body.setGravity(world_->getGravity());
-    } else {
-        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-        body.setGravity(btVector3(0, 0, 0));
-    }
-    if (wasIn && kinChanged) addEntry(b.entry);
-    // addRigidBody sets world gravity on bodies without the flag; keep ours.
-    if (!(rb.useGravity && !kin)) body.setGravity(btVector3(0, 0, 0));
-}
-
-void WorldImpl::refreshBody(BodyState& b) {
-    ensureStructure();
-    applyBodySettings(b);
-}
-
-Vec3 WorldImpl::bodyVelocity(const BodyState& b) const { return fromBt(b.body->getLinearVelocity()); }
-Vec3 WorldImpl::bodyAngularVelocity(const BodyState& b) const {
-    return glm::degrees(fromBt(b.body->getAngularVelocity()));
-}
-void WorldImpl::setBodyVelocity(BodyState& b, Vec3 v) {
-    b.body->setLinearVelocity(toBt(v));
-    if (glm::dot(v, v) > 0) b.body->activate(true);
-}
-void WorldImpl::setBodyAngularVelocity(BodyState& b, Vec3 deg) {
-    b.body->setAngularVelocity(toBt(glm::radians(deg)));
-    if (glm::dot(deg, deg) > 0) b.body->activate(true);
-}
-void WorldImpl::bodyImpulse(BodyState& b, Vec3 impulse, const Vec3* worldPoint) {
-    refreshBody(b);
-    if (b.kinematic) return;
-    b.body->activate(true);
-    if (worldPoint)
-        b.body->applyImpulse(toBt(impulse), toBt(*worldPoint) - b.body->getCenterOfMassPosition());
-    else
-        b.body->applyCentralImpulse(toBt(impulse));
-}
-
-// ---- sync ------------------------------------------------------------------------------------
 
 void WorldImpl::ensureStructure() {
     if (structureDirty_) {
@@ -619,103 +420,6 @@ void WorldImpl::step(float dt) {
 }
 
 // ---- casts -----------------------------------------------------------------------------------
-
-std::optional<RaycastHit> WorldImpl::cast(Vec3 from, Vec3 to, LayerMask mask, bool hitTriggers) {
-    ensureStructure();
-    Vec3 d = to - from;
-    const float len = glm::length(d);
-    if (!(len > 1e-7f)) return std::nullopt;
-    if (len > kMaxCast) to = from + d * (kMaxCast / len);
-    CastCallback cb(mask.bits, hitTriggers);
-    const btVector3 a = toBt(from), b = toBt(to);
-    world_->rayTest(a, b, cb);
-    if (!cb.hit) return std::nullopt;
-    RaycastHit h;
-    h.collider = cb.hit;
-    h.object = &cb.hit->object();
-    h.physicsBody = cb.hit->attachedBody();
-    h.distance = glm::length(to - from) * float(cb.m_closestHitFraction);
-    h.point = from + (to - from) * float(cb.m_closestHitFraction);
-    btVector3 n = cb.normal;
-    if (n.length2() > 0) n.normalize();
-    h.normal = fromBt(n);
-    return h;
-}
-
-// ---- ignoring --------------------------------------------------------------------------------
-
-void WorldImpl::ignore(Collider& a, Collider& b, bool on) {
-    if (&a == &b) return;
-    auto same = [&](const IgnorePair& p) {
-        return (p.a.get() == &a && p.b.get() == &b) || (p.a.get() == &b && p.b.get() == &a);
-    };
-    ignorePairs_.erase(std::remove_if(ignorePairs_.begin(), ignorePairs_.end(),
-                                      [](const IgnorePair& p) { return !p.a || !p.b; }),
-                       ignorePairs_.end());
-    auto it = std::find_if(ignorePairs_.begin(), ignorePairs_.end(), same);
-    if (on && it == ignorePairs_.end()) ignorePairs_.push_back({Ref<Collider>(&a), Ref<Collider>(&b)});
-    if (!on && it != ignorePairs_.end()) ignorePairs_.erase(it);
-    ignoresDirty_ = true;
-    ensureStructure();
-    if (!on) {
-        // Let the broadphase find the pair again.
-        for (Collider* c : {&a, &b}) {
-            if (!c->state_) continue;
-            ColliderState& s = *c->state_;
-            if (s.body) readdEntry(s.body->entry);
-            else readdEntry(s.ownEntry);
-        }
-    }
-}
-
-bool WorldImpl::isIgnoring(const Collider& a, const Collider& b) const {
-    for (const IgnorePair& p : ignorePairs_)
-        if ((p.a.get() == &a && p.b.get() == &b) || (p.a.get() == &b && p.b.get() == &a)) return true;
-    return false;
-}
-
-bool WorldImpl::entriesIgnore(const Entry& a, const Entry& b) const {
-    for (const Entry* e : a.ignores)
-        if (e == &b) return true;
-    return false;
-}
-
-void WorldImpl::rebuildIgnores() {
-    ignoresDirty_ = false;
-    auto entryFor = [](Collider* c) -> Entry* {
-        if (!c || !c->state_) return nullptr;
-        ColliderState& s = *c->state_;
-        if (s.body) return &s.body->entry;
-        return s.ownEntry.inWorld ? &s.ownEntry : nullptr;
-    };
-    for (ColliderState* s : colliders_) s->ownEntry.ignores.clear();
-    for (BodyState* b : bodies_) b->entry.ignores.clear();
-    for (const IgnorePair& p : ignorePairs_) {
-        Entry* ea = entryFor(p.a.get());
-        Entry* eb = entryFor(p.b.get());
-        if (!ea || !eb || ea == eb) continue;
-        ea->ignores.push_back(eb);
-        eb->ignores.push_back(ea);
-        btBroadphaseProxy* pa = ea->object->getBroadphaseHandle();
-        btBroadphaseProxy* pb = eb->object->getBroadphaseHandle();
-        if (pa && pb) world_->getPairCache()->removeOverlappingPair(pa, pb, dispatcher_.get());
-    }
-}
-
-bool WorldImpl::pairAllowed(const Entry& a, const Entry& b) {
-    if (&a == &b) return false;
-    if (a.kind == EntryKind::Body && a.body->children.empty()) return false;
-    if (b.kind == EntryKind::Body && b.body->children.empty()) return false;
-    if (a.fixedFlag && b.fixedFlag) return false;
-    const bool trig = a.kind == EntryKind::Trigger || b.kind == EntryKind::Trigger;
-    const bool mobile = isDynamic(a) || isDynamic(b) || a.kind == EntryKind::Controller || b.kind == EntryKind::Controller;
-    if (!trig && !mobile) return false;
-    for (const Entry* e : a.ignores)
-        if (e == &b) return false;
-    return true;
-}
-
-// ---- controllers -----------------------------------------------------------------------------
 
 void WorldImpl::placeController(ColliderState& s, Vec3 c) {
     if (!s.ownEntry.inWorld) return;

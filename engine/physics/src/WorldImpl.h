@@ -107,6 +107,10 @@ struct BodyState {
     btVector3 preAng{0, 0, 0};
 };
 
+// A body that moves by the solver (not kinematic), and a collider's layer as a mask bit (WorldImpl.cpp).
+bool isDynamic(const Entry& e);
+std::uint32_t layerBit(const Collider& c);
+
 class WorldImpl {
 public:
     explicit WorldImpl(Scene& scene);

@@ -2,6 +2,8 @@
 // Checked reads of numbers from asset files. nlohmann's get<float>() and get<uint32_t>() cast
 // whatever double they hold, and a cast out of range is undefined: these refuse such values with
 // a message instead (thrown as std::runtime_error, caught by each file reader).
+#include <ash/files/JsonNumber.h>
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -15,10 +17,9 @@ namespace ash::render::jsonread {
 
 inline float finiteFloat(const nlohmann::json& v, const std::string& what) {
     if (!v.is_number()) throw std::runtime_error(what + " must be a number");
-    const double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max()))
-        throw std::runtime_error(what + " is out of range");
-    return static_cast<float>(d);
+    const auto f = jsonnum::number<float>(v);
+    if (!f) throw std::runtime_error(what + " is out of range");
+    return *f;
 }
 
 inline std::vector<float> floatList(const nlohmann::json& v, const std::string& what) {
@@ -32,10 +33,7 @@ inline std::vector<float> floatList(const nlohmann::json& v, const std::string& 
 // A whole number from 0 to max (a float such as 2.0 or 1e30 is not one).
 inline std::uint32_t wholeNumber(const nlohmann::json& v, const std::string& what,
                                  std::uint64_t max = std::numeric_limits<std::uint32_t>::max()) {
-    if (v.is_number_unsigned() && v.get<std::uint64_t>() <= max) return static_cast<std::uint32_t>(v.get<std::uint64_t>());
-    if (v.is_number_integer() && !v.is_number_unsigned() && v.get<std::int64_t>() >= 0 &&
-        std::uint64_t(v.get<std::int64_t>()) <= max)
-        return static_cast<std::uint32_t>(v.get<std::int64_t>());
+    if (const auto w = jsonnum::wholeNumber<std::uint32_t>(v); w && *w <= max) return *w;
     throw std::runtime_error(what + " must be a whole number from 0 to " + std::to_string(max));
 }
 

@@ -73,6 +73,20 @@ int ScaleController::frame(float workMs) {
     return scale_;
 }
 
+FramePacer::Clock::time_point FramePacer::next(Clock::time_point frameStart, Clock::time_point now, int fps) {
+    if (fps <= 0) {
+        started_ = false;
+        return now;
+    }
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    if (!started_ || frameStart > deadline_ + period)
+        deadline_ = frameStart + period;  // the first frame, or one that started late: a new grid
+    else
+        deadline_ += period;
+    started_ = true;
+    return deadline_ > now ? deadline_ : now;
+}
+
 namespace {
 
 // Kept by the runtime: each runtime (each test) starts automatic at 60 fps.

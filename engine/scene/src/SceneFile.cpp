@@ -1,3 +1,4 @@
+#include <ash/files/JsonNumber.h>
 #include <ash/log/Log.h>
 #include <ash/scene/SceneFile.h>
 #include <ash/scene/SceneSwitch.h>
@@ -37,22 +38,16 @@ constexpr int kMaxDepth = 256;
 
 // A JSON number as a float; false when it does not fit (it would turn infinite).
 bool fitsFloat(const json& v, float& out) {
-    double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
-    out = float(d);
-    return true;
+    const auto f = jsonnum::number<float>(v);
+    if (f) out = *f;
+    return f.has_value();
 }
 
 // A whole JSON number within [lo, hi]; false when outside (it would wrap round).
 bool fitsWhole(const json& v, long long lo, long long hi, long long& out) {
-    if (v.is_number_unsigned()) {
-        std::uint64_t u = v.get<std::uint64_t>();
-        if (u > std::uint64_t(hi)) return false;
-        out = (long long)u;
-        return out >= lo;
-    }
-    out = v.get<long long>();
-    return out >= lo && out <= hi;
+    const auto w = jsonnum::wholeNumber<long long>(v);
+    if (w) out = *w;
+    return w && *w >= lo && *w <= hi;
 }
 
 // One pass over a scene file. The check pass (build == false) validates everything and writes

@@ -4,9 +4,12 @@
 #include "Modules.h"
 
 #include "Scripts/HouseMap.h"
+#include "Scripts/OpenCloseDoors.h"
 
 #include <ash/core/Core.h>
 #include <ash/log/Log.h>
+#include <ash/render/Screen.h>
+#include <ash/ui/Image.h>
 #include <ash/ui/RectLayout.h>
 #include <ash/ui/Text.h>
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -133,6 +137,61 @@ TEST_F(MapHouse, TheMarkerStandsInTheRoomThePlayerStandsIn) {
     }
 }
 
+TEST_F(MapHouse, LockedDoorsShowRedUntilTheyAreUnlocked) {
+    // Every door that can be locked has its mark.
+    size_t doors = 0;
+    for (ash::Component* c : rt.scene().allComponents(ash::typeOf<OpenCloseDoors>()))
+        if (!c->object().isTemplate()) ++doors;
+    ASSERT_EQ(map->Doors.size(), doors);
+    ASSERT_EQ(map->DoorMarks.size(), doors);
+    frames(1);
+    int locked = 0;
+    OpenCloseDoors* first = nullptr;
+    for (size_t i = 0; i < doors; ++i) {
+        ASSERT_TRUE(map->Doors[i] && map->DoorMarks[i]) << i;
+        const ash::Color want = map->Doors[i]->isLocked ? map->lockedColor : map->doorColor;
+        EXPECT_EQ(map->DoorMarks[i]->color.r, want.r) << map->Doors[i]->object().path();
+        if (map->Doors[i]->isLocked) {
+            ++locked;
+            if (!first) first = map->Doors[i].get();
+        }
+    }
+    ASSERT_GT(locked, 0) << "the house starts with locked doors";
+    first->isLocked = false;  // a key spent on it
+    frames(1);
+    for (size_t i = 0; i < doors; ++i) {
+        if (map->Doors[i].get() == first) {
+            EXPECT_EQ(map->DoorMarks[i]->color.r, map->doorColor.r) << "an unlocked door still shows red";
+        }
+    }
+}
+
+// On a wide phone (fewer canvas units high) and a 4:3 tablet the map shrinks to stay whole on the
+// screen, and the marker still lands in the player's room.
+TEST_F(MapHouse, FitsOtherScreensWithTheMarkerRight) {
+    ash::SceneObject* player = find("Player");
+    ASSERT_NE(player, nullptr);
+    player->setActive(false);
+    for (const ash::Vec2 size : {ash::Vec2(2340, 1080), ash::Vec2(1024, 768), ash::Vec2(1280, 720)}) {
+        ash::render::Screen::setSize(int(size.x), int(size.y));
+        frames(1);
+        const ash::UiRect r = screen(*mapHand);
+        EXPECT_GE(r.min.x, 0) << size.x << "x" << size.y;
+        EXPECT_GE(r.min.y, 0) << size.x << "x" << size.y;
+        EXPECT_LE(r.max.x, size.x) << size.x << "x" << size.y;
+        EXPECT_LE(r.max.y, size.y) << size.x << "x" << size.y;
+        for (const Room& room : rooms) {
+            player->transform().setPosition({(room.x0 + room.x1) / 2, room.y + 0.02f, (room.z0 + room.z1) / 2});
+            frames(1);
+            ash::SceneObject* marker = find("UI/MapHand/" + room.level + "/Marker");
+            ash::SceneObject* box = find("UI/MapHand/" + room.level + "/" + room.name);
+            ASSERT_TRUE(marker && box);
+            EXPECT_TRUE(screen(*box).contains(screen(*marker).center())) << room.name << " at " << size.x;
+        }
+    }
+    ash::render::Screen::setSize(1280, 720);
+}
+
 TEST(MapArrow, PointsTheWayThePlayerFaces) {
     struct Case {
         float heading;
@@ -140,7 +199,8 @@ TEST(MapArrow, PointsTheWayThePlayerFaces) {
     };
     for (const Case c : {Case{0, "\u2191"}, Case{44, "\u2197"}, Case{90, "\u2192"}, Case{180, "\u2193"},
                          Case{-90, "\u2190"}, Case{-20, "\u2191"}, Case{-40, "\u2196"}, Case{350, "\u2191"},
-                         Case{225, "\u2199"}, Case{720 + 135, "\u2198"}})
+                         Case{225, "\u2199"}, Case{720 + 135, "\u2198"},
+                         Case{std::numeric_limits<float>::quiet_NaN(), "\u2191"}})
         EXPECT_STREQ(HouseMap::arrowFor(c.heading), c.arrow) << c.heading << " degrees";
 }
 

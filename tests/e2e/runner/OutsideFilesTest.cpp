@@ -83,7 +83,10 @@ TEST_F(OutsideFiles, OutOfRangeEmptyAndPointlessOptionsAreRefused) {
         {run + "--width 800", "--width needs a window"},
         {run + "--gles", "--gles needs a window"},
         {run + "--quality 2", "--quality needs a window"},
+        {run + "--render-scale 50", "--render-scale needs a window"},
+        {run + "--frame-rate 30", "--frame-rate needs a window"},
         {run + "--autoplay-deaths 2", "--autoplay-deaths needs --autoplay"},
+        {run + "--timings", "--timings goes into the report"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -221,6 +224,56 @@ TEST_F(OutsideFiles, ScreenshotTargetsThatAreNotFilesAreRefusedWith4) {
     }
     EXPECT_EQ(slurp(at("new.png")).substr(1, 3), "PNG");
     EXPECT_EQ(slurp(at("theirs.txt")), "not yours");
+}
+
+}  // namespace
+
+namespace {
+
+// The same seed and input give the same report, byte for byte, on the real house: nothing that
+// depends on the machine (a load measured in milliseconds) is in it unless --timings asks.
+TEST_F(OutsideFiles, ReportsOfTheSameRunAreByteIdenticalAndCarryNoTimesUnlessAsked) {
+    std::ofstream(at("walk.txt")) << "0 hold W 3\n0.5 mouse 200 0\n2 tap E\n";
+    const std::string run = "--headless --scene Scene --seed 7 --frames 240 --input " + at("walk.txt") + " --report ";
+    std::string first;
+    for (int i = 0; i < 3; ++i) {
+        const std::string file = at("r" + std::to_string(i) + ".json");
+        ASSERT_EQ(exe(run + file).status, 0);
+        const std::string text = slurp(file);
+        if (i == 0) {
+            first = text;
+            ASSERT_NE(first.find("navigation mesh of 'Scene' loaded"), std::string::npos);
+        }
+        EXPECT_EQ(text, first) << "run " << i << " differs";
+    }
+    EXPECT_EQ(first.find("\"timings\""), std::string::npos);
+    // No log line carries a measured duration.
+    std::istringstream lines(first);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("\"text\"") != std::string::npos) {
+            EXPECT_EQ(line.find(" ms"), std::string::npos) << line;
+        }
+
+    ASSERT_EQ(exe(run + at("t.json") + " --timings").status, 0);
+    const std::string timed = slurp(at("t.json"));
+    EXPECT_NE(timed.find("\"timings\""), std::string::npos);
+    EXPECT_NE(timed.find("\"wallSeconds\""), std::string::npos);
+    EXPECT_NE(timed.find("\"navigationMilliseconds\""), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The store is written like the report: a FIFO where it belongs is refused, left as it is, and
+// the settings the run changed (a soak changes some in the menu) that could not be kept exit 4.
+TEST_F(OutsideFiles, AStoreThatCannotBeWrittenExits4AndIsLeftAsItIs) {
+    fs::create_directories(at("data"));
+    ASSERT_EQ(::mkfifo(at("data/prefs.json").c_str(), 0600), 0);
+    const auto r = exe("--headless --soak --frames 900 --seed 2 --data-dir " + at("data"));
+    EXPECT_EQ(r.status, 4) << r.output;
+    EXPECT_NE(r.output.find("could not be written to " + at("data/prefs.json")), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::is_fifo(at("data/prefs.json")));
 }
 
 }  // namespace

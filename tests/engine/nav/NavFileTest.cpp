@@ -99,6 +99,17 @@ TEST_F(NavFileTest, DamagedFilesAreRefusedByTheirFaultAndTheMeshIsBakedInstead) 
          "vertex out of range"},
         {"too many vertices in a polygon", [](std::string&, Tile t) { t.poly(0)->vertCount = DT_VERTS_PER_POLYGON + 1; }, true,
          "vertex count"},
+        // Found by the fuzzer: a link without its way back sent Detour's ray walk round for ever.
+        {"a one-way neighbour",
+         [](std::string&, Tile t) {
+             for (int j = 0; j < t.poly(0)->vertCount; ++j)
+                 if (t.poly(0)->neis[j] == 0) {
+                     t.poly(0)->neis[j] = 2;  // polygon 1, which has no such edge back
+                     return;
+                 }
+             t.poly(0)->neis[0] = std::uint16_t(t.poly(0)->neis[0] == 2 ? 3 : 2);
+         },
+         true, "does not share the edge back"},
         {"a neighbour past the end", [](std::string&, Tile t) { t.poly(0)->neis[0] = std::uint16_t(t.header()->polyCount + 1); }, true,
          "neighbour out of range"},
         {"detail triangles past the end",
@@ -109,12 +120,23 @@ TEST_F(NavFileTest, DamagedFilesAreRefusedByTheirFaultAndTheMeshIsBakedInstead) 
          true, "detail ranges"},
         {"a detail corner past the polygon", [](std::string&, Tile t) { t.tris()[t.detail(0)->triBase * 4] = 200; }, true,
          "detail triangle out of range"},
+        // Found by the fuzzer: Detour read a null pointer looking for the nearest boundary edge.
+        {"detail triangles without a boundary edge",
+         [](std::string&, Tile t) {
+             for (unsigned k = 0; k < t.detail(0)->triCount; ++k) t.tris()[(t.detail(0)->triBase + k) * 4 + 3] = 0;
+         },
+         true, "no boundary edge"},
         {"a tree leaf past the polygons", [](std::string&, Tile t) { t.node(0)->i = t.header()->polyCount; }, true,
          "bounding volume node"},
         {"a tree skip past the end", [](std::string&, Tile t) { t.node(0)->i = -(t.header()->bvNodeCount + 1); }, true,
          "bounding volume node"},
         {"infinite bounds", [](std::string&, Tile t) { t.header()->bmax[0] = INFINITY; }, true, "not finite"},
         {"a vertex at NaN", [](std::string&, Tile t) { reinterpret_cast<float*>(t.at(1))[4] = NAN; }, true, "not finite"},
+        // Found by the fuzzer: a crowd agent's wall segments near a vertex at 1e30 wrote out of bounds.
+        {"a vertex far outside", [](std::string&, Tile t) { reinterpret_cast<float*>(t.at(1))[3] = 1e30f; }, true, "outside the tile's bounds"},
+        {"a vertex below the floor", [](std::string&, Tile t) { reinterpret_cast<float*>(t.at(1))[4] = t.header()->bmin[1] - 5; }, true,
+         "outside the tile's bounds"},
+        {"bounds of a planet", [](std::string&, Tile t) { t.header()->bmin[2] = -1e9f; }, true, "bounds out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

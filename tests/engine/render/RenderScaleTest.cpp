@@ -223,4 +223,42 @@ TEST(RenderScale, LevelsBelowTheWindowKeepAtLeastHalfOfIt) {
     }
 }
 
+// The pacer against frames that end early, oversleep, run late and come uncapped: each case
+// gives frames as (start, end) in milliseconds from the first start, and the wait each ends in.
+TEST(FramePacer, HoldsTheRateOnASteadyGrid) {
+    using Clock = FramePacer::Clock;
+    using ms = std::chrono::duration<double, std::milli>;
+    struct Frame {
+        double start, end;  // the frame's start and the end of its work
+        double until;       // when the next may start
+    };
+    struct Case {
+        const char* name;
+        int fps;
+        std::vector<Frame> frames;
+    };
+    const double p = 1000.0 / 60;
+    const Case cases[] = {
+        {"early frames wait for the next deadline", 60, {{0, 5, p}, {p, p + 5, 2 * p}, {2 * p, 2 * p + 1, 3 * p}}},
+        // Woken 2 ms late: the next deadline stays on the grid, not 2 ms later.
+        {"an oversleep does not push the grid", 60, {{0, 5, p}, {p + 2, p + 6, 2 * p}, {2 * p + 2, 2 * p + 3, 3 * p}}},
+        // A frame a little over its period: no wait, and the next one keeps the grid.
+        {"a late frame starts at once and the grid holds", 60, {{0, 20, 20}, {20, 22, 2 * p}}},
+        // Far behind: a new grid from the late start.
+        {"a long stall starts a new grid", 60, {{0, 5, p}, {p, p + 100, p + 100}, {p + 100, p + 101, 2 * p + 100}}},
+        {"30 fps", 30, {{0, 10, 2 * p}, {2 * p, 2 * p + 10, 4 * p}}},
+        {"uncapped never waits", 0, {{0, 5, 5}, {5, 6, 6}}},
+    };
+    for (const Case& c : cases) {
+        FramePacer pacer;
+        const Clock::time_point t0{};
+        auto at = [&](double m) { return t0 + std::chrono::duration_cast<Clock::duration>(ms(m)); };
+        for (std::size_t i = 0; i < c.frames.size(); ++i) {
+            const Frame& f = c.frames[i];
+            const double got = ms(pacer.next(at(f.start), at(f.end), c.fps) - t0).count();
+            EXPECT_NEAR(got, f.until, 0.01) << c.name << ", frame " << i;
+        }
+    }
+}
+
 }  // namespace

@@ -9,6 +9,8 @@
 #include <ash/ui/Text.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using ashgrove::DeathCamera;
 using ashgrove::DeathScreen;
 
@@ -134,6 +136,18 @@ TEST_F(DeathView, LeavesTheEyesForAPlaceAboveAndBehindTheBody) {
             EXPECT_GT(pos.z, 3 - 0.9f + 0.1f) << "the view went into the wall";
         }
     }
+}
+
+TEST_F(DeathView, StraightAboveTheBodyStillLooksAtIt) {
+    make({0, 0, 0}, false);
+    cam->back = 0;  // no way back: the view rises straight up
+    b->frames(60 * 3);
+    const ash::Vec3 pos = eye().position(), bodyAt = body->transform().position();
+    EXPECT_NEAR(pos.x, bodyAt.x, 0.02f);
+    EXPECT_NEAR(pos.z, bodyAt.z, 0.02f);
+    const ash::Vec3 f = eye().forward();
+    ASSERT_TRUE(std::isfinite(f.x) && std::isfinite(f.y) && std::isfinite(f.z));
+    EXPECT_LT(f.y, -0.999f) << "it looks down on the body";
 }
 
 TEST_F(DeathView, FollowsTheBodyAsItMoves) {

@@ -13,20 +13,20 @@ struct Key : ash::Object {};
 
 TEST(GameEvent, RaisesInSubscriptionOrderAndNothingWhenEmpty) {
     GameEvent ev;
-    ev.raise();  // no subscribers: nothing
+    ev.call();  // no subscribers: nothing
     Key a, b, c;
     std::string calls;
     ev.subscribe(&a, [&] { calls += 'a'; });
     ev.subscribe(&b, [&] { calls += 'b'; });
     ev.subscribe(&c, [&] { calls += 'c'; });
-    ev.raise();
+    ev.call();
     EXPECT_EQ(calls, "abc");
     ev.unsubscribe(&b);
     ev.unsubscribe(&b);  // not subscribed any more: no change
     Key stranger;
     ev.unsubscribe(&stranger);
     calls.clear();
-    ev.raise();
+    ev.call();
     EXPECT_EQ(calls, "ac");
     EXPECT_EQ(ev.size(), 2u);
 }
@@ -42,10 +42,10 @@ TEST(GameEvent, HandlersChangingTheListTakeEffectFromTheNextRaise) {
         ev.unsubscribe(&a);  // a handler removing itself
     });
     ev.subscribe(&b, [&] { calls += 'b'; });
-    ev.raise();
+    ev.call();
     EXPECT_EQ(calls, "ab");
     calls.clear();
-    ev.raise();
+    ev.call();
     EXPECT_EQ(calls, "L");
 }
 
@@ -55,13 +55,13 @@ TEST(GameEvent, OneEntryPerKeyAndNoneForTheDestroyed) {
     int n = 0;
     ev.subscribe(&a, [&] { ++n; });
     ev.subscribe(&a, [&] { n += 10; });  // replaces, never doubles
-    ev.raise();
+    ev.call();
     EXPECT_EQ(n, 10);
     auto gone = std::make_unique<Key>();
     int m = 0;
     ev.subscribe(gone.get(), [&] { ++m; });
     gone.reset();
-    ev.raise();
+    ev.call();
     EXPECT_EQ(m, 0);
 }
 

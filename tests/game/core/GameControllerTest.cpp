@@ -539,3 +539,45 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstRunCase{"StoredLevelIsKept", {{"Quality", 1}}, {1, 1, 1, 1, 1, 1}, 1, -1, 1},
                       FirstRunCase{"UntimedFramesStoreNothing", {}, {0, 0, 0, 0, 0, 0}, -1, -1, 3}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The player's own choice during the first seconds wins, and a house left before the pick does
+// not leave the render scale fixed at the full scale it measured at.
+TEST(FirstRunInterrupted, ThePlayersChoiceWinsAndLeavingRestoresTheScale) {
+    using ash::render::Quality;
+    using ash::render::RenderScale;
+    struct Case {
+        const char* name;
+        bool choose;       // the player stores a level and a scale after 30 timed frames
+        bool leave;        // the house goes after 30 timed frames
+        int quality;       // stored afterwards (-1: absent)
+        int setting;       // the render scale setting afterwards
+    };
+    const Case cases[] = {{"ChoosesALevel", true, false, 1, 70}, {"LeavesTheHouse", false, true, -1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        House h({}, false, false);
+        h.build();
+        for (int i = 0; i < 30; ++i) {
+            h.frames(1);
+            RenderScale::reportFrame(40);  // slow: the probe would go down a level
+        }
+        EXPECT_EQ(RenderScale::setting(), 100);  // measuring at full scale
+        if (c.choose) {
+            h.rt.prefs().setInt("Quality", 1);
+            Quality::set(1, true);
+            h.rt.prefs().setInt("RenderScale", 70);
+            RenderScale::setSetting(70);
+        }
+        if (c.leave) h.rt.setScene(std::make_unique<ash::Scene>(h.rt, "elsewhere"));
+        for (int i = 0; i < 400; ++i) {
+            h.frames(1);
+            RenderScale::reportFrame(40);
+        }
+        auto& p = h.rt.prefs();
+        EXPECT_EQ(p.hasKey("Quality") ? p.getInt("Quality", 0) : -1, c.quality);
+        EXPECT_EQ(RenderScale::setting(), c.setting);
+        if (c.choose) {
+            EXPECT_EQ(Quality::level(), 1);
+        }
+    }
+}

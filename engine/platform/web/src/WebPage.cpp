@@ -5,6 +5,7 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -53,6 +54,12 @@ private:
 }  // namespace
 
 int maxPixelRatio(const Prefs& prefs) {
+    // ?env=ASHGROVE_MAX_PIXEL_RATIO=N (measurements, a device that needs it) wins over the store.
+    if (const char* env = std::getenv("ASHGROVE_MAX_PIXEL_RATIO")) {
+        const int v = std::atoi(env);
+        if (v >= 1 && v <= 4) return v;
+        log::error(std::string("ASHGROVE_MAX_PIXEL_RATIO=") + env + " is not a whole number from 1 to 4");
+    }
     const int v = prefs.getInt(kMaxPixelRatioKey, kDefaultMaxPixelRatio);
     return v >= 1 && v <= 4 ? v : kDefaultMaxPixelRatio;
 }

@@ -73,23 +73,28 @@ void GLBackend::draw(const FramePlan& plan, FrameStats& stats) {
     uploadFrame(plan);
     const bool shadows = drawShadows(plan, stats);
     beginScene(plan, shadows);
+#ifdef GL_SAMPLES_PASSED  // desktop GL only: GLES 3 (and WebGL 2) count no samples
     if (countFragments_) {
         if (!fragmentQuery_) glGenQueries(1, &fragmentQuery_);
         glBeginQuery(GL_SAMPLES_PASSED, fragmentQuery_);
     }
+#endif
     if (plan.hasCamera) {
         drawOpaque(plan, shadows);
         drawOutlines(plan);
         drawTransparent(plan, shadows);
     }
+#ifdef GL_SAMPLES_PASSED
     if (countFragments_) {
         glEndQuery(GL_SAMPLES_PASSED);
         GLuint64 n = 0;
         glGetQueryObjectui64v(fragmentQuery_, GL_QUERY_RESULT, &n);
         stats.fragments = static_cast<long long>(n);
     }
+#endif
     drawFinishing(plan);
     drawScreenWidgets(plan);
+    stats.programs = int(programs_.size());
     glBindVertexArray(0);
     glUseProgram(0);
 

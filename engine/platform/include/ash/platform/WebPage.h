@@ -16,7 +16,7 @@ inline constexpr const char* kAssetRoot = "/assets";
 // times the pixels of ratio 1. Whole numbers 1..4; absent means kDefaultMaxPixelRatio.
 inline constexpr std::string_view kMaxPixelRatioKey = "MaxPixelRatio";
 inline constexpr int kDefaultMaxPixelRatio = 2;
-// The stored value made usable: out of range or absent gives the default.
+// $ASHGROVE_MAX_PIXEL_RATIO, else the stored value; out of range or absent gives the default.
 int maxPixelRatio(const Prefs& prefs);
 
 // Before the window opens: caps the pixel ratio, starts syncing the settings, and calls

@@ -8,6 +8,17 @@
 
 static inline bool epoxy_is_desktop_gl(void) { return false; }
 
+/* Desktop-only names the backend compiles but uses only on desktop GL (the fragment count of
+   the benchmarks: an ES context turns it off). Spelled here so the one source builds for both. */
+#ifndef GL_SAMPLES_PASSED
+#define GL_SAMPLES_PASSED 0x8914
+#endif
+static inline void glGetQueryObjectui64v(GLuint id, GLenum pname, GLuint64 *params) {
+    GLuint v = 0;
+    glGetQueryObjectuiv(id, pname, &v);
+    *params = v;
+}
+
 /* "OpenGL ES 3.0 (WebGL 2.0 ...)": major * 10 + minor, 0 when there is no context. */
 static inline int epoxy_gl_version(void) {
     const char *v = (const char *)glGetString(GL_VERSION);

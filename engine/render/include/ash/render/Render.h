@@ -23,6 +23,7 @@ struct FrameStats {
     // Fragments of the 3D picture that passed the depth test, all its passes (its overdraw), when
     // counted (Renderer::setFragmentsCounted, desktop GL only): -1 when not.
     long long fragments = -1;
+    int programs = 0;         // shader programs the backend holds (each costs driver memory)
 };
 
 class RenderBackend;  // drawing API behind the renderer (OpenGL, or none)

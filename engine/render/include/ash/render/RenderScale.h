@@ -8,6 +8,7 @@
 // ScaleController is the plain rule (no clock, no GL: tests feed it frame times). RenderScale is
 // the one in force for the current runtime: the windowed runner reports each frame's work time
 // to it, the frame plan reads the scale from it.
+#include <chrono>
 #include <cstdint>
 
 namespace ash::render {
@@ -54,6 +55,20 @@ private:
     float slowSum_ = 0;
     int retryScale_ = 0;  // the scale last stepped down from right after stepping up to it
     int sinceUp_ = -1;    // frames since the last step up (-1: none yet)
+};
+
+// Holds a frame rate on a steady grid of deadlines, as a display's refresh would: each deadline
+// is the last one plus the period (an oversleep does not push the next frame later), and a
+// frame that ran more than a period past its deadline starts a new grid.
+class FramePacer {
+public:
+    using Clock = std::chrono::steady_clock;
+    // When the next frame may start: `now` when it may at once (uncapped, or late).
+    Clock::time_point next(Clock::time_point frameStart, Clock::time_point now, int fps);
+
+private:
+    Clock::time_point deadline_{};
+    bool started_ = false;
 };
 
 class RenderScale {
