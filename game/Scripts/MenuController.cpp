@@ -41,6 +41,7 @@ void MenuController::describe(ash::TypeBuilder<MenuController>& t) {
         .field("diffSlider", &MenuController::diffSlider)
         .field("QualityDropdown", &MenuController::QualityDropdown)
         .field("languageDropdown", &MenuController::languageDropdown)
+        .field("fireDropdown", &MenuController::fireDropdown)
         .field("keyButtons", &MenuController::keyButtons)
         .field("diffInfo", &MenuController::diffInfo)
         .field("options", &MenuController::options)
@@ -65,6 +66,7 @@ void MenuController::describe(ash::TypeBuilder<MenuController>& t) {
         .method("Contunie", &MenuController::Contunie)
         .method("QuitButton", &MenuController::QuitButton)
         .method("OnLanguageChanged", &MenuController::OnLanguageChanged)
+        .method("OnFireButtonChanged", &MenuController::OnFireButtonChanged)
         .method("ResetBindings", &MenuController::ResetBindings)
         .method("BindingsChanged", &MenuController::BindingsChanged)
         .method("ShowMain", &MenuController::ShowMain)
@@ -159,6 +161,13 @@ void MenuController::loadWidgets() {
 
 void MenuController::loadOptions() {
     if (auto* o = options.get()) o->load();
+    if (auto* d = fireDropdown.get()) {
+        using ash::MouseButton;
+        d->options.clear();
+        for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle})
+            d->options.push_back(PlayerOptions::mouseButtonName(b));
+        d->setValueWithoutNotify(int(PlayerOptions::fireButton(prefs())));
+    }
     // A damaged store reads as defaults: put the program in line with what the menu shows.
     PlayerOptions::apply(runtime());
     composeTexts();
@@ -175,6 +184,13 @@ void MenuController::composeTexts() {
         d->options = Languages::menuRows(runtime());
         d->setValueWithoutNotify(Languages::rowOf(PrefKeys::Language.read(prefs())));
     }
+}
+
+void MenuController::OnFireButtonChanged() {
+    if (loading_ || !fireDropdown) return;
+    PrefKeys::MouseFire.write(prefs(), std::clamp(fireDropdown->value(), 0, 2));
+    save();
+    composeTexts();
 }
 
 void MenuController::OnLanguageChanged() {
@@ -431,7 +447,8 @@ std::string MenuController::controlsHelp(ash::Runtime& rt) {
     s += trf("{}, pad B: crouch    {}, pad Y: map", key("Crouch"), key("Map")) + "\n";
     s += trf("{0}: drop the tool    {1} + {0}: throw it", key("Drop"), key("Throw")) + "\n";
     s += trf("{} (hold), pad X: work free of a trap", key("Free")) + "\n";
-    s += trf("{}: spin the gun    left mouse button, right trigger: fire", key("Spin")) + "\n";
+    s += trf("{}: spin the gun    {}, right trigger: fire", key("Spin"),
+             tr(PlayerOptions::mouseButtonName(PlayerOptions::fireButton(p)))) + "\n";
     s += tr("Escape, pad Start: pause");
     return s;
 }

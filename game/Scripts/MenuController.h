@@ -57,6 +57,7 @@ public:
     ash::Ref<OptionsPanel> options;
     ash::Ref<ash::Dropdown> languageDropdown;  // "System language (...)", then each language
     std::vector<ash::Ref<KeyBindButton>> keyButtons;
+    ash::Ref<ash::Dropdown> fireDropdown;  // the mouse button that fires ("Mouse.Fire")
     ash::Ref<ash::Widget> firstFocus;  // focused when the menu opens, so Return starts at once
     // Pages: only one shows at a time.
     ash::Ref<ash::SceneObject> mainPage;
@@ -83,6 +84,7 @@ public:
     void QuitButton();
 
     void OnLanguageChanged();
+    void OnFireButtonChanged();
     void ResetBindings();
     // A key button stored a binding (another action may have swapped keys with it).
     void BindingsChanged();

@@ -312,11 +312,24 @@ def controls_page(h):
                                                                             alignment="Center",
                                                                             color=list(CREAM))])])))
         buttons.append(path)
+    # The mouse button that fires: the menu fills in the choices.
+    kids.append(obj("FireRow", components=[h.rect((0.5, 0.5), (0, -168), (460, ROW - 6))], children=[
+        obj("Label", components=[h.rect((0, 0.5), (0, 0), (200, ROW - 6), pivot=(0, 0.5)),
+                                 comp("Text", text="Fire the gun", fontSize=19, minFontSize=12, alignment="Left",
+                                      color=list(CREAM))]),
+        obj("Fire", components=[
+            h.rect((0, 0.5), (205, 0), (255, ROW - 6), pivot=(0, 0.5)), comp("Image", color=PLATE),
+            comp("Dropdown", options=["-"], captionText=base + "/FireRow/Fire/Caption",
+                 onValueChanged=[bind(MENU, "OnFireButtonChanged", "MenuController")], itemHeight=ROW - 6,
+                 listColor=[0.1, 0.08, 0.08, 1], highlightColor=[0.5, 0.14, 0.1, 1],
+                 optionTextColor=list(CREAM), **TINTS)],
+            children=[obj("Caption", components=[comp("Text", text="", fontSize=19, minFontSize=12,
+                                                      alignment="Center", color=list(CREAM))])])]))
     kids.append(button(h, "Reset", "Reset to defaults", -170, -220, "ResetBindings", width=300))
     kids.append(button(h, "Back", "Back", 170, -220, "ShowMain", width=300))
     page = obj("ControlsPage", active=False, components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))],
                children=kids)
-    return page, {"keyButtons": buttons}
+    return page, {"keyButtons": buttons, "fireDropdown": base + "/FireRow/Fire"}
 
 
 def how_to_page(h):

@@ -723,6 +723,9 @@ TEST(MenuDisplay, EverySettingSurvivesARestart) {
              const auto& keys = g.rt().input().toggledKeys();
              return keys.count(ash::Key::F) == 1 && keys.count(ash::Key::E) == 1;
          }},
+        {"fire button", [&](Game& g) { g.menu()->fireDropdown->setValue(1); }, "Mouse.Fire", 1,
+         [&](Game& g) { return g.menu()->fireDropdown->value() == 1; },
+         [](Game& g) { return g.menu()->howToPlay().find("right mouse button, right trigger: fire") != std::string::npos; }},
         {"interface size", [&](Game& g) { display(g)->uiScaleSlider->setValue(0.9f); }, "UIScale", 0.9f,
          [&](Game& g) { return std::abs(display(g)->uiScaleSlider->value() - 0.9f) < 1e-4f; }, nullptr},
         {"camera shake", [&](Game& g) { options(g)->cameraShakeSlider->setValue(0.25f); }, "CameraShake", 0.25f,
