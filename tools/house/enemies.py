@@ -18,7 +18,7 @@ from . import output
 from . import points as P
 from .common import comp, obj
 from .models import CHARACTERS, joint_objects, skeleton, skinned
-from .items import MESSAGE_FONT, MESSAGE_SIZE, MESSAGE_TOP
+from .items import MESSAGE_ANCHOR, MESSAGE_FONT, MESSAGE_LEAST, MESSAGE_SIZE, MESSAGE_TOP
 from .sounds import Lcg, wav_bytes
 
 # The house's patrol and respawn points (layout.PATROL, layout.RESPAWN, also under Points/): each
@@ -302,8 +302,9 @@ def objects(h):
 def ui_widgets(h):
     # Messages of the HUD's column (scene.py): it sets their height in the column.
     kids = [obj(str(i + 1), active=False, components=[
-        h.rect((0.5, 0.5), (0, MESSAGE_TOP), MESSAGE_SIZE),
-        comp("Text", text=KNOCKED_OUT[i], fontSize=MESSAGE_FONT, color=[0.85, 0.75, 0.6, 1], alignment="Center")])
+        h.rect(MESSAGE_ANCHOR, (0, MESSAGE_TOP), MESSAGE_SIZE),
+        comp("Text", text=KNOCKED_OUT[i], fontSize=MESSAGE_FONT, minFontSize=MESSAGE_LEAST, color=[0.85, 0.75, 0.6, 1],
+             alignment="Center")])
         for i in range(4)]
     return [
         # Shown while the player looks at the apparition.

@@ -66,30 +66,45 @@ def hands(h):
         comp("FollowTransform", goFollow="Player/Head/CameraPivot/Camera", Player="Player", speed=14)], children=kids)
 
 
+# The player's limp body wears the player's model (tools/models/characters.py): the upper body
+# moves the torso's joints, the legs the hips' and the legs'.
+PLAYER_MODEL = "models/characters/player.glb"
+RAGDOLL_BODIES = {"Torso": ("Torso", "Head", "ArmL", "ArmR"), "Legs": ("Pelvis", "LegL", "LegR")}
+
+
 def ragdoll(h):
     """The player's limp body, shown at the player's pose on death; its camera takes over the view.
-    Upper body and legs are two bodies jointed at the hip, so it folds as it falls."""
+    Upper body and legs are two bodies jointed at the hip, so it folds as it falls. Each body
+    holds a `Joint...` object where each of its joints of the model sits (as it would stand
+    upright), and the model's Skin names those."""
+    rest = dict(enemies.rest_places("Player"))
+    upright = {"Torso": (0, 1.3, 0), "Legs": (0, 0.42, 0)}
+
+    def joints(body):
+        return [obj("Joint" + j, position=tuple(a - b for a, b in zip(rest[j], upright[body])))
+                for j in RAGDOLL_BODIES[body]]
     torso = obj("Torso", position=(0, 1.3, 0.1), rotation=(12, 0, 0), layer="Ragdoll", components=[
         comp("PhysicsBody", mass=40, drag=0.2, angularDrag=0.6),
         comp("CapsuleShape", radius=0.25, height=0.95),
         comp("AudioSource", clip="sounds/house/body-fall.wav", playOnEnable=False, spatialBlend=1),
         comp("PlayerFallerSound"),
-    ], children=[
-        h.shape("Body", "capsule", (0, 0, 0), [0.5, 0.475, 0.5], "figure", static=False),
-    ])
+    ], children=joints("Torso"))
     legs = obj("Legs", position=(0, 0.42, 0), rotation=(6, 0, 0), layer="Ragdoll", components=[
         comp("PhysicsBody", mass=25, drag=0.2, angularDrag=0.6),
         comp("CapsuleShape", radius=0.17, height=0.84),
         comp("HingeJoint", connectedBody="PlayerRagdoll/Torso", anchor=[0, 0.42, 0], axis=[1, 0, 0],
              lowerLimit=-15, upperLimit=100),
-    ], children=[h.shape("Mesh", "capsule", (0, 0, 0), [0.34, 0.42, 0.34], "figure", static=False)])
+    ], children=joints("Legs"))
+    body_of = {j: b for b, js in RAGDOLL_BODIES.items() for j in js}
+    drawer = [comp("MeshHolder", mesh=PLAYER_MODEL), comp("MeshDrawer"),
+              comp("Skin", joints=["PlayerRagdoll/%s/Joint%s" % (body_of[j], j) for j, _ in enemies.rest_places("Player")])]
     # The view of the death: from just behind the head (the eyes are inside the torso's capsule)
     # as the body drops, then up and back to look down on it.
     camera = obj("DeathCamera", position=(0, EYE_STAND + 0.25, -0.45), components=[
         comp("Camera", isMain=True, fieldOfView=68, nearClip=0.05, farClip=60),
         comp("DeathCamera", Body="PlayerRagdoll/Torso", delay=0.4, pullTime=2.2, height=1.8, back=1.4,
              clearance=0.3, wallLayers=["Default", "Walls", "Furniture", "Door"])])
-    return obj("PlayerRagdoll", active=False, children=[torso, legs, camera])
+    return obj("PlayerRagdoll", active=False, components=drawer, children=[torso, legs, camera])
 
 
 def controller(h):
@@ -166,14 +181,16 @@ def ui(h):
         h.button("MainMenuButton", "Main menu", (0.5, 0.5), (0, -170), (320, 64),
                     click=[bind("GameController", "MainMenu", "GameController")])])
     # The opening hint is one of the messages: it takes the first slot and goes after 6 s.
-    start_hint = h.label("StartHint", "Find the eight books. Then find the way out.", (0.5, 0.5),
+    start_hint = h.label("StartHint", "Find the eight books. Then find the way out.", items.MESSAGE_ANCHOR,
                          (0, items.MESSAGE_TOP), items.MESSAGE_SIZE, font=items.MESSAGE_FONT,
                          color=(0.8, 0.75, 0.68, 1))
+    start_hint["components"][1]["minFontSize"] = items.MESSAGE_LEAST
     start_hint["components"].append(comp("DestroySelf", DestroyTimer=6))
     messages = ["UI/StartHint"] + items.MESSAGES + ["UI/KnockedOut/%d" % i for i in range(1, 5)]
     hud = comp("HudDisplay", KeyTotal="UI/Counters/KeyTotal", BookTotal="UI/Counters/BookTotal",
-               EnergyGauge="UI/EnergyGauge", Pause="UI/SensMenu", Messages=messages,
-               messageTop=items.MESSAGE_TOP, messageStep=items.MESSAGE_STEP, BookF="UI/BookF")
+               EnergyGauge="UI/EnergyGauge", GunControls=["UI/ItemButtons/FireButton"], Pause="UI/SensMenu", Messages=messages,
+               messageTop=items.MESSAGE_TOP, messageStep=items.MESSAGE_STEP, messageWidth=items.MESSAGE_SIZE[0],
+               cornerClear=items.MESSAGE_CORNER, BookF="UI/BookF")
     return obj("UI", components=[comp("Canvas", mode="Screen", referenceResolution=[1280, 720], sortOrder=0), hud],
                children=[look_pad, crosshair] + items.ui_widgets(h) + enemies.ui_widgets(h) +
                [start_hint, joystick, crouch, interact, pause, menu] + scenes_menu.ui_widgets(h))

@@ -236,17 +236,17 @@ def cot():
 
 def wardrobe(w=1.1, d=0.6, h=2.0):
     m = darkwood()
-    return [box(m, (0, 0, h / 2), (w, d, h)), box(m, (0, 0, h + 0.04), (w + 0.08, d + 0.06, 0.08)),
-            box(wood(), (-w / 4, -d / 2 - 0.01, h / 2 + 0.05), (w / 2 - 0.06, 0.02, h - 0.3)),
-            box(wood(), (w / 4, -d / 2 - 0.01, h / 2 + 0.05), (w / 2 - 0.06, 0.02, h - 0.3)),
+    return [box(m, (0, 0, h / 2), (w, d, h), skip=("-y",)), box(m, (0, 0, h + 0.04), (w + 0.08, d + 0.06, 0.08)),
+            box(wood(), (-w / 4, -d / 2 - 0.01, h / 2), (w / 2 - 0.008, 0.02, h), skip=("+y",)),
+            box(wood(), (w / 4, -d / 2 - 0.01, h / 2), (w / 2 - 0.008, 0.02, h), skip=("+y",)),
             ball(brass(), (-0.05, -d / 2 - 0.03, h / 2), 0.02, segments=6, rings=3),
             ball(brass(), (0.05, -d / 2 - 0.03, h / 2), 0.02, segments=6, rings=3)]
 
 
 def chest_of_drawers():
     m = darkwood()
-    return [box(m, (0, 0, 0.45), (0.9, 0.45, 0.9)), box(wood(), (0, 0, 0.91), (0.96, 0.5, 0.03))] + \
-        drawers(wood(), brass(), -0.43, 0.43, 0.06, 0.86, 4, -0.225)
+    return [box(m, (0, 0, 0.45), (0.9, 0.45, 0.9), skip=("-y",)), box(wood(), (0, 0, 0.91), (0.96, 0.5, 0.03)),
+            box(m, (0, -0.215, 0.03), (0.9, 0.02, 0.06))] + drawers(wood(), brass(), -0.45, 0.45, 0.06, 0.9, 4, -0.225)
 
 
 def nightstand():
@@ -257,8 +257,8 @@ def nightstand():
 
 def sideboard():
     m = darkwood()
-    return [box(m, (0, 0, 0.45), (1.6, 0.45, 0.8)), box(wood(), (0, 0, 0.87), (1.66, 0.5, 0.05))] + \
-        drawers(wood(), brass(), -0.78, 0.78, 0.1, 0.8, 2, -0.225, cols=3)
+    return [box(m, (0, 0, 0.45), (1.6, 0.45, 0.8), skip=("-y",)), box(wood(), (0, 0, 0.87), (1.66, 0.5, 0.05)),
+            box(m, (0, -0.215, 0.075), (1.6, 0.02, 0.15))] + drawers(wood(), brass(), -0.8, 0.8, 0.15, 0.85, 2, -0.225, cols=3)
 
 
 def dresser_plates():
@@ -275,13 +275,14 @@ def dresser_plates():
 def bookshelf(w=1.6, d=0.35, h=2.0, shelves=5):
     m, b = darkwood(), books()
     out = [box(m, (x, 0, h / 2), (0.04, d, h)) for x in (-w / 2 + 0.02, w / 2 - 0.02)]
-    out += [box(m, (0, d / 2 - 0.01, h / 2), (w, 0.02, h)), box(m, (0, 0, h - 0.02), (w, d, 0.04))]
+    out += [box(m, (0, 0, h - 0.02), (w, d, 0.04))]  # no back: the wall shows between the books
     step = (h - 0.1) / shelves
     for i in range(shelves):
         z = 0.05 + i * step
         out.append(box(m, (0, 0, z), (w - 0.08, d, 0.03)))
         fill = 0.55 + 0.4 * ((i * 7) % 5) / 4
-        out.append(box(b, (-(w - 0.1) * (1 - fill) / 2, 0.0, z + 0.015 + step * 0.38), ((w - 0.1) * fill, d - 0.06, step * 0.75)))
+        out.append(box(b, (-(w - 0.1) * (1 - fill) / 2, 0.0, z + 0.015 + step * 0.38), ((w - 0.1) * fill, d - 0.06, step * 0.75),
+                       skip=("+y", "-z")))
     return out
 
 
@@ -327,7 +328,7 @@ def cupboard_nook():
 
 def filing_cabinet():
     m = metal()
-    return [box(m, (0, 0, 0.66), (0.45, 0.6, 1.32))] + drawers(metal(), dark(), -0.21, 0.21, 0.05, 1.28, 4, -0.3)
+    return [box(m, (0, 0, 0.66), (0.45, 0.6, 1.32), skip=("-y",))] + drawers(metal(), dark(), -0.225, 0.225, 0.0, 1.32, 4, -0.3)
 
 
 def shelving_metal():
@@ -344,8 +345,8 @@ def shelving_metal():
 
 def counter():
     m, t = painted(), K.material("worktop", (0.3, 0.3, 0.28), "stain", 101, repeat=0.4)
-    return [box(m, (0, 0.02, 0.43), (1.0, 0.56, 0.86)), box(t, (0, 0, 0.88), (1.0, 0.62, 0.04)),
-            box(dark(), (0, -0.3, 0.05), (1.0, 0.02, 0.1))] + drawers(m, metal(), -0.47, 0.47, 0.14, 0.82, 1, -0.26, cols=2)
+    return [box(m, (0, 0.02, 0.43), (1.0, 0.56, 0.86), skip=("-y",)), box(t, (0, 0, 0.88), (1.0, 0.62, 0.04)),
+            box(dark(), (0, -0.26, 0.05), (1.0, 0.02, 0.1))] + drawers(m, metal(), -0.5, 0.5, 0.1, 0.86, 1, -0.26, cols=2)
 
 
 def sink_unit():
@@ -469,8 +470,8 @@ def clothes_line():
 
 def desk():
     m = darkwood()
-    return [box(m, (0, 0, 0.74), (1.2, 0.6, 0.04)), box(m, (-0.4, 0, 0.36), (0.38, 0.56, 0.72)),
-            box(m, (0.57, 0, 0.36), (0.04, 0.56, 0.72))] + drawers(wood(), brass(), -0.58, -0.22, 0.05, 0.7, 3, -0.28)
+    return [box(m, (0, 0, 0.74), (1.2, 0.6, 0.04)), box(m, (-0.4, 0, 0.36), (0.38, 0.56, 0.72), skip=("-y",)),
+            box(m, (0.57, 0, 0.36), (0.04, 0.56, 0.72))] + drawers(wood(), brass(), -0.59, -0.21, 0.0, 0.72, 3, -0.28)
 
 
 def typewriter():

@@ -21,7 +21,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 from texgen import hash01, noise, png_bytes  # noqa: E402
 
-TEX = 64  # texture size: the late-90s look, and small files
+TEX = 32  # texture size: the late-90s look, small files and little memory (a model embeds its own)
 
 
 def out_dir(default):
@@ -128,12 +128,20 @@ def material(name, base, kind="plain", seed=1, rough=0.85, emission=None, repeat
         return _MATERIALS[name]
     m = bpy.data.materials.new(name)
     m.use_nodes = True
+    # One-sided (glTF doubleSided false): every part is closed, and a software renderer would
+    # shade each face it cannot see as well.
+    m.use_backface_culling = True
     nodes = m.node_tree.nodes
     bsdf = nodes["Principled BSDF"]
-    tex = nodes.new("ShaderNodeTexImage")
-    tex.image = _image(name, kind, base, seed)
-    tex.interpolation = "Closest"
-    m.node_tree.links.new(tex.outputs["Color"], bsdf.inputs["Base Color"])
+    if kind in ("plain", "glow"):
+        # Knobs, handles, glass, bulbs: a colour is all they show at their size, and no texture
+        # to hold in memory.
+        bsdf.inputs["Base Color"].default_value = (*[_linear(c) for c in base], 1)
+    else:
+        tex = nodes.new("ShaderNodeTexImage")
+        tex.image = _image(name, kind, base, seed)
+        tex.interpolation = "Closest"
+        m.node_tree.links.new(tex.outputs["Color"], bsdf.inputs["Base Color"])
     bsdf.inputs["Roughness"].default_value = rough
     bsdf.inputs["Metallic"].default_value = 0
     bsdf.inputs["Specular"].default_value = 0.25
@@ -173,11 +181,19 @@ def _moved(bm, loc, rot):
     return bm
 
 
-def box(mat, loc, size, rot=(0, 0, 0), bevel=0.0):
-    """A box of `size` (x wide, y deep, z high) centred on `loc`."""
+_FACES = {"+x": (0, 1), "-x": (0, -1), "+y": (1, 1), "-y": (1, -1), "+z": (2, 1), "-z": (2, -1)}
+
+
+def box(mat, loc, size, rot=(0, 0, 0), bevel=0.0, skip=()):
+    """A box of `size` (x wide, y deep, z high) centred on `loc`. `skip` leaves out the faces
+    ("-y": the front, "+y": the back, ...) that something else always hides: a face drawn and
+    then painted over is a cost a software renderer pays in full."""
     bm = bmesh.new()
     bmesh.ops.create_cube(bm, size=1.0)
     bmesh.ops.scale(bm, vec=size, verts=bm.verts)
+    if skip:
+        gone = [f for f in bm.faces if any(abs(f.normal[_FACES[k][0]] - _FACES[k][1]) < 1e-3 for k in skip)]
+        bmesh.ops.delete(bm, geom=gone, context="FACES_ONLY")
     if bevel > 0:
         bmesh.ops.bevel(bm, geom=bm.edges[:] + bm.verts[:], offset=bevel, segments=1, affect="EDGES")
     return _part(_moved(bm, loc, rot), mat)
@@ -237,7 +253,7 @@ def drawers(front_mat, knob_mat, x0, x1, z0, z1, rows, y, cols=1):
     for r in range(rows):
         for c in range(cols):
             cx, cz = x0 + dw * (c + 0.5), z0 + dh * (r + 0.5)
-            out.append(box(front_mat, (cx, y - 0.01, cz), (dw - 0.03, 0.02, dh - 0.03)))
+            out.append(box(front_mat, (cx, y - 0.01, cz), (dw - 0.012, 0.02, dh - 0.012), skip=("+y",)))
             out.append(ball(knob_mat, (cx, y - 0.03, cz), 0.018, segments=6, rings=3))
     return out
 

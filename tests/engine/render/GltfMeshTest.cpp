@@ -410,3 +410,19 @@ TEST(GltfSkin, PlannedWhereTheJointsAreAndNeverInstancedTogether) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GltfSkin, TheDrawersBoxFollowsTheJoints) {
+    SkinnedWorld w;
+    ASSERT_TRUE(w.mesh);
+    Bounds rest = w.drawer->worldBounds();
+    EXPECT_NEAR(rest.min.x, -1, 1e-4f);
+    // The whole skeleton carried 10 m along z: the box goes with it, the object stays.
+    w.hip->transform().setLocalPosition(Vec3(0, 0, 10));
+    Bounds moved = w.drawer->worldBounds();
+    EXPECT_NEAR(moved.min.z, rest.min.z + 10, 1e-4f);
+    EXPECT_NEAR(moved.max.z, rest.max.z + 10, 1e-4f);
+}
+
+}  // namespace
