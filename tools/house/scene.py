@@ -58,7 +58,7 @@ def hands(h):
     kids = [obj("CrowbarHand", active=False, children=[
                 held("crowbar.glb", (0.24, -0.27, 0.45), (-35, -8, 0), (0, 0.011, -0.12))]),
             obj("MasterKeyHand", active=False, children=[
-                held("masterkey.glb", (0.2, -0.22, 0.4), (-20, -12, -15), (0, 0.006, -0.06), (0, 0, -60))]),
+                held("masterkey.glb", (0.15, -0.16, 0.34), (-40, -20, -10), (0, 0.006, -0.06), (0, 0, -60))]),
             obj("ElectricGunHand", active=False, components=items.gun_components(),
                 children=[held("electricgun.glb", items.GUN_GRIP, None, items.GUN_GRIP_IN_MODEL, (-72, 0, 0))]
                 + items.gun_children(h))]
