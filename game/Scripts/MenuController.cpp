@@ -42,6 +42,8 @@ void MenuController::describe(ash::TypeBuilder<MenuController>& t) {
         .field("QualityDropdown", &MenuController::QualityDropdown)
         .field("languageDropdown", &MenuController::languageDropdown)
         .field("fireDropdown", &MenuController::fireDropdown)
+        .field("padPage", &MenuController::padPage)
+        .field("padDropdowns", &MenuController::padDropdowns)
         .field("keyButtons", &MenuController::keyButtons)
         .field("diffInfo", &MenuController::diffInfo)
         .field("options", &MenuController::options)
@@ -67,6 +69,8 @@ void MenuController::describe(ash::TypeBuilder<MenuController>& t) {
         .method("QuitButton", &MenuController::QuitButton)
         .method("OnLanguageChanged", &MenuController::OnLanguageChanged)
         .method("OnFireButtonChanged", &MenuController::OnFireButtonChanged)
+        .method("OnPadChanged", &MenuController::OnPadChanged)
+        .method("ShowPad", &MenuController::ShowPad)
         .method("ResetBindings", &MenuController::ResetBindings)
         .method("BindingsChanged", &MenuController::BindingsChanged)
         .method("ShowMain", &MenuController::ShowMain)
@@ -168,6 +172,7 @@ void MenuController::loadOptions() {
             d->options.push_back(PlayerOptions::mouseButtonName(b));
         d->setValueWithoutNotify(int(PlayerOptions::fireButton(prefs())));
     }
+    loadPad();
     // A damaged store reads as defaults: put the program in line with what the menu shows.
     PlayerOptions::apply(runtime());
     composeTexts();
@@ -184,6 +189,38 @@ void MenuController::composeTexts() {
         d->options = Languages::menuRows(runtime());
         d->setValueWithoutNotify(Languages::rowOf(PrefKeys::Language.read(prefs())));
     }
+}
+
+void MenuController::loadPad() {
+    for (std::size_t i = 0; i < padDropdowns.size() && i < kPadActions.size(); ++i) {
+        auto* d = padDropdowns[i].get();
+        if (!d) continue;
+        d->options.clear();
+        for (int b : kPadButtons) d->options.push_back(PadBindings::buttonName(b));
+        const int bound = PadBindings::bound(prefs(), kPadActions[i]);
+        d->setValueWithoutNotify(int(std::find(kPadButtons.begin(), kPadButtons.end(), bound) - kPadButtons.begin()));
+    }
+}
+
+void MenuController::OnPadChanged() {
+    if (loading_) return;
+    // The one whose choice differs from the store is the one the player changed.
+    for (std::size_t i = 0; i < padDropdowns.size() && i < kPadActions.size(); ++i) {
+        auto* d = padDropdowns[i].get();
+        if (!d) continue;
+        const int chosen = kPadButtons[std::size_t(std::clamp(d->value(), 0, int(kPadButtons.size()) - 1))];
+        if (chosen != PadBindings::bound(prefs(), kPadActions[i])) {
+            PadBindings::bind(prefs(), kPadActions[i], chosen);
+            break;
+        }
+    }
+    loadPad();  // a swap shows on the other action's row too
+    optionsChanged();
+}
+
+void MenuController::ShowPad() {
+    loadPad();
+    showPage(padPage.get());
 }
 
 void MenuController::OnFireButtonChanged() {
@@ -385,7 +422,8 @@ void MenuController::BindingsChanged() {
 // ---- pages ---------------------------------------------------------------------------------
 
 void MenuController::showPage(ash::SceneObject* page) {
-    for (auto* p : {mainPage.get(), controlsPage.get(), howToPage.get(), displayPage.get(), calibratePage.get()})
+    for (auto* p : {mainPage.get(), controlsPage.get(), howToPage.get(), displayPage.get(), calibratePage.get(),
+                    padPage.get()})
         if (p) p->setActive(p == page);
     focusFirst(page);
 }
