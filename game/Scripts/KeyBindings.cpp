@@ -89,6 +89,10 @@ bool bind(ash::Prefs& p, const PadAction& a, int button) {
     return true;
 }
 
+void reset(ash::Prefs& p) {
+    for (const PadAction& a : kPadActions) p.setInt(a.pref, a.fallback);
+}
+
 std::map<int, ash::Key> padMap(const ash::Prefs& p) {
     std::map<int, ash::Key> out;
     bool moved = false;

@@ -62,6 +62,7 @@ const char* buttonName(int button);  // "A", "Left bumper"
 int bound(const ash::Prefs& p, const PadAction& a);
 // Moves `button` to `a`; the action that had it takes `a`'s old button. False for other buttons.
 bool bind(ash::Prefs& p, const PadAction& a, int button);
+void reset(ash::Prefs& p);  // every pad action back to its default button
 // Pad button -> game key for Input::setPadMap. Empty with the defaults.
 std::map<int, ash::Key> padMap(const ash::Prefs& p);
 }  // namespace PadBindings

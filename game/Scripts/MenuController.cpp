@@ -408,7 +408,12 @@ void MenuController::optionsChanged() {
 
 
 void MenuController::ResetBindings() {
+    // Every binding of the controls: the keys, the pad's buttons, the fire button.
     KeyBindings::reset(prefs());
+    PadBindings::reset(prefs());
+    PrefKeys::MouseFire.write(prefs(), PrefKeys::MouseFire.fallback);
+    if (auto* d = fireDropdown.get()) d->setValueWithoutNotify(int(PlayerOptions::fireButton(prefs())));
+    loadPad();
     BindingsChanged();
 }
 

@@ -797,6 +797,22 @@ TEST(MenuDisplay, TheInterfaceSizeScalesTheEdgeWidgetsOnly) {
     }
 }
 
+TEST(MenuDisplay, ResetPutsTheKeysThePadAndTheFireButtonBack) {
+    Game g("resetall", R"({"Key.Forward": 25, "Pad.Interact": 2, "Pad.Free": 0, "Mouse.Fire": 1})");
+    ASSERT_TRUE(g.open("Menu"));
+    ASSERT_FALSE(g.rt().input().keyMap().empty());
+    ASSERT_EQ(g.rt().input().padKey(2), ash::Key::E);
+    g.menu()->ResetBindings();
+    g.frames(1);
+    EXPECT_TRUE(g.rt().input().keyMap().empty());
+    EXPECT_FALSE(g.rt().input().padKey(2).has_value()) << "the defaults need no map";
+    EXPECT_EQ(g.prefs().getInt("Pad.Interact", -1), 0);
+    EXPECT_EQ(g.prefs().getInt("Mouse.Fire", -1), 0);
+    EXPECT_EQ(g.menu()->fireDropdown->value(), 0);
+    EXPECT_EQ(g.menu()->padDropdowns[0]->value(), 0);
+    EXPECT_EQ(g.menu()->padDropdowns[2]->value(), 2);
+}
+
 TEST(MenuDisplay, StoredValuesOutsideTheChoicesShowTheDefaults) {
     Game g("oddvalues", R"({"FrameRate": 45, "RenderScale": 55, "WindowMode": 9, "SubSize": -3})");
     ASSERT_TRUE(g.open("Menu"));
