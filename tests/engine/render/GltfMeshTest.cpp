@@ -426,3 +426,17 @@ TEST(GltfSkin, TheDrawersBoxFollowsTheJoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// The committed models are what their Blender scripts write (as the house's generated files are
+// what its generator writes): a script changed without re-exporting fails here.
+TEST(GltfModels, TheExportedModelsAreCurrent) {
+    if (std::system("blender --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "Blender is not installed";
+    const char* assets = std::getenv("ASHGROVE_ASSETS");
+    ASSERT_TRUE(assets);
+    const std::string cmd = "python3 '" + (std::filesystem::path(assets) / ".." / "tools" / "models" / "check.py").string() + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << "run the scripts in tools/models/ and commit what they write";
+}
+
+}  // namespace
