@@ -51,7 +51,8 @@ void endOfWebGame(ash::Runtime& rt, int status) {
 using ashgrove::answer;
 using ashgrove::game;
 
-// {"scene", "frame", "timeScale", "touch", "canvas": [w, h], "settings": {...}; in the house also
+// {"scene", "frame", "timeScale", "touch", "canvas": [w, h], "settings": {...}, "sound" (the Web
+// Audio state: "running", "suspended" until a gesture, "none" without a context); in the house also
 // "paused", "touchControls" (how many of the on-screen controls show), "player": [x, y, z]}
 extern "C" EMSCRIPTEN_KEEPALIVE const char* ash_web_status() {
     nlohmann::json j;
@@ -63,6 +64,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ash_web_status() {
         j["touch"] = rt.platform().touch;
         j["canvas"] = {ash::render::Screen::width(), ash::render::Screen::height()};
         j["settings"] = nlohmann::json::parse(rt.prefs().toJson(), nullptr, false);
+        const int sound = EM_ASM_INT({
+            var state = 0;
+            for (var id in AL.contexts) {
+                var c = AL.contexts[id];
+                if (c && c.audioCtx) state = Math.max(state, c.audioCtx.state == 'running' ? 2 : 1);
+            }
+            return state;
+        });
+        j["sound"] = sound == 2 ? "running" : sound == 1 ? "suspended" : "none";
         if (ashgrove::GameController* gc = ashgrove::GameController::Instance.get()) {
             j["paused"] = rt.time().scale() == 0;
             int shown = 0;

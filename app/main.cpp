@@ -107,7 +107,8 @@ int run(int argc, char** argv) {
     if (seedOpt->count() > 0) o.seed = std::stoull(seedText);
     // An option that would do nothing in this mode is refused, not silently dropped.
     const auto given = [&](const char* name) { return cli.get_option(name)->count() > 0; };
-    const char* const windowOnly[] = {"--screenshot", "--width", "--height", "--fullscreen", "--gles", "--quality"};
+    const char* const windowOnly[] = {"--screenshot", "--width",  "--height",      "--fullscreen",
+                                      "--gles",       "--quality", "--render-scale", "--frame-rate"};
     for (const char* name : windowOnly)
         if (o.headless && given(name)) {
             std::fprintf(stderr, "ashgrove: %s needs a window; it does nothing with --headless\n", name);
@@ -171,9 +172,15 @@ int run(int argc, char** argv) {
         // Whatever was set in this run (the pause screen's sensitivity, say) survives closing the
         // window or being asked to stop. A store nobody changed is left as it is on disk (a damaged
         // file stays for whoever wants to look at it).
-        if (rt.prefs().hasUnsavedChanges()) rt.prefs().save();
+        // A store that could not be written is a write failure like the report's (its error is
+        // in the log, and so in the report).
+        const bool storeLost = rt.prefs().hasUnsavedChanges() && !rt.prefs().save();
         if (!run.finish()) {
             std::fprintf(stderr, "ashgrove: %s\n", run.message().c_str());
+            if (status == 0) status = 4;
+        }
+        if (storeLost) {
+            std::fprintf(stderr, "ashgrove: the settings of this run could not be written to %s\n", rt.prefs().file().c_str());
             if (status == 0) status = 4;
         }
         if (status == 0 && o.strict && run.errorCount() > 0) status = 3;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The sanitizer job: clang 14 with AddressSanitizer and UndefinedBehaviorSanitizer at -O1, no
-# benchmarks. It builds every test suite (engine and game units, whole scenes, screenshots: the
+# benchmarks, line tables only for debug information (reports keep their files and lines, and the
+# build is quicker). It builds every test suite (engine and game units, whole scenes, screenshots: the
 # memory-heavy readers, scenes, physics and navigation are in the engine and game suites), runs
 # each fuzz target for a fixed number of inputs, then runs the tests. Build folder: build-asan.
 #   scripts/sanitize.sh [--fuzz-runs N]   (default 2000; 0 leaves the fuzz runs out)
@@ -11,7 +12,7 @@ runs=2000
 launcher=()
 command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug \
-    "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g" \
+    "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" "-DCMAKE_C_FLAGS_DEBUG=-O1 -gline-tables-only" \
     -DASH_FUZZ=ON -DASH_WERROR=ON -DASH_BUILD_TESTS=ON -DASH_BUILD_BENCH=OFF -DASH_TEST_ONLY= "${launcher[@]}"
 cmake --build build-asan -j"${JOBS:-$(nproc)}"
 

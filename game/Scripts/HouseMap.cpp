@@ -6,6 +6,7 @@
 #include <ash/ui/RectLayout.h>
 #include <ash/ui/Text.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -33,7 +34,8 @@ void HouseMap::describe(ash::TypeBuilder<HouseMap>& t) {
         .field("Doors", &HouseMap::Doors)
         .field("DoorMarks", &HouseMap::DoorMarks)
         .field("doorColor", &HouseMap::doorColor)
-        .field("lockedColor", &HouseMap::lockedColor);
+        .field("lockedColor", &HouseMap::lockedColor)
+        .field("screenMargin", &HouseMap::screenMargin);
 }
 
 MapFloor* HouseMap::currentFloor() const {
@@ -65,13 +67,35 @@ const char* HouseMap::arrowFor(float headingDegrees) {
 
 // Placed as the map is shown, so its first frame already has the marker right.
 void HouseMap::onEnabled() {
+    fitScreen();
     place();
     colourDoors();
 }
 
 void HouseMap::onAfterFrame() {
+    fitScreen();
     place();
     colourDoors();
+}
+
+// A wide phone's screen is fewer canvas units high than the map was drawn for: scaled down about
+// its pivot, the whole map stays in sight.
+void HouseMap::fitScreen() {
+    ash::RectLayout* r = getComponent<ash::RectLayout>();
+    ash::SceneObject* parent = object().parent();
+    if (!r || !parent) return;
+    if (!hasRest_) {
+        restX_ = r->anchoredPosition.x;
+        hasRest_ = true;
+    }
+    const ash::Vec2 room = ash::placementOf(*parent).rect.size() - ash::Vec2(2 * screenMargin);
+    const ash::Vec2 size = r->sizeDelta + (r->anchorMax - r->anchorMin) * ash::placementOf(*parent).rect.size();
+    if (size.x <= 0 || size.y <= 0 || room.x <= 0 || room.y <= 0) return;
+    const float s = std::min({1.0f, room.x / size.x, room.y / size.y});
+    r->scale = {s, s, r->scale.z};
+    // Shifted off the centre, it keeps inside the parent as it shrinks.
+    const float slack = std::max(0.0f, (room.x - size.x * s) / 2);
+    r->anchoredPosition.x = std::clamp(restX_, -slack, slack);
 }
 
 void HouseMap::colourDoors() {

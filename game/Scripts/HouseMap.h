@@ -43,6 +43,7 @@ public:
     std::vector<ash::Ref<ash::Image>> DoorMarks;
     ash::Color doorColor{0.74f, 0.64f, 0.46f, 1};
     ash::Color lockedColor{0.68f, 0.12f, 0.08f, 1};
+    float screenMargin = 8;  // the map shrinks (never grows) to fit its parent's rectangle less this
 
     // The floor the player stands nearest to (nullptr without floors or player).
     MapFloor* currentFloor() const;
@@ -56,6 +57,9 @@ protected:
 private:
     void place();
     void colourDoors();
+    void fitScreen();
+    float restX_ = 0;  // the map's own offset from the centre, as drawn
+    bool hasRest_ = false;
 };
 
 }  // namespace ashgrove

@@ -14,10 +14,13 @@ void HudDisplay::describe(ash::TypeBuilder<HudDisplay>& t) {
     t.field("KeyTotal", &HudDisplay::KeyTotal)
         .field("BookTotal", &HudDisplay::BookTotal)
         .field("EnergyGauge", &HudDisplay::EnergyGauge)
+        .field("GunControls", &HudDisplay::GunControls)
         .field("Pause", &HudDisplay::Pause)
         .field("Messages", &HudDisplay::Messages)
         .field("messageTop", &HudDisplay::messageTop)
         .field("messageStep", &HudDisplay::messageStep)
+        .field("messageWidth", &HudDisplay::messageWidth)
+        .field("cornerClear", &HudDisplay::cornerClear)
         .field("BookF", &HudDisplay::BookF)
         .field("missingOne", &HudDisplay::missingOne)
         .field("missingMany", &HudDisplay::missingMany)
@@ -80,6 +83,11 @@ void HudDisplay::stackMessages(bool paused) {
             shown_.push_back({Messages[i], slot});
         }
         r->anchoredPosition.y = messageTop - messageStep * static_cast<float>(slot);
+        if (ash::SceneObject* parent = m->parent()) {
+            // A narrow screen's corners hold the counters and buttons: the column keeps off them.
+            const float room = ash::placementOf(*parent).rect.width() - 2 * cornerClear;
+            r->sizeDelta.x = std::clamp(room, std::min(200.0f, messageWidth), messageWidth);
+        }
         // Collapsed, not switched off: a hidden message's own timer must not start again.
         const ash::Vec3 rest = i < restScale_.size() ? restScale_[i] : ash::Vec3{1, 1, 1};
         r->scale = paused ? ash::Vec3{0, 0, rest.z} : rest;
@@ -93,13 +101,15 @@ void HudDisplay::onAfterFrame() {
     if (auto* t = BookTotal.get()) t->text = "/ " + std::to_string(TakeController::kBooksToEscape);
     else reportMissing("BookTotal", "is not set; the books' total is not shown");
 
+    const Inventory* inv = Inventory::Instance.get();
+    const bool gun = inv && inv->HaveElectricGun;
     if (auto* g = EnergyGauge.get()) {
-        const Inventory* inv = Inventory::Instance.get();
-        const bool gun = inv && inv->HaveElectricGun;
         if (g->activeSelf() != gun) g->setActive(gun);
     } else {
         reportMissing("EnergyGauge", "is not set; the gauge is left as the scene has it");
     }
+    for (const auto& c : GunControls)
+        if (ash::SceneObject* o = c.get(); o && o->activeSelf() != gun) o->setActive(gun);
 
     if (auto* t = BookF.get(); t && t->object().activeInHierarchy()) {
         t->text = refusal(TakeController::BookCount);

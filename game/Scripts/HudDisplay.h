@@ -22,11 +22,14 @@ public:
     ash::Ref<ash::Text> KeyTotal;    // "/ 3": the keys the house holds
     ash::Ref<ash::Text> BookTotal;   // "/ 8": the books the exit wants
     ash::Ref<ash::SceneObject> EnergyGauge;
+    std::vector<ash::Ref<ash::SceneObject>> GunControls;  // shown with the gauge (the touch fire button)
     ash::Ref<ash::SceneObject> Pause;  // the pause screen: messages hide while it shows
 
     std::vector<ash::Ref<ash::SceneObject>> Messages;
-    float messageTop = 290;    // anchored y of the first slot
-    float messageStep = 46;    // from one slot to the next, downwards
+    float messageTop = -15;    // anchored y of the first slot (the house hangs the column from the top edge)
+    float messageStep = 29;    // from one slot to the next, downwards
+    float messageWidth = 820;  // at most; narrower screens keep cornerClear free on each side
+    float cornerClear = 230;
 
     // The exit's refusal, written into BookF while it shows. `missingMany` holds "{count}",
     // filled from `countWords` (index 0: two books missing) or with digits past its end.

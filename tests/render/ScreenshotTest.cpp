@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <map>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -469,3 +473,75 @@ TEST(ScreenshotOptions, BrightnessLiftsTheDarkOfThePicture) {
 }
 
 }  // namespace
+
+// A skinned model in the sample corridor, its joint objects written from the model's skeleton
+// (as the house generator writes them), the right arm's joint turned by `armPitch` degrees.
+void addFigure(nlohmann::json& j, float armPitch) {
+    const std::string model = "models/characters/mom.glb";
+    std::ifstream in(std::string(ASH_ASSETS_DIR) + "/" + model, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + 12, 4);
+    auto doc = nlohmann::json::parse(bytes.substr(20, length));
+    const auto& nodes = doc["nodes"];
+    const auto& joints = doc["skins"][0]["joints"];
+    std::map<int, int> parent;
+    for (std::size_t n = 0; n < nodes.size(); ++n)
+        if (nodes[n].contains("children"))
+            for (int c : nodes[n]["children"]) parent[c] = int(n);
+    auto isJoint = [&](int n) { return std::find(joints.begin(), joints.end(), n) != joints.end(); };
+    std::function<nlohmann::json(int)> build = [&](int n) {
+        auto t = nodes[std::size_t(n)].value("translation", std::vector<float>{0, 0, 0});
+        nlohmann::json o = {{"name", nodes[std::size_t(n)]["name"]}, {"position", {-t[0], t[1], t[2]}}};
+        if (o["name"] == "ArmR") o["rotation"] = {armPitch, 0, 0};
+        nlohmann::json kids = nlohmann::json::array();
+        for (std::size_t c = 0; c < nodes.size(); ++c)
+            if (parent.count(int(c)) && parent[int(c)] == n && isJoint(int(c))) kids.push_back(build(int(c)));
+        if (!kids.empty()) o["children"] = kids;
+        return o;
+    };
+    std::function<std::string(int)> path = [&](int n) {
+        const std::string name = nodes[std::size_t(n)]["name"];
+        return parent.count(n) && isJoint(parent[n]) ? path(parent[n]) + "/" + name : "Figure/" + name;
+    };
+    nlohmann::json skin = nlohmann::json::array(), roots = nlohmann::json::array();
+    for (int n : joints) {
+        skin.push_back(path(n));
+        if (!parent.count(n) || !isJoint(parent[n])) roots.push_back(build(n));
+    }
+    j["objects"].push_back({{"name", "Figure"}, {"position", {0, 0, -10.5}}, {"rotation", {0, 180, 0}},
+                            {"components", {{{"kind", "MeshHolder"}, {"mesh", model}}, {{"kind", "MeshDrawer"}},
+                                            {{"kind", "Skin"}, {"joints", skin}}}},
+                            {"children", roots}});
+}
+
+// The vertex shader poses a skinned model by its joints: the figure shows in the corridor, and
+// turning one joint's object moves that arm's pixels and no others' beyond it.
+TEST_P(Screenshot, ASkinnedFigureTakesThePoseOfItsJoints) {
+    const std::string es = GetParam() == Context::ES ? "-es" : "";
+    Shot rest, raised;
+    {
+        EditedAssets a("figure-rest" + es, [](nlohmann::json& j) { addFigure(j, 0); });
+        rest = render("figure-rest", 3, GetParam(), a.root.string());
+    }
+    {
+        EditedAssets a("figure-raised" + es, [](nlohmann::json& j) { addFigure(j, -150); });
+        raised = render("figure-raised", 3, GetParam(), a.root.string());
+    }
+    Shot empty = render("figure-none", 3, GetParam());
+    ASSERT_EQ(rest.status, 0) << rest.log;
+    ASSERT_EQ(raised.status, 0) << raised.log;
+    ASSERT_EQ(empty.status, 0) << empty.log;
+    // Drawn: the middle of the view, where she stands, is not the empty corridor.
+    EXPECT_GT(pictureDiff(rest.pic, empty.pic, 30).over, 20000);
+    // The raised right arm (on the left of the picture, as she faces the camera) changes a
+    // good number of pixels, and only on that side of her.
+    long left = 0, right = 0;
+    for (int y = 0; y < rest.pic.h; ++y)
+        for (int x = 0; x < rest.pic.w; ++x) {
+            Rgb p = rest.pic.at(x, y), q = raised.pic.at(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 30) (x < 640 ? left : right) += 1;
+        }
+    EXPECT_GT(left, 2000);
+    EXPECT_LT(right, left / 10);
+}

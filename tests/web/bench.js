@@ -35,7 +35,8 @@ async function firstLoad(browser) {
 
 async function houseFrameMs(browser, cap) {
   const context = await browser.newContext(h.PHONE);
-  const g = await h.open(context, 'args=' + encodeURIComponent('--scene Scene') + '&env=ASHGROVE_MAX_PIXEL_RATIO=' + cap);
+  // The full render scale: the automatic one would trade resolution for time and hide the figure.
+  const g = await h.open(context, 'args=' + encodeURIComponent('--scene Scene --render-scale 100') + '&env=ASHGROVE_MAX_PIXEL_RATIO=' + cap);
   await g.waitStatus((s) => s.scene === 'Scene' && s.frame > 30, 'the house running', 120000);
   const a = await g.status(), t0 = Date.now();
   await g.page.waitForTimeout(8000);
@@ -51,7 +52,8 @@ function desktopFrameMs(game) {
   const env = { ...process.env, SDL_VIDEODRIVER: 'offscreen', ALSOFT_DRIVERS: 'null', SDL_AUDIODRIVER: 'dummy' };
   const seconds = (frames) => {
     const t0 = process.hrtime.bigint();
-    const r = spawnSync(game, ['--scene', 'Scene', '--width', '844', '--height', '390', '--frames', String(frames)], { env });
+    const r = spawnSync(game, ['--scene', 'Scene', '--width', '844', '--height', '390', '--render-scale', '100',
+                               '--frame-rate', '0', '--frames', String(frames)], { env });
     if (r.status !== 0) throw new Error(game + ' exited with ' + r.status + ': ' + r.stderr);
     return Number(process.hrtime.bigint() - t0) / 1e9;
   };

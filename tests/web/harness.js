@@ -28,12 +28,12 @@ const PHONE = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isM
 const DESKTOP = { viewport: { width: 960, height: 540 } };
 
 // A page of the game with its console kept: lines(), errors(), and the game's own answers.
-async function open(context, query = '') {
+async function open(context, query = '', base = BASE) {
   const page = await context.newPage();
   const log = [];
   page.on('console', (m) => log.push({ type: m.type(), text: m.text() }));
   page.on('pageerror', (e) => log.push({ type: 'error', text: 'page error: ' + e.message }));
-  await page.goto(BASE + (query ? '?' + query : ''));
+  await page.goto(base + (query ? '?' + query : ''));
   const game = {
     page,
     lines: () => log.map((l) => l.text),
@@ -111,6 +111,26 @@ async function show(page) {
   });
 }
 
+// A copy of the served folder on its own server, for a test that changes files (a new version).
+async function serveCopy() {
+  const fs = require('node:fs'), os = require('node:os'), path = require('node:path'), net = require('node:net');
+  const { spawn } = require('node:child_process');
+  const www = process.env.ASH_WEB_WWW;
+  if (!www) throw new Error('ASH_WEB_WWW is not set: run tests/web/run.sh');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ashgrove-www-'));
+  fs.cpSync(www, dir, { recursive: true });
+  const port = await new Promise((done) => { const s = net.createServer().listen(0, '127.0.0.1', () => { const p = s.address().port; s.close(() => done(p)); }); });
+  const server = spawn('python3', [path.join(__dirname, '../../web/serve.py'), '--port', String(port), dir], { stdio: 'ignore' });
+  const url = `http://127.0.0.1:${port}/`;
+  for (let i = 0; i < 50; ++i) {
+    const up = await fetch(url).then(() => true, () => false);
+    if (up) break;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  return { url, dir, close: () => { server.kill(); fs.rmSync(dir, { recursive: true, force: true }); } };
+}
+
+module.exports.serveCopy = serveCopy;
 module.exports.drag = drag;
 module.exports.show = show;
 module.exports.hide = hide;

@@ -47,6 +47,22 @@ test('desktop page: ES 3.0, settings kept across a reload, offline reload', asyn
     assert.deepEqual(g.errors(), []);
   });
 
+  await t.test('the browser can install it: manifest, icons and service worker pass its checks', async () => {
+    await g.page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await context.newCDPSession(g.page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    const m = JSON.parse(manifest.data);
+    assert.equal(m.display, 'fullscreen');
+    assert.equal(m.orientation, 'landscape');
+    assert.deepEqual(m.icons.map((i) => i.sizes).sort(), ['192x192', '512x512']);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    // The test's browser context is off the record, which no page can change; every other check
+    // (secure origin, manifest fields, icons, a service worker that answers fetches) must pass.
+    assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
+    await cdp.detach();
+  });
+
   await t.test('with the network cut after the first load, a reload still starts the game', async () => {
     await g.page.evaluate(() => navigator.serviceWorker.ready);
     await g.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
@@ -89,4 +105,49 @@ test('a browser without WebGL 2 gets a message, not a blank page, and downloads 
   assert.match(await g.page.textContent('#problem-text'), /needs WebGL 2/);
   assert.equal(await g.page.isHidden('#loading'), true);
   assert.ok(!requested.some((p) => /ashgrove\.(js|wasm|data)$/.test(p)), 'requested: ' + requested.join(' '));
+});
+
+test('a new version replaces the offline copy', async (t) => {
+  const fs = require('node:fs'), path = require('node:path');
+  const site = await h.serveCopy();
+  t.after(site.close);
+  const browser = await h.launch();
+  t.after(() => browser.close());
+  const context = await browser.newContext(h.DESKTOP);
+  // The game stops after a few frames: this is about the files, and an idle page answers at once.
+  const g = await h.open(context, 'args=' + encodeURIComponent('--frames 5'), site.url);
+  await g.waitLine(/^web: the game ended/);
+  await g.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+  const [first] = await g.page.evaluate(() => caches.keys());
+  assert.match(first, /^ashgrove-[0-9a-f]{16}$/);
+  const count = (name) => g.page.evaluate(async (name) => (await (await caches.open(name)).keys()).length, name);
+  const files = await count(first);
+
+  // What scripts/web.sh does for a new build: changed files, and a sw.js naming the new version.
+  const file = (f) => path.join(site.dir, f);
+  for (const f of ['page.js.gz', 'sw.js.gz']) fs.rmSync(file(f));
+  fs.appendFileSync(file('page.js'), '\n// the next version\n');
+  fs.writeFileSync(file('sw.js'), fs.readFileSync(file('sw.js'), 'utf8').replace(first.slice('ashgrove-'.length), 'feedfacefeedface'));
+
+  // The browser looks for a new sw.js on its own (on navigations, at its own pace): asked here at once.
+  await g.page.evaluate(() => { navigator.serviceWorker.getRegistration().then((r) => r.update()); });
+  // Only the names while the new copy fills (reading a cache being filled can stall for long).
+  let names;
+  for (const end = Date.now() + 60000; Date.now() < end; await g.page.waitForTimeout(200)) {
+    names = await g.page.evaluate(() => caches.keys());
+    if (!names.includes(first)) break;
+  }
+  assert.deepEqual(names, ['ashgrove-feedfacefeedface'], 'the old copy is gone once the new one took over');
+  assert.equal(await count(names[0]), files, 'the new copy is whole');
+  // Offline, the game's files now come from the new copy.
+  await context.setOffline(true);
+  try {
+    await g.page.reload();
+    await g.page.waitForFunction(() => window.ashFirstFrameAt > 0, null, { timeout: 60000 });
+    assert.equal(await g.page.evaluate(() => navigator.serviceWorker.controller.scriptURL.endsWith('/sw.js')), true);
+    const text = await g.page.evaluate(() => fetch('page.js').then((r) => r.text()));
+    assert.match(text, /the next version/);
+  } finally {
+    await context.setOffline(false);
+  }
 });

@@ -18,6 +18,8 @@ test('phone: a tap on Start enters the house with touch controls; the joystick w
     // 844x390 CSS px at ratio 3, capped at 2 by default.
     assert.deepEqual(s.canvas, [844 * 2, 390 * 2]);
     assert.ok(g.lines().some((l) => /^render: OpenGL ES 3\.0/.test(l)), 'the ES 3.0 context is logged');
+    // Browsers start sound only from a gesture: none has been made yet.
+    assert.equal(s.sound, 'suspended');
   });
 
   await t.test('a tap on Start enters the house and the touch controls show', async () => {
@@ -25,6 +27,7 @@ test('phone: a tap on Start enters the house with touch controls; the joystick w
     await g.page.touchscreen.tap(p.x, p.y);
     const s = await g.waitStatus((s) => s.scene === 'Scene' && s.player, 'the house', 120000);
     assert.ok(s.touchControls >= 4, 'on-screen controls shown: ' + s.touchControls);
+    assert.equal(s.sound, 'running', 'the tap started the sound');
     // The tap also asked for full screen (the landscape lock follows it where the device has one).
     assert.equal(await g.page.evaluate(() => document.fullscreenElement === document.documentElement), true);
     assert.equal(s.paused, false);
@@ -71,4 +74,33 @@ test('phone: a tap on Start enters the house with touch controls; the joystick w
   await t.test('nothing was logged as an error', () => {
     assert.deepEqual(g.errors(), []);
   });
+});
+
+test('phone: the pixel-ratio cap from the address', async (t) => {
+  const browser = await h.launch();
+  t.after(() => browser.close());
+  const cases = [
+    { env: 'ASHGROVE_MAX_PIXEL_RATIO=1', canvas: [844, 390], error: null },
+    { env: 'ASHGROVE_MAX_PIXEL_RATIO=3', canvas: [844 * 3, 390 * 3], error: null },
+    // Out of range: said so, and the default cap (2) holds.
+    { env: 'ASHGROVE_MAX_PIXEL_RATIO=9', canvas: [844 * 2, 390 * 2], error: /ASHGROVE_MAX_PIXEL_RATIO=9 is not a whole number from 1 to 4/ },
+    // Not NAME=value: ignored, and said so.
+    { env: 'MAX_PIXEL_RATIO', canvas: [844 * 2, 390 * 2], error: /ignored \?env=MAX_PIXEL_RATIO/ },
+  ];
+  for (const c of cases) {
+    await t.test(c.env, async (st) => {
+      const context = await browser.newContext(h.PHONE);
+      st.after(() => context.close());
+      const g = await h.open(context, 'env=' + encodeURIComponent(c.env));
+      await g.waitLine(/^web: first frame/);
+      assert.deepEqual((await g.status()).canvas, c.canvas);
+      const errors = g.errors();
+      if (c.error) {
+        assert.equal(errors.length, 1, errors.join('\n'));
+        assert.match(errors[0], c.error);
+      } else {
+        assert.deepEqual(errors, []);
+      }
+    });
+  }
 });

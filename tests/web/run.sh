@@ -19,7 +19,7 @@ python3 "$HERE/../../web/serve.py" --port "$PORT" --count "$ASH_WEB_COUNT" "$WWW
 SERVER=$!
 trap 'kill $SERVER 2>/dev/null; rm -f "$ASH_WEB_COUNT"' EXIT
 for _ in $(seq 50); do (: > "/dev/tcp/127.0.0.1/$PORT") 2>/dev/null && break; sleep 0.1; done
-export ASH_WEB_URL="http://127.0.0.1:$PORT/"
+export ASH_WEB_URL="http://127.0.0.1:$PORT/" ASH_WEB_WWW="$WWW"
 export ASH_DESKTOP_GAME=${ASH_DESKTOP_GAME:-$HERE/../../build/app/ashgrove}
 cd "$HERE"
 case $MODE in

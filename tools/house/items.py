@@ -157,11 +157,14 @@ def gun_children(h):
     return [barrel, glow, beam]
 
 
-# The messages' column: the first slot near the top, the others below it every MESSAGE_STEP,
-# ten slots clear of the crosshair and the touch ring; narrow enough to pass the counters and the
-# touch map button.
-# 23 px: the longest refusal ("... Seven books are still missing ...") fits one line of 820.
-MESSAGE_TOP, MESSAGE_STEP, MESSAGE_SIZE, MESSAGE_FONT = 344, 32, (820, 30), 23
+# The messages' column, hung from the top edge (a wide phone's screen is fewer units high than
+# the reference): the first slot just under the edge, the others below it every MESSAGE_STEP, ten
+# slots clear of the crosshair and the touch ring. On a narrow screen the HUD narrows them to pass
+# the counters and the touch map button (MESSAGE_CORNER each side).
+MESSAGE_ANCHOR = (0.5, 1)
+MESSAGE_CORNER = 230
+MESSAGE_TOP, MESSAGE_STEP, MESSAGE_SIZE, MESSAGE_FONT = -15, 29, (820, 27), 23
+MESSAGE_LEAST = 15   # a long message on a narrow screen shrinks to this before it wraps
 MESSAGES = ["UI/OneKeyUsedText", "UI/BookF", "UI/FindExit", "UI/NeedMasterKey", "UI/NeedCrowbar"]
 SLOT = (0.55, 0.52, 0.48, 0.35)
 KEY_GOLD = (0.9, 0.7, 0.28, 1)
@@ -372,7 +375,8 @@ def ui_widgets(h):
     def message(name, text):
         # Messages hide themselves two seconds after they are shown; the HUD (scene.py) stacks
         # them in one column at the top, so their own y is only where they start.
-        m = h.label(name, text, (0.5, 0.5), (0, MESSAGE_TOP), MESSAGE_SIZE, font=MESSAGE_FONT, active=False)
+        m = h.label(name, text, MESSAGE_ANCHOR, (0, MESSAGE_TOP), MESSAGE_SIZE, font=MESSAGE_FONT, active=False)
+        m["components"][1]["minFontSize"] = MESSAGE_LEAST
         m["components"].append(comp("deactivateTexts"))
         return m
 
@@ -416,15 +420,20 @@ def ui_widgets(h):
                  click=[bind("TakeController", "UseMap", "TakeController")], font=22)])
     buttons["children"][1]["active"] = False
     buttons["children"][2]["active"] = False
+    drop_text = h.label("DropText", "Space: drop   Shift+Space: throw", (0.5, 0), (0, 22), (520, 28), font=22,
+                        active=False)
+    shoot_text = h.label("ShootText", "Left button: fire   X: spin", (1, 0), (-140, 22), (260, 28), font=20,
+                         active=False)
+    # The key hints shrink before they would spill out of their boxes (a longer language).
+    for hint_line in (drop_text, shoot_text):
+        hint_line["components"][1]["minFontSize"] = 14
     # The hints under the map, the messages and counters over it.
     return [hints, map_hand, message("OneKeyUsedText", "A key was used."),
             # The key hints keep to the bottom edge, under the subtitles.
-            h.label("DropText", "Space: drop   Shift+Space: throw", (0.5, 0), (0, 22), (560, 28), font=22,
-                    active=False),
+            drop_text,
             message("BookF", "The door will not open. Eight books are still missing from the house."),
             message("FindExit", "All eight books. Now get out."),
             message("NeedMasterKey", "The planks are off, but the lock wants the master key."),
             message("NeedCrowbar", "Nailed shut. Something could pry these planks off."),
-            h.label("ShootText", "Left button: fire   X: spin", (1, 0), (-150, 22), (280, 28), font=20,
-                    active=False),
+            shoot_text,
             counters, energy, gauge, trap, buttons]

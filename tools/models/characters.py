@@ -1,5 +1,6 @@
 """The four enemies as skinned glTF models in assets/models/characters/ (mom, baby, vorna,
-thaelis.glb): one mesh each on one skeleton, and their motions as the file's animations.
+thaelis.glb): one mesh each on one skeleton, and their motions as the file's animations; and
+the player (player.glb, no motions), whose limp body the death shows.
 
 The skeleton is the game's rig (tools/house/enemies.py hangs the eyes, the face and the
 hand's trigger on its joints): Pelvis > Torso > Head, ArmL, ArmR; Pelvis > LegL, LegR. Every
@@ -34,6 +35,9 @@ FIGURES = {
                   trim=(0.25, 0.05, 0.05), hair=(0.05, 0.05, 0.05), eye=(1.0, 0.35, 0.2), cloak=True),
     "thaelis": dict(h=1.75, w=0.36, limb=0.08, head=0.23, arm=0.72, skin=(0.86, 0.88, 0.9), cloth=(0.78, 0.8, 0.84),
                     trim=(0.6, 0.62, 0.7), hair=(0.04, 0.04, 0.05), eye=(0.45, 0.75, 1.0), robe=True, hover=0.25),
+    # The player: a jacket the colour of the first-person sleeve (tools.py), jeans, plain eyes.
+    "player": dict(h=1.8, w=0.42, limb=0.1, head=0.23, arm=0.75, skin=(0.8, 0.62, 0.5), cloth=(0.2, 0.19, 0.23),
+                   trim=(0.2, 0.25, 0.36), hair=(0.25, 0.16, 0.1), eye=(0.85, 0.85, 0.8), plain=True),
 }
 
 
@@ -74,8 +78,10 @@ def add(p, q):
 def figure(name, f):
     f = dims(f)
     J = joints(f)
-    m = {k: K.material("%s-%s" % (name, k), f[k], rough=0.9) for k in ("skin", "cloth", "trim", "hair")}
-    eye = K.material("%s-eye" % name, f["eye"], rough=0.3, emission=f["eye"] if name != "baby" else None, strength=1.5)
+    paint = {"skin": "skin", "cloth": "cloth", "trim": "worn", "hair": "hair"}
+    m = {k: K.material("%s-%s" % (name, k), f[k], rough=0.9, pattern=paint[k]) for k in ("skin", "cloth", "trim", "hair")}
+    glows = not (f.get("baby") or f.get("plain"))
+    eye = K.material("%s-eye" % name, f["eye"], rough=0.3, emission=f["eye"] if glows else None, strength=1.5)
     dark = K.material("%s-dark" % name, (0.05, 0.02, 0.02), rough=1)
     teeth = K.material("%s-teeth" % name, (0.82, 0.78, 0.66), rough=0.6)
     w, t, leg, torso, head, arm = f["w"], f["limb"], f["leg"], f["torso"], f["head"], f["arm"]
@@ -153,7 +159,7 @@ def figure(name, f):
     if "LegL" in J:
         for bone in ("LegL", "LegR"):
             hip = J[bone][0]
-            cloth = m["cloth"] if not f.get("skirt") else m["skin"]
+            cloth = m["skin"] if f.get("skirt") else m["trim"] if f.get("plain") else m["cloth"]
             part(bone, K.cylinder(cloth, B(add(hip, (0, -leg * 0.5, 0))), t * 0.7, leg * 0.98, sides=6,
                                   radius2=t * 0.5))
             part(bone, K.box(m["hair"] if not f.get("baby") else m["trim"], B(add(hip, (0, -leg + t * 0.25, t * 0.35))),
@@ -293,6 +299,7 @@ MOTIONS = {
         }),
     },
     # Thaelis drifts: a slow rise and fall, arms half raised.
+    "player": {},
     "thaelis": {
         "Float": (4.0, {
             "Pelvis@": [(0, 0, 0, 0), (2.0, 0, 0.1, 0), (4.0, 0, 0, 0)],

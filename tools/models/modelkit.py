@@ -41,14 +41,64 @@ def _linear(c):
     return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
 
 
-def material(name, color, rough=0.85, emission=None, strength=1.0):
-    """A material by name; `color` and `emission` as seen (sRGB 0..1), stored linear as glTF wants."""
+def _hash(x, y, seed):
+    h = (x * 73856093) ^ (y * 19349663) ^ (seed * 83492791)
+    h = (h ^ (h >> 13)) * 1274126177
+    return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0
+
+
+def _smooth(x, y, seed, cell):
+    """Value noise over cells of `cell` pixels, wrapping at 32 so the texture tiles."""
+    gx, gy = x / cell, y / cell
+    x0, y0 = int(gx), int(gy)
+    fx, fy = gx - x0, gy - y0
+    n = 32 // cell
+
+    def at(i, j):
+        return _hash(i % n, j % n, seed)
+    top = at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx
+    bottom = at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx
+    return top * (1 - fy) + bottom * fy
+
+
+PATTERNS = {
+    # Brightness a pixel, about 0.75..1.05: the look of a small hand-painted texture.
+    "cloth": lambda x, y, s: 0.86 + 0.07 * ((x + y) % 2) - 0.1 * (x % 8 == 0) + 0.1 * (_smooth(x, y, s, 8) - 0.5),
+    "skin": lambda x, y, s: 0.9 + 0.14 * (_smooth(x, y, s, 8) - 0.5) + 0.05 * (_hash(x, y, s) - 0.5),
+    "hair": lambda x, y, s: 0.72 + 0.35 * _hash(x, 0, s) + 0.05 * (_hash(x, y, s) - 0.5),
+    "worn": lambda x, y, s: 0.88 + 0.16 * (_smooth(x, y, s, 4) - 0.5) - 0.12 * (_hash(x, y, s) > 0.93),
+}
+
+
+def _texture(name, color, pattern, seed):
+    """A 32 x 32 texture of `color` (as seen) in `pattern`, hard pixels; made from a fixed hash,
+    so the same every run."""
+    img = bpy.data.images.new(name, 32, 32, alpha=False)
+    px = []
+    for y in range(32):
+        for x in range(32):
+            v = PATTERNS[pattern](x, y, seed)
+            px += [min(1.0, max(0.0, c * v)) for c in color[:3]] + [1.0]
+    img.pixels = px
+    img.file_format = "PNG"
+    img.pack()
+    return img
+
+
+def material(name, color, rough=0.85, emission=None, strength=1.0, pattern=None):
+    """A material by name; `color` and `emission` as seen (sRGB 0..1), stored linear as glTF wants.
+    With `pattern` (PATTERNS) the colour is painted into a small texture instead."""
     if name in _MATERIALS:
         return _MATERIALS[name]
     m = bpy.data.materials.new(name)
     m.use_nodes = True
     bsdf = m.node_tree.nodes["Principled BSDF"]
     bsdf.inputs["Base Color"].default_value = (*[_linear(c) for c in color[:3]], 1)
+    if pattern:
+        node = m.node_tree.nodes.new("ShaderNodeTexImage")
+        node.image = _texture(name, color, pattern, len(_MATERIALS) + 1)
+        node.interpolation = "Closest"
+        m.node_tree.links.new(node.outputs["Color"], bsdf.inputs["Base Color"])
     bsdf.inputs["Roughness"].default_value = rough
     bsdf.inputs["Metallic"].default_value = 0
     bsdf.inputs["Specular"].default_value = 0.3

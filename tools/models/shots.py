@@ -52,7 +52,9 @@ ENEMY_SHOTS = {
     "vorna-jumpscare": ("Enemies/VornaParent", "idle", 0.75, None),
 }
 # A limp body's template switched on in front of the player: it falls with the model on it.
-LIMP_SHOTS = {"mom-limp": ("Enemies/Templates/MomRagdoll", 1.8), "vorna-limp": ("Enemies/Templates/VornaRagdoll", 1.8)}
+LIMP_SHOTS = {"mom-limp": ("Enemies/Templates/MomRagdoll", 1.8), "vorna-limp": ("Enemies/Templates/VornaRagdoll", 1.8),
+              # The player's, where the player stands: its death camera takes the view.
+              "player-limp": ("PlayerRagdoll", 0)}
 BRAINS = {"EnemyAI", "EnemyAIVorna", "EnemyAIThaelis", "NavAgent", "EnemyEye", "EnemyEyeVorna"}
 
 # name: (what to look at, distance, bearing, hand to show)
@@ -104,7 +106,7 @@ def main(argv=None):
                 limp, _ = find(objects, path)
                 feet = player["position"]
                 limp["position"] = [feet[0], feet[1], feet[2] + distance]
-                limp["rotation"] = [0, 90, 0]
+                limp["rotation"] = [0, 90 if distance else player.get("rotation", [0, 0, 0])[1], 0]
                 limp["active"] = True
                 pitch = 25
             if name in ENEMY_SHOTS:

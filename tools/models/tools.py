@@ -27,8 +27,12 @@ SKIN = ((0.8, 0.62, 0.5), 0.8)
 SLEEVE = ((0.2, 0.19, 0.23), 0.95)
 
 
+# Painted, worn and soft surfaces get a small texture; bare metal stays a flat colour.
+PATTERN = {"CrowbarPaint": "worn", "Gunmetal": "worn", "Rubber": "worn", "Skin": "skin", "Sleeve": "cloth"}
+
+
 def mat(name, spec, **kw):
-    return K.material(name, spec[0], rough=spec[1], **kw)
+    return K.material(name, spec[0], rough=spec[1], pattern=PATTERN.get(name), **kw)
 
 
 def crowbar():

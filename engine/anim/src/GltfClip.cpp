@@ -1,7 +1,5 @@
 // Clips from the animations of a glTF model (the characters' Blender-made motions).
-#include <ash/anim/AnimationClip.h>
-
-#include <GltfReader.h>
+#include "GltfClip.h"
 
 #include <fmt/format.h>
 
@@ -43,21 +41,37 @@ bool finite(const float* v, int n) {
 
 }  // namespace
 
+std::shared_ptr<const GltfClipSource> readClipSource(std::string_view bytes, std::string& why) {
+    auto source = std::make_shared<GltfClipSource>();
+    if (!gltf::readDocument(bytes, source->model, why)) return nullptr;
+    if (!nodePaths(source->model, source->paths, why)) return nullptr;
+    return source;
+}
+
 std::shared_ptr<AnimationClip> AnimationClip::fromGltf(std::string_view bytes, std::string_view animation,
                                                       const std::string& path, std::string& error) {
+    std::string why;
+    auto source = readClipSource(bytes, why);
+    if (!source) {
+        error = fmt::format("{}: {}", path, why);
+        return nullptr;
+    }
+    return clipFromSource(*source, animation, path, error);
+}
+
+std::shared_ptr<AnimationClip> clipFromSource(const GltfClipSource& source, std::string_view animation,
+                                              const std::string& path, std::string& error) {
     auto fail = [&](const std::string& why) {
         error = fmt::format("{}: {}", path, why);
         return std::shared_ptr<AnimationClip>();
     };
-    tinygltf::Model model;
+    const tinygltf::Model& model = source.model;
     std::string why;
-    if (!gltf::readDocument(bytes, model, why)) return fail(why);
     const tinygltf::Animation* anim = nullptr;
     for (const auto& a : model.animations)
         if (a.name == animation) anim = &a;
     if (!anim) return fail(fmt::format("no animation called \"{}\"", animation));
-    std::map<int, std::string> paths;
-    if (!nodePaths(model, paths, why)) return fail(why);
+    const std::map<int, std::string>& paths = source.paths;
 
     auto clip = std::make_shared<AnimationClip>(std::string(animation), 0.0f, WrapMode::Once);
     clip->path = path;
@@ -96,7 +110,7 @@ std::shared_ptr<AnimationClip> AnimationClip::fromGltf(std::string_view bytes, s
                 for (int k = 0; k < 3; ++k) rest[k] = float(node.scale[std::size_t(k)]);
         }
         const int width = rotation ? 4 : 3;
-        Curve curve(paths[ch.target_node], rotation ? CurveTarget::Rotation : ch.target_path == "scale" ? CurveTarget::Scale
+        Curve curve(paths.at(ch.target_node), rotation ? CurveTarget::Rotation : ch.target_path == "scale" ? CurveTarget::Scale
                                                                                                       : CurveTarget::Position,
                     rotation ? 4 : 3);
         bool moves = false;

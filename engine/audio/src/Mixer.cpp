@@ -1,5 +1,7 @@
 #include <ash/audio/Mixer.h>
 
+#include <ash/core/Runtime.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -12,10 +14,8 @@ struct State {
     std::vector<CaptionPost> captions;
     std::map<std::string, std::string> clipCaptions;
 };
-State& state() {
-    static State s;
-    return s;
-}
+// Kept by the runtime, like the quality level and the screen: each runtime starts at full volume.
+State& state() { return Runtime::currentState<State>(); }
 float clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 1.0f; }
 constexpr std::size_t kMaxWaiting = 32;  // nobody takes them (no subtitles): keep the newest
 }  // namespace

@@ -48,9 +48,10 @@ namespace ash::physics {
 namespace {
 
 constexpr float kSkin = 0.02f;
-// Stair treads are 0.25 m and more; a move across is cut into parts no longer than this.
-constexpr float kMaxPart = 0.01f;
-constexpr int kMaxParts = 256;  // 2.56 m in one frame (10 m/s at 4 fps); more is a teleport, not a walk
+// A move across is cut into equal parts no longer than this (a stair tread is 0.28 m): short
+// enough that a walk climbs the same at 4 and at 240 fps; walking at 60 fps takes 3 a frame.
+constexpr float kMaxPart = 0.03f;
+constexpr int kMaxParts = 256;  // 7.7 m in one frame; more is a teleport, not a walk
 constexpr int kSlideSweeps = 4;
 constexpr int kPushOutRounds = 4;
 

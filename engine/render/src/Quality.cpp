@@ -29,9 +29,7 @@ struct QualityState {
 };
 
 QualityState& state() {
-    if (Runtime* rt = Runtime::current()) return rt->state<QualityState>();
-    static QualityState none;  // no runtime yet (tools)
-    return none;
+    return Runtime::currentState<QualityState>();
 }
 
 }  // namespace

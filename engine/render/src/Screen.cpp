@@ -11,9 +11,7 @@ struct ScreenState {
 };
 
 ScreenState& state() {
-    if (Runtime* rt = Runtime::current()) return rt->state<ScreenState>();
-    static ScreenState none;  // no runtime yet (tools)
-    return none;
+    return Runtime::currentState<ScreenState>();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <ash/core/Core.h>
 #include <ash/log/Log.h>
+#include <ash/render/Screen.h>
 #include <ash/ui/RectLayout.h>
 #include <ash/ui/Text.h>
 #include <gtest/gtest.h>
@@ -64,12 +65,26 @@ TEST_F(HudHouse, TotalsAreTheHousesAndTheGaugeWaitsForTheGun) {
     EXPECT_TRUE(at("UI/Counters/KeySlot").activeInHierarchy()) << "the icons' outlines show from the start";
     EXPECT_TRUE(at("UI/Counters/BookSlot").activeInHierarchy());
     EXPECT_FALSE(at("UI/EnergyGauge").activeInHierarchy()) << "no gun, no gauge";
+    EXPECT_FALSE(at("UI/ItemButtons/FireButton").activeSelf()) << "no gun, no fire button";
     Inventory::Instance->HaveElectricGun = true;
     frames(1);
     EXPECT_TRUE(at("UI/EnergyGauge").activeInHierarchy());
+    EXPECT_TRUE(at("UI/ItemButtons/FireButton").activeSelf());
 }
 
-TEST_F(HudHouse, EveryMessageAtOnceOverlapsNoOtherWidget) {
+// The screens the house is played on: the reference, a wide phone (fewer canvas units high) and
+// a 4:3 tablet (fewer wide).
+class HudHouseScreens : public HudHouse, public ::testing::WithParamInterface<ash::Vec2> {
+protected:
+    void SetUp() override {
+        ash::render::Screen::setSize(int(GetParam().x), int(GetParam().y));
+        HudHouse::SetUp();
+    }
+    void TearDown() override { ash::render::Screen::setSize(1280, 720); }
+};
+
+TEST_P(HudHouseScreens, EveryMessageAtOnceOverlapsNoOtherWidget) {
+    const ash::UiRect screenBox{{0, 0}, GetParam()};
     ASSERT_GE(hud->Messages.size(), 8u);
     for (auto& m : hud->Messages) {
         ASSERT_TRUE(m) << "a message the HUD stacks is missing from the house";
@@ -86,6 +101,8 @@ TEST_F(HudHouse, EveryMessageAtOnceOverlapsNoOtherWidget) {
     for (auto& m : hud->Messages) shown.push_back({m->path(), m->getComponent<ash::RectLayout>()->screenRect()});
     for (size_t i = 0; i < shown.size(); ++i) {
         EXPECT_GT(shown[i].second.width(), 0) << shown[i].first;
+        EXPECT_TRUE(screenBox.contains(shown[i].second.min) && screenBox.contains(shown[i].second.max))
+            << shown[i].first << " is off the screen";
         for (size_t j = i + 1; j < shown.size(); ++j)
             EXPECT_FALSE(overlap(shown[i].second, shown[j].second)) << shown[i].first << " and " << shown[j].first;
         for (const auto& o : others)
@@ -105,8 +122,11 @@ TEST_F(HudHouse, EveryMessageAtOnceOverlapsNoOtherWidget) {
         const ash::UiRect r = m->getComponent<ash::RectLayout>()->screenRect();
         EXPECT_LE(r.width() * r.height(), 0) << m->path() << " still shows over the pause screen";
     }
-    for (const char* b : {"UI/SensMenu/ResumeButton", "UI/SensMenu/MainMenuButton"})
+    for (const char* b : {"UI/SensMenu/Options/Nav/ResumeButton", "UI/SensMenu/Options/Nav/MainMenuButton"})
         EXPECT_GT(box(b).width(), 0) << b;
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudHouseScreens,
+                         ::testing::Values(ash::Vec2(1280, 720), ash::Vec2(2340, 1080), ash::Vec2(1024, 768)));
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <ash/core/Core.h>
 #include <ash/log/Log.h>
+#include <ash/render/Screen.h>
 #include <ash/ui/Image.h>
 #include <ash/ui/RectLayout.h>
 #include <ash/ui/Text.h>
@@ -163,6 +164,32 @@ TEST_F(MapHouse, LockedDoorsShowRedUntilTheyAreUnlocked) {
             EXPECT_EQ(map->DoorMarks[i]->color.r, map->doorColor.r) << "an unlocked door still shows red";
         }
     }
+}
+
+// On a wide phone (fewer canvas units high) and a 4:3 tablet the map shrinks to stay whole on the
+// screen, and the marker still lands in the player's room.
+TEST_F(MapHouse, FitsOtherScreensWithTheMarkerRight) {
+    ash::SceneObject* player = find("Player");
+    ASSERT_NE(player, nullptr);
+    player->setActive(false);
+    for (const ash::Vec2 size : {ash::Vec2(2340, 1080), ash::Vec2(1024, 768), ash::Vec2(1280, 720)}) {
+        ash::render::Screen::setSize(int(size.x), int(size.y));
+        frames(1);
+        const ash::UiRect r = screen(*mapHand);
+        EXPECT_GE(r.min.x, 0) << size.x << "x" << size.y;
+        EXPECT_GE(r.min.y, 0) << size.x << "x" << size.y;
+        EXPECT_LE(r.max.x, size.x) << size.x << "x" << size.y;
+        EXPECT_LE(r.max.y, size.y) << size.x << "x" << size.y;
+        for (const Room& room : rooms) {
+            player->transform().setPosition({(room.x0 + room.x1) / 2, room.y + 0.02f, (room.z0 + room.z1) / 2});
+            frames(1);
+            ash::SceneObject* marker = find("UI/MapHand/" + room.level + "/Marker");
+            ash::SceneObject* box = find("UI/MapHand/" + room.level + "/" + room.name);
+            ASSERT_TRUE(marker && box);
+            EXPECT_TRUE(screen(*box).contains(screen(*marker).center())) << room.name << " at " << size.x;
+        }
+    }
+    ash::render::Screen::setSize(1280, 720);
 }
 
 TEST(MapArrow, PointsTheWayThePlayerFaces) {

@@ -83,6 +83,8 @@ TEST_F(OutsideFiles, OutOfRangeEmptyAndPointlessOptionsAreRefused) {
         {run + "--width 800", "--width needs a window"},
         {run + "--gles", "--gles needs a window"},
         {run + "--quality 2", "--quality needs a window"},
+        {run + "--render-scale 50", "--render-scale needs a window"},
+        {run + "--frame-rate 30", "--frame-rate needs a window"},
         {run + "--autoplay-deaths 2", "--autoplay-deaths needs --autoplay"},
         {run + "--timings", "--timings goes into the report"},
     };
@@ -257,6 +259,21 @@ TEST_F(OutsideFiles, ReportsOfTheSameRunAreByteIdenticalAndCarryNoTimesUnlessAsk
     EXPECT_NE(timed.find("\"timings\""), std::string::npos);
     EXPECT_NE(timed.find("\"wallSeconds\""), std::string::npos);
     EXPECT_NE(timed.find("\"navigationMilliseconds\""), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The store is written like the report: a FIFO where it belongs is refused, left as it is, and
+// the settings the run changed (a soak changes some in the menu) that could not be kept exit 4.
+TEST_F(OutsideFiles, AStoreThatCannotBeWrittenExits4AndIsLeftAsItIs) {
+    fs::create_directories(at("data"));
+    ASSERT_EQ(::mkfifo(at("data/prefs.json").c_str(), 0600), 0);
+    const auto r = exe("--headless --soak --frames 900 --seed 2 --data-dir " + at("data"));
+    EXPECT_EQ(r.status, 4) << r.output;
+    EXPECT_NE(r.output.find("could not be written to " + at("data/prefs.json")), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::is_fifo(at("data/prefs.json")));
 }
 
 }  // namespace

@@ -101,6 +101,18 @@ TEST(GltfClip, ClipFilesTakeTheirMotionFromAModel) {
     EXPECT_FALSE(w.rt.assets().load<AnimationClip>("bad.json", &err));
     EXPECT_NE(err.find("no animation called \"Run\""), std::string::npos) << err;
     EXPECT_FALSE(w.rt.assets().load<AnimationClip>("m.glb#", &err));
+
+    // The same name under another root is another file: the model read last is not reused.
+    const auto other = root / "other";
+    std::filesystem::create_directories(other);
+    Doc d = walking();
+    d.channel("Run", 0, "rotation", {0, 2}, {0, 0, 0, 1, kS, 0, 0, kS});
+    std::ofstream(other / "m.glb", std::ios::binary) << d.glb();
+    w.rt.assets().setRoot(other.string());
+    w.rt.assets().clearCache();
+    auto run = w.rt.assets().load<AnimationClip>("m.glb#Run", &err);
+    ASSERT_TRUE(run) << err;
+    EXPECT_FLOAT_EQ(run->length, 2);
     std::filesystem::remove_all(root);
 }
 

@@ -1,6 +1,8 @@
 // Quality levels: the table, the default, deferred expensive changes and anisotropic modes.
 #include "RenderKit.h"
 
+#include <ash/audio/Mixer.h>
+#include <ash/render/Display.h>
 #include <gtest/gtest.h>
 
 using namespace ash::render;
@@ -101,19 +103,31 @@ TEST_F(QualityLevels, AnisotropyFollowsTheModeAndTheLevelsCap) {
 
 }  // namespace
 
-// Quality and screen size are the runtime's: a test (or a second runtime) never inherits them.
-TEST(RuntimeState, EachRuntimeStartsAtTheDefaultQualityAndScreen) {
+// Quality, screen size, brightness and the mixer's volumes are the runtime's: a test (or a second
+// runtime) never inherits them.
+TEST(RuntimeState, EachRuntimeStartsWithItsOwnQualityScreenDisplayAndMixer) {
+    using ash::audio::Mixer;
     {
         ash::Runtime first;
         Quality::set(0, true);
         Quality::setAnisotropicMode(AnisotropicMode::ForceOn);
         Screen::setSize(320, 200);
+        ash::render::Display::setBrightness(1.8f);
+        Mixer::setMaster(0.25f);
+        Mixer::setBus(ash::audio::AudioBus::Music, 0.5f);
+        Mixer::setClipCaption("door", "A door creaks.");
         ash::Runtime inner;  // the current one while it lives
         EXPECT_EQ(Quality::level(), Quality::kDefault);
         EXPECT_EQ(Screen::width(), 1280);
+        EXPECT_EQ(ash::render::Display::brightness(), 1.0f);
+        EXPECT_EQ(Mixer::master(), 1.0f);
+        EXPECT_EQ(Mixer::clipCaption("door"), "");
         Screen::setSize(640, 480);
     }
     ash::Runtime next;
+    EXPECT_EQ(ash::render::Display::brightness(), 1.0f);
+    EXPECT_EQ(Mixer::master(), 1.0f);
+    EXPECT_EQ(Mixer::bus(ash::audio::AudioBus::Music), 1.0f);
     EXPECT_EQ(Quality::level(), Quality::kDefault);
     EXPECT_EQ(Quality::anisotropicMode(), AnisotropicMode::PerTexture);
     EXPECT_FALSE(Quality::hasPending());

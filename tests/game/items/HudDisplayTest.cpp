@@ -16,7 +16,7 @@ struct Hud : ::testing::Test {
     std::unique_ptr<itemstest::Items> h;
     HudDisplay* hud{};
     ash::Text *keyTotal{}, *bookTotal{}, *refusal{};
-    ash::SceneObject *gauge{}, *pause{};
+    ash::SceneObject *gauge{}, *fire{}, *pause{};
     std::vector<ash::SceneObject*> messages;
 
     // `keys` door keys lie in the house, `hiddenKeys` more the placement left hidden.
@@ -31,6 +31,8 @@ struct Hud : ::testing::Test {
         keyTotal = &s.create("KeyTotal").addComponent<ash::Text>();
         bookTotal = &s.create("BookTotal").addComponent<ash::Text>();
         gauge = &s.create("EnergyGauge");
+        fire = &s.create("FireButton");
+        hud->GunControls.push_back(fire);
         pause = &h->hidden("SensMenu");
         refusal = &h->bookF->addComponent<ash::Text>();
         messages.clear();
@@ -78,7 +80,7 @@ TEST_F(Hud, TotalsCountTheKeysTheHouseHoldsAndTheBooksTheExitWants) {
     EXPECT_EQ(keyTotal->text, "/ 5");
 }
 
-TEST_F(Hud, TheGaugeShowsOnlyWhileTheGunIsInHand) {
+TEST_F(Hud, TheGaugeAndFireButtonShowOnlyWhileTheGunIsInHand) {
     struct Step {
         bool gun, crowbar, shown;
     };
@@ -88,6 +90,7 @@ TEST_F(Hud, TheGaugeShowsOnlyWhileTheGunIsInHand) {
         h->inventory->HaveCrowbar = s.crowbar;
         h->frames(1);
         EXPECT_EQ(gauge->activeSelf(), s.shown) << "gun " << s.gun << ", crowbar " << s.crowbar;
+        EXPECT_EQ(fire->activeSelf(), s.shown) << "the fire button goes with the gauge";
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Program-wide loudness by bus: a master volume over everything, and one volume per bus a
+// Loudness by bus, kept by the current runtime (as the quality level and the screen are): a master volume over everything, and one volume per bus a
 // source is sent to (music or effects). The player's volume settings live here, so every
 // scene's sources follow them without knowing about them.
 //

@@ -118,6 +118,15 @@ public:
         if (it == states_.end()) it = states_.emplace(typeid(T), std::make_shared<T>()).first;
         return *static_cast<T*>(it->second.get());
     }
+    // The one home of program state that engine modules keep (the screen, the quality level,
+    // the display's brightness, the mixer's volumes): the current runtime's, or, with no runtime
+    // yet (tools), one of its own until there is.
+    template <class T>
+    static T& currentState() {
+        if (Runtime* rt = current()) return rt->state<T>();
+        static T none;
+        return none;
+    }
 
 private:
     void addServiceImpl(std::type_index t, std::unique_ptr<RuntimeService> s);

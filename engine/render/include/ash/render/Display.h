@@ -1,5 +1,5 @@
 #pragma once
-// The player's display setting, program-wide: brightness is a gamma on the final picture (after
+// The player's display setting, kept by the current runtime: brightness is a gamma on the final picture (after
 // grading and effects, before the widgets), so dark rooms can be made readable on a dim screen
 // whether or not a scene has image effects. 1 leaves the picture as it is.
 namespace ash::render {
