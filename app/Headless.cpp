@@ -5,6 +5,7 @@
 #include <ash/nav/NavMesh.h>
 #include <ash/render/Render.h>
 #include <ash/render/RenderScale.h>
+#include <ash/render/Screen.h>
 #include <ash/scene/SceneFile.h>
 
 #include <nlohmann/json.hpp>
@@ -90,6 +91,8 @@ Run::Run(ash::Runtime& rt, AppOptions options, std::vector<ash::log::Entry> earl
             }
         });
     }
+    // A headless run lays its canvases out for the size it was given, as the window would.
+    if (options_.headless) ash::render::Screen::setSize(options_.width, options_.height);
     if (!rt_.loadSceneNow(options_.scene)) {
         ok_ = false;
         message_ = "cannot load scene \"" + options_.scene + "\": " + rt_.lastLoadError();

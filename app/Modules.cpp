@@ -7,6 +7,7 @@
 #include <ash/render/Environment.h>
 #include <ash/render/Render.h>
 #include <ash/scene/SceneFile.h>
+#include <ash/ui/LayoutReport.h>
 #include <ash/ui/Ui.h>
 
 #include <Game.h>
@@ -51,6 +52,8 @@ void installModules(ash::Runtime& rt, bool headless) {
     ash::ui::install(rt);
     ashgrove::installGame(rt);
     ash::scene::setReportSection("environment", environmentSection);
+    // Every widget's rectangle on the screen, so layouts can be checked without a picture.
+    ash::scene::setReportSection("ui", [](const ash::Scene& s) { return ash::ui::layoutReport(s); });
 }
 
 }  // namespace ashgrove

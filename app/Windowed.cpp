@@ -1,6 +1,7 @@
 // The windowed game: an SDL window with the OpenGL renderer, frames with real frame times, and
 // optionally a screenshot of the last of a fixed number of frames (docs/rendering.md).
 #include "AppOptions.h"
+#include "DisplayPrefs.h"
 #include "ScreenshotKey.h"
 #include "StopSignal.h"
 #include "Scripts/PrefKeys.h"
@@ -59,14 +60,15 @@ void addControllerMappings(const std::string& dataFolder) {
 
 // The frames of one windowed run, one per call of step() (a browser page calls them one by one).
 struct Frames {
-    Frames(ash::Runtime& r, const AppOptions& o, ash::render::Renderer* g, ScreenshotKey* s)
-        : rt(r), options(o), renderer(g), shots(s), wantShot(!o.screenshotFile.empty()) {
+    Frames(ash::Runtime& r, const AppOptions& o, ash::render::Renderer* g, ScreenshotKey* s, DisplayPrefs* d)
+        : rt(r), options(o), renderer(g), shots(s), display(d), wantShot(!o.screenshotFile.empty()) {
         if (o.frameTimeGiven) dt = o.frameTime;
     }
     ash::Runtime& rt;
     const AppOptions& options;
     ash::render::Renderer* renderer;
     ScreenshotKey* shots;  // the player's own screenshots; none when --screenshot takes the frames
+    DisplayPrefs* display;  // none when --fullscreen decides for this run
     bool wantShot;
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
@@ -85,6 +87,7 @@ struct Frames {
         if (wantShot && (lastFrame || !options.frames)) renderer->requestCapture();
         rt.frame(dt);
         ++frame;
+        if (display) display->follow();
         if (wantShot) {
             std::vector<std::uint8_t> px;
             int w = 0, h = 0;
@@ -146,6 +149,7 @@ int runWindowed(ash::Runtime& rt, const AppOptions& options, std::function<int(i
     wo.width = options.width;
     wo.height = options.height;
     wo.fullscreen = options.fullscreen;
+    wo.mode = DisplayPrefs::modeOf(PrefKeys::WindowMode.read(rt.prefs()));
     wo.touchMouse = options.touch;
     wo.gles = options.gles;
     // The game holds its frame rate itself (RenderScale::frameRate): a frame's work is then the
@@ -177,9 +181,13 @@ int runWindowed(ash::Runtime& rt, const AppOptions& options, std::function<int(i
     if (wantShot && !options.frames) ash::log::info("--screenshot without --frames: the picture is taken when the game quits");
     ScreenshotKey* shots = wantShot ? nullptr : &rt.addService<ScreenshotKey>(*renderer);
 
-    auto frames = std::make_shared<Frames>(rt, options, renderer, shots);
+    // --fullscreen is this run's choice: the stored mode is neither applied nor replaced.
+    auto display = options.fullscreen ? nullptr : std::make_shared<DisplayPrefs>(DisplayPrefs{rt, *window});
+    if (display) display->follow();
+    else window->setVsync(PrefKeys::VSync.on(rt.prefs()));
+    auto frames = std::make_shared<Frames>(rt, options, renderer, shots, display.get());
     auto status = std::make_shared<int>(0);
-    ash::platform::runMainLoop([frames] { return frames->step(); },
+    ash::platform::runMainLoop([frames, display] { return frames->step(); },
                                [frames, status, afterLast = std::move(afterLast)] { *status = afterLast(frames->finish()); });
     // The browser returns before the first frame; the status then goes to the page.
     return *status;

@@ -80,9 +80,12 @@ print(f"fresh-system: the bot played {r.get('frame')} frames in {sys.argv[2]} s:
       {k: bot[k] for k in ("escaped", "escapeSeconds", "deaths", "books", "keys") if k in bot})
 PY
 [ -s "$root/root/ashgrove/ashgrove.log" ] && echo "fresh-system: the log file is written ($(wc -l < "$root/root/ashgrove/ashgrove.log") lines)"
-# Drawn by the installed game with the system's font and Mesa's software driver.
+# Drawn by the installed game with the system's font and Mesa's software driver (past the first
+# start's brightness screen, so the picture is the menu).
+mkdir -p "$root/root/menu"
+echo '{"BrightSet": 1}' > "$root/root/menu/prefs.json"
 in_root env ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ashgrove --frames 40 --strict \
-        --data-dir /root/ashgrove --screenshot /root/menu.png
+        --data-dir /root/menu --screenshot /root/menu.png
 [ "$(head -c 4 "$root/root/menu.png" | tail -c 3)" = "PNG" ]
 cp "$root/root/menu.png" "${FRESH_SHOT:-/tmp/ashgrove-fresh-menu.png}"
 echo "fresh-system: the menu drawn in the window (offscreen): ${FRESH_SHOT:-/tmp/ashgrove-fresh-menu.png}"

@@ -49,7 +49,7 @@ fi
 # source package, the -dev package whose version it is
 LIBS=(libsdl2:libsdl2-dev bullet:libbullet-dev recastnavigation:librecast-dev libogg:libogg-dev
       libvorbis:libvorbis-dev fmtlib:libfmt-dev)
-RECIPE=1  # bump when the way the libraries are built changes
+RECIPE=2  # bump when the way the libraries are built changes
 key="recipe=$RECIPE emscripten=$(dpkg-query -W -f='${Version}' emscripten)"
 for l in "${LIBS[@]}"; do key+=" ${l%%:*}=$(dpkg-query -W -f='${source:Version}' "${l#*:}")"; done
 PREFIX="$CACHE/prefix-$(echo "$key" | sha256sum | cut -c1-12)"
@@ -115,8 +115,9 @@ fi
 flock -u 9
 
 # ---- the game ----------------------------------------------------------------------------------
-# Header-only libraries (glm, nlohmann-json, CLI11, stb, tinygltf) come from the machine's -dev packages; Emscripten looks only inside its
-# find roots, so they are laid out in one (links, and copies of their CMake configs).
+# Header-only libraries (glm, nlohmann-json, CLI11, stb, tinygltf) come from the machine's -dev
+# packages; Emscripten looks only inside its find roots, so they are laid out in one (links, and
+# copies of their CMake configs).
 HOST=$BUILD/host
 rm -rf "$HOST"; mkdir -p "$HOST/include" "$HOST/share/cmake"
 for d in glm nlohmann CLI stb tiny_gltf.h; do ln -s "/usr/include/$d" "$HOST/include/$d"; done

@@ -5,6 +5,7 @@
 #include <ash/audio/Mixer.h>
 #include <ash/i18n/Translation.h>
 #include <ash/time/Time.h>
+#include <ash/ui/Image.h>
 #include <ash/ui/Text.h>
 
 #include <algorithm>
@@ -12,7 +13,12 @@
 namespace ashgrove {
 
 void Captions::describe(ash::TypeBuilder<Captions>& t) {
-    t.field("text", &Captions::text).field("clipCaptions", &Captions::clipCaptions);
+    t.field("text", &Captions::text).field("plate", &Captions::plate).field("clipCaptions", &Captions::clipCaptions);
+}
+
+float Captions::sizeFactor(int subtitleSize) {
+    static constexpr float kFactors[] = {0.8f, 1.0f, 1.3f};
+    return kFactors[std::clamp(subtitleSize, 0, 2)];
 }
 
 void Captions::onCreate() {
@@ -52,6 +58,9 @@ void Captions::onFrame() {
     for (const Line& l : lines_) shown += (shown.empty() ? "" : "\n") + ash::i18n::tr(l.text);
     text->text = shown;
     text->translate = false;
+    if (baseFontSize_ <= 0) baseFontSize_ = text->fontSize;
+    text->fontSize = baseFontSize_ * sizeFactor(PrefKeys::SubtitleSize.read(prefs()));
+    if (auto* p = plate.get()) p->setEnabled(!shown.empty() && PrefKeys::SubtitleBack.on(prefs()));
 }
 
 }  // namespace ashgrove

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace ash {
+class Image;
 class Text;
 }
 
@@ -20,6 +21,7 @@ public:
     static constexpr float kMinSeconds = 2;  // long enough to read a short line
 
     ash::Ref<ash::Text> text;
+    ash::Ref<ash::Image> plate;  // behind the lines while "SubBack" is on and there are lines
     // "clip|caption" pairs: the caption of every sound of that clip (its file's name without
     // folder and extension, "door-open"), whichever source plays it.
     std::vector<std::string> clipCaptions;
@@ -29,6 +31,8 @@ public:
         float left = 0;  // real seconds until it goes
     };
     const std::vector<Line>& lines() const { return lines_; }
+    // The font size factor of a "SubSize" value (held to 0..2).
+    static float sizeFactor(int subtitleSize);
 
 protected:
     void onCreate() override;
@@ -36,6 +40,7 @@ protected:
 
 private:
     std::vector<Line> lines_;
+    float baseFontSize_ = 0;  // the scene's size, "SubSize" 1
 };
 
 }  // namespace ashgrove

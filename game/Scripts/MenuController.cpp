@@ -2,6 +2,7 @@
 
 #include "Scripts/KeyBindButton.h"
 #include "Scripts/KeyBindings.h"
+#include "Scripts/OptionsPanel.h"
 #include "Scripts/Languages.h"
 #include "Scripts/PlayerOptions.h"
 #include "Scripts/PrefKeys.h"
@@ -39,22 +40,18 @@ void MenuController::describe(ash::TypeBuilder<MenuController>& t) {
         .field("diffText", &MenuController::diffText)
         .field("diffSlider", &MenuController::diffSlider)
         .field("QualityDropdown", &MenuController::QualityDropdown)
-        .field("masterVolumeSlider", &MenuController::masterVolumeSlider)
-        .field("musicVolumeSlider", &MenuController::musicVolumeSlider)
-        .field("effectsVolumeSlider", &MenuController::effectsVolumeSlider)
-        .field("brightnessSlider", &MenuController::brightnessSlider)
-        .field("fovSlider", &MenuController::fovSlider)
-        .field("sensitivitySlider", &MenuController::sensitivitySlider)
-        .field("invertToggle", &MenuController::invertToggle)
-        .field("headBobToggle", &MenuController::headBobToggle)
-        .field("subtitlesToggle", &MenuController::subtitlesToggle)
         .field("languageDropdown", &MenuController::languageDropdown)
         .field("keyButtons", &MenuController::keyButtons)
+        .field("diffInfo", &MenuController::diffInfo)
+        .field("options", &MenuController::options)
         .field("firstFocus", &MenuController::firstFocus)
         .field("mainPage", &MenuController::mainPage)
         .field("controlsPage", &MenuController::controlsPage)
         .field("howToPage", &MenuController::howToPage)
         .field("howToText", &MenuController::howToText)
+        .field("displayPage", &MenuController::displayPage)
+        .field("calibratePage", &MenuController::calibratePage)
+        .field("calibrateFocus", &MenuController::calibrateFocus)
         .state("loading", &MenuController::loading_)
         .method("OnIEToggleChanged", &MenuController::OnIEToggleChanged)
         .method("OnGEToggleChanged", &MenuController::OnGEToggleChanged)
@@ -67,19 +64,15 @@ void MenuController::describe(ash::TypeBuilder<MenuController>& t) {
         .method("OnDiffChanged", &MenuController::OnDiffChanged)
         .method("Contunie", &MenuController::Contunie)
         .method("QuitButton", &MenuController::QuitButton)
-        .method("OnVolumeChanged", &MenuController::OnVolumeChanged)
-        .method("OnBrightnessChanged", &MenuController::OnBrightnessChanged)
-        .method("OnFovChanged", &MenuController::OnFovChanged)
-        .method("OnSensitivityChanged", &MenuController::OnSensitivityChanged)
-        .method("OnInvertChanged", &MenuController::OnInvertChanged)
-        .method("OnHeadBobChanged", &MenuController::OnHeadBobChanged)
-        .method("OnSubtitlesChanged", &MenuController::OnSubtitlesChanged)
         .method("OnLanguageChanged", &MenuController::OnLanguageChanged)
         .method("ResetBindings", &MenuController::ResetBindings)
         .method("BindingsChanged", &MenuController::BindingsChanged)
         .method("ShowMain", &MenuController::ShowMain)
         .method("ShowControls", &MenuController::ShowControls)
-        .method("ShowHowTo", &MenuController::ShowHowTo);
+        .method("ShowHowTo", &MenuController::ShowHowTo)
+        .method("ShowDisplay", &MenuController::ShowDisplay)
+        .method("ShowCalibration", &MenuController::ShowCalibration)
+        .method("CalibrationDone", &MenuController::CalibrationDone);
 }
 
 // ---- opening the menu ----------------------------------------------------------------------
@@ -97,8 +90,12 @@ void MenuController::onStart() {
     loading_ = false;
     OnIEToggleChanged();
 
-    showPage(mainPage.get());
-    if (auto* w = firstFocus.get()) scene().service<ash::UiSystem>().setFocus(w);
+    // First start: the brightness screen. A store without a file (headless runs, tests) could not
+    // remember that it was seen and would ask on every start.
+    if (calibratePage && !PrefKeys::BrightnessSet.on(prefs()) && !prefs().file().empty())
+        ShowCalibration();
+    else
+        ShowMain();
 }
 
 void MenuController::onFrame() {
@@ -112,9 +109,6 @@ void MenuController::onFrame() {
 namespace {
 void loadToggle(const ash::Ref<ash::Toggle>& t, bool on) {
     if (t) t->setIsOnWithoutNotify(on);
-}
-void loadSlider(const ash::Ref<ash::Slider>& s, float v) {
-    if (s) s->setValueWithoutNotify(v);
 }
 }  // namespace
 
@@ -164,18 +158,7 @@ void MenuController::loadWidgets() {
 }
 
 void MenuController::loadOptions() {
-    const ash::Prefs& p = prefs();
-    loadSlider(masterVolumeSlider, PrefKeys::MasterVolume.read(p));
-    loadSlider(musicVolumeSlider, PrefKeys::MusicVolume.read(p));
-    loadSlider(effectsVolumeSlider, PrefKeys::EffectsVolume.read(p));
-    loadSlider(brightnessSlider, PrefKeys::Brightness.read(p));
-    float fov = PrefKeys::FieldOfView.fallback;
-    PlayerOptions::fieldOfView(p, fov);
-    loadSlider(fovSlider, fov);
-    loadSlider(sensitivitySlider, PrefKeys::Sen.read(p));
-    loadToggle(invertToggle, PrefKeys::InvertY.on(p));
-    loadToggle(headBobToggle, PrefKeys::HeadBob.on(p));
-    loadToggle(subtitlesToggle, PrefKeys::Subtitles.on(p));
+    if (auto* o = options.get()) o->load();
     // A damaged store reads as defaults: put the program in line with what the menu shows.
     PlayerOptions::apply(runtime());
     composeTexts();
@@ -300,10 +283,23 @@ void MenuController::OnDiffChanged() {
     showDifficulty(value);
 }
 
+std::string MenuController::difficultyInfo(int value) {
+    // What the enemies' difficulty tables change (speed, sight, blows, knock-out time).
+    using ash::i18n::mark;
+    static const char* const kInfo[] = {
+        mark("Slow enemies, light blows, long knock-outs"),
+        mark("Enemies at their usual speed and strength"),
+        mark("Faster enemies, farther sight, harder blows"),
+        mark("Fastest enemies, hardest blows, darker fog"),
+    };
+    return value >= kMinDiff && value <= kMaxDiff ? kInfo[value - 1] : std::string();
+}
+
 void MenuController::showDifficulty(int value) {
     static constexpr const char* kNames[] = {ash::i18n::mark("Easy"), ash::i18n::mark("Normal"), ash::i18n::mark("Hard"),
                                              ash::i18n::mark("Extreme")};
     if (value >= kMinDiff && value <= kMaxDiff) {
+        if (auto* t = diffInfo.get()) t->text = difficultyInfo(value);
         if (auto* t = diffText.get())
             t->text = kNames[value - 1];
         else
@@ -351,50 +347,12 @@ void MenuController::optionsChanged() {
     save();
 }
 
-void MenuController::OnVolumeChanged() {
-    if (loading_) return;
-    ash::Prefs& p = prefs();
-    if (auto* s = masterVolumeSlider.get()) PrefKeys::MasterVolume.write(p, std::clamp(s->value(), 0.0f, 1.0f));
-    if (auto* s = musicVolumeSlider.get()) PrefKeys::MusicVolume.write(p, std::clamp(s->value(), 0.0f, 1.0f));
-    if (auto* s = effectsVolumeSlider.get()) PrefKeys::EffectsVolume.write(p, std::clamp(s->value(), 0.0f, 1.0f));
-    optionsChanged();
-}
 
-void MenuController::OnBrightnessChanged() {
-    if (loading_ || !brightnessSlider) return;
-    PrefKeys::Brightness.write(prefs(), std::clamp(brightnessSlider->value(), 0.5f, 2.0f));
-    optionsChanged();
-}
 
-void MenuController::OnFovChanged() {
-    if (loading_ || !fovSlider) return;
-    PrefKeys::FieldOfView.write(prefs(), std::clamp(fovSlider->value(), PlayerOptions::kMinFov, PlayerOptions::kMaxFov));
-    save();
-}
 
-void MenuController::OnSensitivityChanged() {
-    if (loading_ || !sensitivitySlider) return;
-    PrefKeys::Sen.write(prefs(), sensitivitySlider->value());
-    save();
-}
 
-void MenuController::OnInvertChanged() {
-    if (loading_) return;
-    if (invertToggle) storeToggle(invertToggle, "invertToggle", PrefKeys::InvertY);
-    save();
-}
 
-void MenuController::OnHeadBobChanged() {
-    if (loading_) return;
-    if (headBobToggle) storeToggle(headBobToggle, "headBobToggle", PrefKeys::HeadBob);
-    save();
-}
 
-void MenuController::OnSubtitlesChanged() {
-    if (loading_) return;
-    if (subtitlesToggle) storeToggle(subtitlesToggle, "subtitlesToggle", PrefKeys::Subtitles);
-    save();
-}
 
 void MenuController::ResetBindings() {
     KeyBindings::reset(prefs());
@@ -411,7 +369,7 @@ void MenuController::BindingsChanged() {
 // ---- pages ---------------------------------------------------------------------------------
 
 void MenuController::showPage(ash::SceneObject* page) {
-    for (auto* p : {mainPage.get(), controlsPage.get(), howToPage.get()})
+    for (auto* p : {mainPage.get(), controlsPage.get(), howToPage.get(), displayPage.get(), calibratePage.get()})
         if (p) p->setActive(p == page);
     focusFirst(page);
 }
@@ -422,6 +380,19 @@ void MenuController::ShowMain() {
 }
 
 void MenuController::ShowControls() { showPage(controlsPage.get()); }
+
+void MenuController::ShowDisplay() { showPage(displayPage.get()); }
+
+void MenuController::ShowCalibration() {
+    showPage(calibratePage.get());
+    if (auto* w = calibrateFocus.get()) scene().service<ash::UiSystem>().setFocus(w);
+}
+
+void MenuController::CalibrationDone() {
+    PrefKeys::BrightnessSet.write(prefs(), 1);
+    save();
+    ShowMain();
+}
 
 void MenuController::ShowHowTo() {
     composeTexts();
@@ -436,21 +407,24 @@ void MenuController::focusFirst(ash::SceneObject* page) {
 
 std::string MenuController::howToPlay() const {
     using ash::i18n::tr;
+    return tr("Find the door keys and the eight books hidden around the house, then escape through the "
+              "front door. Keep out of sight: Mom and Baby chase what they see, Vorna lays traps, and "
+              "looking at Thaelis drains your life.") +
+           "\n\n" + controlsHelp(runtime());
+}
+
+std::string MenuController::controlsHelp(ash::Runtime& rt) {
+    using ash::i18n::tr;
     using ash::i18n::trf;
-    std::string s = tr("Find the door keys and the eight books hidden around the house, then escape through the "
-                       "front door. Keep out of sight: Mom and Baby chase what they see, Vorna lays traps, and "
-                       "looking at Thaelis drains your life.") +
-                    "\n\n";
-    if (runtime().platform().touch) {
-        s += tr("Left stick: walk\nDrag on the right: look\nHand button: interact\nCrouch button: crouch\n"
-                "Map button: map\nFire button: electric gun\nHold the trap button: work free\nPause button: pause");
-        return s;
-    }
-    const ash::Prefs& p = prefs();
+    if (rt.platform().touch)
+        return tr("Left stick: walk\nDrag on the right: look\nHand button: interact\nCrouch button: crouch\n"
+                  "Map button: map\nFire button: electric gun\nHold the trap button: work free\nPause button: pause");
+    const ash::Prefs& p = rt.prefs();
     auto key = [&](std::string_view action) {
         const KeyAction* a = KeyBindings::find(action);
-        return std::string(ash::keyName(KeyBindings::boundKey(p, *a)));
+        return rt.input().keyLabel(KeyBindings::boundKey(p, *a));
     };
+    std::string s;
     s += trf("{} {} {} {} (or arrows), left stick: walk", key("Forward"), key("Left"), key("Back"), key("Right")) + "\n";
     s += tr("Mouse, right stick: look") + "\n";
     s += trf("{}, pad A: interact (hold at a power point to recharge the gun)", key("Interact")) + "\n";

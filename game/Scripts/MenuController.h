@@ -26,6 +26,7 @@ class PostEffects;
 namespace ashgrove {
 
 class KeyBindButton;
+class OptionsPanel;
 
 class MenuController : public ash::Behaviour {
     ASH_COMPONENT(MenuController, ash::Behaviour)
@@ -50,16 +51,10 @@ public:
     ash::Ref<ash::Slider> diffSlider;  // carries the click's audio source on its own object
     ash::Ref<ash::Dropdown> QualityDropdown;
 
-    // Editor-set: the player's options (any may be left out of a scene).
-    ash::Ref<ash::Slider> masterVolumeSlider;
-    ash::Ref<ash::Slider> musicVolumeSlider;
-    ash::Ref<ash::Slider> effectsVolumeSlider;
-    ash::Ref<ash::Slider> brightnessSlider;
-    ash::Ref<ash::Slider> fovSlider;
-    ash::Ref<ash::Slider> sensitivitySlider;
-    ash::Ref<ash::Toggle> invertToggle;
-    ash::Ref<ash::Toggle> headBobToggle;
-    ash::Ref<ash::Toggle> subtitlesToggle;
+    // Editor-set: what the difficulty changes, under its slider.
+    ash::Ref<ash::Text> diffInfo;
+    // Editor-set: the player's options (the same panel as on the pause screen).
+    ash::Ref<OptionsPanel> options;
     ash::Ref<ash::Dropdown> languageDropdown;  // "System language (...)", then each language
     std::vector<ash::Ref<KeyBindButton>> keyButtons;
     ash::Ref<ash::Widget> firstFocus;  // focused when the menu opens, so Return starts at once
@@ -67,6 +62,11 @@ public:
     ash::Ref<ash::SceneObject> mainPage;
     ash::Ref<ash::SceneObject> controlsPage;
     ash::Ref<ash::SceneObject> howToPage;
+    ash::Ref<ash::SceneObject> displayPage;
+    // The brightness screen, shown instead of the main page until it has been seen once
+    // ("BrightSet"; stores kept in a file only); its Done button is focused.
+    ash::Ref<ash::SceneObject> calibratePage;
+    ash::Ref<ash::Widget> calibrateFocus;
     ash::Ref<ash::Text> howToText;
 
     // Widget handlers.
@@ -82,13 +82,6 @@ public:
     void Contunie();
     void QuitButton();
 
-    void OnVolumeChanged();
-    void OnBrightnessChanged();
-    void OnFovChanged();
-    void OnSensitivityChanged();
-    void OnInvertChanged();
-    void OnHeadBobChanged();
-    void OnSubtitlesChanged();
     void OnLanguageChanged();
     void ResetBindings();
     // A key button stored a binding (another action may have swapped keys with it).
@@ -96,10 +89,17 @@ public:
     void ShowMain();
     void ShowControls();
     void ShowHowTo();
+    void ShowDisplay();
+    void ShowCalibration();
+    void CalibrationDone();
 
     bool loading() const { return loading_; }
     // The "How to play" text for the current input mode and key bindings.
     std::string howToPlay() const;
+    // The controls part of it: touch, or keyboard with the stored bindings and the pad.
+    static std::string controlsHelp(ash::Runtime& rt);
+    // What a difficulty changes, one line (empty outside 1..4).
+    static std::string difficultyInfo(int value);
 
 protected:
     void onStart() override;

@@ -20,6 +20,9 @@ void apply(ash::Runtime& rt) {
     Mixer::setBus(ash::audio::AudioBus::Effects, PrefKeys::EffectsVolume.read(p));
     ash::render::Display::setBrightness(PrefKeys::Brightness.read(p));
     rt.input().setKeyMap(KeyBindings::keyMap(p));
+    // Working free of a trap (F) and recharging at a power point (E) are the held actions.
+    rt.input().setToggledKeys(PrefKeys::ToggleHold.on(p) ? std::set<ash::Key>{ash::Key::F, ash::Key::E}
+                                                          : std::set<ash::Key>{});
     Languages::apply(rt);
 }
 

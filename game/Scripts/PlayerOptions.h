@@ -1,6 +1,6 @@
 #pragma once
 // The player's options that hold for the whole program rather than one scene: the volumes, the
-// brightness, the key bindings and the language. Applied at start-up from the store and again whenever the
+// brightness, the key bindings, hold-or-toggle and the language. Applied at start-up from the store and again whenever the
 // menu changes one. Values outside their range are held to it.
 #include <ash/core/Runtime.h>
 

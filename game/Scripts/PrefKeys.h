@@ -53,6 +53,14 @@ inline constexpr IntPref Subtitles{"Subs", 0};             // voices and sound c
 inline constexpr IntPref Language{"Language", 0};          // 0: the system's; else an id of Languages.h
 inline constexpr IntPref LogLevel{"LogLevel", 2};          // 0 error, 1 warning, 2 info, 3 debug (--log-level wins)
 inline constexpr FloatPref CameraShake{"CameraShake", 1};  // 0..1 of a blow's shake; 0: none
+// Display and comfort.
+inline constexpr IntPref WindowMode{"WindowMode", 0};   // 0 windowed, 1 full screen, 2 borderless full screen
+inline constexpr IntPref VSync{"VSync", 0};             // 1: frames wait for the display's refresh
+inline constexpr FloatPref UiScale{"UIScale", 1};       // 0.8..1.1 (touch 1..1.1), the in-game interface's size
+inline constexpr IntPref SubtitleSize{"SubSize", 1};    // 0 small, 1 as the scene has it, 2 large
+inline constexpr IntPref SubtitleBack{"SubBack", 0};    // 1: a dark plate behind the subtitles
+inline constexpr IntPref ToggleHold{"ToggleHold", 0};   // 1: held actions (work free, recharge) toggle on a press
+inline constexpr IntPref BrightnessSet{"BrightSet", 0}; // 1: the first start's brightness screen was seen
 // Key bindings: the keyboard key of each action, stored as its ash::Key number (KeyBindings.h).
 inline constexpr IntPref KeyForward{"Key.Forward", int(ash::Key::W)};
 inline constexpr IntPref KeyBack{"Key.Back", int(ash::Key::S)};

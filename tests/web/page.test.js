@@ -47,6 +47,22 @@ test('desktop page: ES 3.0, settings kept across a reload, offline reload', asyn
     assert.deepEqual(g.errors(), []);
   });
 
+  await t.test('the browser can install it: manifest, icons and service worker pass its checks', async () => {
+    await g.page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await context.newCDPSession(g.page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    const m = JSON.parse(manifest.data);
+    assert.equal(m.display, 'fullscreen');
+    assert.equal(m.orientation, 'landscape');
+    assert.deepEqual(m.icons.map((i) => i.sizes).sort(), ['192x192', '512x512']);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    // The test's browser context is off the record, which no page can change; every other check
+    // (secure origin, manifest fields, icons, a service worker that answers fetches) must pass.
+    assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
+    await cdp.detach();
+  });
+
   await t.test('with the network cut after the first load, a reload still starts the game', async () => {
     await g.page.evaluate(() => navigator.serviceWorker.ready);
     await g.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });

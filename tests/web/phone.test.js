@@ -75,3 +75,32 @@ test('phone: a tap on Start enters the house with touch controls; the joystick w
     assert.deepEqual(g.errors(), []);
   });
 });
+
+test('phone: the pixel-ratio cap from the address', async (t) => {
+  const browser = await h.launch();
+  t.after(() => browser.close());
+  const cases = [
+    { env: 'ASHGROVE_MAX_PIXEL_RATIO=1', canvas: [844, 390], error: null },
+    { env: 'ASHGROVE_MAX_PIXEL_RATIO=3', canvas: [844 * 3, 390 * 3], error: null },
+    // Out of range: said so, and the default cap (2) holds.
+    { env: 'ASHGROVE_MAX_PIXEL_RATIO=9', canvas: [844 * 2, 390 * 2], error: /ASHGROVE_MAX_PIXEL_RATIO=9 is not a whole number from 1 to 4/ },
+    // Not NAME=value: ignored, and said so.
+    { env: 'MAX_PIXEL_RATIO', canvas: [844 * 2, 390 * 2], error: /ignored \?env=MAX_PIXEL_RATIO/ },
+  ];
+  for (const c of cases) {
+    await t.test(c.env, async (st) => {
+      const context = await browser.newContext(h.PHONE);
+      st.after(() => context.close());
+      const g = await h.open(context, 'env=' + encodeURIComponent(c.env));
+      await g.waitLine(/^web: first frame/);
+      assert.deepEqual((await g.status()).canvas, c.canvas);
+      const errors = g.errors();
+      if (c.error) {
+        assert.equal(errors.length, 1, errors.join('\n'));
+        assert.match(errors[0], c.error);
+      } else {
+        assert.deepEqual(errors, []);
+      }
+    });
+  }
+});

@@ -37,13 +37,15 @@ START = {who: (PATROL[who][0], facing_away(PATROL[who][0])) for who in ("Mom", "
 THAELIS_HOME = (17.0, 1.0, 0.0)  # out of sight, outside the house, until she is sent near the player
 THAELIS_PIVOT = 1.0              # her pivot (the one point that counts as seen) is chest high
 
-# Proportions: height, shoulder width, limb thickness, head size, arm length, materials.
+# Proportions: height, shoulder width, limb thickness, head size, arm length. The models are
+# built to the same (tools/models/characters.py FIGURES); rest_places() refuses a model whose
+# joints stand elsewhere, so the colliders, eyes and limp bodies below fit the mesh.
 FIGURES = {
-    "Mom": dict(h=2.05, w=0.44, limb=0.11, head=0.24, arm=0.9, cloth="mom-dress", skin="skin-grey", skirt=True),
-    "Baby": dict(h=1.0, w=0.34, limb=0.1, head=0.36, arm=0.4, cloth="baby-cloth", skin="baby-skin"),
-    "Vorna": dict(h=2.15, w=0.34, limb=0.075, head=0.22, arm=1.02, cloth="vorna-cloak", skin="skin-grey"),
-    "Thaelis": dict(h=1.75, w=0.36, limb=0.08, head=0.23, arm=0.72, cloth="thaelis-robe", skin="thaelis-skin",
-                    robe=True, hover=0.25),
+    "Mom": dict(h=2.05, w=0.44, limb=0.11, head=0.24, arm=0.9, skirt=True),
+    "Baby": dict(h=1.0, w=0.34, limb=0.1, head=0.36, arm=0.4),
+    "Vorna": dict(h=2.15, w=0.34, limb=0.075, head=0.22, arm=1.02),
+    "Thaelis": dict(h=1.75, w=0.36, limb=0.08, head=0.23, arm=0.72, robe=True, hover=0.25),
+    "Player": dict(h=1.8, w=0.42, limb=0.1, head=0.23, arm=0.75),
 }
 # The house's doors are on their own layer ("Door"): sight stops at them, the door rays find them.
 EYE_MASK = ["Default", "Walls", "Furniture", "Player", "Interactable", "Door"]  # the player and what hides them
@@ -78,6 +80,7 @@ def rig(h, name, hand=None):
                       obj("Face", position=(0, head * 0.5, head * 0.5))]}
     if hand:
         extra["ArmR"] = [hand(arm)]
+    rest_places(name)  # refuses a model built to other proportions
     roots = joint_objects(model_of(name), extra)
     assert len(roots) == 1 and roots[0]["name"] == "Pelvis", name
     return roots[0]
@@ -93,14 +96,27 @@ def head_path(root, name):
 
 
 def rest_places(name):
-    """Each joint of the figure's model where it stands at rest, feet at the origin."""
+    """Each joint of the figure's model where it stands at rest, feet at the origin; refused
+    (ValueError) when that is not where FIGURES puts it."""
     joints = skeleton(model_of(name))
     local = {n: (p, at) for n, p, at in joints}
 
     def world(n):
         p, at = local[n]
         return at if p is None else tuple(a + b for a, b in zip(world(p), at))
-    return [(n, world(n)) for n, _, _ in joints]
+    f = dims(name)
+    pelvis = f["leg"] + f.get("hover", 0)
+    torso = pelvis + f["h"] * 0.03
+    want = {"Pelvis": (0, pelvis, 0), "Torso": (0, torso, 0), "Head": (0, torso + f["torso"], 0),
+            "ArmL": (-(f["w"] + f["limb"]) / 2, torso + f["torso"] * 0.93, 0),
+            "ArmR": ((f["w"] + f["limb"]) / 2, torso + f["torso"] * 0.93, 0),
+            "LegL": (-f["w"] / 4, pelvis, 0), "LegR": (f["w"] / 4, pelvis, 0)}
+    out = [(n, world(n)) for n, _, _ in joints]
+    for n, at in out:
+        if n not in want or max(abs(a - b) for a, b in zip(at, want[n])) > 1e-3:
+            raise ValueError("%s: joint %s stands at %s, the figure's proportions put it at %s"
+                             % (model_of(name), n, at, want.get(n)))
+    return out
 
 
 def ragdoll_template(h, name):

@@ -66,6 +66,9 @@ BY_NAME = {
     "ShelfA": "shelving-metal", "ShelfB": "shelving-metal", "Workbench": "workbench",
     "ElectricGunTable": "small-table", "ToolChest": "chest-of-drawers", "Freezer": "chest-freezer",
     "CrowbarTable": "kitchen-table",
+    # The hiding places keep their builders' colliders, the boxes a player crawls into; the
+    # models are made to the same measures.
+    "LoftBed": "loft-bed", "BunkBed": "loft-bed", "HighBed": "loft-bed", "Cupboard": "linen-press",
 }
 BY_ROOM = {
     ("Study", "Desk"): "desk", ("Office", "Desk"): "desk", ("ChildRoom", "Desk"): "desk",
@@ -148,9 +151,9 @@ def wall_yaw(entry, o, lo, hi, model):
     return 0.0 if pz < d / 2 else 180.0
 
 
-# Builders that turn their own object by the layout's yaw, their front to local +z.
-TURNED = {"table", "chair", "sofa", "bed", "fridge"}
-HIDING = {"loft_bed", "nook"}  # the hiding places keep their shapes: a player crawls into exactly those
+# Builders that set their own object's turn (a yaw of the layout, or none: a loft bed's ladder is
+# at its west end), their front to local +z.
+TURNED = {"table", "chair", "sofa", "bed", "fridge", "loft_bed", "nook"}
 
 
 def pick(entry, name):
@@ -167,7 +170,7 @@ def pick(entry, name):
 def dress(entry, builder, name, o):
     """The layout's piece `o` (as its builder made it) drawn by its model, when it has one."""
     chosen = pick(entry, name)
-    if chosen is None or builder in HIDING:
+    if chosen is None:
         return o
     if builder == "lamp":
         return dress_lamp(o)

@@ -486,7 +486,8 @@ RING_TAGS = ["doorKey", "book", "ExitDoor", "mapTable", "electric", "electricgun
 def ring_canvas(h):
     ring = "textures/house/ui-ring.png"
     return obj("RingCanvas", components=[
-        comp("Canvas", mode="Screen", referenceResolution=[1280, 720], sortOrder=1),
+        # Under the interface canvas, so the pause screen covers the aiming ring (nothing here takes presses).
+        comp("Canvas", mode="Screen", referenceResolution=[1280, 720], sortOrder=-1),
         comp("ShowHideRing", Ring="RingCanvas/Ring", MobileRing="RingCanvas/MobileRing", tagsToCheck=RING_TAGS)],
         children=[
             obj("Ring", active=False, components=[h.rect((0.5, 0.5), (0, 0), (34, 34)),

@@ -12,7 +12,7 @@ Places are world coordinates (metres), floors at y = -3.1, 0 and 3.1.
 """
 import math
 
-from . import output
+from . import furnish, output
 from .common import comp, obj
 from .sounds import Lcg, env_noise, mix, normalise, wav_bytes
 
@@ -37,18 +37,18 @@ SCARES = {
                        (11.5, GROUND + 0.4, 6.0), None),
 }
 
-# Flying objects: (trigger centre, trigger size, path keys (seconds, x, y, z), size, material,
-# sound of the throw). The path crosses where a player stands a step past the trigger.
+# Flying objects: (trigger centre, trigger size, path keys (seconds, x, y, z), model, sound of the
+# throw). The path crosses where a player stands a step past the trigger.
 FLYING = {
     # In the library, from the living room: a book leaves the shelf by the north wall for the
     # reader's head.
     "LibraryBook": ((-8.3, GROUND + 1.0, -5.5), (0.7, 2.0, 1.0),
                     [(0.0, -11.8, 1.75, -3.45), (0.25, -10.6, 1.7, -4.6), (0.55, -8.9, 1.55, -5.45),
-                     (0.8, -7.9, 0.08, -5.7)], (0.16, 0.04, 0.22), "redfabric", "sounds/house/scares/whoosh.wav"),
+                     (0.8, -7.9, 0.08, -5.7)], "book", "sounds/house/scares/whoosh.wav"),
     # In the kitchen, from the hall: a plate off the dresser.
     "KitchenPlate": ((-2.3, GROUND + 1.0, 5.0), (0.7, 2.0, 1.0),
                      [(0.0, -5.5, 1.6, 7.6), (0.3, -4.2, 1.6, 6.1), (0.6, -2.9, 1.5, 5.0),
-                      (0.85, -2.2, 0.03, 4.6)], (0.22, 0.02, 0.22), "enamel", "sounds/house/scares/whoosh.wav"),
+                      (0.85, -2.2, 0.03, 4.6)], "plate", "sounds/house/scares/whoosh.wav"),
 }
 
 # The swinging sack: (rope's anchor under the ceiling, rope length, swing in degrees, period).
@@ -161,10 +161,17 @@ def _voice(clip, at, rng=(1.5, 16)):
 def _shadow(h, at, yaw, seconds):
     """A tall dark shape that stands for a moment, then is gone."""
     x, y, z = at
+    figure = furnish.placed("shadow-figure", (0, 0, 0), name="Figure")
+    figure.pop("static", None)
     return obj("Shadow", position=(x, y, z), rotation=(0, yaw, 0),
-               components=[comp("DestroySelf", DestroyTimer=seconds)],
-               children=[h.shape("Body", "capsule", (0, 0.85, 0), [0.42, 0.85, 0.32], "vorna-cloak", static=False),
-                         h.shape("Head", "sphere", (0, 1.78, 0), 0.24, "vorna-cloak", static=False)])
+               components=[comp("DestroySelf", DestroyTimer=seconds)], children=[figure])
+
+
+def _drawn(model):
+    """A moving object's model (not static: it flies or swings with its parent)."""
+    o = furnish.placed(model, (0, 0, 0), name="Model")
+    o.pop("static", None)
+    return o
 
 
 def objects(h):
@@ -178,7 +185,7 @@ def objects(h):
             shown.append(_shadow(h, pos, yaw, secs))
         kids += [_trigger(name + "Trigger", centre, size, "Scares/" + name),
                  obj(name, active=False, children=shown)]
-    for name, (centre, size, keys, dims, material, clip) in FLYING.items():
+    for name, (centre, size, keys, model, clip) in FLYING.items():
         h.a.add(_clip_path(name), output.clip_text(flight_clip(name, keys)))
         _, x, y, z = keys[0]
         thing = obj(name, position=(x, y, z), active=False, components=[
@@ -187,7 +194,7 @@ def objects(h):
             comp("HitFlyMom", CameraShake=SHAKE),
             comp("AnimationPlayer", clips=[_clip_path(name)], defaultClip="Fly", playAutomatically=True),
             comp("AudioSource", clip=clip, playOnEnable=True, volume=0.8, spatialBlend=1, minDistance=1, maxDistance=10)],
-            children=[h.box("Model", (0, 0, 0), dims, material, layer="Default", collider=False)])
+            children=[_drawn(model)])
         kids += [_trigger(name + "Trigger", centre, size, "Scares/" + name), thing]
     (ax, ay, az), rope, _, _ = SACK
     h.a.add(_clip_path("Sack"), output.clip_text(swing_clip()))
@@ -199,7 +206,7 @@ def objects(h):
                 comp("SphereShape", radius=0.3, isTrigger=True),
                 comp("PhysicsBody", isKinematic=True, useGravity=False),
                 comp("FlyHit", CameraShake=SHAKE, hitName="Shake")],
-                children=[h.shape("Model", "sphere", (0, 0, 0), [0.42, 0.5, 0.38], "baby-cloth", static=False)])])
+                children=[dict(_drawn("sack"), position=[0, -0.3, 0])])])
     kids.append(sack)
     return [obj("Scares", children=kids)]
 

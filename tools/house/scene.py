@@ -58,7 +58,7 @@ def hands(h):
     kids = [obj("CrowbarHand", active=False, children=[
                 held("crowbar.glb", (0.24, -0.27, 0.45), (-35, -8, 0), (0, 0.011, -0.12))]),
             obj("MasterKeyHand", active=False, children=[
-                held("masterkey.glb", (0.2, -0.22, 0.4), (-20, -12, -15), (0, 0.006, -0.06), (0, 0, -60))]),
+                held("masterkey.glb", (0.15, -0.16, 0.34), (-40, -20, -10), (0, 0.006, -0.06), (0, 0, -60))]),
             obj("ElectricGunHand", active=False, components=items.gun_components(),
                 children=[held("electricgun.glb", items.GUN_GRIP, None, items.GUN_GRIP_IN_MODEL, (-72, 0, 0))]
                 + items.gun_children(h))]
@@ -111,7 +111,8 @@ def controller(h):
     mobile = ["UI/LookPad", "UI/JoystickArea", "UI/CrouchControls", "UI/InteractButton", "UI/PauseButton"] + items.TOUCH
     return obj("GameController", components=[
         comp("GameController", postProcess="Environment", ExtraItem="House/Kitchen/ExtraItem",
-             Sensivity="UI/SensMenu/Sensivity", SensMenu="UI/SensMenu", PauseFocus="UI/SensMenu/ResumeButton", Map="House/Living/Map",
+             Sensivity=scenes_menu.SENSITIVITY, SensMenu="UI/SensMenu",
+             PauseFocus="UI/SensMenu/Options/Nav/ResumeButton", Map="House/Living/Map",
              Vorna="Enemies/VornaParent", Baby="Enemies/Baby", Mom="Enemies/Mom", EnemyThaelis="Enemies/Thaelis",
              GameOver="Overlay/GameOver", UI="UI", PlayerRagdoll="PlayerRagdoll", Player="Player",
              Thaelis="Player/Head/CameraPivot/Camera", BloodScene="Overlay/BloodScene",
@@ -160,26 +161,9 @@ def ui(h):
     interact = h.button("InteractButton", "E", (1, 0), (-170, 260), (120, 120), image=disc,
                            color=(0.25, 0.22, 0.2, 0.6), click=[bind("GameController", "Interact", "GameController")],
                            font=40)
-    pause = h.button("PauseButton", "II", (1, 1), (-70, -60), (80, 80), image=disc, color=(0.25, 0.22, 0.2, 0.6),
+    pause = h.button("PauseButton", "II", (1, 1), (-70, -66), (96, 96), image=disc, color=(0.25, 0.22, 0.2, 0.6),
                         click=[bind("GameController", "StopMenu", "GameController")], font=30)
-    sens = obj("Sensivity", components=[
-        h.rect((0.5, 0.5), (0, 10), (420, 26)),
-        comp("Image", color=[0.2, 0.18, 0.17, 1]),
-        comp("Slider", minValue=0.5, maxValue=10, value=3.5, fillRect="UI/SensMenu/Sensivity/Fill",
-             handleRect="UI/SensMenu/Sensivity/Handle", focusedTint=[3.4, 1.7, 1.3, 1])], children=[
-        obj("Fill", components=[h.rect((0, 0), (0, 0), (0, 0), pivot=(0, 0.5), anchor_max=(0.5, 1)),
-                                comp("Image", color=[0.55, 0.12, 0.1, 1], raycastTarget=False)]),
-        obj("Handle", components=[h.rect((0.5, 0.5), (0, 0), (18, 38)),
-                                  comp("Image", color=[0.9, 0.86, 0.78, 1], raycastTarget=False)])])
-    menu = obj("SensMenu", active=False, components=[
-        h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), comp("Image", color=[0, 0, 0, 0.78])], children=[
-        h.label("Title", "PAUSED", (0.5, 0.5), (0, 170), (600, 80), font=56, color=(0.75, 0.12, 0.1, 1)),
-        h.label("SensLabel", "Look sensitivity", (0.5, 0.5), (0, 60), (600, 40)),
-        sens] + scenes_menu.pause_widgets(h) + [
-        h.button("ResumeButton", "Resume", (0.5, 0.5), (0, -90), (320, 64),
-                    click=[bind("GameController", "Resume", "GameController")]),
-        h.button("MainMenuButton", "Main menu", (0.5, 0.5), (0, -170), (320, 64),
-                    click=[bind("GameController", "MainMenu", "GameController")])])
+    menu = scenes_menu.pause_menu(h)
     # The opening hint is one of the messages: it takes the first slot and goes after 6 s.
     start_hint = h.label("StartHint", "Find the eight books. Then find the way out.", items.MESSAGE_ANCHOR,
                          (0, items.MESSAGE_TOP), items.MESSAGE_SIZE, font=items.MESSAGE_FONT,
@@ -191,9 +175,11 @@ def ui(h):
                EnergyGauge="UI/EnergyGauge", GunControls=["UI/ItemButtons/FireButton"], Pause="UI/SensMenu", Messages=messages,
                messageTop=items.MESSAGE_TOP, messageStep=items.MESSAGE_STEP, messageWidth=items.MESSAGE_SIZE[0],
                cornerClear=items.MESSAGE_CORNER, BookF="UI/BookF")
-    return obj("UI", components=[comp("Canvas", mode="Screen", referenceResolution=[1280, 720], sortOrder=0), hud],
+    return obj("UI", components=[comp("Canvas", mode="Screen", referenceResolution=[1280, 720], sortOrder=0,
+                                      fitReference=True, insideSafeArea=True), hud,
+                                 comp("UiScale", keep=["UI/Captions"])],
                children=[look_pad, crosshair] + items.ui_widgets(h) + enemies.ui_widgets(h) +
-               [start_hint, joystick, crouch, interact, pause, menu] + scenes_menu.ui_widgets(h))
+               [start_hint, joystick, crouch, interact, pause] + scenes_menu.ui_widgets(h) + [menu])
 
 def overlay(h):
     return obj("Overlay", components=[comp("Canvas", mode="Screen", referenceResolution=[1280, 720], sortOrder=5)],
@@ -468,5 +454,6 @@ def scene(h):
                     "(tools/house/); edit the layout there and run it again.",
         "layers": LAYERS,
         "objects": [env, house, doors(h), point_groups(h), player(h), hands(h), ragdoll(h), enemies.objects(h),
-                    controller(h), ui(h), overlay(h)] + items.objects(h) + presentation.objects(h),
+                    controller(h), ui(h), overlay(h), scenes_menu.turn_device(h, pause=True)] + items.objects(h) +
+                   presentation.objects(h),
     }

@@ -13,7 +13,19 @@ BLOOD = (0.72, 0.1, 0.08, 1)
 PLATE = [0.16, 0.12, 0.11, 0.9]
 TINTS = {"normalTint": [1, 1, 1, 1], "focusedTint": [3.4, 1.7, 1.3, 1], "pressedTint": [4.2, 2.2, 1.6, 1],
          "disabledTint": [0.7, 0.7, 0.7, 0.55]}
-ROW = 38  # canvas units between rows
+ROW = 38  # canvas units between rows; a row's control is ROW - 6 tall
+BUTTON = 52  # a button's height
+COLUMN = 360  # a column's width
+# The menu's columns on the 1280 x 720 reference (the canvas fits it inside every screen).
+LEFT, MIDDLE, RIGHT = -420, -20, 440
+HEADER_Y, COLUMN_TOP = 222, 200
+NAV_WIDTH, NAV_PITCH = 260, 70
+TOUCH_MARGIN = 10  # canvas units (before the touch scale) around the touch layout's groups
+PAGE_ROWS = 5  # rows a phone shows at once, 48 dp each
+HOW_TO_FONT = 20
+# The options of the menu's middle column, a section (a phone's page) each.
+MENU_OPTIONS = [["MasterVolume", "MusicVolume", "EffectsVolume", "Brightness", "FieldOfView"],
+                ["Sensitivity", "CameraShake", "InvertY", "HeadBob", "Subtitles"]]
 
 def music(name, clip, volume=0.5, extra=None):
     return obj(name, components=[comp("AudioSource", clip=clip, loop=True, volume=volume, playOnEnable=True,
@@ -40,35 +52,42 @@ def nightmare_look(h, backdrop_obj):
 # ---------------------------------------------------------------------------------------------
 
 
-def toggle(h, name, text, path, handler, x, y, width=400):
+def toggle(h, name, text, path, handler, x, y, width=None, anchor=(0.5, 0.5), target=MENU, kind="MenuController"):
+    width = width or COLUMN
     return obj(name, components=[
-        h.rect((0.5, 0.5), (x, y), (width, ROW - 6)),
+        h.rect(anchor, (x, y), (width, ROW - 6)),
         comp("Image", color=PLATE),
-        comp("Toggle", checkmark=path + "/Box/Check", onValueChanged=[bind(MENU, handler, "MenuController")], **TINTS)],
+        comp("Toggle", checkmark=path + "/Box/Check", onValueChanged=[bind(target, handler, kind)], **TINTS)],
         children=[
             obj("Box", components=[h.rect((0, 0.5), (18, 0), (22, 22)),
                                    comp("Image", color=[0.05, 0.04, 0.04, 1], raycastTarget=False)], children=[
                 obj("Check", components=[h.rect((0.5, 0.5), (0, 0), (14, 14)),
                                          comp("Image", color=list(BLOOD), raycastTarget=False)])]),
             obj("Label", components=[h.rect((0, 0), (40, 0), (-48, 0), pivot=(0, 0), anchor_max=(1, 1)),
-                                     comp("Text", text=text, fontSize=19, alignment="Left", color=list(CREAM))])])
+                                     comp("Text", text=text, fontSize=19, minFontSize=12, alignment="Left", color=list(CREAM))])])
 
 
-def slider(h, name, text, path, handler, x, y, lo, hi, value, whole=False, fmt=None, width=400, click=None,
-           length=None):
-    """A labelled slider row; `fmt` (decimals, percent, suffix) adds the value at its right."""
+def slider(h, name, text, path, handler, x, y, lo, hi, value, whole=False, fmt=None, width=None, click=None,
+           length=None, anchor=(0.5, 0.5), target=MENU, kind="MenuController"):
+    """A labelled slider row; `fmt` (decimals, percent, suffix) adds the value at its right. The slider
+    takes the row's whole height (a finger's target), its track is the thin bar inside."""
+    width = width or COLUMN
     s = path + "/" + name
+    bound = [bind(target, handler, kind)] if handler else []
     kids = [obj("Label", components=[h.rect((0, 0.5), (0, 0), (150, ROW - 6), pivot=(0, 0.5)),
-                                     comp("Text", text=text, fontSize=19, alignment="Left", color=list(CREAM))])]
-    track = comp("Slider", minValue=lo, maxValue=hi, value=value, wholeNumbers=whole, fillRect=s + "/Fill",
-                 handleRect=s + "/Handle", onValueChanged=[bind(MENU, handler, "MenuController")], **TINTS)
+                                     comp("Text", text=text, fontSize=19, minFontSize=12, alignment="Left", color=list(CREAM))])]
+    track = comp("Slider", minValue=lo, maxValue=hi, value=value, wholeNumbers=whole, fillRect=s + "/Track/Fill",
+                 handleRect=s + "/Track/Handle", targetImage=s + "/Track",
+                 onValueChanged=bound, **TINTS)
     extra = [comp("AudioSource", clip=click, volume=0.6, playOnEnable=False)] if click else []
-    kids.append(obj(name, components=[h.rect((0, 0.5), (155, 0), (length or width - 235, 14), pivot=(0, 0.5)),
-                                      comp("Image", color=PLATE), track] + extra, children=[
-        obj("Fill", components=[h.rect((0, 0), (0, 0), (0, 0), pivot=(0, 0.5), anchor_max=(0.5, 1)),
-                                comp("Image", color=[0.55, 0.12, 0.1, 1], raycastTarget=False)]),
-        obj("Handle", components=[h.rect((0.5, 0.5), (0, 0), (12, 26)),
-                                  comp("Image", color=list(CREAM), raycastTarget=False)])]))
+    kids.append(obj(name, components=[h.rect((0, 0.5), (155, 0), (length or width - 235, ROW - 6), pivot=(0, 0.5)),
+                                      comp("Image", color=[0, 0, 0, 0]), track] + extra, children=[
+        obj("Track", components=[h.rect((0, 0.5), (0, 0), (0, 14), pivot=(0, 0.5), anchor_max=(1, 0.5)),
+                                 comp("Image", color=PLATE, raycastTarget=False)], children=[
+            obj("Fill", components=[h.rect((0, 0), (0, 0), (0, 0), pivot=(0, 0.5), anchor_max=(0.5, 1)),
+                                    comp("Image", color=[0.55, 0.12, 0.1, 1], raycastTarget=False)]),
+            obj("Handle", components=[h.rect((0.5, 0.5), (0, 0), (12, ROW - 6)),
+                                      comp("Image", color=list(CREAM), raycastTarget=False)])])]))
     row = []
     if fmt:
         decimals, percent, suffix = fmt
@@ -77,7 +96,7 @@ def slider(h, name, text, path, handler, x, y, lo, hi, value, whole=False, fmt=N
         kids.append(obj(name + "Value", components=[
             h.rect((1, 0.5), (0, 0), (70, ROW - 6), pivot=(1, 0.5)),
             comp("Text", text="", fontSize=19, alignment="Right", color=list(DIM))]))
-    return obj(name + "Row", components=[h.rect((0.5, 0.5), (x, y), (width, ROW - 6))] + row, children=kids)
+    return obj(name + "Row", components=[h.rect(anchor, (x, y), (width, ROW - 6))] + row, children=kids)
 
 
 def tinted(o):
@@ -88,13 +107,42 @@ def tinted(o):
     return o
 
 
-def button(h, name, text, x, y, method, target=MENU, kind="MenuController", width=300):
-    return tinted(h.button(name, text, (0.5, 0.5), (x, y), (width, 52), click=[bind(target, method, kind)],
+def button(h, name, text, x, y, method, target=MENU, kind="MenuController", width=300, anchor=(0.5, 0.5)):
+    return tinted(h.button(name, text, anchor, (x, y), (width, BUTTON), click=[bind(target, method, kind)],
                            color=PLATE, font=24))
 
 
 def header(h, name, text, x, y):
-    return h.label(name, text, (0.5, 0.5), (x, y), (400, 34), font=22, color=BLOOD)
+    return h.label(name, text, (0.5, 0.5), (x, y), (COLUMN, 34), font=22, color=BLOOD)
+
+
+def touch_scale(row, anchor, pivot, position):
+    """In touch mode the group grows until a row of `row` units is a finger's size (TouchScale)."""
+    return comp("TouchScale", rowHeight=row, anchor=list(anchor), pivot=list(pivot), position=list(position))
+
+
+def section(h, name, x, top, rows, touch_top):
+    """Rows stacked from the top of a group: one desktop column's part, one page on a phone."""
+    height = len(rows) * ROW
+    return obj(name, components=[h.rect((0.5, 0.5), (x, top), (COLUMN, height), pivot=(0.5, 1)),
+                                 touch_scale(ROW - 6, (0, 1), (0, 1), (TOUCH_MARGIN, touch_top))], children=rows)
+
+
+def row_at(i):
+    return -ROW / 2 - i * ROW
+
+
+def touch_bar(h, base, target, kind):
+    """The page turner shown in touch mode: the page's name between two arrows."""
+    path = base + "/TouchBar"
+    return obj("TouchBar", active=False, components=[
+        h.rect((0.5, 0.5), (0, 0), (COLUMN, ROW - 6)),
+        touch_scale(ROW - 6, (0, 1), (0, 1), (TOUCH_MARGIN, -TOUCH_MARGIN))], children=[
+        tinted(h.button("Previous", "<", (0, 0.5), (27, 0), (54, ROW - 6), click=[bind(target, "Previous", "TouchPages")],
+                        color=PLATE, font=20)),
+        h.label("PageName", "", (0.5, 0.5), (0, 0), (COLUMN - 130, ROW - 6), font=19, color=BLOOD),
+        tinted(h.button("Next", ">", (1, 0.5), (-27, 0), (54, ROW - 6), click=[bind(target, "Next", "TouchPages")],
+                        color=PLATE, font=20))]), path + "/PageName"
 
 
 # The game's settings (left column): (object, label, field of the controller, handler).
@@ -110,101 +158,151 @@ GAME_TOGGLES = [
     ("Enhancements", "Graphic enhancements", "enchancementsToggle", "OnGEToggleChanged"),
     ("ImageEffects", "Image effects", "imageEffectsToggle", "OnIEToggleChanged"),
 ]
-OPTION_TOGGLES = [
-    ("InvertY", "Invert vertical look", "invertToggle", "OnInvertChanged"),
-    ("HeadBob", "Head bob", "headBobToggle", "OnHeadBobChanged"),
-    ("Subtitles", "Subtitles and captions", "subtitlesToggle", "OnSubtitlesChanged"),
-]
-# (object, label, field, handler, min, max, value, (decimals, percent, suffix))
-OPTION_SLIDERS = [
-    ("MasterVolume", "Volume", "masterVolumeSlider", "OnVolumeChanged", 0, 1, 1, (0, True, "")),
-    ("MusicVolume", "Music", "musicVolumeSlider", "OnVolumeChanged", 0, 1, 1, (0, True, "")),
-    ("EffectsVolume", "Effects", "effectsVolumeSlider", "OnVolumeChanged", 0, 1, 1, (0, True, "")),
-    ("Brightness", "Brightness", "brightnessSlider", "OnBrightnessChanged", 0.5, 2, 1, (2, False, "")),
-    ("FieldOfView", "Field of view", "fovSlider", "OnFovChanged", 50, 100, 68, (0, False, "°")),
-    ("Sensitivity", "Look speed", "sensitivitySlider", "OnSensitivityChanged", 0.5, 10, 3.5, (1, False, "")),
-]
-KEY_ACTIONS = ["Forward", "Back", "Left", "Right", "Interact", "Crouch", "Map", "Drop", "Throw", "Free", "Spin", "Screenshot"]
+# The player's options, in the menu and on the pause screen (OptionsPanel):
+# sliders (object, label, field, handler, min, max, value, (decimals, percent, suffix)) ...
+OPTION_SLIDERS = {
+    "MasterVolume": ("Volume", "masterVolumeSlider", "OnVolumeChanged", 0, 1, 1, (0, True, "")),
+    "MusicVolume": ("Music", "musicVolumeSlider", "OnVolumeChanged", 0, 1, 1, (0, True, "")),
+    "EffectsVolume": ("Effects", "effectsVolumeSlider", "OnVolumeChanged", 0, 1, 1, (0, True, "")),
+    "Brightness": ("Brightness", "brightnessSlider", "OnBrightnessChanged", 0.5, 2, 1, (2, False, "")),
+    "FieldOfView": ("Field of view", "fovSlider", "OnFovChanged", 50, 100, 68, (0, False, "°")),
+    "Sensitivity": ("Look speed", "sensitivitySlider", "OnSensitivityChanged", 0.5, 10, 3.5, (1, False, "")),
+    "CameraShake": ("Camera shake", "cameraShakeSlider", "OnCameraShakeChanged", 0, 1, 1, (0, True, "")),
+}
+# ... and toggles (object, label, field, handler).
+OPTION_TOGGLES = {
+    "InvertY": ("Invert vertical look", "invertToggle", "OnInvertChanged"),
+    "HeadBob": ("Head bob", "headBobToggle", "OnHeadBobChanged"),
+    "Subtitles": ("Subtitles and captions", "subtitlesToggle", "OnSubtitlesChanged"),
+}
+KEY_ACTIONS = ["Forward", "Back", "Left", "Right", "Interact", "Crouch", "Map", "Drop", "Throw", "Free", "Spin",
+               "Screenshot"]
+OPTIONS = "Menu"  # the object with the menu's OptionsPanel
 
 
-def language_row(h, base, x, y):
+def option_row(h, name, path, i, target):
+    """One option as a row of a section; returns (row, panel field, widget path)."""
+    if name in OPTION_SLIDERS:
+        text, field, handler, lo, hi, value, fmt = OPTION_SLIDERS[name]
+        return (slider(h, name, text, path + "/" + name + "Row", handler, 0, row_at(i), lo, hi, value, fmt=fmt,
+                       anchor=(0.5, 1), target=target, kind="OptionsPanel"),
+                field, path + "/" + name + "Row/" + name)
+    text, field, handler = OPTION_TOGGLES[name]
+    return (toggle(h, name, text, path + "/" + name, handler, 0, row_at(i), anchor=(0.5, 1), target=target,
+                   kind="OptionsPanel"), field, path + "/" + name)
+
+
+def option_sections(h, base, target, names, x, top, touch_top):
+    """Sections of option rows (at most PAGE_ROWS each) and the OptionsPanel's fields."""
+    sections, fields = [], {}
+    for n, chunk in enumerate(names):
+        sec = "Options%d" % (n + 1)
+        rows = []
+        for i, name in enumerate(chunk):
+            row, field, path = option_row(h, name, base + "/" + sec, i, target)
+            rows.append(row)
+            fields[field] = path
+        sections.append(section(h, sec, x[n], top[n], rows, touch_top))
+    return sections, fields
+
+
+def language_row(h, path, y):
     """The language the texts are shown in; the menu fills in the rows (the system's, then each)."""
-    return obj("LanguageRow", components=[h.rect((0.5, 0.5), (x, y), (400, ROW - 6))], children=[
-        obj("Label", components=[h.rect((0, 0.5), (0, 0), (110, ROW - 6), pivot=(0, 0.5)),
-                                 comp("Text", text="Language", fontSize=19, alignment="Left", color=list(CREAM))]),
+    return obj("LanguageRow", components=[h.rect((0.5, 1), (0, y), (COLUMN, ROW - 6))], children=[
+        obj("Label", components=[h.rect((0, 0.5), (0, 0), (90, ROW - 6), pivot=(0, 0.5)),
+                                 comp("Text", text="Language", fontSize=19, minFontSize=12, alignment="Left",
+                                      color=list(CREAM))]),
         # Wider than the quality's: "System (Português (Brasil))" must fit.
         obj("Language", components=[
-            h.rect((0, 0.5), (115, 0), (285, ROW - 6), pivot=(0, 0.5)), comp("Image", color=PLATE),
-            comp("Dropdown", options=["System language"], captionText=base + "/LanguageRow/Language/Caption",
-                 onValueChanged=[bind(MENU, "OnLanguageChanged", "MenuController")], itemHeight=30,
-                 listColor=[0.1, 0.08, 0.08, 0.97], highlightColor=[0.5, 0.14, 0.1, 1],
+            h.rect((0, 0.5), (95, 0), (COLUMN - 95, ROW - 6), pivot=(0, 0.5)), comp("Image", color=PLATE),
+            comp("Dropdown", options=["System language"], captionText=path + "/LanguageRow/Language/Caption",
+                 onValueChanged=[bind(MENU, "OnLanguageChanged", "MenuController")], itemHeight=ROW - 6,
+                 listColor=[0.1, 0.08, 0.08, 1], highlightColor=[0.5, 0.14, 0.1, 1],
                  optionTextColor=list(CREAM), **TINTS)],
-            children=[obj("Caption", components=[comp("Text", text="", fontSize=19, alignment="Center",
+            children=[obj("Caption", components=[comp("Text", text="", fontSize=19, minFontSize=13, alignment="Center",
                                                       color=list(CREAM))])])])
 
 
 def main_page(h):
     base = "Canvas/MainPage"
-    kids, fields = [header(h, "GameHeader", "THE HOUSE", -420, 230)], {}
-    y = 190
-    for name, text, field, handler in GAME_TOGGLES:
-        kids.append(toggle(h, name, text, base + "/" + name, handler, -420, y))
-        fields[field] = base + "/" + name
-        y -= ROW
-    diff = slider(h, "Difficulty", "Difficulty", base + "/DifficultyRow", "OnDiffChanged", -420, y, 1, 4, 2, whole=True,
-                  click="sounds/menu/click.wav", length=145)
+    kids, fields = [header(h, "GameHeader", "THE HOUSE", LEFT, HEADER_Y),
+                    header(h, "OptionsHeader", "OPTIONS", MIDDLE, HEADER_Y)], {}
+    touch_top = -(2 * TOUCH_MARGIN + ROW - 6)
+
+    def game_section(name, entries, top):
+        rows = []
+        for i, (obj_name, text, field, handler) in enumerate(entries):
+            rows.append(toggle(h, obj_name, text, base + "/" + name + "/" + obj_name, handler, 0, row_at(i),
+                               anchor=(0.5, 1)))
+            fields[field] = base + "/" + name + "/" + obj_name
+        return rows
+
+    house1 = section(h, "House1", LEFT, COLUMN_TOP, game_section("House1", GAME_TOGGLES[:5], 0), touch_top)
+    house2 = section(h, "House2", LEFT, COLUMN_TOP - 5 * ROW, game_section("House2", GAME_TOGGLES[5:], 0), touch_top)
+    p3 = base + "/House3"
+    diff = slider(h, "Difficulty", "Difficulty", p3 + "/DifficultyRow", "OnDiffChanged", 0, row_at(0), 1, 4, 2,
+                  whole=True, click="sounds/menu/click.wav", length=COLUMN - 245, anchor=(0.5, 1))
     diff["children"].append(obj("DiffText", components=[
         h.rect((1, 0.5), (0, 0), (80, ROW - 6), pivot=(1, 0.5)),
         comp("Text", text="Normal", fontSize=19, alignment="Right", color=list(DIM))]))
-    kids.append(diff)
-    fields["diffSlider"] = base + "/DifficultyRow/Difficulty"
-    fields["diffText"] = base + "/DifficultyRow/DiffText"
-    y -= ROW
-    kids.append(obj("QualityRow", components=[h.rect((0.5, 0.5), (-420, y), (400, ROW - 6))], children=[
+    info = obj("DiffInfo", components=[h.rect((0.5, 1), (0, row_at(1)), (COLUMN, ROW - 6)),
+                                       comp("Text", text="", fontSize=15, alignment="Left", color=list(DIM))])
+    quality = obj("QualityRow", components=[h.rect((0.5, 1), (0, row_at(2)), (COLUMN, ROW - 6))], children=[
         obj("Label", components=[h.rect((0, 0.5), (0, 0), (150, ROW - 6), pivot=(0, 0.5)),
                                  comp("Text", text="Quality", fontSize=19, alignment="Left", color=list(CREAM))]),
         obj("Quality", components=[
-            h.rect((0, 0.5), (155, 0), (245, ROW - 6), pivot=(0, 0.5)), comp("Image", color=PLATE),
-            comp("Dropdown", options=["Quality"], captionText=base + "/QualityRow/Quality/Caption",
-                 onValueChanged=[bind(MENU, "OnQualityChanged", "MenuController")], itemHeight=30,
-                 listColor=[0.1, 0.08, 0.08, 0.97], highlightColor=[0.5, 0.14, 0.1, 1],
+            h.rect((0, 0.5), (155, 0), (COLUMN - 155, ROW - 6), pivot=(0, 0.5)), comp("Image", color=PLATE),
+            comp("Dropdown", options=["Quality"], captionText=p3 + "/QualityRow/Quality/Caption",
+                 onValueChanged=[bind(MENU, "OnQualityChanged", "MenuController")], itemHeight=ROW - 6,
+                 listColor=[0.1, 0.08, 0.08, 1], highlightColor=[0.5, 0.14, 0.1, 1],
                  optionTextColor=list(CREAM), **TINTS)],
             children=[obj("Caption", components=[comp("Text", text="", fontSize=19, alignment="Center",
-                                                      color=list(CREAM))])])]))
-    fields["QualityDropdown"] = base + "/QualityRow/Quality"
+                                                      color=list(CREAM))])])])
+    house3 = section(h, "House3", LEFT, COLUMN_TOP - 10 * ROW, [diff, info, quality, language_row(h, p3, row_at(3))],
+                     touch_top)
+    fields["languageDropdown"] = p3 + "/LanguageRow/Language"
+    fields["diffSlider"] = p3 + "/DifficultyRow/Difficulty"
+    fields["diffText"] = p3 + "/DifficultyRow/DiffText"
+    fields["diffInfo"] = p3 + "/DiffInfo"
+    fields["QualityDropdown"] = p3 + "/QualityRow/Quality"
+    opts, panel = option_sections(h, base, OPTIONS, MENU_OPTIONS, [MIDDLE] * 3,
+                                  [COLUMN_TOP, COLUMN_TOP - 5 * ROW, COLUMN_TOP - 10 * ROW], touch_top)
+    kids += [house1, house2, house3] + opts
 
-    kids.append(header(h, "OptionsHeader", "OPTIONS", 20, 230))
-    y = 190
-    for name, text, field, handler, lo, hi, value, fmt in OPTION_SLIDERS:
-        kids.append(slider(h, name, text, base + "/" + name + "Row", handler, 20, y, lo, hi, value, fmt=fmt))
-        fields[field] = base + "/" + name + "Row/" + name
-        y -= ROW
-    for name, text, field, handler in OPTION_TOGGLES:
-        kids.append(toggle(h, name, text, base + "/" + name, handler, 20, y))
-        fields[field] = base + "/" + name
-        y -= ROW
-    kids.append(language_row(h, base, 20, y))
-    fields["languageDropdown"] = base + "/LanguageRow/Language"
-
-    y = 150
-    for name, text, method in [("Continue", "Start", "Contunie"), ("ControlsButton", "Controls", "ShowControls"),
-                               ("HowToButton", "How to play", "ShowHowTo"), ("Quit", "Quit", "QuitButton")]:
-        kids.append(button(h, name, text, 450, y, method, width=260))
-        y -= 70
-    fields["firstFocus"] = base + "/Continue"
-    page = obj("MainPage", components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))], children=kids)
-    return page, fields
+    # Start and the other pages: a finger-sized column at the right in touch mode.
+    nav_rows = [("Continue", "Start", "Contunie"), ("DisplayButton", "Display", "ShowDisplay"),
+                ("ControlsButton", "Controls", "ShowControls"),
+                ("HowToButton", "How to play", "ShowHowTo"), ("Quit", "Quit", "QuitButton")]
+    # Each button finds its own place in touch mode, where Controls (the key bindings) is hidden.
+    nav_kids, j = [], 0
+    for i, (name, text, method) in enumerate(nav_rows):
+        b = button(h, name, text, RIGHT, COLUMN_TOP - BUTTON / 2 - i * NAV_PITCH, method, width=NAV_WIDTH)
+        if name != "ControlsButton":
+            b["components"].append(touch_scale(BUTTON, (1, 1), (1, 1),
+                                               (-TOUCH_MARGIN, -TOUCH_MARGIN - j * NAV_PITCH)))
+            j += 1
+        nav_kids.append(b)
+    kids.append(obj("Nav", components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))], children=nav_kids))
+    fields["firstFocus"] = base + "/Nav/Continue"
+    bar, page_name = touch_bar(h, base, base, "TouchPages")
+    kids.append(bar)
+    sections = [base + "/" + n for n in ("House1", "House2", "House3")] + [base + "/" + o["name"] for o in opts]
+    names = ["THE HOUSE", "THE HOUSE", "THE HOUSE"] + ["OPTIONS"] * len(opts)
+    pages = comp("TouchPages", pages=sections, names=names, bar=base + "/TouchBar", title=page_name,
+                 desktopOnly=["Canvas/Title", base + "/GameHeader", base + "/OptionsHeader", base + "/Nav/ControlsButton"])
+    page = obj("MainPage", components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), pages], children=kids)
+    return page, fields, panel
 
 
 def controls_page(h):
     base = "Canvas/ControlsPage"
-    kids = [header(h, "Header", "CONTROLS", 0, 240),
+    kids = [header(h, "Header", "CONTROLS", 0, HEADER_Y),
             h.label("Hint", "Choose an action, then press its new key. Escape keeps the old one.", (0.5, 0.5),
-                    (0, 205), (900, 30), font=18, color=DIM)]
+                    (0, HEADER_Y - 36), (900, 30), font=18, color=DIM)]
     buttons = []
     for i, action in enumerate(KEY_ACTIONS):
         x = -250 if i < 6 else 250
-        y = 160 - (i % 6) * 52
+        y = 140 - (i % 6) * 52
         path = base + "/" + action
         kids.append(tinted(h.button(action, None, (0.5, 0.5), (x, y), (460, 44), color=PLATE,
                                     click=[bind(path, "Listen", "KeyBindButton")],
@@ -214,8 +312,8 @@ def controls_page(h):
                                                                             alignment="Center",
                                                                             color=list(CREAM))])])))
         buttons.append(path)
-    kids.append(button(h, "Reset", "Reset to defaults", -170, -200, "ResetBindings", width=300))
-    kids.append(button(h, "Back", "Back", 170, -200, "ShowMain", width=300))
+    kids.append(button(h, "Reset", "Reset to defaults", -170, -220, "ResetBindings", width=300))
+    kids.append(button(h, "Back", "Back", 170, -220, "ShowMain", width=300))
     page = obj("ControlsPage", active=False, components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))],
                children=kids)
     return page, {"keyButtons": buttons}
@@ -223,14 +321,138 @@ def controls_page(h):
 
 def how_to_page(h):
     base = "Canvas/HowToPage"
-    kids = [header(h, "Header", "HOW TO PLAY", 0, 240),
-            obj("Text", components=[h.rect((0.5, 0.5), (0, 10), (900, 400)),
-                                    comp("Text", text="", fontSize=20, alignment="TopLeft", wrap=True,
-                                         color=list(CREAM))]),
-            button(h, "Back", "Back", 0, -240, "ShowMain", width=300)]
-    page = obj("HowToPage", active=False, components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))],
+    # On a phone the text and its Back button grow together until the button is a finger's size.
+    body = obj("Body", components=[h.rect((0.5, 0.5), (0, -20), (900, 400)),
+                                   touch_scale(BUTTON, (0.5, 0.5), (0.5, 0.5), (0, 0))], children=[
+        obj("Text", components=[h.rect((0.5, 1), (0, 0), (900, 330), pivot=(0.5, 1)),
+                                comp("Text", text="", fontSize=HOW_TO_FONT, alignment="TopLeft", wrap=True,
+                                     color=list(CREAM))]),
+        button(h, "Back", "Back", 0, BUTTON / 2, "ShowMain", width=300, anchor=(0.5, 0))])
+    kids = [header(h, "Header", "HOW TO PLAY", 0, HEADER_Y), body]
+    page = obj("HowToPage", active=False, components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
+                                                      comp("TouchPages", desktopOnly=[base + "/Header"])],
                children=kids)
-    return page, {"howToText": base + "/Text"}
+    return page, {"howToText": base + "/Body/Text"}
+
+
+def choice(h, name, text, path, handler, y, target=MENU, kind="DisplayOptions"):
+    """A labelled drop-down row (its options come from the component that loads it)."""
+    d = path + "/" + name
+    return obj(name + "Row", components=[h.rect((0.5, 1), (0, y), (COLUMN, ROW - 6))], children=[
+        obj("Label", components=[h.rect((0, 0.5), (0, 0), (150, ROW - 6), pivot=(0, 0.5)),
+                                 comp("Text", text=text, fontSize=19, minFontSize=12, alignment="Left", color=list(CREAM))]),
+        obj(name, components=[
+            h.rect((0, 0.5), (155, 0), (COLUMN - 155, ROW - 6), pivot=(0, 0.5)), comp("Image", color=PLATE),
+            comp("Dropdown", options=["-"], captionText=d + "/Caption",
+                 onValueChanged=[bind(target, handler, kind)], itemHeight=ROW - 6,
+                 listColor=[0.1, 0.08, 0.08, 1], highlightColor=[0.5, 0.14, 0.1, 1],
+                 optionTextColor=list(CREAM), **TINTS)],
+            children=[obj("Caption", components=[comp("Text", text="", fontSize=19, alignment="Center",
+                                                      color=list(CREAM))])])])
+
+
+def page_buttons(h, entries, y):
+    """Buttons in a row along the bottom of a page; in touch mode a finger-sized column at the
+    bottom right. entries: (name, text, method)."""
+    out, n = [], len(entries)
+    for i, (name, text, method) in enumerate(entries):
+        b = button(h, name, text, (i - (n - 1) / 2) * 340, y, method, width=NAV_WIDTH)
+        b["components"].append(touch_scale(BUTTON, (1, 0), (1, 0),
+                                           (-TOUCH_MARGIN, TOUCH_MARGIN + (n - 1 - i) * NAV_PITCH)))
+        out.append(b)
+    return out
+
+
+def display_page(h):
+    """Display and comfort: window mode, vsync, frame rate, render scale; subtitles, held actions."""
+    base = "Canvas/DisplayPage"
+    touch_top = -(2 * TOUCH_MARGIN + ROW - 6)
+    d1 = base + "/Display"
+    display = section(h, "Display", -200, COLUMN_TOP, [
+        choice(h, "WindowMode", "Window", d1 + "/WindowModeRow", "OnWindowModeChanged", row_at(0)),
+        toggle(h, "VSync", "Wait for the display (vsync)", d1 + "/VSync", "OnVsyncChanged", 0, row_at(1),
+               anchor=(0.5, 1), kind="DisplayOptions"),
+        choice(h, "FrameRate", "Frame rate", d1 + "/FrameRateRow", "OnFrameRateChanged", row_at(2)),
+        choice(h, "RenderScale", "Render scale", d1 + "/RenderScaleRow", "OnRenderScaleChanged", row_at(3))],
+        touch_top)
+    c1 = base + "/Comfort"
+    comfort = section(h, "Comfort", 200, COLUMN_TOP, [
+        choice(h, "SubtitleSize", "Subtitle size", c1 + "/SubtitleSizeRow", "OnSubtitlesChanged", row_at(0)),
+        toggle(h, "SubtitleBack", "Subtitle background", c1 + "/SubtitleBack", "OnSubtitlesChanged", 0, row_at(1),
+               anchor=(0.5, 1), kind="DisplayOptions"),
+        toggle(h, "ToggleHold", "Tap to hold (work free, recharge)", c1 + "/ToggleHold", "OnToggleHoldChanged", 0,
+               row_at(2), anchor=(0.5, 1), kind="DisplayOptions"),
+        slider(h, "UiScale", "Interface size", c1 + "/UiScaleRow", "OnUiScaleChanged", 0, row_at(3), 0.8, 1.1, 1,
+               fmt=(0, True, ""), anchor=(0.5, 1), kind="DisplayOptions")],
+        touch_top)
+    bar, page_name = touch_bar(h, base, base, "TouchPages")
+    kids = [header(h, "Header", "DISPLAY AND COMFORT", 0, HEADER_Y), display, comfort, bar] + page_buttons(
+        h, [("Calibrate", "Brightness screen", "ShowCalibration"), ("Back", "Back", "ShowMain")], -220)
+    page = obj("DisplayPage", active=False, components=[
+        h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
+        comp("TouchPages", pages=[d1, c1], names=["DISPLAY", "COMFORT"], bar=base + "/TouchBar", title=page_name,
+             desktopOnly=[base + "/Header"])], children=kids)
+    fields = {"windowModeDropdown": d1 + "/WindowModeRow/WindowMode", "vsyncToggle": d1 + "/VSync",
+              "frameRateDropdown": d1 + "/FrameRateRow/FrameRate", "renderScaleDropdown": d1 + "/RenderScaleRow/RenderScale",
+              "subtitleSizeDropdown": c1 + "/SubtitleSizeRow/SubtitleSize", "subtitleBackToggle": c1 + "/SubtitleBack",
+              "toggleHoldToggle": c1 + "/ToggleHold", "uiScaleSlider": c1 + "/UiScaleRow/UiScale"}
+    return page, fields
+
+
+def calibrate_page(h):
+    """The first start's brightness screen: three marks from black, the brightness slider, Done."""
+    base = "Canvas/CalibratePage"
+    marks = obj("Marks", components=[h.rect((0.5, 0.5), (0, 80), (600, 120)),
+                                     touch_scale(BUTTON, (0.5, 1), (0.5, 1), (0, -TOUCH_MARGIN))], children=[
+        obj("Mark%d" % i, components=[h.rect((0.5, 0.5), ((i - 1) * 200, 0), (160, 110)),
+                                      comp("Image", color=[v, v, v, 1], raycastTarget=False)])
+        for i, v in enumerate((0.035, 0.08, 0.16))])
+    body = obj("Body", components=[h.rect((0.5, 0.5), (0, -120), (COLUMN, 3 * ROW)),
+                                   touch_scale(ROW - 6, (0, 0), (0, 0), (TOUCH_MARGIN, TOUCH_MARGIN))], children=[
+        obj("Hint", components=[h.rect((0.5, 1), (0, -ROW + 3), (COLUMN, 2 * ROW - 6)),
+                                comp("Text", text="Raise the brightness until the left mark is barely seen.",
+                                     fontSize=17, alignment="Center", wrap=True, color=list(DIM))]),
+        slider(h, "Brightness", "Brightness", base + "/Body/BrightnessRow", "OnBrightnessChanged", 0, row_at(2),
+               0.5, 2, 1, fmt=(2, False, ""), anchor=(0.5, 1), target=base, kind="OptionsPanel")])
+    done = button(h, "Done", "Done", 0, -250, "CalibrationDone", width=NAV_WIDTH)
+    done["components"].append(touch_scale(BUTTON, (1, 0), (1, 0), (-TOUCH_MARGIN, TOUCH_MARGIN)))
+    # On black: the room behind the menu would light the marks.
+    page = obj("CalibratePage", active=False, components=[
+        h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), comp("Image", color=[0, 0, 0, 1]),
+        comp("OptionsPanel", brightnessSlider=base + "/Body/BrightnessRow/Brightness"),
+        comp("TouchPages", desktopOnly=[base + "/Header"])],
+        children=[header(h, "Header", "BRIGHTNESS", 0, HEADER_Y), marks, body, done])
+    return page, {"calibratePage": base, "calibrateFocus": base + "/Done"}
+
+
+def turn_device(h, pause=False):
+    """Shown while the screen is taller than wide: the game needs landscape. Over everything."""
+    return obj("TurnCanvas", components=[comp("Canvas", mode="Screen", referenceResolution=[720, 1280],
+                                              fitReference=True, sortOrder=100),
+                                         comp("TurnDevice", panel="TurnCanvas/TurnDevice", pauseGame=pause)],
+               children=[obj("TurnDevice", active=False, components=[
+                   h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), comp("Image", color=[0.03, 0.02, 0.02, 1])],
+                   children=[
+                       h.label("Title", "ASHGROVE", (0.5, 0.5), (0, 160), (640, 90), font=64, color=BLOOD),
+                       obj("Turn", components=[
+                           h.rect((0.5, 0.5), (0, -20), (640, 160)),
+                           comp("Text", text="Make the window wider than it is tall to play.", fontSize=34,
+                                alignment="Center", wrap=True, color=list(CREAM)),
+                           comp("PCTexts", text="TurnCanvas/TurnDevice/Turn",
+                                textMobile="Turn your device sideways to play.")])])])
+
+
+def shade_canvas():
+    """The menu's dimming over the whole screen, notch included (the widgets keep to the safe area)."""
+    return obj("ShadeCanvas", components=[comp("Canvas", mode="Screen", sortOrder=-1)], children=[
+        obj("Shade", components=[comp("RectLayout", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+                                 comp("Image", color=[0, 0, 0, 0.55], raycastTarget=False)])])
+
+
+def menu_canvas(children, name="Canvas"):
+    """A screen canvas laid out on the 1280 x 720 reference, fitted whole inside the safe area."""
+    return obj(name, components=[comp("Canvas", mode="Screen", referenceResolution=[1280, 720], fitReference=True,
+                                      insideSafeArea=True)], children=children)
 
 
 def backdrop(h):
@@ -249,11 +471,15 @@ def camera():
 
 def menu_scene(h):
     """The main menu: the game's settings, the player's options, Start, Controls, How to play, Quit."""
-    main, fields = main_page(h)
+    main, fields, panel = main_page(h)
     controls, more = controls_page(h)
     fields.update(more)
     howto, more = how_to_page(h)
     fields.update(more)
+    display, display_fields = display_page(h)
+    calibrate, more = calibrate_page(h)
+    fields.update(more)
+    fields["displayPage"] = "Canvas/DisplayPage"
     fields.update(mainPage="Canvas/MainPage", controlsPage="Canvas/ControlsPage", howToPage="Canvas/HowToPage")
     room = backdrop(h)
     return {
@@ -272,12 +498,12 @@ def menu_scene(h):
                 comp("ChangeMusicNightmare", Normal="sounds/menu/menu-theme.wav",
                      Nightmare="sounds/menu/menu-theme-nightmare.wav", Menu=True)]),
             nightmare_look(h, room),
-            obj(MENU, components=[comp("MenuController", postProcess="Environment", **fields)]),
-            obj("Canvas", components=[comp("Canvas", mode="Screen", referenceResolution=[1280, 720])], children=[
-                obj("Shade", components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
-                                         comp("Image", color=[0, 0, 0, 0.55], raycastTarget=False)]),
-                h.label("Title", "ASHGROVE", (0.5, 1), (0, -60), (900, 90), font=72, color=BLOOD),
-                main, controls, howto])],
+            obj(MENU, components=[comp("MenuController", postProcess="Environment", options=MENU, **fields),
+                                  comp("OptionsPanel", **panel), comp("DisplayOptions", **display_fields)]),
+            shade_canvas(),
+            menu_canvas([h.label("Title", "ASHGROVE", (0.5, 1), (0, -58), (900, 90), font=72, color=BLOOD),
+                         main, controls, howto, display, calibrate]),
+            turn_device(h)],
     }
 
 
@@ -294,7 +520,8 @@ def intro_scene(h):
                 comp("Camera", isMain=True, fieldOfView=55, nearClip=0.05, farClip=30), comp("AudioListener")]),
             music("Music", "sounds/menu/intro.wav", volume=0.6),
             obj("Intro", components=[comp("IntroScene", BlackScene="Canvas/BlackScene", Text="Canvas/Text")]),
-            obj("Canvas", components=[comp("Canvas", mode="Screen", referenceResolution=[1280, 720])], children=[
+            turn_device(h),
+            menu_canvas([
                 h.label("Story", "The door of the house on Ashgrove Lane closed behind you.\n"
                                  "The keys are hidden. So are the eight books.\nSomething is already looking for you.",
                         (0.5, 0), (0, 150), (1100, 140), font=26, color=CREAM),
@@ -369,8 +596,9 @@ def end_scene(h):
                 comp("Camera", isMain=True, fieldOfView=60, nearClip=0.05, farClip=60), comp("AudioListener")]),
             music("Music", "sounds/menu/end-theme.wav"),
             obj("End", components=[comp("EndScene", InvokeMenu=31)]),
+            turn_device(h),
             # The words keep to the sky and the yard: the house stays in sight between them.
-            obj("Canvas", components=[comp("Canvas", mode="Screen", referenceResolution=[1280, 720])], children=[
+            menu_canvas([
                 h.label("Title", "YOU ESCAPED", (0.5, 1), (0, -70), (1000, 100), font=72, color=BLOOD),
                 h.label("Text", "The door of the house on Ashgrove Lane stays shut behind you.\n"
                                 "Somewhere inside, something is still looking.", (0.5, 0), (0, 70), (1100, 90),
@@ -395,20 +623,81 @@ CAPTIONS = {
 }
 
 
-def pause_widgets(h):
-    """The value beside the pause screen's sensitivity slider (children of "UI/SensMenu")."""
-    return [obj("SensValue", components=[
-        h.rect((0.5, 0.5), (260, 10), (80, 34)),
-        comp("Text", text="", fontSize=24, alignment="Left", color=list(DIM)),
-        comp("SliderValue", slider="UI/SensMenu/Sensivity", text="UI/SensMenu/SensValue", decimals=1)])]
+PAUSE = "UI/SensMenu"
+# The pause screen's options, a section (a phone's page) each; "Sensivity" is the game
+# controller's own look-speed slider.
+PAUSE_OPTIONS = [["Sensivity", "MasterVolume", "MusicVolume", "EffectsVolume", "Brightness"],
+                 ["FieldOfView", "CameraShake", "InvertY", "HeadBob", "Subtitles"]]
+
+
+def pause_menu(h):
+    """The pause screen ("UI/SensMenu"): Resume, the player's options, Controls, Main menu, Quit."""
+    base = PAUSE
+    touch_top = -(2 * TOUCH_MARGIN + ROW - 6)
+    sections, panel = [], {}
+    group = base + "/Options"
+    for n, names in enumerate(PAUSE_OPTIONS):
+        sec = "Options%d" % (n + 1)
+        rows = []
+        for i, name in enumerate(names):
+            if name == "Sensivity":
+                # The game controller stores it every paused frame (no binding of its own).
+                row = slider(h, "Sensivity", "Look speed", group + "/" + sec + "/SensitivityRow", None, 0, row_at(i),
+                             0.5, 10, 3.5, fmt=(1, False, ""), anchor=(0.5, 1))
+                row["name"] = "SensitivityRow"
+                rows.append(row)
+                continue
+            row, field, path = option_row(h, name, group + "/" + sec, i, base)
+            rows.append(row)
+            panel[field] = path
+        sections.append(section(h, sec, [LEFT, MIDDLE][n], COLUMN_TOP, rows, touch_top))
+    nav_rows = [("ResumeButton", "Resume", "Resume", "GameController", "GameController"),
+                ("ControlsButton", "Controls", "ShowControls", base, "PauseMenu"),
+                ("MainMenuButton", "Main menu", "MainMenu", "GameController", "GameController"),
+                ("QuitButton", "Quit", "Quit", base, "PauseMenu")]
+    nav = obj("Nav", components=[h.rect((0.5, 0.5), (RIGHT, COLUMN_TOP), (NAV_WIDTH, len(nav_rows) * NAV_PITCH),
+                                        pivot=(0.5, 1)),
+                                 touch_scale(BUTTON, (1, 1), (1, 1), (-TOUCH_MARGIN, -TOUCH_MARGIN))],
+              children=[button(h, name, text, 0, -BUTTON / 2 - i * NAV_PITCH, method, target=target, kind=kind,
+                               width=NAV_WIDTH, anchor=(0.5, 1))
+                        for i, (name, text, method, target, kind) in enumerate(nav_rows)])
+    options = obj("Options", components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))],
+                  children=sections + [nav])
+    # The controls of the current input mode and key bindings, read-only (bindings are the menu's).
+    controls = obj("Controls", active=False, components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))], children=[
+        obj("Body", components=[h.rect((0.5, 0.5), (0, -20), (900, 400)),
+                                touch_scale(BUTTON, (0.5, 0.5), (0.5, 0.5), (0, 0))], children=[
+            obj("Text", components=[h.rect((0.5, 1), (0, 0), (900, 330), pivot=(0.5, 1)),
+                                    comp("Text", text="", fontSize=HOW_TO_FONT, alignment="TopLeft", wrap=True,
+                                         color=list(CREAM))]),
+            button(h, "Back", "Back", 0, BUTTON / 2, "ShowOptions", target=base, kind="PauseMenu", width=300,
+                   anchor=(0.5, 0))])])
+    bar, page_name = touch_bar(h, base, base, "TouchPages")
+    return obj("SensMenu", active=False, components=[
+        h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), comp("Image", color=[0, 0, 0, 0.86]),
+        comp("OptionsPanel", **panel),
+        comp("PauseMenu", options=base + "/Options", controls=base + "/Controls", controlsText=base + "/Controls/Body/Text"),
+        comp("TouchPages", pages=[base + "/Options/" + o["name"] for o in sections], names=["OPTIONS"] * len(sections),
+             bar=base + "/TouchBar", title=page_name, desktopOnly=[base + "/Title"])], children=[
+        h.label("Title", "PAUSED", (0.5, 1), (0, -50), (600, 70), font=52, color=(0.75, 0.12, 0.1, 1)),
+        options, controls, bar])
+
+
+SENSITIVITY = PAUSE + "/Options/Options1/SensitivityRow/Sensivity"  # the game controller's slider
 
 
 def ui_widgets(h):
     """The house's subtitle line at the bottom of the screen (children of "UI")."""
+    # Between the touch stick and the touch buttons, above the drop and fire hints.
+    # The plate (shown with "SubBack" on) is the object's own image, drawn under its line.
     return [obj("Captions", components=[
-        h.rect((0.5, 0), (0, 70), (1000, 96), pivot=(0.5, 0)),
-        comp("Text", text="", fontSize=24, alignment="Bottom", wrap=True, color=list(CREAM)),
-        comp("Captions", text="UI/Captions", clipCaptions=[k + "|" + v for k, v in sorted(CAPTIONS.items())])])]
+        h.rect((0.5, 0), (0, 44), (460, 120), pivot=(0.5, 0)),
+        comp("Image", enabled=False, color=[0, 0, 0, 0.7], raycastTarget=False),
+        comp("Captions", text="UI/Captions/Line", plate="UI/Captions",
+             clipCaptions=[k + "|" + v for k, v in sorted(CAPTIONS.items())])], children=[
+        obj("Line", components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
+                                comp("Text", text="", fontSize=22, minFontSize=14, alignment="Bottom", wrap=True,
+                                     color=list(CREAM))])])]
 
 
 # Scene files under assets/ and the function that writes each (called with a builders.House).

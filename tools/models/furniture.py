@@ -318,7 +318,7 @@ def crates():
 
 def cupboard_nook():
     """The linen room's cupboard: a tall open-fronted press with folded linen on its shelves."""
-    m, s = painted(), sheets()
+    m, s = darkwood(), sheets()
     out = [box(m, (x, 0, 1.0), (0.05, 0.9, 2.0)) for x in (-0.6, 0.6)]
     out += [box(m, (0, 0.43, 1.0), (1.2, 0.04, 2.0)), box(m, (0, 0, 1.98), (1.25, 0.9, 0.05)), box(m, (0, 0, 1.35), (1.15, 0.86, 0.03))]
     out += [box(s, (x, 0.1, 1.45), (0.3, 0.5, 0.16), bevel=0.02) for x in (-0.35, 0.0, 0.35)]
@@ -785,6 +785,51 @@ def piano():
         [box(brass(), (x, -0.18, 0.04), (0.05, 0.12, 0.02)) for x in (-0.08, 0.08)]
 
 
+def loft_bed():
+    """The hiding places' raised bed (nursery, child's room, guest bedroom): four posts, a deck
+    1.25 m up with a mattress, a pillow at the west end and a blanket, rails along both sides, a
+    ladder at the west end and a rug underneath. Drawn over the builder's colliders, to the same
+    measures (2.2 x 1.0 m, the deck's underside at 1.25 m, 0.12 thick)."""
+    w, d, under, deck = 2.2, 1.0, 1.25, 0.12
+    top, post = under + deck, 0.08
+    m, s_ = wood(), sheets()
+    out = [box(m, (0, 0, under + deck / 2), (w, d, deck)),
+           box(s_, (0, 0, top + 0.09), (w - 0.1, d - 0.1, 0.18), bevel=0.03),
+           box(s_, (-w / 2 + 0.35, 0, top + 0.22), (0.4, d - 0.35, 0.08), bevel=0.02),
+           box(fabric("blanket", (0.3, 0.22, 0.28), 49), (0.2, 0, top + 0.19), (w - 0.6, d - 0.05, 0.03)),
+           box(m, (0.25, -d / 2 + 0.03, top + 0.33), (w - 0.7, 0.04, 0.06)),
+           box(m, (0, d / 2 - 0.03, top + 0.33), (w, 0.04, 0.06)),
+           box(fabric("rug-red", (0.42, 0.16, 0.14), 51), (0, -0.1, 0.005), (w - 0.4, d + 0.3, 0.01))]
+    out += [box(m, (sx * (w / 2 - post / 2), sy * (d / 2 - post / 2), (top + 0.4) / 2), (post, post, top + 0.4))
+            for sx in (-1, 1) for sy in (-1, 1)]
+    out += [box(m, (-w / 2 - 0.05, -(d / 2 - 0.3) + dy, top / 2), (0.04, 0.04, top)) for dy in (-0.2, 0.2)]
+    out += [box(m, (-w / 2 - 0.05, -(d / 2 - 0.3), 0.3 + i * 0.3), (0.03, 0.36, 0.03)) for i in range(4)]
+    return out
+
+
+def book():
+    c, p = K.material("book-cover", (0.4, 0.14, 0.1), "weave", 241, repeat=0.2), paper()
+    return [box(c, (0, 0, 0.02), (0.16, 0.22, 0.04), skip=("+x",)), box(p, (0.005, 0, 0.02), (0.15, 0.21, 0.034))]
+
+
+def plate():
+    return [cyl(porcelain(), (0, 0, 0.008), 0.11, 0.016, sides=10, r2=0.08)]
+
+
+def sack():
+    f = K.material("sackcloth", (0.4, 0.34, 0.24), "weave", 251, repeat=0.25)
+    return [ball(f, (0, 0, 0.3), 0.22, scale=(1.0, 0.9, 1.35), segments=8, rings=6), cyl(f, (0, 0, 0.62), 0.05, 0.1, sides=6, r2=0.08),
+            bar(K.material("rope", (0.45, 0.38, 0.26), "weave", 253, repeat=0.1), (0, 0, 0.66), (0, 0, 0.72), 0.03)]
+
+
+def shadow_figure():
+    """The figure at the landing's far end: a tall cloaked shape, no face."""
+    c = K.material("shadow-cloak", (0.05, 0.045, 0.05), "velvet", 257, repeat=1.2)
+    return [cyl(c, (0, 0, 0.75), 0.34, 1.5, sides=9, r2=0.17), ball(c, (0, 0, 1.62), 0.16, scale=(1, 0.9, 1.2), segments=8, rings=5),
+            cyl(c, (0, 0, 1.5), 0.22, 0.2, sides=8, r2=0.12)] + \
+        [bar(c, (sx * 0.2, 0, 1.42), (sx * 0.26, -0.05, 0.7), 0.05) for sx in (-1, 1)]
+
+
 MODELS = {
     # seats and tables
     "sofa": sofa, "armchair": armchair, "wingback-chair": wingback,
@@ -822,6 +867,7 @@ MODELS = {
     "rug-oval": rug_oval, "rug-runner": rug_runner, "curtains": curtains, "plant-dead": plant_dead, "plant-stand": plant_stand,
     "rocking-horse": rocking_horse, "doll": doll, "teddy": teddy, "candelabra": candelabra, "globe": globe,
     "covered-chair": sheet_covered_chair, "pram": pram, "piano": piano,
+    "loft-bed": loft_bed, "book": book, "plate": plate, "sack": sack, "shadow-figure": shadow_figure,
 }
 
 if __name__ == "__main__":

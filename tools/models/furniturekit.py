@@ -304,10 +304,11 @@ def join(name, parts):
         mesh.materials.append(m)
     o = bpy.data.objects.new(name, mesh)
     bpy.context.collection.objects.link(o)
-    # Bounds in the game's axes: the export keeps x and the loader mirrors it (the game is
-    # left-handed), Blender's z is up and its -y the front (+z).
-    game = {"min": [round(-hi[0], 3) + 0.0, round(lo[2], 3), round(-hi[1], 3) + 0.0],
-            "max": [round(-lo[0], 3) + 0.0, round(hi[2], 3), round(-lo[1], 3) + 0.0],
+    # Bounds in the game's axes: x as built (the export's and the loader's turns of the axes
+    # leave a model's right on the game's +x, as the house's pictures show), Blender's z is up
+    # and its -y the front (+z).
+    game = {"min": [round(lo[0], 3) + 0.0, round(lo[2], 3), round(-hi[1], 3) + 0.0],
+            "max": [round(hi[0], 3) + 0.0, round(hi[2], 3), round(-lo[1], 3) + 0.0],
             "triangles": len(mesh.polygons), "materials": len(materials)}
     return o, game
 

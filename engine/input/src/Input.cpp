@@ -112,6 +112,21 @@ void Input::pointer(PointerEvent p) {
     feed(e);
 }
 
+std::string Input::keyLabel(Key k) const {
+    if (labeler_) {
+        std::string s = labeler_(k);
+        if (!s.empty()) return s;
+    }
+    return std::string(keyName(k));
+}
+
+void Input::setToggledKeys(std::set<Key> keys) {
+    // A key that stops toggling while latched is let go.
+    for (Key k : toggled_)
+        if (!keys.count(k) && held_[std::size_t(k)] && !physical_[std::size_t(k)]) keyEvent(k, false);
+    toggled_ = std::move(keys);
+}
+
 void Input::loseFocus() {
     releaseAll();
     feed(makeEvent(InputEvent::Type::FocusLost));
@@ -132,11 +147,29 @@ void Input::apply(const InputEvent& e) {
     switch (e.type) {
         case T::KeyDown: {
             auto i = std::size_t(e.key);
+            if (toggled_.count(e.key)) {
+                if (physical_[i]) break;  // auto-repeat
+                physical_[i] = true;
+                down_[i] = true;
+                if (held_[i]) {
+                    held_[i] = false;
+                    up_[i] = true;
+                } else {
+                    held_[i] = true;
+                }
+                break;
+            }
+            physical_[i] = true;
             if (!held_[i]) down_[i] = held_[i] = true;  // auto-repeat is not a new press
             break;
         }
         case T::KeyUp: {
             auto i = std::size_t(e.key);
+            if (toggled_.count(e.key)) {
+                physical_[i] = false;  // the key stays held until the next press
+                break;
+            }
+            physical_[i] = false;
             if (held_[i]) {
                 held_[i] = false;
                 up_[i] = true;
@@ -171,7 +204,18 @@ void Input::apply(const InputEvent& e) {
             else
                 activePointers_[e.pointer.pointerId] = e.pointer.position;
             break;
-        case T::FocusLost: focusLost_ = true; break;
+        case T::FocusLost:
+            focusLost_ = true;
+            // Toggled keys stay down over their key's release; a focus loss lets go of them too.
+            for (Key k : toggled_) {
+                const auto i = std::size_t(k);
+                physical_[i] = false;
+                if (held_[i]) {
+                    held_[i] = false;
+                    up_[i] = true;
+                }
+            }
+            break;
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <string>
+
 namespace ash::platform {
 
 Key keyFromScancode(int sc) {
@@ -31,6 +34,26 @@ Key keyFromScancode(int sc) {
     case SDL_SCANCODE_AC_BACK: return Key::Escape;
     default: return Key::Unknown;
     }
+}
+
+int scancodeFromKey(Key key) {
+    // The inverse of the table above, found once.
+    static const std::array<int, std::size_t(Key::Count)> table = [] {
+        std::array<int, std::size_t(Key::Count)> t{};
+        for (int sc = SDL_NUM_SCANCODES - 1; sc > 0; --sc)  // the lowest scancode of a key wins (Return, not keypad Enter)
+            if (Key k = keyFromScancode(sc); k != Key::Unknown && k != Key::Count) t[std::size_t(k)] = sc;
+        return t;
+    }();
+    const auto i = std::size_t(key);
+    return i < table.size() ? table[i] : 0;
+}
+
+std::string keyLabel(Key key) {
+    const int sc = scancodeFromKey(key);
+    if (sc == 0) return {};
+    const SDL_Keycode code = SDL_GetKeyFromScancode(SDL_Scancode(sc));
+    const char* name = code == SDLK_UNKNOWN ? "" : SDL_GetKeyName(code);
+    return name ? std::string(name) : std::string();
 }
 
 GamepadBinding gamepadButtonBinding(int b) {

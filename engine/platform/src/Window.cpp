@@ -43,6 +43,8 @@ struct Window::Impl {
     int w = 0, h = 0;           // drawable pixels
     float toPixels = 1;         // window units to drawable pixels
     bool fullscreen = false;
+    WindowMode mode = WindowMode::Windowed;
+    bool vsync = false;
     bool touchMouse = false;
     bool appliedLock = false, appliedVisible = true, firstApply = true;
 
@@ -105,9 +107,21 @@ struct Window::Impl {
         firstApply = false;
     }
 
-    void setFullscreen(bool on) {
-        if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen = on;
+    void setFullscreen(bool on) { setMode(on ? WindowMode::Borderless : WindowMode::Windowed); }
+
+    bool setMode(WindowMode m) {
+        const Uint32 flag = m == WindowMode::Fullscreen   ? SDL_WINDOW_FULLSCREEN
+                            : m == WindowMode::Borderless ? SDL_WINDOW_FULLSCREEN_DESKTOP
+                                                          : 0;
+        const bool ok = window && SDL_SetWindowFullscreen(window, flag) == 0;
+        if (ok) {
+            mode = m;
+            fullscreen = m != WindowMode::Windowed;
+        } else {
+            log::warning(std::string("window mode not changed: ") + SDL_GetError());
+        }
         updateSize();
+        return ok;
     }
 
     void padButton(int button, bool down) {
@@ -292,14 +306,17 @@ Window::Window(Runtime& rt, const WindowOptions& options) : RuntimeService(rt), 
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const WindowMode mode = options.fullscreen ? WindowMode::Borderless : options.mode;
+    if (mode == WindowMode::Borderless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (mode == WindowMode::Fullscreen) flags |= SDL_WINDOW_FULLSCREEN;
     m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                 options.height, flags);
     if (!m.window) {
         m.error = std::string("cannot open a window: ") + SDL_GetError();
         return;
     }
-    m.fullscreen = options.fullscreen;
+    m.mode = mode;
+    m.fullscreen = mode != WindowMode::Windowed;
     m.context = SDL_GL_CreateContext(m.window);
     if (!m.context) {
         m.error = std::string("cannot create an OpenGL ") + (es ? "ES 3.0" : "3.3") + " context: " + SDL_GetError() +
@@ -309,12 +326,16 @@ Window::Window(Runtime& rt, const WindowOptions& options) : RuntimeService(rt), 
     }
     SDL_GL_MakeCurrent(m.window, m.context);
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    m.vsync = options.vsync;
     m.updateSize();
+    // Key names as the player's keyboard layout prints them.
+    rt.input().setKeyLabeler([](Key k) { return keyLabel(k); });
     // Gamepads already plugged in arrive as device-added events at the first poll.
 }
 
 Window::~Window() {
     Impl& m = *impl_;
+    m.rt.input().setKeyLabeler(nullptr);
     if (m.beforeContextLoss) m.beforeContextLoss();
     for (auto& [id, p] : m.pads) SDL_GameControllerClose(p.controller);
     if (m.context) SDL_GL_DeleteContext(m.context);
@@ -328,6 +349,13 @@ int Window::width() const { return impl_->w; }
 int Window::height() const { return impl_->h; }
 bool Window::fullscreen() const { return impl_->fullscreen; }
 void Window::setFullscreen(bool on) { impl_->setFullscreen(on); }
+WindowMode Window::mode() const { return impl_->mode; }
+bool Window::setMode(WindowMode mode) { return impl_->setMode(mode); }
+bool Window::vsync() const { return impl_->vsync; }
+void Window::setVsync(bool on) {
+    // Adaptive sync (-1) is not asked for: a missed refresh waits for the next one.
+    if (impl_->context && SDL_GL_SetSwapInterval(on ? 1 : 0) == 0) impl_->vsync = on;
+}
 bool Window::touchMouse() const { return impl_->touchMouse; }
 void Window::setTouchMouse(bool on) { impl_->touchMouse = on; }
 std::string Window::videoDriver() const {

@@ -256,12 +256,7 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
                 if (skin && skin->palette(*mesh, glm::inverse(world), plan.joints)) {
                     firstJoint = std::uint32_t(at);
                     jointCount = std::uint32_t(plan.joints.size() - at);
-                    box = mesh->jointBounds[0].transformed(world * plan.joints[at]);
-                    for (std::uint32_t j = 1; j < jointCount; ++j) {
-                        Bounds b = mesh->jointBounds[j].transformed(world * plan.joints[at + j]);
-                        box.encapsulate(b.min);
-                        box.encapsulate(b.max);
-                    }
+                    box = Skin::posedBounds(*mesh, world, &plan.joints[at]);
                 }
             }
             bool seen = touchesVolume(volume, box) && plan.cells.sees(box);

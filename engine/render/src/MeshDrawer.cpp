@@ -3,6 +3,7 @@
 #include <ash/core/SceneObject.h>
 #include <ash/core/Transform.h>
 #include <ash/render/MeshHolder.h>
+#include <ash/render/Skin.h>
 
 namespace ash::render {
 
@@ -27,7 +28,13 @@ Bounds MeshDrawer::worldBounds() const {
         Vec3 p = transform().position();
         return {p, p};
     }
-    return m->bounds.transformed(transform().localToWorld());
+    const Mat4 world = transform().localToWorld();
+    if (m->skinned())
+        if (const Skin* skin = object().getComponent<Skin>()) {
+            std::vector<Mat4> palette;
+            if (skin->palette(*m, glm::inverse(world), palette)) return Skin::posedBounds(*m, world, palette.data());
+        }
+    return m->bounds.transformed(world);
 }
 
 std::shared_ptr<Material> MeshDrawer::sharedMaterial() const {

@@ -25,4 +25,14 @@ bool Skin::palette(const Mesh& mesh, const Mat4& objectFromWorld, std::vector<Ma
     return true;
 }
 
+Bounds Skin::posedBounds(const Mesh& mesh, const Mat4& world, const Mat4* palette) {
+    Bounds box = mesh.jointBounds[0].transformed(world * palette[0]);
+    for (std::size_t j = 1; j < mesh.jointBounds.size(); ++j) {
+        Bounds b = mesh.jointBounds[j].transformed(world * palette[j]);
+        box.encapsulate(b.min);
+        box.encapsulate(b.max);
+    }
+    return box;
+}
+
 }  // namespace ash::render

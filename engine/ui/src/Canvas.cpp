@@ -4,6 +4,7 @@
 #include <ash/render/Screen.h>
 #include <ash/ui/Canvas.h>
 #include <ash/ui/RectLayout.h>
+#include <ash/ui/ScreenMetrics.h>
 #include <ash/ui/UiSystem.h>
 
 #include <algorithm>
@@ -20,6 +21,8 @@ void Canvas::describe(TypeBuilder<Canvas>& t) {
         .field("referenceResolution", &Canvas::referenceResolution)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .field("constantScale", &Canvas::constantScale)
+        .field("fitReference", &Canvas::fitReference)
+        .field("insideSafeArea", &Canvas::insideSafeArea)
         .field("eventCamera", &Canvas::eventCamera);
 }
 
@@ -36,11 +39,17 @@ Canvas* Canvas::rootCanvas() const {
     return top;
 }
 
+UiRect Canvas::screenRegion() const {
+    if (insideSafeArea) return ui::safeArea();
+    return UiRect::fromMinSize(Vec2(0), screenSize());
+}
+
 float Canvas::scaleFactor() const {
     if (mode == CanvasMode::World) return 1;
     if (!scaleWithScreen) return constantScale > 0 ? constantScale : 1;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
-    const Vec2 s = screenSize();
+    const Vec2 s = screenRegion().size();
+    if (fitReference) return std::min(s.x / referenceResolution.x, s.y / referenceResolution.y);
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     // A logarithmic blend: halfway between twice as wide and half as tall is 1, not 1.25.
     const float lw = std::log2(s.x / referenceResolution.x), lh = std::log2(s.y / referenceResolution.y);
@@ -49,7 +58,7 @@ float Canvas::scaleFactor() const {
 
 UiRect Canvas::rootRect() const {
     if (mode == CanvasMode::Screen) {
-        const Vec2 size = screenSize() / scaleFactor();
+        const Vec2 size = screenRegion().size() / scaleFactor();
         return UiRect::fromMinSize(-size * 0.5f, size);
     }
     const auto* rt = getComponent<RectLayout>();
@@ -60,7 +69,7 @@ UiRect Canvas::rootRect() const {
 
 UiAffine Canvas::canvasToScreen() const {
     if (mode == CanvasMode::World) return {};
-    return UiAffine{screenSize() * 0.5f, Vec2(scaleFactor())};
+    return UiAffine{screenRegion().center(), Vec2(scaleFactor())};
 }
 
 Mat4 Canvas::planeToWorld() const { return transform().localToWorld(); }

@@ -284,7 +284,7 @@ TEST(EnemiesInTheHouse, TheChaseCueAndVornasVoiceLinesAreCaptionedWithSubtitlesO
     HouseRun h({{"Mom", 1}, {"Baby", 0}, {"Thael", 0}, {"Vorna", 1}, {"Subs", 1}});
     ASSERT_TRUE(h.loaded()) << h.firstError();
     h.rt.frame(kDt);
-    auto* line = h.find("UI")->findChild("Captions")->getComponent<ash::Text>();
+    auto* line = h.find("UI")->findChild("Captions/Line")->getComponent<ash::Text>();
     ASSERT_NE(line, nullptr);
     auto shows = [&](const char* words) { return line->text.find(words) != std::string::npos; };
     // Mom sees the player three metres in front of her: her cue starts, and its caption.

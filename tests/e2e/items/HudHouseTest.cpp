@@ -122,7 +122,7 @@ TEST_P(HudHouseScreens, EveryMessageAtOnceOverlapsNoOtherWidget) {
         const ash::UiRect r = m->getComponent<ash::RectLayout>()->screenRect();
         EXPECT_LE(r.width() * r.height(), 0) << m->path() << " still shows over the pause screen";
     }
-    for (const char* b : {"UI/SensMenu/ResumeButton", "UI/SensMenu/MainMenuButton"})
+    for (const char* b : {"UI/SensMenu/Options/Nav/ResumeButton", "UI/SensMenu/Options/Nav/MainMenuButton"})
         EXPECT_GT(box(b).width(), 0) << b;
 }
 

@@ -54,7 +54,7 @@ TEST(LanguageSetting, FollowsTheSystemUntilChosenAndTheChoiceSurvivesARestart) {
     {
         Game g(dir, {"de-DE", "en-US"});
         ASSERT_TRUE(g.open("Menu"));
-        EXPECT_EQ(shown(g, "Canvas/MainPage/Quit/Label"), "Beenden");
+        EXPECT_EQ(shown(g, "Canvas/MainPage/Nav/Quit/Label"), "Beenden");
         auto* d = g.get<MenuController>("Menu")->languageDropdown.get();
         ASSERT_EQ(d->options.size(), 1 + Languages::all().size());
         EXPECT_EQ(d->options[0], "System (Deutsch)");
@@ -64,25 +64,25 @@ TEST(LanguageSetting, FollowsTheSystemUntilChosenAndTheChoiceSurvivesARestart) {
 
         choose(g, Languages::rowOf(2));  // Español
         EXPECT_EQ(PrefKeys::Language.read(g.prefs()), 2);
-        EXPECT_EQ(shown(g, "Canvas/MainPage/Quit/Label"), "Salir");
+        EXPECT_EQ(shown(g, "Canvas/MainPage/Nav/Quit/Label"), "Salir");
         EXPECT_EQ(d->options[0], "Sistema (Deutsch)");
         // The key is English text whatever the player reads.
-        EXPECT_EQ(g.get<ash::Text>("Canvas/MainPage/Quit/Label")->text, "Quit");
+        EXPECT_EQ(g.get<ash::Text>("Canvas/MainPage/Nav/Quit/Label")->text, "Quit");
         EXPECT_EQ(g.errors(), 0);
     }
     {
         Game g(dir, {"de-DE"});
         ASSERT_TRUE(g.open("Menu"));
-        EXPECT_EQ(shown(g, "Canvas/MainPage/Quit/Label"), "Salir");
+        EXPECT_EQ(shown(g, "Canvas/MainPage/Nav/Quit/Label"), "Salir");
         EXPECT_EQ(g.get<MenuController>("Menu")->languageDropdown->value(), Languages::rowOf(2));
         choose(g, 0);  // back to the system's
         EXPECT_EQ(PrefKeys::Language.read(g.prefs()), 0);
-        EXPECT_EQ(shown(g, "Canvas/MainPage/Quit/Label"), "Beenden");
+        EXPECT_EQ(shown(g, "Canvas/MainPage/Nav/Quit/Label"), "Beenden");
     }
     {
         Game g(dir, {"pt-BR"});  // the system changed its mind
         ASSERT_TRUE(g.open("Menu"));
-        EXPECT_EQ(shown(g, "Canvas/MainPage/Quit/Label"), "Sair");
+        EXPECT_EQ(shown(g, "Canvas/MainPage/Nav/Quit/Label"), "Sair");
     }
 }
 
@@ -123,7 +123,7 @@ TEST(LanguageSetting, AStoredIdOfNoLanguageFollowsTheSystem) {
     std::ofstream(dir / "prefs.json") << R"({"Language": 99})";
     Game g(dir, {"es-ES"});
     ASSERT_TRUE(g.open("Menu"));
-    EXPECT_EQ(shown(g, "Canvas/MainPage/Quit/Label"), "Salir");
+    EXPECT_EQ(shown(g, "Canvas/MainPage/Nav/Quit/Label"), "Salir");
     EXPECT_EQ(g.get<MenuController>("Menu")->languageDropdown->value(), 0);
 }
 
@@ -131,7 +131,7 @@ TEST(LanguageSetting, TextsPutTogetherInCodeFollowTheLanguage) {
     QuietLocale quiet;
     Game g(folder("composed"), {"de"});
     ASSERT_TRUE(g.open("Menu"));
-    auto* how = g.get<ash::Text>("Canvas/HowToPage/Text");
+    auto* how = g.get<ash::Text>("Canvas/HowToPage/Body/Text");
     ASSERT_NE(how, nullptr);
     EXPECT_NE(how->shown().find("E, Pad A: benutzen"), std::string::npos) << how->shown();
     EXPECT_NE(how->shown().find("Space: Werkzeug ablegen    LeftShift + Space: werfen"), std::string::npos)
@@ -145,7 +145,7 @@ TEST(LanguageSetting, TextsPutTogetherInCodeFollowTheLanguage) {
     choose(g, Languages::rowOf(1));  // English: the same texts as before there were catalogues
     EXPECT_NE(how->shown().find("E, pad A: interact (hold at a power point to recharge the gun)"), std::string::npos)
         << how->shown();
-    EXPECT_EQ(shown(g, "Canvas/MainPage/DifficultyRow/DiffText"), "Normal");
+    EXPECT_EQ(shown(g, "Canvas/MainPage/House3/DifficultyRow/DiffText"), "Normal");
 }
 
 TEST(LanguageSetting, CaptionsAreShownInTheLanguage) {
@@ -156,12 +156,12 @@ TEST(LanguageSetting, CaptionsAreShownInTheLanguage) {
     ASSERT_TRUE(g.open("Scene"));
     ash::audio::Mixer::postCaption({"[a door shuts]", 5});
     g.frames(1);
-    EXPECT_EQ(shown(g, "UI/Captions"), "[uma porta se fecha]");
+    EXPECT_EQ(shown(g, "UI/Captions/Line"), "[uma porta se fecha]");
     // A line keeps its English text: a language chosen while it shows takes it over.
     PrefKeys::Language.write(g.prefs(), 3);
     PlayerOptions::apply(g.rt());
     g.frames(1);
-    EXPECT_EQ(shown(g, "UI/Captions"), "[eine Tür fällt zu]");
+    EXPECT_EQ(shown(g, "UI/Captions/Line"), "[eine Tür fällt zu]");
 }
 
 TEST(LanguageSetting, TheExitsRefusalCountsTheBooksInTheLanguage) {

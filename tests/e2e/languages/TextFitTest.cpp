@@ -289,13 +289,13 @@ TEST_P(TextFit, ThreeCaptionsFitTheirBox) {
     // The longest three captions of each language, shown at once.
     Game g(folder("fitcaptions"));
     ASSERT_TRUE(g.open("Scene"));
-    auto* box = g.get<ash::Text>("UI/Captions");
+    auto* box = g.get<ash::Text>("UI/Captions/Line");
     ASSERT_NE(box, nullptr);
     for (const std::string& code : languageCodes()) {
         std::vector<std::string> captions;
         for (const auto& m : catalogueOf(code).messages())
             for (const std::string& note : m.notes)
-                if (note == "box: Scene UI/Captions") captions.push_back(m.strings[0]);
+                if (note == "box: Scene UI/Captions/Line") captions.push_back(m.strings[0]);
         ASSERT_GE(captions.size(), 3u) << code;
         std::sort(captions.begin(), captions.end(), [](auto& a, auto& b) { return a.size() > b.size(); });
         const std::string three = captions[0] + "\n" + captions[1] + "\n" + captions[2];
@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, TextFit, testing::ValuesIn(kScreens),
 TEST(TextFitCheck, CatchesWhatDoesNotFit) {
     Game g(folder("fitself"));
     ASSERT_TRUE(g.open("Menu"));
-    auto* quit = g.get<ash::Text>("Canvas/MainPage/Quit/Label");
+    auto* quit = g.get<ash::Text>("Canvas/MainPage/Nav/Quit/Label");
     ASSERT_NE(quit, nullptr);
     const ash::UiRect r = rectOf(quit->object());
     EXPECT_EQ(misfit(*quit, "Quit", r), "");

@@ -9,7 +9,9 @@
 #include "Scripts/KeyBindButton.h"
 #include "Scripts/KeyBindings.h"
 #include "Scripts/MenuController.h"
+#include "Scripts/DisplayOptions.h"
 #include "Scripts/OpenCloseDoors.h"
+#include "Scripts/OptionsPanel.h"
 #include "Scripts/PrefKeys.h"
 
 #include <ash/audio/AudioSource.h>
@@ -21,18 +23,22 @@
 #include <ash/render/Environment.h>
 #include <ash/render/PostEffects.h>
 #include <ash/render/Quality.h>
+#include <ash/render/RenderScale.h>
 #include <ash/ui/Button.h>
 #include <ash/ui/Dropdown.h>
+#include <ash/ui/Image.h>
 #include <ash/ui/RectLayout.h>
 #include <ash/ui/Slider.h>
 #include <ash/ui/Text.h>
 #include <ash/ui/Toggle.h>
+#include <ash/ui/UiSystem.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -64,11 +70,13 @@ struct Game {
     ash::log::Capture log;
     std::unique_ptr<ash::Runtime> rtp;
 
-    explicit Game(const std::string& name, const std::string& prefsText = "", bool touch = false)
+    // The first start's brightness screen is taken as seen unless `calibrated` is false.
+    explicit Game(const std::string& name, const std::string& prefsText = "", bool touch = false, bool calibrated = true)
         : dir(freshDir(name)) {
         ash::log::setEcho(false);
         if (!prefsText.empty()) std::ofstream(dir / "prefs.json") << prefsText;
         rtp = std::make_unique<ash::Runtime>(std::make_unique<ash::Prefs>((dir / "prefs.json").string()));
+        if (calibrated && !prefs().hasKey("BrightSet")) prefs().setInt("BrightSet", 1);
         rt().platform().touch = touch;
         ash::audio::Mixer::reset();
         ash::render::Display::setBrightness(1);
@@ -127,7 +135,7 @@ struct Game {
 // ---- opening the menu ------------------------------------------------------------------------
 
 TEST(MenuOpening, FirstRunShowsTheDefaultsAndStoresOnlyImageEffects) {
-    Game g("first");
+    Game g("first", "", false, false);
     ASSERT_TRUE(g.open("Menu"));
     EXPECT_EQ(g.errors(), 0);
     MenuController* m = g.menu();
@@ -163,10 +171,46 @@ TEST(MenuOpening, FirstRunShowsTheDefaultsAndStoresOnlyImageEffects) {
     EXPECT_NE(g.fileText().find("\"IE\": 0"), std::string::npos) << g.fileText();
 }
 
+TEST(MenuOpening, TheFirstStartShowsTheBrightnessScreenOnce) {
+    fs::path dir;
+    {
+        Game g("calibrate", "", false, false);
+        dir = g.dir;
+        ASSERT_TRUE(g.open("Menu"));
+        ASSERT_TRUE(g.at("Canvas/CalibratePage")->activeSelf());
+        EXPECT_FALSE(g.at("Canvas/MainPage")->activeSelf());
+        auto& ui = g.scene().service<ash::UiSystem>();
+        EXPECT_EQ(ui.focused(), g.get<ash::Button>("Canvas/CalibratePage/Done"));
+        // Its slider is the brightness itself.
+        g.get<ash::Slider>("Canvas/CalibratePage/Body/BrightnessRow/Brightness")->setValue(1.4f);
+        EXPECT_FLOAT_EQ(g.prefs().getFloat("Bright", 0), 1.4f);
+        EXPECT_FLOAT_EQ(ash::render::Display::brightness(), 1.4f);
+        g.tap(ash::Key::Return);  // Done
+        EXPECT_TRUE(g.at("Canvas/MainPage")->activeSelf());
+        EXPECT_EQ(ui.focused(), g.get<ash::Button>("Canvas/MainPage/Nav/Continue"));
+        EXPECT_NE(g.fileText().find("\"BrightSet\": 1"), std::string::npos) << g.fileText();
+    }
+    // The next start goes straight to the main page, the brightness kept.
+    auto rt = std::make_unique<ash::Runtime>(std::make_unique<ash::Prefs>((dir / "prefs.json").string()));
+    installModules(*rt);
+    ASSERT_TRUE(rt->loadSceneNow("Menu"));
+    rt->frame(kDt);
+    auto at = [&](const std::string& path) -> ash::SceneObject* {
+        for (auto& o : rt->scene().objects())
+            if (o->path() == path) return o.get();
+        return nullptr;
+    };
+    ASSERT_TRUE(at("Canvas/CalibratePage") && at("Canvas/MainPage"));
+    EXPECT_FALSE(at("Canvas/CalibratePage")->activeSelf());
+    EXPECT_TRUE(at("Canvas/MainPage")->activeSelf());
+    EXPECT_FLOAT_EQ(ash::render::Display::brightness(), 1.4f);
+    ash::render::Display::setBrightness(1);
+}
+
 TEST(MenuOpening, LoadingTheWidgetsStoresNothingButImageEffects) {
     const std::string stored =
         R"({"IE": 1, "GE": 1, "ExtraLocks": 1, "Nightmare": 1, "Item": 1, "Vorna": 1, "Mom": 0, "Baby": 0,)"
-        R"( "Thael": 0, "Darker": 0, "Quality": 1, "Diff": 4, "Sen": 6.5, "MusicVol": 0.25})";
+        R"( "Thael": 0, "Darker": 0, "Quality": 1, "Diff": 4, "Sen": 6.5, "MusicVol": 0.25, "BrightSet": 1})";
     Game g("load", stored);
     ash::Prefs before((g.dir / "prefs.json").string());
     ASSERT_TRUE(g.open("Menu"));
@@ -184,9 +228,9 @@ TEST(MenuOpening, LoadingTheWidgetsStoresNothingButImageEffects) {
     EXPECT_TRUE(m->darkerToggle->isOn());
     EXPECT_FALSE(m->darkerToggle->interactable);
     EXPECT_FALSE(m->diffSlider->getComponent<ash::audio::AudioSource>()->isPlaying());
-    EXPECT_FLOAT_EQ(m->musicVolumeSlider->value(), 0.25f);
+    EXPECT_FLOAT_EQ(m->options->musicVolumeSlider->value(), 0.25f);
     EXPECT_FLOAT_EQ(ash::audio::Mixer::bus(ash::audio::AudioBus::Music), 0.25f);
-    EXPECT_FLOAT_EQ(m->sensitivitySlider->value(), 6.5f);
+    EXPECT_FLOAT_EQ(m->options->sensitivitySlider->value(), 6.5f);
 }
 
 TEST(MenuOpening, ADamagedFileShowsTheDefaultsAndLogsOnce) {
@@ -196,7 +240,7 @@ TEST(MenuOpening, ADamagedFileShowsTheDefaultsAndLogsOnce) {
     MenuController* m = g.menu();
     EXPECT_TRUE(m->momToggle->isOn());
     EXPECT_FLOAT_EQ(m->diffSlider->value(), 2);
-    EXPECT_FLOAT_EQ(m->masterVolumeSlider->value(), 1);
+    EXPECT_FLOAT_EQ(m->options->masterVolumeSlider->value(), 1);
     EXPECT_EQ(g.errors(), 1);
 }
 
@@ -207,7 +251,7 @@ TEST(MenuOpening, OptionsOutOfRangeAreHeldToIt) {
     EXPECT_FLOAT_EQ(ash::audio::Mixer::master(), 1);
     EXPECT_FLOAT_EQ(ash::audio::Mixer::bus(ash::audio::AudioBus::Effects), 0);
     EXPECT_FLOAT_EQ(ash::render::Display::brightness(), ash::render::Display::kMaxBrightness);
-    EXPECT_FLOAT_EQ(m->fovSlider->value(), 100);
+    EXPECT_FLOAT_EQ(m->options->fovSlider->value(), 100);
     EXPECT_FLOAT_EQ(m->diffSlider->value(), 4);
     EXPECT_EQ(m->diffText->text, "Extreme");
 }
@@ -228,14 +272,14 @@ TEST(MenuSettings, ExtremeLocksTheDarkerFogAndHardUnlocksItLeavingItOn) {
     EXPECT_EQ(g.prefs().getInt("Darker", 0), 1);
     EXPECT_FLOAT_EQ(g.scene().service<ash::render::Environment>().fogEnd, 10);
     // A click on the locked toggle changes nothing.
-    g.click("Canvas/MainPage/Darker");
+    g.click("Canvas/MainPage/House2/Darker");
     EXPECT_TRUE(m->darkerToggle->isOn());
 
     m->diffSlider->setValue(3);
     EXPECT_EQ(m->diffText->text, "Hard");
     EXPECT_TRUE(m->darkerToggle->interactable);
     EXPECT_TRUE(m->darkerToggle->isOn());
-    g.click("Canvas/MainPage/Darker");
+    g.click("Canvas/MainPage/House2/Darker");
     EXPECT_FALSE(m->darkerToggle->isOn());
     EXPECT_EQ(g.prefs().getInt("Darker", 1), 0);
     EXPECT_NE(g.fileText().find("\"Diff\": 3"), std::string::npos);
@@ -273,7 +317,7 @@ TEST(MenuSettings, NightmareTurnsTheFogRedAtOnce) {
     Game g("nightmare");
     ASSERT_TRUE(g.open("Menu"));
     auto& env = g.scene().service<ash::render::Environment>();
-    g.click("Canvas/MainPage/Nightmare");
+    g.click("Canvas/MainPage/House2/Nightmare");
     EXPECT_EQ(env.fogColor, kRed);
     EXPECT_EQ(g.prefs().getInt("Nightmare", 0), 1);
     // The menu's music follows at once.
@@ -282,14 +326,14 @@ TEST(MenuSettings, NightmareTurnsTheFogRedAtOnce) {
     EXPECT_NE(music->clip()->name.find("menu-theme-nightmare"), std::string::npos);
     EXPECT_TRUE(music->isPlaying());
     EXPECT_NE(g.fileText().find("\"Nightmare\": 1"), std::string::npos);
-    g.click("Canvas/MainPage/Nightmare");
+    g.click("Canvas/MainPage/House2/Nightmare");
     EXPECT_EQ(env.fogColor, kBlack);
 }
 
 TEST(MenuSettings, TheEnemyTogglesStoreAllFiveAndTheQualityApplies) {
     Game g("enemies");
     ASSERT_TRUE(g.open("Menu"));
-    g.click("Canvas/MainPage/Mom");
+    g.click("Canvas/MainPage/House1/Mom");
     EXPECT_EQ(g.prefs().getInt("Mom", -1), 0);
     for (const char* k : {"Item", "Thael", "Baby", "Vorna"}) EXPECT_TRUE(g.prefs().hasKey(k)) << k;
     EXPECT_EQ(g.prefs().getInt("Baby", -1), 1);
@@ -312,7 +356,7 @@ void fromPause(Game& g) {
     ASSERT_TRUE(g.open("Scene"));
     g.tap(ash::Key::Escape);
     g.frames(1);
-    g.click("UI/SensMenu/MainMenuButton");
+    g.click("UI/SensMenu/Options/Nav/MainMenuButton");
 }
 
 void fromDeath(Game& g) {
@@ -344,7 +388,7 @@ TEST_P(MenuWayIn, LeavesTheCursorFreeAndStartsTheGame) {
     EXPECT_TRUE(g.rt().input().cursorVisible());
     EXPECT_FLOAT_EQ(g.rt().time().scale(), 1);
     if (w.clickToStart)
-        g.click("Canvas/MainPage/Continue");
+        g.click("Canvas/MainPage/Nav/Continue");
     else
         g.tap(ash::Key::Return);
     g.frames(1);
@@ -375,7 +419,7 @@ TEST(MenuWayInPaused, AMenuEnteredFromAPausedGameRuns) {
 TEST(MenuButtons, AFingerStartsTheGameInTouchMode) {
     Game g("touchstart", "", true);
     ASSERT_TRUE(g.open("Menu"));
-    auto* r = g.get<ash::RectLayout>("Canvas/MainPage/Continue");
+    auto* r = g.get<ash::RectLayout>("Canvas/MainPage/Nav/Continue");
     const ash::UiRect box = r->screenRect();
     const ash::Vec2 c = (box.min + box.max) * 0.5f;
     g.rt().input().pointer({ash::PointerEvent::Type::Press, 0, c});
@@ -388,7 +432,7 @@ TEST(MenuButtons, AFingerStartsTheGameInTouchMode) {
 TEST(MenuButtons, EscapeLeavesAPageButNotAKeyBeingBound) {
     Game g("escape");
     ASSERT_TRUE(g.open("Menu"));
-    g.click("Canvas/MainPage/ControlsButton");
+    g.click("Canvas/MainPage/Nav/ControlsButton");
     ASSERT_TRUE(g.at("Canvas/ControlsPage")->activeSelf());
     g.click("Canvas/ControlsPage/Map");
     g.tap(ash::Key::Escape);  // gives up the binding only
@@ -403,7 +447,7 @@ TEST(MenuButtons, EscapeLeavesAPageButNotAKeyBeingBound) {
 TEST(MenuButtons, QuitEndsTheProgram) {
     Game g("quit");
     ASSERT_TRUE(g.open("Menu"));
-    g.click("Canvas/MainPage/Quit");
+    g.click("Canvas/MainPage/Nav/Quit");
     EXPECT_TRUE(g.rt().quitRequested());
 }
 
@@ -515,13 +559,13 @@ TEST(MenuOptions, VolumesScaleTheSourcesOfEveryScene) {
     g.frames(1);
     const float full = music->effectiveGain();
     ASSERT_GT(full, 0);
-    m->masterVolumeSlider->setValue(0.5f);
-    m->musicVolumeSlider->setValue(0.5f);
+    m->options->masterVolumeSlider->setValue(0.5f);
+    m->options->musicVolumeSlider->setValue(0.5f);
     g.frames(1);
     EXPECT_NEAR(music->effectiveGain(), full * 0.25f, 1e-4f);
     EXPECT_FLOAT_EQ(g.prefs().getFloat("MasterVol", 0), 0.5f);
     // Effects are their own bus: the difficulty click follows only the master volume.
-    m->effectsVolumeSlider->setValue(0);
+    m->options->effectsVolumeSlider->setValue(0);
     g.frames(1);
     EXPECT_NEAR(music->effectiveGain(), full * 0.25f, 1e-4f);
     // A new run starts with them.
@@ -534,7 +578,7 @@ TEST(MenuOptions, VolumesScaleTheSourcesOfEveryScene) {
 TEST(MenuOptions, BrightnessIsTheFinalPicturesGamma) {
     Game g("bright");
     ASSERT_TRUE(g.open("Menu"));
-    g.menu()->brightnessSlider->setValue(1.6f);
+    g.menu()->options->brightnessSlider->setValue(1.6f);
     EXPECT_FLOAT_EQ(ash::render::Display::brightness(), 1.6f);
     EXPECT_FLOAT_EQ(g.prefs().getFloat("Bright", 0), 1.6f);
     // A dark grey comes up, white stays white.
@@ -593,7 +637,7 @@ TEST(MenuOptions, CaptionsShowForADoorSoundOnlyWithSubtitlesOn) {
         SCOPED_TRACE(subs ? "subtitles on" : "subtitles off");
         Game g(subs ? "capson" : "capsoff", subs ? R"({"Subs": 1})" : "");
         ASSERT_TRUE(g.open("Scene"));
-        auto* line = g.get<ash::Text>("UI/Captions");
+        auto* line = g.get<ash::Text>("UI/Captions/Line");
         ASSERT_NE(line, nullptr);
         // The house captions the door's clip, whichever source plays it.
         auto* src = &g.scene().create("TestDoor").addComponent<ash::audio::AudioSource>();
@@ -625,18 +669,190 @@ TEST(MenuHowTo, ListsTheGoalAndTheControlsOfTheInputMode) {
         SCOPED_TRACE(touch ? "touch" : "desktop");
         Game g(touch ? "howtouch" : "howdesk", R"({"Key.Interact": 7})", touch);  // 7: G
         ASSERT_TRUE(g.open("Menu"));
-        g.click("Canvas/MainPage/HowToButton");
+        g.click("Canvas/MainPage/Nav/HowToButton");
         ASSERT_TRUE(g.at("Canvas/HowToPage")->activeSelf());
         EXPECT_FALSE(g.at("Canvas/MainPage")->activeSelf());
-        const std::string text = g.get<ash::Text>("Canvas/HowToPage/Text")->text;
+        const std::string text = g.get<ash::Text>("Canvas/HowToPage/Body/Text")->text;
         EXPECT_NE(text.find("eight books"), std::string::npos);
         EXPECT_EQ(text.find("Drag on the right") != std::string::npos, touch) << text;
         if (!touch) {
             EXPECT_NE(text.find("G, pad A: interact"), std::string::npos) << text;
         }
-        g.click("Canvas/HowToPage/Back");
+        g.click("Canvas/HowToPage/Body/Back");
         EXPECT_TRUE(g.at("Canvas/MainPage")->activeSelf());
     }
+}
+
+// ---- display and comfort ---------------------------------------------------------------------
+
+// Each setting is changed through its widget, reaches what it drives, is written to the file,
+// and a new run (a new runtime on the same file) shows it again and applies it.
+TEST(MenuDisplay, EverySettingSurvivesARestart) {
+    using ash::render::RenderScale;
+    struct Case {
+        const char* name;
+        std::function<void(Game&)> change;
+        std::string key;
+        float stored;
+        std::function<bool(Game&)> shown;    // the widget shows it (after a restart)
+        std::function<bool(Game&)> applied;  // what it drives follows (empty: the app's window)
+    };
+    auto display = [](Game& g) { return g.get<DisplayOptions>("Menu"); };
+    auto options = [](Game& g) { return g.get<OptionsPanel>("Menu"); };
+    const Case cases[] = {
+        {"window mode", [&](Game& g) { display(g)->windowModeDropdown->setValue(2); }, "WindowMode", 2,
+         [&](Game& g) { return display(g)->windowModeDropdown->value() == 2; }, nullptr},
+        {"vsync", [&](Game& g) { display(g)->vsyncToggle->setIsOn(true); }, "VSync", 1,
+         [&](Game& g) { return display(g)->vsyncToggle->isOn(); }, nullptr},
+        {"frame rate", [&](Game& g) { display(g)->frameRateDropdown->setValue(1); }, "FrameRate", 30,
+         [&](Game& g) { return display(g)->frameRateDropdown->value() == 1; },
+         [](Game&) { return RenderScale::frameRate() == 30; }},
+        {"uncapped", [&](Game& g) { display(g)->frameRateDropdown->setValue(2); }, "FrameRate", 0,
+         [&](Game& g) { return display(g)->frameRateDropdown->value() == 2; },
+         [](Game&) { return RenderScale::frameRate() == 0; }},
+        {"render scale", [&](Game& g) { display(g)->renderScaleDropdown->setValue(3); }, "RenderScale", 70,
+         [&](Game& g) { return display(g)->renderScaleDropdown->value() == 3; },
+         [](Game&) { return RenderScale::setting() == 70; }},
+        {"subtitle size", [&](Game& g) { display(g)->subtitleSizeDropdown->setValue(2); }, "SubSize", 2,
+         [&](Game& g) { return display(g)->subtitleSizeDropdown->value() == 2; }, nullptr},
+        {"subtitle plate", [&](Game& g) { display(g)->subtitleBackToggle->setIsOn(true); }, "SubBack", 1,
+         [&](Game& g) { return display(g)->subtitleBackToggle->isOn(); }, nullptr},
+        {"tap to hold", [&](Game& g) { display(g)->toggleHoldToggle->setIsOn(true); }, "ToggleHold", 1,
+         [&](Game& g) { return display(g)->toggleHoldToggle->isOn(); },
+         [](Game& g) {
+             const auto& keys = g.rt().input().toggledKeys();
+             return keys.count(ash::Key::F) == 1 && keys.count(ash::Key::E) == 1;
+         }},
+        {"interface size", [&](Game& g) { display(g)->uiScaleSlider->setValue(0.9f); }, "UIScale", 0.9f,
+         [&](Game& g) { return std::abs(display(g)->uiScaleSlider->value() - 0.9f) < 1e-4f; }, nullptr},
+        {"camera shake", [&](Game& g) { options(g)->cameraShakeSlider->setValue(0.25f); }, "CameraShake", 0.25f,
+         [&](Game& g) { return std::abs(options(g)->cameraShakeSlider->value() - 0.25f) < 1e-4f; }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path dir;
+        {
+            Game g(std::string("restart-") + c.key + std::to_string(int(c.stored * 100)));
+            dir = g.dir;
+            ASSERT_TRUE(g.open("Menu"));
+            ASSERT_NE(display(g), nullptr);
+            c.change(g);
+            g.frames(1);
+            if (c.applied) {
+                EXPECT_TRUE(c.applied(g)) << "at once";
+            }
+            const std::string text = g.fileText();
+            EXPECT_NE(text.find("\"" + c.key + "\""), std::string::npos) << text;
+            const bool isFloat = c.key == "CameraShake" || c.key == "UIScale";
+            EXPECT_FLOAT_EQ(isFloat ? g.prefs().getFloat(c.key, -1) : float(g.prefs().getInt(c.key, -1)), c.stored);
+        }
+        RenderScale::setFrameRate(60);
+        RenderScale::setSetting(0);
+        {
+            // The next run: the same file, a fresh runtime.
+            Game again(std::string("restart-") + c.key + std::to_string(int(c.stored * 100)) + "-again",
+                       slurp(dir / "prefs.json"));
+            ASSERT_TRUE(again.open("Menu"));
+            EXPECT_TRUE(c.shown(again));
+            if (c.name == std::string("tap to hold")) {
+                EXPECT_TRUE(c.applied(again)) << "from the start";
+            }
+        }
+        RenderScale::setFrameRate(60);
+        RenderScale::setSetting(0);
+    }
+}
+
+TEST(MenuDisplay, TheInterfaceSizeScalesTheEdgeWidgetsOnly) {
+    struct Case {
+        const char* name;
+        bool touch;
+        float stored, counters;  // the scale the corner's counters get
+    } cases[] = {{"smaller", false, 0.8f, 0.8f}, {"larger", false, 1.1f, 1.1f}, {"held", false, 3, 1.1f},
+                 {"touch never smaller", true, 0.8f, 1}, {"touch larger", true, 1.1f, 1.1f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Game g(std::string("uiscale-") + c.name, R"({"UIScale": )" + std::to_string(c.stored) + "}", c.touch);
+        ASSERT_TRUE(g.open("Scene"));
+        EXPECT_FLOAT_EQ(g.get<ash::RectLayout>("UI/Counters")->scale.x, c.counters);
+        EXPECT_FLOAT_EQ(g.get<ash::RectLayout>("UI/JoystickArea")->scale.y, c.counters);
+        EXPECT_FLOAT_EQ(g.get<ash::RectLayout>("UI/Crosshair")->scale.x, 1) << "the middle keeps its size";
+        EXPECT_FLOAT_EQ(g.get<ash::RectLayout>("UI/SensMenu")->scale.x, 1) << "stretched: still covers";
+        EXPECT_FLOAT_EQ(g.get<ash::RectLayout>("UI/Captions")->scale.x, 1) << "its own size setting";
+        // The store is followed at once.
+        g.prefs().setFloat("UIScale", 1);
+        g.frames(1);
+        EXPECT_FLOAT_EQ(g.get<ash::RectLayout>("UI/Counters")->scale.x, 1);
+    }
+}
+
+TEST(MenuDisplay, StoredValuesOutsideTheChoicesShowTheDefaults) {
+    Game g("oddvalues", R"({"FrameRate": 45, "RenderScale": 55, "WindowMode": 9, "SubSize": -3})");
+    ASSERT_TRUE(g.open("Menu"));
+    auto* d = g.get<DisplayOptions>("Menu");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->frameRateDropdown->value(), 0);    // 60
+    EXPECT_EQ(d->renderScaleDropdown->value(), 0);  // automatic
+    EXPECT_EQ(d->windowModeDropdown->value(), 2);   // held to the last mode
+    EXPECT_EQ(d->subtitleSizeDropdown->value(), 0);
+    EXPECT_EQ(g.prefs().getInt("FrameRate", 0), 45) << "showing stores nothing";
+}
+
+TEST(MenuDisplay, SubtitlesTakeTheirSizeAndPlate) {
+    struct Case {
+        int size, back;
+        float factor;
+    } cases[] = {{0, 0, 0.8f}, {1, 1, 1.0f}, {2, 1, 1.3f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("SubSize " + std::to_string(c.size) + ", SubBack " + std::to_string(c.back));
+        Game g("substyle" + std::to_string(c.size),
+               R"({"Subs": 1, "SubSize": )" + std::to_string(c.size) + R"(, "SubBack": )" + std::to_string(c.back) + "}");
+        ASSERT_TRUE(g.open("Scene"));
+        auto* line = g.get<ash::Text>("UI/Captions/Line");
+        auto* plate = g.get<ash::Image>("UI/Captions");
+        ASSERT_TRUE(line && plate);
+        EXPECT_FLOAT_EQ(line->fontSize, 22 * c.factor);
+        EXPECT_FALSE(plate->enabled()) << "no plate without a line";
+        auto* src = &g.scene().create("TestDoor").addComponent<ash::audio::AudioSource>();
+        src->setClip(g.rt().assets().load<ash::audio::AudioClip>("sounds/items/door-open.wav"));
+        src->play();
+        g.frames(1);
+        EXPECT_EQ(line->text, "[a door creaks open]");
+        EXPECT_EQ(plate->enabled(), c.back == 1);
+    }
+}
+
+TEST(MenuDisplay, TheLineUnderTheDifficultySaysWhatItChanges) {
+    Game g("diffinfo");
+    ASSERT_TRUE(g.open("Menu"));
+    MenuController* m = g.menu();
+    ASSERT_TRUE(m->diffInfo);
+    std::set<std::string> seen;
+    for (int d = 1; d <= 4; ++d) {
+        m->diffSlider->setValue(float(d));
+        EXPECT_EQ(m->diffInfo->text, MenuController::difficultyInfo(d));
+        EXPECT_FALSE(m->diffInfo->text.empty());
+        seen.insert(m->diffInfo->text);
+    }
+    EXPECT_EQ(seen.size(), 4u) << "each difficulty says something of its own";
+    EXPECT_EQ(MenuController::difficultyInfo(0), "");
+}
+
+TEST(MenuDisplay, KeyNamesFollowTheKeyboardsLayout) {
+    Game g("labels");
+    // An AZERTY keyboard: the key at W's place prints Z, at A's place Q.
+    g.rt().input().setKeyLabeler([](ash::Key k) -> std::string {
+        if (k == ash::Key::W) return "Z";
+        if (k == ash::Key::A) return "Q";
+        return "";
+    });
+    ASSERT_TRUE(g.open("Menu"));
+    g.menu()->ShowControls();
+    g.frames(1);
+    EXPECT_EQ(g.get<ash::Text>("Canvas/ControlsPage/Forward/Label")->text, "Walk forward:  Z");
+    EXPECT_EQ(g.get<ash::Text>("Canvas/ControlsPage/Left/Label")->text, "Step left:  Q");
+    EXPECT_EQ(g.get<ash::Text>("Canvas/ControlsPage/Back/Label")->text, "Walk back:  S") << "no name: the game's own";
+    EXPECT_NE(g.menu()->howToPlay().find("Z Q S D"), std::string::npos) << g.menu()->howToPlay();
 }
 
 }  // namespace

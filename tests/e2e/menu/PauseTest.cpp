@@ -70,7 +70,7 @@ TEST(Pause, EveryWayInFocusesResumeAndWaitsForThePlayer) {
         h.frames(1);
         EXPECT_TRUE(h.paused());
         ASSERT_TRUE(h.screenShown());
-        auto* resume = h.at("UI/SensMenu/ResumeButton");
+        auto* resume = h.at("UI/SensMenu/Options/Nav/ResumeButton");
         ASSERT_NE(resume, nullptr);
         EXPECT_EQ(h.focus(), resume->getComponent<ash::Button>());
         EXPECT_FALSE(h.rt.input().cursorLocked());

@@ -276,6 +276,51 @@ TEST(InputRelease, LosingTheFocusReleasesAndFlagsOneFrame) {
     EXPECT_FALSE(in.focusLost());
 }
 
+TEST(InputToggle, AToggledKeyIsHeldFromOnePressToTheNext) {
+    Input in;
+    in.setToggledKeys({Key::F});
+    auto press = [&](Key k, bool down) {
+        in.keyEvent(k, down);
+        in.beginFrame();
+        const Edge e = keyEdge(in, k);
+        in.endFrame();
+        return e;
+    };
+    // {down edge, held, up edge} after each event.
+    EXPECT_EQ(press(Key::F, true), (Edge{true, true, false}));
+    EXPECT_EQ(press(Key::F, false), (Edge{false, true, false})) << "letting go keeps it held";
+    EXPECT_EQ(press(Key::F, true), (Edge{true, false, true})) << "the next press lets go";
+    EXPECT_EQ(press(Key::F, false), (Edge{false, false, false}));
+    EXPECT_EQ(press(Key::E, true), (Edge{true, true, false})) << "other keys as ever";
+    EXPECT_EQ(press(Key::E, false), (Edge{false, false, true}));
+
+    // Latched, then the focus goes: let go.
+    press(Key::F, true);
+    press(Key::F, false);
+    in.loseFocus();
+    in.beginFrame();
+    EXPECT_EQ(keyEdge(in, Key::F), (Edge{false, false, true}));
+    in.endFrame();
+
+    // Latched, then toggling is switched off: let go too.
+    press(Key::F, true);
+    press(Key::F, false);
+    in.setToggledKeys({});
+    in.beginFrame();
+    EXPECT_FALSE(in.keyHeld(Key::F));
+    in.endFrame();
+}
+
+TEST(InputLabels, TheLabelerNamesKeysAndTheGamesNamesFillIn) {
+    Input in;
+    EXPECT_EQ(in.keyLabel(Key::W), "W");
+    in.setKeyLabeler([](Key k) { return k == Key::W ? std::string("Z") : std::string(); });
+    EXPECT_EQ(in.keyLabel(Key::W), "Z");
+    EXPECT_EQ(in.keyLabel(Key::LeftShift), "LeftShift");
+    in.setKeyLabeler(nullptr);
+    EXPECT_EQ(in.keyLabel(Key::W), "W");
+}
+
 TEST(KeyNames, EveryKeyHasANameThatReadsBack) {
     for (std::size_t i = 1; i < std::size_t(Key::Count); ++i) {
         Key k = Key(i);

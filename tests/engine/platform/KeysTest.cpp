@@ -1,6 +1,7 @@
 // The SDL scancodes (USB usage numbers) the game's keys come from, and the gamepad buttons.
 #include <ash/platform/Window.h>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 using namespace ash;
@@ -18,6 +19,25 @@ TEST(Keys, ScancodesMapToTheGamesKeys) {
         {229, Key::RightShift}, {88, Key::Return}, {0, Key::Unknown}, {57, Key::Unknown},  // keypad enter; caps lock
     };
     for (auto [sc, key] : cases) EXPECT_EQ(keyFromScancode(sc), key) << "scancode " << sc << " gave " << keyName(keyFromScancode(sc));
+}
+
+TEST(Keys, EveryGameKeyHasItsScancodeAndALayoutLabel) {
+    // The labels need SDL's keyboard tables (video); the offscreen driver has the default layout.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    for (int i = 1; i < int(Key::Count); ++i) {
+        const Key k = Key(i);
+        const int sc = scancodeFromKey(k);
+        EXPECT_NE(sc, 0) << keyName(k);
+        EXPECT_EQ(keyFromScancode(sc), k) << keyName(k);
+        EXPECT_FALSE(keyLabel(k).empty()) << keyName(k);
+    }
+    EXPECT_EQ(scancodeFromKey(Key::Return), 40) << "the main Return, not the keypad's";
+    EXPECT_EQ(scancodeFromKey(Key::Unknown), 0);
+    EXPECT_EQ(keyLabel(Key::Unknown), "");
+    EXPECT_EQ(keyLabel(Key::W), "W");  // a US layout prints what the game calls the key
+    EXPECT_EQ(keyLabel(Key::LeftShift), "Left Shift");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(Gamepad, FaceButtonsAreTheGameKeys) {

@@ -410,3 +410,33 @@ TEST(GltfSkin, PlannedWhereTheJointsAreAndNeverInstancedTogether) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GltfSkin, TheDrawersBoxFollowsTheJoints) {
+    SkinnedWorld w;
+    ASSERT_TRUE(w.mesh);
+    Bounds rest = w.drawer->worldBounds();
+    EXPECT_NEAR(rest.min.x, -1, 1e-4f);
+    // The whole skeleton carried 10 m along z: the box goes with it, the object stays.
+    w.hip->transform().setLocalPosition(Vec3(0, 0, 10));
+    Bounds moved = w.drawer->worldBounds();
+    EXPECT_NEAR(moved.min.z, rest.min.z + 10, 1e-4f);
+    EXPECT_NEAR(moved.max.z, rest.max.z + 10, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+// The committed models are what their Blender scripts write (as the house's generated files are
+// what its generator writes): a script changed without re-exporting fails here.
+TEST(GltfModels, TheExportedModelsAreCurrent) {
+    if (std::system("blender --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "Blender is not installed";
+    const char* assets = std::getenv("ASHGROVE_ASSETS");
+    ASSERT_TRUE(assets);
+    const std::string cmd = "python3 '" + (std::filesystem::path(assets) / ".." / "tools" / "models" / "check.py").string() + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << "run the scripts in tools/models/ and commit what they write";
+}
+
+}  // namespace

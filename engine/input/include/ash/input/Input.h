@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,6 +99,18 @@ public:
     // it; scripts, recordings and gamepads name the game's keys directly.
     void setKeyMap(std::map<Key, Key> physicalToGame) { keyMap_ = std::move(physicalToGame); }
     const std::map<Key, Key>& keyMap() const { return keyMap_; }
+
+    // Keys the player toggles instead of holding (game keys, after the key map): a press holds
+    // the key down until the next press. Each press is still a keyDown(); losing the focus lets
+    // go of them as of everything.
+    void setToggledKeys(std::set<Key> keys);
+    const std::set<Key>& toggledKeys() const { return toggled_; }
+
+    // What the player's keyboard shows on the key at a game key's place (the platform's name
+    // for it under the current layout: "Z" for W on an AZERTY keyboard). Without a labeler, or
+    // when it has no name, the game's own name (keyName).
+    void setKeyLabeler(std::function<std::string(Key)> fn) { labeler_ = std::move(fn); }
+    std::string keyLabel(Key k) const;
     Key gameKey(Key physical) const;
 
     // Every fed event is also passed to the observer (the recorder).
@@ -117,6 +130,7 @@ private:
 
     std::vector<InputEvent> queue_;
     std::array<bool, kKeys> held_{}, down_{}, up_{};
+    std::array<bool, kKeys> physical_{};  // the key itself is down (differs from held_ for toggled keys)
     std::array<bool, 3> mHeld_{}, mDown_{}, mUp_{};
     std::map<std::string, float, std::less<>> axes_;
     glm::vec2 mousePos_{0}, mouseDelta_{0};
@@ -126,6 +140,8 @@ private:
     bool cursorLocked_ = false, cursorVisible_ = true;
     bool focusLost_ = false;
     std::function<void(const InputEvent&)> observer_;
+    std::function<std::string(Key)> labeler_;
+    std::set<Key> toggled_;
 };
 
 }  // namespace ash

@@ -14,10 +14,15 @@
 
 namespace ash::platform {
 
+// Windowed; full screen at the display's mode (the picture may change mode); borderless full
+// screen at the desktop's resolution (what --fullscreen and Alt+Return give).
+enum class WindowMode { Windowed, Fullscreen, Borderless };
+
 struct WindowOptions {
     std::string title = "Ashgrove";
     int width = 1280, height = 720;  // window size; the drawable may be larger on high-DPI screens
-    bool fullscreen = false;
+    bool fullscreen = false;  // Borderless, whatever `mode` says
+    WindowMode mode = WindowMode::Windowed;
     bool touchMouse = false;  // the mouse acts as one finger (trying touch controls on a desktop)
     bool vsync = true;
     bool gles = false;  // an OpenGL ES 3.0 context on the desktop too (the phone's path)
@@ -36,7 +41,12 @@ public:
     int width() const;
     int height() const;
     bool fullscreen() const;
-    void setFullscreen(bool on);
+    void setFullscreen(bool on);  // Borderless or Windowed
+    WindowMode mode() const;
+    // False (the mode kept) when the video driver refuses it.
+    bool setMode(WindowMode mode);
+    bool vsync() const;
+    void setVsync(bool on);
     bool touchMouse() const;
     void setTouchMouse(bool on);
     std::string videoDriver() const;
@@ -60,6 +70,11 @@ Window* openWindow(Runtime& rt, const WindowOptions& options, std::string& error
 
 // The game key for an SDL scancode number, Key::Unknown for keys the game has no name for.
 Key keyFromScancode(int scancode);
+// The scancode of a game key (SDL_SCANCODE_UNKNOWN, 0, for Key::Unknown).
+int scancodeFromKey(Key key);
+// The name the keyboard's current layout gives the key at that place ("Z" for W on AZERTY),
+// "" when SDL has none. Needs SDL's video part.
+std::string keyLabel(Key key);
 
 // What a gamepad button does (documented in docs/platform.md).
 struct GamepadBinding {

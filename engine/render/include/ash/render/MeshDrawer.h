@@ -23,7 +23,8 @@ public:
     Mesh* mesh() const;
     // The materials it draws with: its own, else the mesh's (both may be empty).
     const std::vector<std::shared_ptr<Material>>& drawnMaterials() const;
-    // The mesh's box in world space; an empty box at the object's position without a mesh.
+    // The mesh's box in world space (a skinned one's as its joints pose it); an empty box at the
+    // object's position without a mesh.
     Bounds worldBounds() const;
 
     // The first shared material (nullptr when none); setting it replaces slot 0.

@@ -6,6 +6,7 @@
 #include <ash/core/Component.h>
 #include <ash/core/Math.h>
 #include <ash/core/Transform.h>
+#include <ash/render/Geometry.h>
 
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
     // object): one for each joint, the bind pose for a joint whose object is gone. False, and
     // nothing written, when the mesh has no skin or the list does not fit it (reported once).
     bool palette(const Mesh& mesh, const Mat4& objectFromWorld, std::vector<Mat4>& out) const;
+    // The posed mesh's box in world space: the box of what each joint moves, where the joint is
+    // (`palette` from palette(), `world` the drawer's object's).
+    static Bounds posedBounds(const Mesh& mesh, const Mat4& world, const Mat4* palette);
 
 private:
     mutable bool reported_ = false;

@@ -28,6 +28,14 @@ public:
     Vec2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 0.5f;
     float constantScale = 1;
+    // With scaleWithScreen: the scale that fits the whole reference rectangle inside the window
+    // (the smaller of the two ratios), so a layout made for it is never cut on a wider, taller
+    // or narrower screen; the spare room goes to the anchors. matchWidthOrHeight is then unused.
+    bool fitReference = false;
+    // Lay out in the safe area (ui::safeArea(): clear of a phone's notch and bars) rather than
+    // the whole window; the scale follows the safe area's size too. Backgrounds that should
+    // cover the whole screen go on a canvas without it.
+    bool insideSafeArea = false;
     // World canvases: the camera whose pointer rays reach this canvas (none: the main camera).
     Ref<render::Camera> eventCamera;
 
@@ -37,6 +45,8 @@ public:
     UiRect rootRect() const;         // the canvas rectangle in canvas units
     UiAffine canvasToScreen() const; // screen canvases: canvas units to pixels
     Mat4 planeToWorld() const;       // world canvases: canvas plane (x, y, 0) to world
+    // Screen canvases: the window, or its safe area, in screen pixels.
+    UiRect screenRegion() const;
     // The camera that belongs to events on this canvas: nullptr for screen canvases.
     const render::Camera* camera() const;
     // A screen point in canvas units; world canvases cast a ray from `cam` (nullptr: camera()).
