@@ -545,3 +545,90 @@ TEST_P(Screenshot, ASkinnedFigureTakesThePoseOfItsJoints) {
     EXPECT_GT(left, 2000);
     EXPECT_LT(right, left / 10);
 }
+
+namespace {
+
+// The figure as addFigure places it, lit by the moon with the shadow map, throwing a shadow or
+// not, outlined or not.
+void addLitFigure(nlohmann::json& j, float armPitch, bool casts, bool outlined) {
+    addFigure(j, armPitch);
+    for (auto& o : j["objects"]) {
+        if (o["name"] == "Moon")
+            for (auto& c : o["components"])
+                if (c["kind"] == "Light") {
+                    c["shadows"] = true;
+                    c["intensity"] = 1.2;
+                }
+        if (o["name"] == "Figure") {
+            for (auto& c : o["components"])
+                if (c["kind"] == "MeshDrawer") c["castShadows"] = casts;
+            if (outlined)
+                o["components"].push_back(
+                    {{"kind", "OutlineHighlight"}, {"outlineColor", {0.1, 1.0, 0.2, 1.0}}, {"width", 4}});
+        }
+    }
+}
+
+// Pixels of `b` darker than in `a` by more than `by` (summed over the channels).
+std::vector<bool> darker(const Picture& a, const Picture& b, int by) {
+    std::vector<bool> out(std::size_t(a.w) * std::size_t(a.h), false);
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            Rgb p = a.at(x, y), q = b.at(x, y);
+            out[std::size_t(y) * std::size_t(a.w) + std::size_t(x)] = (p.r + p.g + p.b) - (q.r + q.g + q.b) > by;
+        }
+    return out;
+}
+
+long count(const std::vector<bool>& v) { return std::count(v.begin(), v.end(), true); }
+
+long differing(const std::vector<bool>& a, const std::vector<bool>& b) {
+    long n = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+}  // namespace
+
+// A skinned figure throws its shadow in its pose: with the shadow map on, letting her cast
+// darkens pixels that stay lit when she does not, and raising her arm moves that shadow.
+// Outlined, her shell follows the raised arm as well.
+TEST_P(Screenshot, ASkinnedFigureCastsItsPosedShadowAndTakesItsOutline) {
+    const std::string es = GetParam() == Context::ES ? "-es" : "";
+    auto shot = [&](const std::string& name, float pitch, bool casts, bool outlined) {
+        EditedAssets a(name + es, [&](nlohmann::json& j) { addLitFigure(j, pitch, casts, outlined); });
+        Shot s = render(name, 3, GetParam(), a.root.string());
+        EXPECT_EQ(s.status, 0) << s.log;
+        EXPECT_EQ(s.pic.w, 1280) << s.log;
+        return s;
+    };
+    const Shot restLit = shot("shadow-rest", 0, false, false), restCast = shot("shadow-rest-cast", 0, true, false);
+    const Shot raisedLit = shot("shadow-raised", -150, false, false),
+               raisedCast = shot("shadow-raised-cast", -150, true, false);
+    const Shot restOutlined = shot("outline-rest", 0, false, true), raisedOutlined = shot("outline-raised", -150, false, true);
+    if (HasFailure()) return;
+
+    const std::vector<bool> restShadow = darker(restLit.pic, restCast.pic, 24);
+    const std::vector<bool> raisedShadow = darker(raisedLit.pic, raisedCast.pic, 24);
+    EXPECT_GT(count(restShadow), 3000) << "no shadow of the figure in her rest pose";
+    EXPECT_GT(count(raisedShadow), 3000) << "no shadow of the figure with her arm raised";
+    // Casting only takes light away.
+    EXPECT_LT(count(darker(restCast.pic, restLit.pic, 24)), 50);
+    // The raised arm's shadow is somewhere else than the lowered one's.
+    EXPECT_GT(differing(restShadow, raisedShadow), 400);
+
+    // The outline: pixels of its colour around her, and around the raised arm where it now is.
+    auto outlinePixels = [](const Picture& p) {
+        std::vector<bool> out(std::size_t(p.w) * std::size_t(p.h), false);
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x) {
+                Rgb c = p.at(x, y);
+                out[std::size_t(y) * std::size_t(p.w) + std::size_t(x)] = c.g > 150 && c.g > c.r + 80 && c.g > c.b + 80;
+            }
+        return out;
+    };
+    const std::vector<bool> restLine = outlinePixels(restOutlined.pic), raisedLine = outlinePixels(raisedOutlined.pic);
+    EXPECT_EQ(count(outlinePixels(restLit.pic)), 0) << "the corridor already has the outline's colour";
+    EXPECT_GT(count(restLine), 1500) << "the figure has no outline";
+    EXPECT_GT(differing(restLine, raisedLine), 300) << "the outline does not follow the pose";
+}

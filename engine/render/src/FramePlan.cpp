@@ -115,8 +115,19 @@ void collectOutline(const OutlineHighlight& o, const Transform& t, FramePlan& pl
     if (!t.object().activeInHierarchy()) return;
     for (auto* r : t.object().getComponents<MeshDrawer>())
         if (r->isLive())
-            if (const Mesh* m = r->mesh(); m && !m->indices.empty() && !m->skinned())  // shells are not skinned
-                plan.outlines.push_back({m, t.localToWorld(), o.outlineColor, o.width});
+            if (const Mesh* m = r->mesh(); m && !m->indices.empty()) {
+                const Mat4 world = t.localToWorld();
+                OutlineDraw d{m, world, o.outlineColor, o.width};
+                // A posed mesh is outlined in its pose (a skin that cannot pose it: in bind pose,
+                // as it is drawn).
+                const Skin* skin = m->skinned() ? t.object().getComponent<Skin>() : nullptr;
+                const std::size_t at = plan.joints.size();
+                if (skin && skin->palette(*m, glm::inverse(world), plan.joints)) {
+                    d.firstJoint = std::uint32_t(at);
+                    d.jointCount = std::uint32_t(plan.joints.size() - at);
+                }
+                plan.outlines.push_back(d);
+            }
     for (Transform* c : t.children()) collectOutline(o, *c, plan);
 }
 
@@ -260,9 +271,8 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
                 }
             }
             bool seen = touchesVolume(volume, box) && plan.cells.sees(box);
-            // A caster in a room out of sight may still throw its shadow into one in sight. The
-            // shadow pass draws no skinned mesh (its depth program is not skinned).
-            bool casts = shadowVolume && r->castShadows && !mesh->skinned() && touchesVolume(*shadowVolume, box) &&
+            // A caster in a room out of sight may still throw its shadow into one in sight.
+            bool casts = shadowVolume && r->castShadows && touchesVolume(*shadowVolume, box) &&
                          plan.cells.nearSeen(box);
             if (!seen && !casts) continue;
             if (seen) ++plan.visible;
@@ -274,7 +284,7 @@ void buildPlan(Scene& scene, float time, FramePlan& plan) {
                 if (!m || mesh->submesh(s).indexCount == 0) continue;
                 Item it{mesh, m, s, world, dist, m->unlit ? 0u : mask, firstJoint, jointCount};
                 if (seen) (m->blend == BlendMode::Transparent ? transparent : opaque).push_back(it);
-                if (casts && m->blend != BlendMode::Transparent) shadow.push_back({mesh, nullptr, s, world, 0, 0});
+                if (casts && m->blend != BlendMode::Transparent) shadow.push_back({mesh, nullptr, s, world, 0, 0, firstJoint, jointCount});
             }
         }
         batchSorted(opaque, plan.instances, plan.opaque);

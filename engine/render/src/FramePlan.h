@@ -49,6 +49,8 @@ struct OutlineDraw {
     Mat4 world{1};
     Color color;
     float width = 3;
+    // A skinned mesh's joint matrices (FramePlan::joints); 0: drawn unposed.
+    std::uint32_t firstJoint = 0, jointCount = 0;
 };
 
 struct OverlayVertex {

@@ -66,18 +66,24 @@ TEST(ShaderSources, NamesAreDistinctForDistinctSources) {
 }
 
 // The skinned variants hold the palette the meshes may fill: as many matrices as a skin may have
-// joints (Mesh::kMaxJoints), no more, and only where the scene program is skinned.
-TEST(ShaderSources, TheSkinnedPaletteHoldsEveryJointAMeshMayHave) {
+// joints (Mesh::kMaxJoints), no more, and only where the program is skinned. Every program that
+// draws meshes has a skinned variant that poses them (the colour pass, the depth-only pass of
+// shadows and outline masks, the outline shell).
+TEST(ShaderSources, EveryMeshProgramHasASkinnedVariantWithTheWholePalette) {
     const std::string palette = "uniform mat4 uJoints[" + std::to_string(ash::render::Mesh::kMaxJoints) + "];";
-    int skinned = 0;
-    for (const auto& p : programSources(true)) {
-        const bool isSkinned = p.vertex.find("#define SKINNED") != std::string::npos;
-        skinned += isSkinned;
-        if (isSkinned) {
-            EXPECT_NE(p.vertex.find(palette), std::string::npos) << p.name;
+    for (bool es : {true, false}) {
+        std::map<std::string, int> skinnedOf = {{"scene", 0}, {"depth", 0}, {"outline", 0}};
+        for (const auto& p : programSources(es)) {
+            const bool isSkinned = p.vertex.find("#define SKINNED") != std::string::npos;
+            if (isSkinned) {
+                EXPECT_NE(p.vertex.find(palette), std::string::npos) << p.name;
+                EXPECT_NE(p.vertex.find("mat4 model = aModel * skin;"), std::string::npos) << p.name << " is not posed";
+            }
+            for (auto& [family, count] : skinnedOf)
+                if (p.name.rfind(family, 0) == 0 && isSkinned) ++count;
         }
+        for (const auto& [family, count] : skinnedOf) EXPECT_GT(count, 0) << family << (es ? " (ES)" : "");
     }
-    EXPECT_GT(skinned, 0);
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ bool GLBackend::init(std::string& error) {
     LightSet one;
     one.point = one.n = 1;
     if (!sceneProgram(0, one) || !postProgram(kEdgeFilter) || !finishedProgram("overlay", kOverlayVertex, kOverlayFragment, finish_) ||
-        !program("depth", kDepthVertex, kDepthFragment, "")) {
+        !depthProgram(false)) {
         error = "shaders did not build (see the log)";
         return false;
     }
@@ -201,6 +201,25 @@ Program* GLBackend::postProgram(int variant) {
     std::string key;
     std::string defines = postDefines(variant, key);
     return program(key, kPostVertex, kPostFragment, defines);
+}
+
+Program* GLBackend::depthProgram(bool skinned) {
+    std::string key;
+    std::string defines = depthDefines(skinned, key);
+    return program(key, kDepthVertex, kDepthFragment, defines);
+}
+
+// The outline shell, finished as the scene is.
+Program* GLBackend::outlineProgram(bool skinned) {
+    std::string key;
+    std::string defines = outlineDefines(skinned, finish_, key);
+    return program(key, kOutlineVertex, kOutlineFragment, defines);
+}
+
+// A skinned draw's joint matrices (no more than the palette holds).
+void GLBackend::jointUniforms(Program& p, const FramePlan& plan, std::uint32_t first, std::uint32_t count) {
+    count = std::min<std::uint32_t>(count, std::uint32_t(Mesh::kMaxJoints));
+    glUniformMatrix4fv(p.u("uJoints"), GLsizei(count), GL_FALSE, glm::value_ptr(plan.joints[first]));
 }
 
 // A program that finishes its colour with the given finishing bits (the scene's: finish_).

@@ -102,6 +102,9 @@ private:
     Program* sceneProgram(int variant, const LightSet& lights);
     Program* postProgram(int variant);
     Program* finishedProgram(const char* name, const char* vs, const char* fs, int finish);
+    Program* depthProgram(bool skinned);
+    Program* outlineProgram(bool skinned);
+    void jointUniforms(Program& p, const FramePlan& plan, std::uint32_t first, std::uint32_t count);
     void finishUniforms(Program& p, const FramePlan& plan);
     void present(const FramePlan& plan);
     void lightUniforms(Program& p, const FramePlan& plan, const LightSet& set);

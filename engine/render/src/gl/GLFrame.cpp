@@ -29,6 +29,9 @@ std::uint64_t shadowKeyOf(const FramePlan& plan, int size) {
         mix(&b.submesh, sizeof b.submesh);
         mix(&b.instanceCount, sizeof b.instanceCount);
         mix(plan.instances.data() + b.firstInstance, sizeof(Mat4) * b.instanceCount);
+        // A posed mesh's shadow moves with its joints even where its object stands still.
+        mix(&b.jointCount, sizeof b.jointCount);
+        if (b.jointCount) mix(plan.joints.data() + b.firstJoint, sizeof(Mat4) * b.jointCount);
     }
     return h == 0 ? 1 : h;
 }
@@ -178,10 +181,18 @@ bool GLBackend::drawShadows(const FramePlan& plan, FrameStats& stats) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    if (Program* p = program("depth", kDepthVertex, kDepthFragment, "")) {
-        glUseProgram(p->id);
-        glUniformMatrix4fv(p->u("uViewProj"), 1, GL_FALSE, glm::value_ptr(plan.shadowViewProj));
-        for (const DrawBatch& b : plan.shadowCasters) drawBatch(b);
+    // Skinned casters take the skinned depth program, built only once one is drawn.
+    Program* current = nullptr;
+    for (const DrawBatch& b : plan.shadowCasters) {
+        Program* p = depthProgram(b.jointCount > 0);
+        if (!p) continue;
+        if (p != current) {
+            glUseProgram(p->id);
+            glUniformMatrix4fv(p->u("uViewProj"), 1, GL_FALSE, glm::value_ptr(plan.shadowViewProj));
+            current = p;
+        }
+        if (b.jointCount) jointUniforms(*p, plan, b.firstJoint, b.jointCount);
+        drawBatch(b);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     return true;
@@ -234,8 +245,7 @@ void GLBackend::drawBatches(const FramePlan& plan, const std::vector<DrawBatch>&
         }
         lightUniforms(*p, plan, set);
         materialUniforms(*p, *b.material);
-        if (b.jointCount)
-            glUniformMatrix4fv(p->u("uJoints"), GLsizei(b.jointCount), GL_FALSE, glm::value_ptr(plan.joints[b.firstJoint]));
+        if (b.jointCount) jointUniforms(*p, plan, b.firstJoint, b.jointCount);
         if (b.material->doubleSided)
             glDisable(GL_CULL_FACE);
         else
@@ -267,11 +277,6 @@ void GLBackend::drawOpaque(const FramePlan& plan, bool shadows) {
 // normals, is drawn where the mark is not.
 void GLBackend::drawOutlines(const FramePlan& plan) {
     if (plan.outlines.empty()) return;
-    Program* mask = program("depth", kDepthVertex, kDepthFragment, "");
-    Program* shell = finishedProgram("outline", kOutlineVertex, kOutlineFragment, finish_);
-    if (!mask || !shell) return;
-    glUseProgram(shell->id);
-    finishUniforms(*shell, plan);
     glEnable(GL_STENCIL_TEST);
     glEnable(GL_BLEND);
     // The shell's opacity is one value: a constant blend mixes its luma into alpha too.
@@ -281,6 +286,11 @@ void GLBackend::drawOutlines(const FramePlan& plan) {
     int ref = 0;
     for (std::size_t i = 0; i < plan.outlines.size(); ++i) {
         const auto& o = plan.outlines[i];
+        // A posed mesh is marked and shelled in its pose, by the skinned variants of both.
+        const bool skinned = o.jointCount > 0;
+        Program* mask = depthProgram(skinned);
+        Program* shell = outlineProgram(skinned);
+        if (!mask || !shell) continue;
         if (++ref > 255) {
             glClear(GL_STENCIL_BUFFER_BIT);
             ref = 1;
@@ -289,13 +299,19 @@ void GLBackend::drawOutlines(const FramePlan& plan) {
         bindInstances(*meshFor(*o.mesh), outlineFirst_ + std::uint32_t(i));
         glUseProgram(mask->id);
         glUniformMatrix4fv(mask->u("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+        if (skinned) jointUniforms(*mask, plan, o.firstJoint, o.jointCount);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glStencilFunc(GL_ALWAYS, ref, 0xFF);
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
         glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, 1);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glUseProgram(shell->id);
+        if (shell->frameStamp != frame_) {
+            shell->frameStamp = frame_;
+            finishUniforms(*shell, plan);
+        }
         glUniformMatrix4fv(shell->u("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+        if (skinned) jointUniforms(*shell, plan, o.firstJoint, o.jointCount);
         // Widths are window pixels; the internal target may be smaller.
         glUniform2f(shell->u("uPixel"), 2.0f / float(plan.screenW), 2.0f / float(plan.screenH));
         glUniform1f(shell->u("uWidth"), o.width);

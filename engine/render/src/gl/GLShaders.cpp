@@ -161,16 +161,32 @@ const char* versionHeader(bool es) {
     "  return c;\n"                                                                           \
     "}\n"
 
+// The pose of a skinned mesh (SKINNED): up to four joints a vertex, their matrices from bind
+// space to the object's. Every program that draws a skinned mesh (scene, shadow and outline
+// mask depth, outline shell) poses it by this same text, so the depth-only passes land on the
+// scene pass's depths (gl_Position is invariant).
+#define ASH_SKIN_INPUTS                                                                       \
+    "#ifdef SKINNED\n"                                                                        \
+    "layout(location = 8) in vec4 aJoints;\n"                                                 \
+    "layout(location = 9) in vec4 aWeights;\n"                                                \
+    "uniform mat4 uJoints[32];\n"                                                             \
+    "#endif\n"
+
+#define ASH_SKIN_MODEL                                                                        \
+    "#ifdef SKINNED\n"                                                                        \
+    "  mat4 skin = uJoints[int(aJoints.x)] * aWeights.x + uJoints[int(aJoints.y)] * aWeights.y +\n" \
+    "              uJoints[int(aJoints.z)] * aWeights.z + uJoints[int(aJoints.w)] * aWeights.w;\n" \
+    "  mat4 model = aModel * skin;\n"                                                         \
+    "#else\n"                                                                                 \
+    "  mat4 model = aModel;\n"                                                                \
+    "#endif\n"
+
 const char* kSceneVertex =
     "layout(location = 0) in vec3 aPos;\n"
     "layout(location = 1) in vec3 aNormal;\n"
     "layout(location = 2) in vec2 aUv;\n"
     "layout(location = 3) in mat4 aModel;\n"
-    "#ifdef SKINNED\n"  // up to four joints a vertex, their matrices from bind space to the object's
-    "layout(location = 8) in vec4 aJoints;\n"
-    "layout(location = 9) in vec4 aWeights;\n"
-    "uniform mat4 uJoints[32];\n"
-    "#endif\n"
+    ASH_SKIN_INPUTS
     "uniform mat4 uViewProj;\n"
     "uniform vec4 uMainTexST;\n"
     "invariant gl_Position;\n"
@@ -187,13 +203,7 @@ const char* kSceneVertex =
     "out vec4 vShadow;\n"
     "#endif\n"
     "void main() {\n"
-    "#ifdef SKINNED\n"
-    "  mat4 skin = uJoints[int(aJoints.x)] * aWeights.x + uJoints[int(aJoints.y)] * aWeights.y +\n"
-    "              uJoints[int(aJoints.z)] * aWeights.z + uJoints[int(aJoints.w)] * aWeights.w;\n"
-    "  mat4 model = aModel * skin;\n"
-    "#else\n"
-    "  mat4 model = aModel;\n"
-    "#endif\n"
+    ASH_SKIN_MODEL
     "  vec4 world = model * vec4(aPos, 1.0);\n"
     "  vWorld = world.xyz;\n"
     "  vNormal = normalize(transpose(inverse(mat3(model))) * aNormal);\n"
@@ -276,10 +286,12 @@ const char* kSceneFragment =
 const char* kDepthVertex =
     "layout(location = 0) in vec3 aPos;\n"
     "layout(location = 3) in mat4 aModel;\n"
+    ASH_SKIN_INPUTS
     "uniform mat4 uViewProj;\n"
     "invariant gl_Position;\n"  // the depth pass and the colour pass must land on the same depths
     "void main() {\n"
-    "  vec4 world = aModel * vec4(aPos, 1.0);\n"
+    ASH_SKIN_MODEL
+    "  vec4 world = model * vec4(aPos, 1.0);\n"
     "  gl_Position = uViewProj * world;\n"
     "}\n";
 
@@ -292,12 +304,14 @@ const char* kOutlineVertex =
     "layout(location = 0) in vec3 aPos;\n"
     "layout(location = 3) in mat4 aModel;\n"
     "layout(location = 7) in vec3 aSmooth;\n"
+    ASH_SKIN_INPUTS
     "uniform mat4 uViewProj;\n"
     "uniform vec2 uPixel;\n"  // 2 / target size
     "uniform float uWidth;\n"
     "void main() {\n"
-    "  vec4 clip = uViewProj * (aModel * vec4(aPos, 1.0));\n"
-    "  vec4 n = uViewProj * vec4(mat3(aModel) * aSmooth, 0.0);\n"
+    ASH_SKIN_MODEL
+    "  vec4 clip = uViewProj * (model * vec4(aPos, 1.0));\n"
+    "  vec4 n = uViewProj * vec4(mat3(model) * aSmooth, 0.0);\n"
     "  vec2 dir = length(n.xy) > 1e-6 ? normalize(n.xy) : vec2(0.0);\n"
     "  clip.xy += dir * uPixel * uWidth * clip.w;\n"
     "  gl_Position = clip;\n"
@@ -491,6 +505,16 @@ std::string finishedDefines(const char* name, int finish, std::string& key) {
     return finishDefines(finish, key);
 }
 
+std::string depthDefines(bool skinned, std::string& key) {
+    key = skinned ? "depth-skinned" : "depth";
+    return skinned ? "#define SKINNED\n" : "";
+}
+
+std::string outlineDefines(bool skinned, int finish, std::string& key) {
+    const std::string d = finishedDefines(skinned ? "outline-skinned" : "outline", finish, key);
+    return skinned ? "#define SKINNED\n" + d : d;
+}
+
 std::vector<ProgramSource> programSources(bool es) {
     std::vector<ProgramSource> out;
     std::set<std::string> seen;
@@ -526,8 +550,10 @@ std::vector<ProgramSource> programSources(bool es) {
     for (int finish = 0; finish <= kFinishBits; ++finish) {
         std::string d = sceneDefines(0, 1, 2, 1, -1, finish, key);
         add(key, d, kSceneVertex, kSceneFragment);
-        d = finishedDefines("outline", finish, key);
-        add(key, d, kOutlineVertex, kOutlineFragment);
+        for (bool skinned : {false, true}) {
+            d = outlineDefines(skinned, finish, key);
+            add(key, d, kOutlineVertex, kOutlineFragment);
+        }
         d = finishedDefines("overlay", finish, key);
         add(key, d, kOverlayVertex, kOverlayFragment);
         d = finishedDefines("background", finish, key);
@@ -537,7 +563,10 @@ std::vector<ProgramSource> programSources(bool es) {
         std::string d = postDefines(v, key);
         add(key, d, kPostVertex, kPostFragment);
     }
-    add("depth", "", kDepthVertex, kDepthFragment);
+    for (bool skinned : {false, true}) {
+        std::string d = depthDefines(skinned, key);
+        add(key, d, kDepthVertex, kDepthFragment);
+    }
     return out;
 }
 

@@ -39,8 +39,12 @@ enum FinishVariant : int {
 // `key` names the result.
 std::string sceneDefines(int variant, int dir, int point, int spot, int shadowType, int finish, std::string& key);
 std::string postDefines(int variant, std::string& key);
-// The finishing defines of another program (outline, overlay, background); `key` = name + bits.
+// The finishing defines of another program (overlay, background); `key` = name + bits.
 std::string finishedDefines(const char* name, int finish, std::string& key);
+// The depth-only program (shadow casters, outline masks), posed by joints when `skinned`.
+std::string depthDefines(bool skinned, std::string& key);
+// The outline shell's program with the given finishing, posed by joints when `skinned`.
+std::string outlineDefines(bool skinned, int finish, std::string& key);
 // The finishing bits that apply (the volume's effects need grading on).
 int finishBits(int finish);
 // The end of the key of every program made with this finishing ("-f" and its bits).
