@@ -66,6 +66,10 @@ constexpr int kFixedLocalLights = 4;
 
 LightSet lightSetOf(const FramePlan& plan, std::uint32_t mask, bool shadows);
 
+// What the shadow map of `size` texels would hold: the light's matrix and every caster's mesh,
+// placement and pose (never 0, the key of no map). The map is drawn again when it changes.
+std::uint64_t shadowKeyOf(const FramePlan& plan, int size);
+
 struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> locations;

@@ -11,9 +11,7 @@
 #include "GLShaders.h"
 
 namespace ash::render::gl {
-namespace {
 
-// What the shadow map would hold: the light's matrix and every caster's mesh and placement.
 std::uint64_t shadowKeyOf(const FramePlan& plan, int size) {
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&h](const void* data, std::size_t n) {
@@ -35,6 +33,8 @@ std::uint64_t shadowKeyOf(const FramePlan& plan, int size) {
     }
     return h == 0 ? 1 : h;
 }
+
+namespace {
 
 // The finishing the frame's colour gets (FinishVariant bits).
 int finishOf(const FramePlan& plan) {
