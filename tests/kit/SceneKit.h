@@ -5,6 +5,7 @@
 #include <ash/core/Core.h>
 #include <ash/log/Log.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,34 @@ T* componentAt(const ash::Scene& scene, const std::string& path) {
     ash::SceneObject* o = objectAt(scene, path);
     return o ? o->getComponent<T>() : nullptr;
 }
+
+// The first error the log caught, for a failure's message.
+inline std::string firstError(const ash::log::Capture& log) {
+    for (auto& e : log.entries())
+        if (e.level == ash::log::Level::Error) return e.text;
+    return "(no error logged)";
+}
+
+// Runs frames until `done` (true) or `seconds` of game time have passed (false).
+inline bool runUntil(ash::Runtime& rt, const std::function<bool()>& done, float seconds, float dt = 1.0f / 60.0f) {
+    for (float t = 0; t < seconds; t += dt) {
+        if (done()) return true;
+        rt.frame(dt);
+    }
+    return done();
+}
+
+// A runtime of the test's own with its log captured from before it starts.
+struct LoggedRun {
+    ash::log::Capture log;
+    ash::Runtime rt;
+
+    void frames(int n, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < n; ++i) rt.frame(dt);
+    }
+    bool until(const std::function<bool()>& done, float seconds) { return runUntil(rt, done, seconds); }
+    std::string firstError() const { return testkit::firstError(log); }
+};
 
 // The runtime a test builds (with the preference store it wants) and the frame-by-frame driving
 // every scene test does; the log is captured from before the runtime starts.
