@@ -1,6 +1,7 @@
 // Shared by the browser tests and the measurements: Debian's chromium (found on PATH) driven by
 // playwright-core, headless with WebGL 2 on SwiftShader, against the build served by web/serve.py.
 'use strict';
+const assert = require('node:assert/strict');
 const { chromium } = require('playwright-core');
 const { execFileSync } = require('node:child_process');
 
@@ -88,9 +89,23 @@ async function drag(page, from, to, holdMs) {
   await cdp.detach();
 }
 
-// Where the menu's Start button and the touch joystick sit, as fractions of the canvas.
-const START = { fx: 0.818, fy: 0.269 };
-const JOYSTICK = { fx: 0.134, fy: 0.708 };
+// Where things sit on the canvas, as fractions of its size, at the phone's and the desktop
+// page's viewports (the menu lays itself out differently on a wide phone).
+const START = { fx: 0.909, fy: 0.049 };          // phone: the menu's Start
+const JOYSTICK = { fx: 0.134, fy: 0.708 };       // phone: the house's touch joystick
+const DONE = { phone: { fx: 0.909, fy: 0.949 }, desktop: { fx: 0.5, fy: 0.846 } };  // the brightness screen's Done
+
+// The first start opens on the brightness screen: its Done (a tap on a touch page, a click
+// otherwise) stores BrightSet and leads to the menu. Returns the status after.
+async function passBrightness(g) {
+  const s = await g.status();
+  assert.equal(s.settings.BrightSet, undefined, 'a fresh profile is a first start');
+  const touch = s.touch;
+  const p = await g.at(...(touch ? [DONE.phone.fx, DONE.phone.fy] : [DONE.desktop.fx, DONE.desktop.fy]));
+  if (touch) await g.page.touchscreen.tap(p.x, p.y);
+  else await g.page.mouse.click(p.x, p.y);
+  return g.waitStatus((t) => t.settings.BrightSet === 1, 'the brightness screen done', 10000);
+}
 
 // The page hidden as a phone hides it (another app in front): what the browser would report.
 async function hide(page, how) {
@@ -135,4 +150,5 @@ module.exports.drag = drag;
 module.exports.show = show;
 module.exports.hide = hide;
 module.exports.START = START;
+module.exports.passBrightness = passBrightness;
 module.exports.JOYSTICK = JOYSTICK;

@@ -6,7 +6,7 @@ const assert = require('node:assert/strict');
 const h = require('./harness.js');
 
 // The menu's "Head bob" toggle, as a fraction of the canvas.
-const HEAD_BOB = { fx: 0.385, fy: 0.617 };
+const HEAD_BOB = { fx: 0.357, fy: 0.670 };
 
 test('desktop page: ES 3.0, settings kept across a reload, offline reload', async (t) => {
   const browser = await h.launch();
@@ -32,6 +32,7 @@ test('desktop page: ES 3.0, settings kept across a reload, offline reload', asyn
   });
 
   await t.test('a setting changed in the menu survives a reload', async () => {
+    await h.passBrightness(g);
     const before = (await g.status()).settings.HeadBob;
     const stored = g.page.evaluate(() => new Promise((done) => { Module.ashStored = done; }));
     const p = await g.at(HEAD_BOB.fx, HEAD_BOB.fy);
@@ -44,6 +45,7 @@ test('desktop page: ES 3.0, settings kept across a reload, offline reload', asyn
     await g.waitLine(/^web: first frame/);
     const s = await g.status();
     assert.equal(s.settings.HeadBob, changed.settings.HeadBob, 'read back from browser storage');
+    assert.equal(s.settings.BrightSet, 1, 'no second brightness screen');
     assert.deepEqual(g.errors(), []);
   });
 

@@ -22,12 +22,16 @@ test('phone: a tap on Start enters the house with touch controls; the joystick w
     assert.equal(s.sound, 'suspended');
   });
 
+  await t.test("the first start's brightness screen is passed with a tap, which starts the sound", async () => {
+    const s = await h.passBrightness(g);
+    assert.equal(s.sound, 'running');
+  });
+
   await t.test('a tap on Start enters the house and the touch controls show', async () => {
     const p = await g.at(h.START.fx, h.START.fy);
     await g.page.touchscreen.tap(p.x, p.y);
     const s = await g.waitStatus((s) => s.scene === 'Scene' && s.player, 'the house', 120000);
     assert.ok(s.touchControls >= 4, 'on-screen controls shown: ' + s.touchControls);
-    assert.equal(s.sound, 'running', 'the tap started the sound');
     // The tap also asked for full screen (the landscape lock follows it where the device has one).
     assert.equal(await g.page.evaluate(() => document.fullscreenElement === document.documentElement), true);
     assert.equal(s.paused, false);

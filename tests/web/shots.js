@@ -11,6 +11,7 @@ const h = require('./harness.js');
   const context = await browser.newContext(h.PHONE);
   const g = await h.open(context);
   await g.waitLine(/^web: first frame/);
+  await h.passBrightness(g);
   await g.page.waitForTimeout(1500);
   await g.page.screenshot({ path: path.join(out, 'web-phone-menu.png'), scale: 'css' });
   const start = await g.at(h.START.fx, h.START.fy);
