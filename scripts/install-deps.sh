@@ -9,7 +9,8 @@ PKGS=(build-essential cmake pkg-config
       xvfb xauth libgl1-mesa-dri mesa-utils glslang-tools
       clang-14 libclang-rt-14-dev llvm-14 dpkg-dev  # the sanitizer, fuzz and clang builds; cpack
       help2man gzip  # the man page made from --help
-      gettext)  # tools/i18n/extract.py and its check: xgettext, msgmerge, msgen, msgattrib
+      gettext  # tools/i18n/extract.py and its check: xgettext, msgmerge, msgen, msgattrib
+      blender)  # the model scripts (tools/models), and the test that the committed models are theirs
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,5 +1,7 @@
 #include "Scripts/ElectricGunShoot.h"
 
+#include "Scripts/PlayerOptions.h"
+
 #include "Scripts/GameController.h"
 #include "Scripts/Inventory.h"
 
@@ -41,7 +43,7 @@ void ElectricGunShoot::onFrame() {
         reportMissing("Ammo", "is not set; the energy gauge is not shown");
 
     // Touch: only the fire button. Keyboard: X or the left button spin, only the button fires.
-    const bool mouse = !mobile && in.mouseHeld(ash::MouseButton::Left);
+    const bool mouse = !mobile && in.mouseHeld(PlayerOptions::fireButton(prefs()));  // the player's fire button
     const bool spin = isHolding || mouse || (!mobile && in.keyHeld(ash::Key::X));
     auto* part = ElectricGunPart.get();
     if (!part) reportMissing("ElectricGunPart", "is not set; the barrel does not spin");

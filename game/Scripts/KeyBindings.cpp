@@ -1,5 +1,7 @@
 #include "Scripts/KeyBindings.h"
 
+#include <algorithm>
+
 namespace ashgrove::KeyBindings {
 
 const KeyAction* find(std::string_view action) {
@@ -55,4 +57,52 @@ std::map<ash::Key, ash::Key> keyMap(const ash::Prefs& p) {
     return map;
 }
 
+
 }  // namespace ashgrove::KeyBindings
+
+namespace ashgrove::PadBindings {
+
+const char* buttonName(int button) {
+    using ash::i18n::mark;
+    switch (button) {
+        case 0: return "A";
+        case 1: return "B";
+        case 2: return "X";
+        case 3: return "Y";
+        case 9: return mark("Left bumper");
+        case 10: return mark("Right bumper");
+        default: return "?";
+    }
+}
+
+int bound(const ash::Prefs& p, const PadAction& a) {
+    const int v = p.getInt(a.pref, a.fallback);
+    return std::find(kPadButtons.begin(), kPadButtons.end(), v) != kPadButtons.end() ? v : a.fallback;
+}
+
+bool bind(ash::Prefs& p, const PadAction& a, int button) {
+    if (std::find(kPadButtons.begin(), kPadButtons.end(), button) == kPadButtons.end()) return false;
+    const int old = bound(p, a);
+    for (const PadAction& other : kPadActions)
+        if (&other != &a && bound(p, other) == button) p.setInt(other.pref, old);
+    p.setInt(a.pref, button);
+    return true;
+}
+
+void reset(ash::Prefs& p) {
+    for (const PadAction& a : kPadActions) p.setInt(a.pref, a.fallback);
+}
+
+std::map<int, ash::Key> padMap(const ash::Prefs& p) {
+    std::map<int, ash::Key> out;
+    bool moved = false;
+    for (const PadAction& a : kPadActions) {
+        const int b = bound(p, a);
+        out[b] = a.key;
+        moved = moved || b != a.fallback;
+    }
+    if (!moved) out.clear();
+    return out;
+}
+
+}  // namespace ashgrove::PadBindings

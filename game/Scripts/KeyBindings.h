@@ -36,6 +36,37 @@ inline constexpr std::array<KeyAction, 12> kKeyActions{{
     {"Screenshot", ash::i18n::mark("Screenshot"), PrefKeys::KeyScreenshot},
 }};
 
+// The gamepad buttons a player may move between the pad's actions (SDL's game controller
+// button numbers: A, B, X, Y, the shoulder buttons), and the actions with their default button.
+// A button stands for its action's keyboard key, as the default table does (docs/platform.md).
+struct PadAction {
+    std::string_view name;
+    std::string_view label;
+    std::string_view pref;  // "Pad.Interact": the button's number
+    int fallback;           // the default button
+    ash::Key key;           // the game key it presses
+};
+inline constexpr std::array<int, 6> kPadButtons{0, 1, 2, 3, 9, 10};
+inline constexpr std::array<PadAction, 6> kPadActions{{
+    {"Interact", ash::i18n::mark("Interact"), "Pad.Interact", 0, ash::Key::E},
+    {"Crouch", ash::i18n::mark("Crouch"), "Pad.Crouch", 1, ash::Key::C},
+    {"Free", ash::i18n::mark("Work free of a trap"), "Pad.Free", 2, ash::Key::F},
+    {"Map", ash::i18n::mark("Map"), "Pad.Map", 3, ash::Key::R},
+    {"Drop", ash::i18n::mark("Drop the tool"), "Pad.Drop", 9, ash::Key::Space},
+    {"Spin", ash::i18n::mark("Spin the gun"), "Pad.Spin", 10, ash::Key::X},
+}};
+
+namespace PadBindings {
+const char* buttonName(int button);  // "A", "Left bumper"
+// The stored button of an action; one that is not among kPadButtons gives the default.
+int bound(const ash::Prefs& p, const PadAction& a);
+// Moves `button` to `a`; the action that had it takes `a`'s old button. False for other buttons.
+bool bind(ash::Prefs& p, const PadAction& a, int button);
+void reset(ash::Prefs& p);  // every pad action back to its default button
+// Pad button -> game key for Input::setPadMap. Empty with the defaults.
+std::map<int, ash::Key> padMap(const ash::Prefs& p);
+}  // namespace PadBindings
+
 namespace KeyBindings {
 const KeyAction* find(std::string_view action);
 // Keys a player may bind: letters, digits, Space, Backspace, modifiers and F1-F12.

@@ -41,6 +41,9 @@ void MenuController::describe(ash::TypeBuilder<MenuController>& t) {
         .field("diffSlider", &MenuController::diffSlider)
         .field("QualityDropdown", &MenuController::QualityDropdown)
         .field("languageDropdown", &MenuController::languageDropdown)
+        .field("fireDropdown", &MenuController::fireDropdown)
+        .field("padPage", &MenuController::padPage)
+        .field("padDropdowns", &MenuController::padDropdowns)
         .field("keyButtons", &MenuController::keyButtons)
         .field("diffInfo", &MenuController::diffInfo)
         .field("options", &MenuController::options)
@@ -65,6 +68,9 @@ void MenuController::describe(ash::TypeBuilder<MenuController>& t) {
         .method("Contunie", &MenuController::Contunie)
         .method("QuitButton", &MenuController::QuitButton)
         .method("OnLanguageChanged", &MenuController::OnLanguageChanged)
+        .method("OnFireButtonChanged", &MenuController::OnFireButtonChanged)
+        .method("OnPadChanged", &MenuController::OnPadChanged)
+        .method("ShowPad", &MenuController::ShowPad)
         .method("ResetBindings", &MenuController::ResetBindings)
         .method("BindingsChanged", &MenuController::BindingsChanged)
         .method("ShowMain", &MenuController::ShowMain)
@@ -159,6 +165,14 @@ void MenuController::loadWidgets() {
 
 void MenuController::loadOptions() {
     if (auto* o = options.get()) o->load();
+    if (auto* d = fireDropdown.get()) {
+        using ash::MouseButton;
+        d->options.clear();
+        for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle})
+            d->options.push_back(PlayerOptions::mouseButtonName(b));
+        d->setValueWithoutNotify(int(PlayerOptions::fireButton(prefs())));
+    }
+    loadPad();
     // A damaged store reads as defaults: put the program in line with what the menu shows.
     PlayerOptions::apply(runtime());
     composeTexts();
@@ -175,6 +189,45 @@ void MenuController::composeTexts() {
         d->options = Languages::menuRows(runtime());
         d->setValueWithoutNotify(Languages::rowOf(PrefKeys::Language.read(prefs())));
     }
+}
+
+void MenuController::loadPad() {
+    for (std::size_t i = 0; i < padDropdowns.size() && i < kPadActions.size(); ++i) {
+        auto* d = padDropdowns[i].get();
+        if (!d) continue;
+        d->options.clear();
+        for (int b : kPadButtons) d->options.push_back(PadBindings::buttonName(b));
+        const int bound = PadBindings::bound(prefs(), kPadActions[i]);
+        d->setValueWithoutNotify(int(std::find(kPadButtons.begin(), kPadButtons.end(), bound) - kPadButtons.begin()));
+    }
+}
+
+void MenuController::OnPadChanged() {
+    if (loading_) return;
+    // The one whose choice differs from the store is the one the player changed.
+    for (std::size_t i = 0; i < padDropdowns.size() && i < kPadActions.size(); ++i) {
+        auto* d = padDropdowns[i].get();
+        if (!d) continue;
+        const int chosen = kPadButtons[std::size_t(std::clamp(d->value(), 0, int(kPadButtons.size()) - 1))];
+        if (chosen != PadBindings::bound(prefs(), kPadActions[i])) {
+            PadBindings::bind(prefs(), kPadActions[i], chosen);
+            break;
+        }
+    }
+    loadPad();  // a swap shows on the other action's row too
+    optionsChanged();
+}
+
+void MenuController::ShowPad() {
+    loadPad();
+    showPage(padPage.get());
+}
+
+void MenuController::OnFireButtonChanged() {
+    if (loading_ || !fireDropdown) return;
+    PrefKeys::MouseFire.write(prefs(), std::clamp(fireDropdown->value(), 0, 2));
+    save();
+    composeTexts();
 }
 
 void MenuController::OnLanguageChanged() {
@@ -355,7 +408,12 @@ void MenuController::optionsChanged() {
 
 
 void MenuController::ResetBindings() {
+    // Every binding of the controls: the keys, the pad's buttons, the fire button.
     KeyBindings::reset(prefs());
+    PadBindings::reset(prefs());
+    PrefKeys::MouseFire.write(prefs(), PrefKeys::MouseFire.fallback);
+    if (auto* d = fireDropdown.get()) d->setValueWithoutNotify(int(PlayerOptions::fireButton(prefs())));
+    loadPad();
     BindingsChanged();
 }
 
@@ -369,7 +427,8 @@ void MenuController::BindingsChanged() {
 // ---- pages ---------------------------------------------------------------------------------
 
 void MenuController::showPage(ash::SceneObject* page) {
-    for (auto* p : {mainPage.get(), controlsPage.get(), howToPage.get(), displayPage.get(), calibratePage.get()})
+    for (auto* p : {mainPage.get(), controlsPage.get(), howToPage.get(), displayPage.get(), calibratePage.get(),
+                    padPage.get()})
         if (p) p->setActive(p == page);
     focusFirst(page);
 }
@@ -431,7 +490,8 @@ std::string MenuController::controlsHelp(ash::Runtime& rt) {
     s += trf("{}, pad B: crouch    {}, pad Y: map", key("Crouch"), key("Map")) + "\n";
     s += trf("{0}: drop the tool    {1} + {0}: throw it", key("Drop"), key("Throw")) + "\n";
     s += trf("{} (hold), pad X: work free of a trap", key("Free")) + "\n";
-    s += trf("{}: spin the gun    left mouse button, right trigger: fire", key("Spin")) + "\n";
+    s += trf("{}: spin the gun    {}, right trigger: fire", key("Spin"),
+             tr(PlayerOptions::mouseButtonName(PlayerOptions::fireButton(p)))) + "\n";
     s += tr("Escape, pad Start: pause");
     return s;
 }

@@ -57,6 +57,9 @@ public:
     ash::Ref<OptionsPanel> options;
     ash::Ref<ash::Dropdown> languageDropdown;  // "System language (...)", then each language
     std::vector<ash::Ref<KeyBindButton>> keyButtons;
+    ash::Ref<ash::Dropdown> fireDropdown;  // the mouse button that fires ("Mouse.Fire")
+    ash::Ref<ash::SceneObject> padPage;
+    std::vector<ash::Ref<ash::Dropdown>> padDropdowns;  // one per pad action, in kPadActions' order
     ash::Ref<ash::Widget> firstFocus;  // focused when the menu opens, so Return starts at once
     // Pages: only one shows at a time.
     ash::Ref<ash::SceneObject> mainPage;
@@ -83,6 +86,9 @@ public:
     void QuitButton();
 
     void OnLanguageChanged();
+    void OnFireButtonChanged();
+    void OnPadChanged();
+    void ShowPad();
     void ResetBindings();
     // A key button stored a binding (another action may have swapped keys with it).
     void BindingsChanged();
@@ -108,6 +114,7 @@ protected:
 private:
     void loadWidgets();
     void loadOptions();
+    void loadPad();
     void storeToggle(const ash::Ref<ash::Toggle>& t, const char* field, const IntPref& key);
     void setNightmareFog();
     void setFogDistances();

@@ -59,6 +59,7 @@ inline constexpr IntPref VSync{"VSync", 0};             // 1: frames wait for th
 inline constexpr FloatPref UiScale{"UIScale", 1};       // 0.8..1.1 (touch 1..1.1), the in-game interface's size
 inline constexpr IntPref SubtitleSize{"SubSize", 1};    // 0 small, 1 as the scene has it, 2 large
 inline constexpr IntPref SubtitleBack{"SubBack", 0};    // 1: a dark plate behind the subtitles
+inline constexpr IntPref MouseFire{"Mouse.Fire", 0};   // the mouse button that fires: 0 left, 1 right, 2 middle
 inline constexpr IntPref ToggleHold{"ToggleHold", 0};   // 1: held actions (work free, recharge) toggle on a press
 inline constexpr IntPref BrightnessSet{"BrightSet", 0}; // 1: the first start's brightness screen was seen
 // Key bindings: the keyboard key of each action, stored as its ash::Key number (KeyBindings.h).

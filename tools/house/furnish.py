@@ -275,3 +275,20 @@ def extras(entry):
         name = base if seen[base] == 1 else "%s%d" % (base, seen[base])
         out.append(placed(model, (x, y, z), yaw, collider, name))
     return out
+
+
+def redraw_scaled(o, model):
+    """A scaled primitive that must stay one object (a prop with a body and a collider that
+    physics moves): its drawing becomes a child model, undoing the object's own scale."""
+    union = _drawn_union(o)
+    if union is None:
+        return o
+    lo, hi = union
+    ps = o["scale"] if isinstance(o["scale"], list) else [o["scale"]] * 3
+    child = model_object(model, lo, hi)
+    child["position"] = [round(p / s, 4) for p, s in zip(child.get("position", [0, 0, 0]), ps)]
+    child["scale"] = [round(c / s, 4) for c, s in zip(child["scale"], ps)]
+    child.pop("static", None)
+    o["components"] = [c for c in o["components"] if c["kind"] not in ("MeshHolder", "MeshDrawer")]
+    o["children"] = o.get("children", []) + [child]
+    return o

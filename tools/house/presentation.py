@@ -359,17 +359,19 @@ def pushed_props(h, room):
     y = level_y(room)
     if room["name"] == "Kitchen":
         # Knocked over as the run starts: a bucket shoved one way or the other, two cans nudged
-        # on the table.
-        out = [h.shape("Bucket", "cylinder", (x1 - 1.15, y + 0.2, z0 + 0.7), [0.3, 0.2, 0.3], "metal", static=False,
-                       collider=comp("BoxShape"), layer="Furniture",
-                       extra=[comp("PhysicsBody", mass=25), comp("AddForce")])]
+        # on the table. Their boxes are as tall as they are drawn (a unit box on the cylinder's
+        # scale was half its height, so each sank into what it stood on).
+        out = [furnish.redraw_scaled(h.shape("Bucket", "cylinder", (x1 - 1.15, y + 0.2, z0 + 0.7), [0.3, 0.2, 0.3], "metal",
+                                             static=False, collider=comp("BoxShape", size=[1, 2, 1]), layer="Furniture",
+                                             extra=[comp("PhysicsBody", mass=25), comp("AddForce")]), "bucket")]
         table = first_table(room)
         if table:
             (tx, ty, tz), th = table
             for i, (dx, dz, yaw) in enumerate(((0.0, -0.1, 0), (0.3, 0.1, 70))):
-                out.append(h.shape("Can%d" % (i + 1), "cylinder", (tx + dx, ty + th + 0.08, tz + dz), [0.07, 0.06, 0.07],
-                                   "enamel", static=False, rotation=(0, yaw, 0), collider=comp("BoxShape"),
-                                   layer="Furniture", extra=[comp("PhysicsBody", mass=0.35), comp("AddForceToObject")]))
+                out.append(furnish.redraw_scaled(h.shape(
+                    "Can%d" % (i + 1), "cylinder", (tx + dx, ty + th + 0.08, tz + dz), [0.07, 0.06, 0.07], "enamel",
+                    static=False, rotation=(0, yaw, 0), collider=comp("BoxShape", size=[1, 2, 1]), layer="Furniture",
+                    extra=[comp("PhysicsBody", mass=0.35), comp("AddForceToObject")]), "can"))
         return out
     if room["name"] == "Living":
         # One of two extra portraits hangs beside the first (RandomizedOP never draws the first),

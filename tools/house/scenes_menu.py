@@ -312,11 +312,25 @@ def controls_page(h):
                                                                             alignment="Center",
                                                                             color=list(CREAM))])])))
         buttons.append(path)
-    kids.append(button(h, "Reset", "Reset to defaults", -170, -220, "ResetBindings", width=300))
-    kids.append(button(h, "Back", "Back", 170, -220, "ShowMain", width=300))
+    # The mouse button that fires: the menu fills in the choices.
+    kids.append(obj("FireRow", components=[h.rect((0.5, 0.5), (0, -168), (460, ROW - 6))], children=[
+        obj("Label", components=[h.rect((0, 0.5), (0, 0), (200, ROW - 6), pivot=(0, 0.5)),
+                                 comp("Text", text="Fire the gun", fontSize=19, minFontSize=12, alignment="Left",
+                                      color=list(CREAM))]),
+        obj("Fire", components=[
+            h.rect((0, 0.5), (205, 0), (255, ROW - 6), pivot=(0, 0.5)), comp("Image", color=PLATE),
+            comp("Dropdown", options=["-"], captionText=base + "/FireRow/Fire/Caption",
+                 onValueChanged=[bind(MENU, "OnFireButtonChanged", "MenuController")], itemHeight=ROW - 6,
+                 listColor=[0.1, 0.08, 0.08, 1], highlightColor=[0.5, 0.14, 0.1, 1],
+                 optionTextColor=list(CREAM), **TINTS)],
+            children=[obj("Caption", components=[comp("Text", text="", fontSize=19, minFontSize=12,
+                                                      alignment="Center", color=list(CREAM))])])]))
+    kids.append(button(h, "Reset", "Reset to defaults", -340, -220, "ResetBindings", width=300))
+    kids.append(button(h, "Gamepad", "Gamepad", 0, -220, "ShowPad", width=300))
+    kids.append(button(h, "Back", "Back", 340, -220, "ShowMain", width=300))
     page = obj("ControlsPage", active=False, components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))],
                children=kids)
-    return page, {"keyButtons": buttons}
+    return page, {"keyButtons": buttons, "fireDropdown": base + "/FireRow/Fire"}
 
 
 def how_to_page(h):
@@ -399,6 +413,31 @@ def display_page(h):
     return page, fields
 
 
+# The gamepad's actions, as in KeyBindings.h (kPadActions): object name and label.
+PAD_ACTIONS = [("Interact", "Interact"), ("Crouch", "Crouch"), ("Free", "Work free of a trap"), ("Map", "Map"),
+               ("Drop", "Drop the tool"), ("Spin", "Spin the gun")]
+
+
+def pad_page(h):
+    """Which pad button does what: a drop-down per action; taking another's button swaps them."""
+    base = "Canvas/PadPage"
+    sections, paths = [], []
+    for n in range(2):
+        sec = base + "/Pad%d" % (n + 1)
+        rows = []
+        for i, (name, text) in enumerate(PAD_ACTIONS[n * 3:n * 3 + 3]):
+            rows.append(choice(h, name, text, sec + "/" + name + "Row", "OnPadChanged", row_at(i), target=MENU,
+                               kind="MenuController"))
+            paths.append(sec + "/" + name + "Row/" + name)
+        sections.append(section(h, "Pad%d" % (n + 1), [-200, 200][n], COLUMN_TOP - 40, rows, 0))
+    kids = [header(h, "Header", "GAMEPAD", 0, HEADER_Y),
+            h.label("Hint", "A also chooses on the menus, Start pauses.", (0.5, 0.5), (0, HEADER_Y - 36), (900, 30),
+                    font=18, color=DIM)] + sections + [button(h, "Back", "Back", 0, -220, "ShowControls", width=300)]
+    page = obj("PadPage", active=False, components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))],
+               children=kids)
+    return page, {"padPage": base, "padDropdowns": paths}
+
+
 def calibrate_page(h):
     """The first start's brightness screen: three marks from black, the brightness slider, Done."""
     base = "Canvas/CalibratePage"
@@ -479,6 +518,8 @@ def menu_scene(h):
     display, display_fields = display_page(h)
     calibrate, more = calibrate_page(h)
     fields.update(more)
+    pad, more = pad_page(h)
+    fields.update(more)
     fields["displayPage"] = "Canvas/DisplayPage"
     fields.update(mainPage="Canvas/MainPage", controlsPage="Canvas/ControlsPage", howToPage="Canvas/HowToPage")
     room = backdrop(h)
@@ -502,7 +543,7 @@ def menu_scene(h):
                                   comp("OptionsPanel", **panel), comp("DisplayOptions", **display_fields)]),
             shade_canvas(),
             menu_canvas([h.label("Title", "ASHGROVE", (0.5, 1), (0, -58), (900, 90), font=72, color=BLOOD),
-                         main, controls, howto, display, calibrate]),
+                         main, controls, howto, display, calibrate, pad]),
             turn_device(h)],
     }
 

@@ -126,6 +126,7 @@ struct Window::Impl {
 
     void padButton(int button, bool down) {
         GamepadBinding b = gamepadButtonBinding(button);
+        if (auto moved = rt.input().padKey(button)) b.key = *moved;  // the player's own binding
         if (b.key) rt.input().keyEvent(*b.key, down);
         if (b.menuKey) rt.input().keyEvent(*b.menuKey, down);
         if (b.mouseButton) rt.input().mouseButton(*b.mouseButton, down);

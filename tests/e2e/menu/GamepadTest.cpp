@@ -2,6 +2,8 @@
 // device is needed. The window opens on the offscreen video driver.
 #include "Modules.h"
 
+#include "Scripts/PlayerOptions.h"
+
 #include <ash/core/Core.h>
 #include <ash/log/Log.h>
 #include <ash/platform/Window.h>
@@ -107,6 +109,32 @@ TEST_F(Gamepad, TheDPadAndAChooseInTheMenuAndTheSticksMoveThePlayer) {
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_RIGHTX, 0);
     frames(2);
     EXPECT_LT(std::abs(glm::dot(player->transform().rotation(), facing)), 0.999f);
+}
+
+}  // namespace
+
+namespace {
+
+// The player's own pad buttons: with Interact moved to X, X interacts (E) and A, which X's action
+// took in the swap, works free (F); on the menu A still chooses.
+TEST_F(Gamepad, AMovedButtonPressesItsNewActionsKey) {
+    rt.prefs().setInt("Pad.Interact", SDL_CONTROLLER_BUTTON_X);
+    rt.prefs().setInt("Pad.Free", SDL_CONTROLLER_BUTTON_A);
+    ashgrove::PlayerOptions::apply(rt);
+    struct Case {
+        SDL_GameControllerButton button;
+        ash::Key presses, notPressed;
+    } cases[] = {{SDL_CONTROLLER_BUTTON_X, ash::Key::E, ash::Key::F}, {SDL_CONTROLLER_BUTTON_A, ash::Key::F, ash::Key::E},
+                 {SDL_CONTROLLER_BUTTON_B, ash::Key::C, ash::Key::E}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.button));
+        SDL_JoystickSetVirtualButton(joystick, c.button, 1);
+        frames(1);
+        EXPECT_TRUE(rt.input().keyHeld(c.presses));
+        EXPECT_FALSE(rt.input().keyHeld(c.notPressed));
+        SDL_JoystickSetVirtualButton(joystick, c.button, 0);
+        frames(1);
+    }
 }
 
 }  // namespace

@@ -723,6 +723,17 @@ TEST(MenuDisplay, EverySettingSurvivesARestart) {
              const auto& keys = g.rt().input().toggledKeys();
              return keys.count(ash::Key::F) == 1 && keys.count(ash::Key::E) == 1;
          }},
+        {"fire button", [&](Game& g) { g.menu()->fireDropdown->setValue(1); }, "Mouse.Fire", 1,
+         [&](Game& g) { return g.menu()->fireDropdown->value() == 1; },
+         [](Game& g) { return g.menu()->howToPlay().find("right mouse button, right trigger: fire") != std::string::npos; }},
+        {"gamepad button", [&](Game& g) { g.menu()->padDropdowns[0]->setValue(2); }, "Pad.Interact", 2,  // X
+         [&](Game& g) {
+             // Interact on X, and Work free (X's) took A: a swap.
+             return g.menu()->padDropdowns[0]->value() == 2 && g.menu()->padDropdowns[2]->value() == 0;
+         },
+         [](Game& g) {
+             return g.rt().input().padKey(2) == ash::Key::E && g.rt().input().padKey(0) == ash::Key::F;
+         }},
         {"interface size", [&](Game& g) { display(g)->uiScaleSlider->setValue(0.9f); }, "UIScale", 0.9f,
          [&](Game& g) { return std::abs(display(g)->uiScaleSlider->value() - 0.9f) < 1e-4f; }, nullptr},
         {"camera shake", [&](Game& g) { options(g)->cameraShakeSlider->setValue(0.25f); }, "CameraShake", 0.25f,
@@ -754,7 +765,7 @@ TEST(MenuDisplay, EverySettingSurvivesARestart) {
                        slurp(dir / "prefs.json"));
             ASSERT_TRUE(again.open("Menu"));
             EXPECT_TRUE(c.shown(again));
-            if (c.name == std::string("tap to hold")) {
+            if (c.name == std::string("tap to hold") || c.name == std::string("gamepad button")) {
                 EXPECT_TRUE(c.applied(again)) << "from the start";
             }
         }
@@ -784,6 +795,22 @@ TEST(MenuDisplay, TheInterfaceSizeScalesTheEdgeWidgetsOnly) {
         g.frames(1);
         EXPECT_FLOAT_EQ(g.get<ash::RectLayout>("UI/Counters")->scale.x, 1);
     }
+}
+
+TEST(MenuDisplay, ResetPutsTheKeysThePadAndTheFireButtonBack) {
+    Game g("resetall", R"({"Key.Forward": 25, "Pad.Interact": 2, "Pad.Free": 0, "Mouse.Fire": 1})");
+    ASSERT_TRUE(g.open("Menu"));
+    ASSERT_FALSE(g.rt().input().keyMap().empty());
+    ASSERT_EQ(g.rt().input().padKey(2), ash::Key::E);
+    g.menu()->ResetBindings();
+    g.frames(1);
+    EXPECT_TRUE(g.rt().input().keyMap().empty());
+    EXPECT_FALSE(g.rt().input().padKey(2).has_value()) << "the defaults need no map";
+    EXPECT_EQ(g.prefs().getInt("Pad.Interact", -1), 0);
+    EXPECT_EQ(g.prefs().getInt("Mouse.Fire", -1), 0);
+    EXPECT_EQ(g.menu()->fireDropdown->value(), 0);
+    EXPECT_EQ(g.menu()->padDropdowns[0]->value(), 0);
+    EXPECT_EQ(g.menu()->padDropdowns[2]->value(), 2);
 }
 
 TEST(MenuDisplay, StoredValuesOutsideTheChoicesShowTheDefaults) {

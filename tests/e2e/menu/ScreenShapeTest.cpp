@@ -191,6 +191,7 @@ const Screen kScreens[] = {
     {"menu how to play", "Menu", [](Game& g) { g.menu()->ShowHowTo(); }},
     {"menu display and comfort", "Menu", [](Game& g) { g.menu()->ShowDisplay(); }},
     {"menu brightness", "Menu", [](Game& g) { g.menu()->ShowCalibration(); }},
+    {"menu gamepad", "Menu", [](Game& g) { g.menu()->ShowPad(); }, true},
     {"intro", "IntroScene", [](Game&) {}},
     {"end", "TrappScen", [](Game&) {}},
     {"house", "Scene", [](Game&) {}},

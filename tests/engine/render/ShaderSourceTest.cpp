@@ -2,6 +2,8 @@
 // GLSL 3.30, checked by the reference compiler without a GPU.
 #include "gl/GLShaders.h"
 
+#include <ash/render/Mesh.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -61,6 +63,21 @@ TEST(ShaderSources, NamesAreDistinctForDistinctSources) {
     }
     std::set<std::string> texts;
     for (auto& [name, text] : byName) EXPECT_TRUE(texts.insert(text).second) << name << " repeats another variant";
+}
+
+// The skinned variants hold the palette the meshes may fill: as many matrices as a skin may have
+// joints (Mesh::kMaxJoints), no more, and only where the scene program is skinned.
+TEST(ShaderSources, TheSkinnedPaletteHoldsEveryJointAMeshMayHave) {
+    const std::string palette = "uniform mat4 uJoints[" + std::to_string(ash::render::Mesh::kMaxJoints) + "];";
+    int skinned = 0;
+    for (const auto& p : programSources(true)) {
+        const bool isSkinned = p.vertex.find("#define SKINNED") != std::string::npos;
+        skinned += isSkinned;
+        if (isSkinned) {
+            EXPECT_NE(p.vertex.find(palette), std::string::npos) << p.name;
+        }
+    }
+    EXPECT_GT(skinned, 0);
 }
 
 }  // namespace

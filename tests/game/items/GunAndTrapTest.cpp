@@ -71,6 +71,28 @@ TEST_F(Gun, XSpinsWithoutFiringAndTheButtonFiresForFourSecondsOnAFullStore) {
     mouse(false);
 }
 
+TEST_F(Gun, OnlyThePlayersFireButtonFires) {
+    // "Mouse.Fire": 0 left, 1 right, 2 middle; anything else is the left one.
+    const struct {
+        int stored;
+        ash::MouseButton fires;
+    } cases[] = {{0, ash::MouseButton::Left}, {1, ash::MouseButton::Right}, {2, ash::MouseButton::Middle},
+                 {7, ash::MouseButton::Left}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("Mouse.Fire " + std::to_string(c.stored));
+        h.rt.prefs().setInt("Mouse.Fire", c.stored);
+        for (int b = 0; b < 3; ++b) {
+            gun->EnergyAmount = 1;
+            h.rt.input().mouseButton(b, true);
+            h.frames(2);
+            EXPECT_EQ(beam->activeSelf(), b == int(c.fires)) << "button " << b;
+            h.rt.input().mouseButton(b, false);
+            h.frames(2);
+            EXPECT_FALSE(beam->activeSelf());
+        }
+    }
+}
+
 TEST_F(Gun, TouchFiresOnlyWithTheButton) {
     gun->EnergyAmount = 1;
     h.gc->setMobile(true);

@@ -100,6 +100,14 @@ public:
     void setKeyMap(std::map<Key, Key> physicalToGame) { keyMap_ = std::move(physicalToGame); }
     const std::map<Key, Key>& keyMap() const { return keyMap_; }
 
+    // The player's gamepad buttons: a pad button in the map presses that game key instead of
+    // the platform's default one (its menu meaning, A for Return, stays). Empty: the defaults.
+    void setPadMap(std::map<int, Key> buttonToKey) { padMap_ = std::move(buttonToKey); }
+    std::optional<Key> padKey(int button) const {
+        auto it = padMap_.find(button);
+        return it == padMap_.end() ? std::nullopt : std::optional<Key>(it->second);
+    }
+
     // Keys the player toggles instead of holding (game keys, after the key map): a press holds
     // the key down until the next press. Each press is still a keyDown(); losing the focus lets
     // go of them as of everything.
@@ -142,6 +150,7 @@ private:
     std::function<void(const InputEvent&)> observer_;
     std::function<std::string(Key)> labeler_;
     std::set<Key> toggled_;
+    std::map<int, Key> padMap_;
 };
 
 }  // namespace ash

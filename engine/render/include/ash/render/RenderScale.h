@@ -18,7 +18,7 @@ struct ScaleTuning {
     float headroom = 0.10f;   // aim at this much under the budget
     float threshold = 0.05f;  // a frame is slow only this much over the budget
     int slowFrames = 3;       // this many slow frames in a row: down at once
-    int settleFrames = 2;     // frames after a change that are not judged (the new size shows late)
+    int settleFrames = 2;     // frames after a change not judged (a driver that queues frames shows it late)
     int fastFrames = 90;      // this many frames with room for the next step: one step up
     int retryFactor = 4;      // a step up that had to be undone waits this many times longer
 };
