@@ -424,8 +424,10 @@ def calibrate_page(h):
         obj("Mark%d" % i, components=[h.rect((0.5, 0.5), ((i - 1) * 200, 0), (160, 110)),
                                       comp("Image", color=[v, v, v, 1], raycastTarget=False)])
         for i, v in enumerate((0.035, 0.08, 0.16))])
+    # In touch mode the hint and slider sit in the middle of the screen, under the marks, Done in
+    # the corner.
     body = obj("Body", components=[h.rect((0.5, 0.5), (0, -120), (COLUMN, 3 * ROW)),
-                                   touch_scale(ROW - 6, (0, 0), (0, 0), (TOUCH_MARGIN, TOUCH_MARGIN))], children=[
+                                   touch_scale(ROW - 6, (0.5, 0.5), (0.5, 0.5), (0, 0))], children=[
         obj("Hint", components=[h.rect((0.5, 1), (0, -ROW + 3), (COLUMN, 2 * ROW - 6)),
                                 comp("Text", text="Raise the brightness until the left mark is barely seen.",
                                      fontSize=17, alignment="Center", wrap=True, color=list(DIM))]),
