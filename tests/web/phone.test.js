@@ -23,7 +23,9 @@ test('phone: a tap on Start enters the house with touch controls; the joystick w
   });
 
   await t.test("the first start's brightness screen is passed with a tap, which starts the sound", async () => {
-    const s = await h.passBrightness(g);
+    await h.passBrightness(g);
+    // The browser resumes the audio context after the gesture, not within it: wait for it.
+    const s = await g.waitStatus((t) => t.sound === 'running', 'the sound running', 10000);
     assert.equal(s.sound, 'running');
   });
 

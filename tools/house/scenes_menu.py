@@ -208,19 +208,9 @@ def option_sections(h, base, target, names, x, top, touch_top):
 
 def language_row(h, path, y):
     """The language the texts are shown in; the menu fills in the rows (the system's, then each)."""
-    return obj("LanguageRow", components=[h.rect((0.5, 1), (0, y), (COLUMN, ROW - 6))], children=[
-        obj("Label", components=[h.rect((0, 0.5), (0, 0), (90, ROW - 6), pivot=(0, 0.5)),
-                                 comp("Text", text="Language", fontSize=19, minFontSize=12, alignment="Left",
-                                      color=list(CREAM))]),
-        # Wider than the quality's: "System (Português (Brasil))" must fit.
-        obj("Language", components=[
-            h.rect((0, 0.5), (95, 0), (COLUMN - 95, ROW - 6), pivot=(0, 0.5)), comp("Image", color=PLATE),
-            comp("Dropdown", options=["System language"], captionText=path + "/LanguageRow/Language/Caption",
-                 onValueChanged=[bind(MENU, "OnLanguageChanged", "MenuController")], itemHeight=ROW - 6,
-                 listColor=[0.1, 0.08, 0.08, 1], highlightColor=[0.5, 0.14, 0.1, 1],
-                 optionTextColor=list(CREAM), **TINTS)],
-            children=[obj("Caption", components=[comp("Text", text="", fontSize=19, minFontSize=13, alignment="Center",
-                                                      color=list(CREAM))])])])
+    # A narrower label than the quality's: "System (Português (Brasil))" must fit.
+    return choice(h, "Language", "Language", path + "/LanguageRow", "OnLanguageChanged", y, kind="MenuController",
+                  options=["System language"], label_width=90, caption_fit=13)
 
 
 def main_page(h):
@@ -247,17 +237,8 @@ def main_page(h):
         comp("Text", text="Normal", fontSize=19, alignment="Right", color=list(DIM))]))
     info = obj("DiffInfo", components=[h.rect((0.5, 1), (0, row_at(1)), (COLUMN, ROW - 6)),
                                        comp("Text", text="", fontSize=15, alignment="Left", color=list(DIM))])
-    quality = obj("QualityRow", components=[h.rect((0.5, 1), (0, row_at(2)), (COLUMN, ROW - 6))], children=[
-        obj("Label", components=[h.rect((0, 0.5), (0, 0), (150, ROW - 6), pivot=(0, 0.5)),
-                                 comp("Text", text="Quality", fontSize=19, alignment="Left", color=list(CREAM))]),
-        obj("Quality", components=[
-            h.rect((0, 0.5), (155, 0), (COLUMN - 155, ROW - 6), pivot=(0, 0.5)), comp("Image", color=PLATE),
-            comp("Dropdown", options=["Quality"], captionText=p3 + "/QualityRow/Quality/Caption",
-                 onValueChanged=[bind(MENU, "OnQualityChanged", "MenuController")], itemHeight=ROW - 6,
-                 listColor=[0.1, 0.08, 0.08, 1], highlightColor=[0.5, 0.14, 0.1, 1],
-                 optionTextColor=list(CREAM), **TINTS)],
-            children=[obj("Caption", components=[comp("Text", text="", fontSize=19, alignment="Center",
-                                                      color=list(CREAM))])])])
+    quality = choice(h, "Quality", "Quality", p3 + "/QualityRow", "OnQualityChanged", row_at(2), kind="MenuController",
+                     options=["Quality"], label_fit=None)
     house3 = section(h, "House3", LEFT, COLUMN_TOP - 10 * ROW, [diff, info, quality, language_row(h, p3, row_at(3))],
                      touch_top)
     fields["languageDropdown"] = p3 + "/LanguageRow/Language"
@@ -313,18 +294,8 @@ def controls_page(h):
                                                                             color=list(CREAM))])])))
         buttons.append(path)
     # The mouse button that fires: the menu fills in the choices.
-    kids.append(obj("FireRow", components=[h.rect((0.5, 0.5), (0, -168), (460, ROW - 6))], children=[
-        obj("Label", components=[h.rect((0, 0.5), (0, 0), (200, ROW - 6), pivot=(0, 0.5)),
-                                 comp("Text", text="Fire the gun", fontSize=19, minFontSize=12, alignment="Left",
-                                      color=list(CREAM))]),
-        obj("Fire", components=[
-            h.rect((0, 0.5), (205, 0), (255, ROW - 6), pivot=(0, 0.5)), comp("Image", color=PLATE),
-            comp("Dropdown", options=["-"], captionText=base + "/FireRow/Fire/Caption",
-                 onValueChanged=[bind(MENU, "OnFireButtonChanged", "MenuController")], itemHeight=ROW - 6,
-                 listColor=[0.1, 0.08, 0.08, 1], highlightColor=[0.5, 0.14, 0.1, 1],
-                 optionTextColor=list(CREAM), **TINTS)],
-            children=[obj("Caption", components=[comp("Text", text="", fontSize=19, minFontSize=12,
-                                                      alignment="Center", color=list(CREAM))])])]))
+    kids.append(choice(h, "Fire", "Fire the gun", base + "/FireRow", "OnFireButtonChanged", -168, kind="MenuController",
+                       label_width=200, width=460, anchor=(0.5, 0.5), caption_fit=12))
     kids.append(button(h, "Reset", "Reset to defaults", -340, -220, "ResetBindings", width=300))
     kids.append(button(h, "Gamepad", "Gamepad", 0, -220, "ShowPad", width=300))
     kids.append(button(h, "Back", "Back", 340, -220, "ShowMain", width=300))
@@ -349,20 +320,27 @@ def how_to_page(h):
     return page, {"howToText": base + "/Body/Text"}
 
 
-def choice(h, name, text, path, handler, y, target=MENU, kind="DisplayOptions"):
-    """A labelled drop-down row (its options come from the component that loads it)."""
+def choice(h, name, text, path, handler, y, target=MENU, kind="DisplayOptions", options=("-",), label_width=150,
+           width=COLUMN, anchor=(0.5, 1), label_fit=12, caption_fit=None):
+    """A labelled drop-down row at `path` (its options come from the component that loads it).
+    `label_fit`, `caption_fit`: the smallest font a long text may shrink to, None for no shrinking."""
     d = path + "/" + name
-    return obj(name + "Row", components=[h.rect((0.5, 1), (0, y), (COLUMN, ROW - 6))], children=[
-        obj("Label", components=[h.rect((0, 0.5), (0, 0), (150, ROW - 6), pivot=(0, 0.5)),
-                                 comp("Text", text=text, fontSize=19, minFontSize=12, alignment="Left", color=list(CREAM))]),
+
+    def text_of(t, alignment, fit):
+        shrink = {"minFontSize": fit} if fit is not None else {}
+        return comp("Text", text=t, fontSize=19, **shrink, alignment=alignment, color=list(CREAM))
+
+    return obj(name + "Row", components=[h.rect(anchor, (0, y), (width, ROW - 6))], children=[
+        obj("Label", components=[h.rect((0, 0.5), (0, 0), (label_width, ROW - 6), pivot=(0, 0.5)),
+                                 text_of(text, "Left", label_fit)]),
         obj(name, components=[
-            h.rect((0, 0.5), (155, 0), (COLUMN - 155, ROW - 6), pivot=(0, 0.5)), comp("Image", color=PLATE),
-            comp("Dropdown", options=["-"], captionText=d + "/Caption",
+            h.rect((0, 0.5), (label_width + 5, 0), (width - label_width - 5, ROW - 6), pivot=(0, 0.5)),
+            comp("Image", color=PLATE),
+            comp("Dropdown", options=list(options), captionText=d + "/Caption",
                  onValueChanged=[bind(target, handler, kind)], itemHeight=ROW - 6,
                  listColor=[0.1, 0.08, 0.08, 1], highlightColor=[0.5, 0.14, 0.1, 1],
                  optionTextColor=list(CREAM), **TINTS)],
-            children=[obj("Caption", components=[comp("Text", text="", fontSize=19, alignment="Center",
-                                                      color=list(CREAM))])])])
+            children=[obj("Caption", components=[text_of("", "Center", caption_fit)])])])
 
 
 def page_buttons(h, entries, y):
@@ -446,8 +424,10 @@ def calibrate_page(h):
         obj("Mark%d" % i, components=[h.rect((0.5, 0.5), ((i - 1) * 200, 0), (160, 110)),
                                       comp("Image", color=[v, v, v, 1], raycastTarget=False)])
         for i, v in enumerate((0.035, 0.08, 0.16))])
+    # In touch mode the hint and slider sit in the middle of the screen, under the marks, Done in
+    # the corner.
     body = obj("Body", components=[h.rect((0.5, 0.5), (0, -120), (COLUMN, 3 * ROW)),
-                                   touch_scale(ROW - 6, (0, 0), (0, 0), (TOUCH_MARGIN, TOUCH_MARGIN))], children=[
+                                   touch_scale(ROW - 6, (0.5, 0.5), (0.5, 0.5), (0, 0))], children=[
         obj("Hint", components=[h.rect((0.5, 1), (0, -ROW + 3), (COLUMN, 2 * ROW - 6)),
                                 comp("Text", text="Raise the brightness until the left mark is barely seen.",
                                      fontSize=17, alignment="Center", wrap=True, color=list(DIM))]),

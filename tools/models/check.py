@@ -16,7 +16,7 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 MODELS = os.path.normpath(os.path.join(HERE, "..", "..", "assets", "models"))
 # script -> the folder under assets/models/ it writes
-FAMILIES = {"tools.py": "tools", "characters.py": "characters"}
+FAMILIES = {"tools.py": "tools", "characters.py": "characters", "furniture.py": "furniture"}
 
 
 def main(argv=None):

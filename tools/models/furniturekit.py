@@ -9,7 +9,6 @@ same script writes the same bytes."""
 import json
 import math
 import os
-import struct
 import sys
 import tempfile
 
@@ -21,15 +20,10 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 from texgen import hash01, noise, png_bytes  # noqa: E402
 
+sys.path.insert(0, HERE)
+from modelkit import _linear, out_dir, sort_triangles  # noqa: E402
+
 TEX = 32  # texture size: the late-90s look, small files and little memory (a model embeds its own)
-
-
-def out_dir(default):
-    """`-- --out DIR` after Blender's own arguments, else `default` under the assets."""
-    args = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
-    d = args[args.index("--out") + 1] if "--out" in args else os.path.join(ROOT, "assets", default)
-    os.makedirs(d, exist_ok=True)
-    return d
 
 
 def only():
@@ -115,10 +109,6 @@ def _image(name, kind, base, seed):
     img.pack()
     _TEXTURES[name] = img
     return img
-
-
-def _linear(c):
-    return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
 
 
 def material(name, base, kind="plain", seed=1, rough=0.85, emission=None, repeat=0.5):
@@ -321,33 +311,7 @@ def export(path, o):
                               export_materials="EXPORT", export_colors=False, export_cameras=False,
                               export_lights=False, export_extras=False, export_animations=False,
                               export_image_format="AUTO")
-    _canonical(path)
-
-
-def _canonical(path):
-    """The exporter lists triangles in an order that changes from run to run: sorted here (each
-    turned to start at its lowest index, keeping its winding), so a run writes the same bytes."""
-    data = bytearray(open(path, "rb").read())
-    json_len = struct.unpack_from("<I", data, 12)[0]
-    doc = json.loads(bytes(data[20:20 + json_len]))
-    bin_start = 20 + json_len + 8
-    for mesh in doc.get("meshes", []):
-        for prim in mesh["primitives"]:
-            if "indices" not in prim:
-                continue
-            a = doc["accessors"][prim["indices"]]
-            v = doc["bufferViews"][a["bufferView"]]
-            at = bin_start + v.get("byteOffset", 0) + a.get("byteOffset", 0)
-            fmt = {5121: "B", 5123: "H", 5125: "I"}[a["componentType"]]
-            idx = list(struct.unpack_from("<%d%s" % (a["count"], fmt), data, at))
-            tris = []
-            for t in range(0, len(idx), 3):
-                tri = idx[t:t + 3]
-                k = tri.index(min(tri))
-                tris.append(tuple(tri[k:] + tri[:k]))
-            flat = [i for tri in sorted(tris) for i in tri]
-            struct.pack_into("<%d%s" % (len(flat), fmt), data, at, *flat)
-    open(path, "wb").write(bytes(data))
+    sort_triangles(path)
 
 
 def build_all(models, folder, index_name="bounds.json"):

@@ -240,11 +240,8 @@ def export(path, objects, animations=False):
     print("wrote", os.path.relpath(path, ROOT), os.path.getsize(path), "bytes")
 
 
-def canonical(path):
-    """Rewrites the exported file in one fixed form: the exporter lists a primitive's triangles
-    in an order that changes from run to run, and its smoothed normals differ in the last bit.
-    Triangles are sorted (each turned to start at its lowest index, keeping its winding) and
-    normals rounded to 1e-5; the same script then writes the same bytes."""
+def _read_glb(path):
+    """A .glb file's bytes, its JSON part, and where an accessor's data starts in those bytes."""
     import json
     import struct
     data = bytearray(open(path, "rb").read())
@@ -257,19 +254,48 @@ def canonical(path):
         v = doc["bufferViews"][a["bufferView"]]
         return bin_start + v.get("byteOffset", 0) + a.get("byteOffset", 0), a
 
+    return data, doc, where
+
+
+def _sort_triangles(data, where, prim):
+    """Sorts a primitive's triangles in `data` (each turned to start at its lowest index, keeping
+    its winding) and returns the new index list."""
+    import struct
+    at, a = where(prim["indices"])
+    fmt = {5121: "B", 5123: "H", 5125: "I"}[a["componentType"]]
+    idx = list(struct.unpack_from("<%d%s" % (a["count"], fmt), data, at))
+    tris = []
+    for t in range(0, len(idx), 3):
+        tri = idx[t:t + 3]
+        k = tri.index(min(tri))
+        tris.append(tuple(tri[k:] + tri[:k]))
+    flat = [i for tri in sorted(tris) for i in tri]
+    struct.pack_into("<%d%s" % (len(flat), fmt), data, at, *flat)
+    return flat
+
+
+def sort_triangles(path):
+    """Rewrites only the triangle order of an exported file: the exporter lists a primitive's
+    triangles in an order that changes from run to run."""
+    data, doc, where = _read_glb(path)
     for mesh in doc.get("meshes", []):
         for prim in mesh["primitives"]:
             if "indices" in prim:
-                at, a = where(prim["indices"])
-                fmt = {5121: "B", 5123: "H", 5125: "I"}[a["componentType"]]
-                idx = list(struct.unpack_from("<%d%s" % (a["count"], fmt), data, at))
-                tris = []
-                for t in range(0, len(idx), 3):
-                    tri = idx[t:t + 3]
-                    k = tri.index(min(tri))
-                    tris.append(tuple(tri[k:] + tri[:k]))
-                flat = [i for tri in sorted(tris) for i in tri]
-                struct.pack_into("<%d%s" % (len(flat), fmt), data, at, *flat)
+                _sort_triangles(data, where, prim)
+    open(path, "wb").write(bytes(data))
+
+
+def canonical(path):
+    """Rewrites the exported file in one fixed form: the exporter lists a primitive's triangles
+    in an order that changes from run to run, and its smoothed normals differ in the last bit.
+    Triangles are sorted (each turned to start at its lowest index, keeping its winding) and
+    normals rounded to 1e-5; the same script then writes the same bytes."""
+    import struct
+    data, doc, where = _read_glb(path)
+    for mesh in doc.get("meshes", []):
+        for prim in mesh["primitives"]:
+            if "indices" in prim:
+                flat = _sort_triangles(data, where, prim)
             if "NORMAL" in prim["attributes"] and "indices" in prim:
                 # Made again from the faces, in one fixed order: the exporter's own differ in the
                 # last bit from run to run. The exporter already split the vertices of hard

@@ -31,8 +31,10 @@ SLEEVE = ((0.2, 0.19, 0.23), 0.95)
 PATTERN = {"CrowbarPaint": "worn", "Gunmetal": "worn", "Rubber": "worn", "Skin": "skin", "Sleeve": "cloth"}
 
 
-def mat(name, spec, **kw):
-    return K.material(name, spec[0], rough=spec[1], pattern=PATTERN.get(name), **kw)
+def mat(name, finish, **kw):
+    """A material from a (colour, roughness) pair."""
+    colour, rough = finish
+    return K.material(name, colour, rough=rough, pattern=PATTERN.get(name), **kw)
 
 
 def crowbar():

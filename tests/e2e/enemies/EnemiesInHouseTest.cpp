@@ -1,6 +1,7 @@
 // The enemies in the real house: the scene file through the real loader with every module,
 // the stored settings choosing who takes part, and a player who just stands in the hall.
 #include "Modules.h"
+#include "SceneKit.h"
 
 #include "Scripts/EnemyAI.h"
 #include "Scripts/EnemyAIThaelis.h"
@@ -36,10 +37,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-struct HouseRun {
-    ash::log::Capture log;
-    ash::Runtime rt;
-
+struct HouseRun : testkit::LoggedRun {
     explicit HouseRun(std::map<std::string, int> prefs) {
         ash::log::setEcho(false);
         installModules(rt);
@@ -49,19 +47,6 @@ struct HouseRun {
     bool loaded() const { return load_; }
     GameController* gc() const { return GameController::Instance.get(); }
     ash::SceneObject* find(const char* name) { return rt.scene().find(name); }
-    // Runs until `done` (true) or `seconds` of game time have passed (false).
-    bool until(const std::function<bool()>& done, float seconds) {
-        for (float t = 0; t < seconds; t += kDt) {
-            if (done()) return true;
-            rt.frame(kDt);
-        }
-        return done();
-    }
-    std::string firstError() const {
-        for (auto& e : log.entries())
-            if (e.level == ash::log::Level::Error) return e.text;
-        return "(none)";
-    }
 
 private:
     bool load_ = false;

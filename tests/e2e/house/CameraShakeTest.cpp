@@ -1,6 +1,7 @@
 // A chaser's blow shakes the camera in the real house: the whole clip with head bob on or off,
 // scaled by the camera-shake strength, none at 0. The blow is the real Hit of Mom's body.
 #include "Modules.h"
+#include "SceneKit.h"
 
 #include "Scripts/FirstPersonController.h"
 #include "Scripts/Hit.h"
@@ -23,12 +24,6 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kClipPeakRoll = 7;  // the Shake clip's largest roll, degrees
 
-ash::SceneObject* at(ash::Scene& scene, const std::string& path) {
-    for (auto& o : scene.objects())
-        if (o->path() == path) return o.get();
-    return nullptr;
-}
-
 struct Blow {
     float peakRoll = 0;      // degrees, the largest roll of the pivot while the shake lasts
     bool bobAfter = false;   // the head clips play again once it is over
@@ -44,8 +39,8 @@ Blow strike(int headBob, float strength, bool setStrength) {
     installModules(rt);
     EXPECT_TRUE(rt.loadSceneNow("Scene"));
     for (int i = 0; i < 30; ++i) rt.frame(kDt);
-    ash::SceneObject* body = at(rt.scene(), "Enemies/Mom/Body");
-    ash::SceneObject* pivotObj = at(rt.scene(), "Player/Head/CameraPivot");
+    ash::SceneObject* body = testkit::objectAt(rt.scene(), "Enemies/Mom/Body");
+    ash::SceneObject* pivotObj = testkit::objectAt(rt.scene(), "Player/Head/CameraPivot");
     EXPECT_NE(body, nullptr);
     EXPECT_NE(pivotObj, nullptr);
     Blow out;

@@ -3,6 +3,7 @@
 // object shakes the camera when it meets the player and is gone; the swinging sack in the cellar
 // shakes it on every meeting and stays.
 #include "Modules.h"
+#include "SceneKit.h"
 
 #include "Scripts/FlyHit.h"
 #include "Scripts/HitFlyMom.h"
@@ -23,11 +24,7 @@ using namespace ashgrove;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-
-struct QuietHouse {
-    ash::log::Capture log;
-    ash::Runtime rt;
+struct QuietHouse : testkit::LoggedRun {
     ash::SceneObject* player = nullptr;
     ash::anim::AnimationPlayer* shake = nullptr;
 
@@ -41,27 +38,12 @@ struct QuietHouse {
             shake = pivot->getComponent<ash::anim::AnimationPlayer>();
         frames(2);
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) rt.frame(kDt);
-    }
-    bool until(const std::function<bool()>& done, float seconds) {
-        for (float t = 0; t < seconds; t += kDt) {
-            if (done()) return true;
-            rt.frame(kDt);
-        }
-        return done();
-    }
     // Feet on the floor under `at`, standing still.
     void standAt(ash::Vec3 at, float floorY) {
         player->transform().setPosition({at.x, floorY, at.z});
         frames(3);
     }
     ash::SceneObject* scares() { return rt.scene().find("Scares"); }
-    std::string firstError() const {
-        for (auto& e : log.entries())
-            if (e.level == ash::log::Level::Error) return e.text;
-        return "(none)";
-    }
 };
 
 float floorUnder(float y) { return y < -1 ? -3.1f : (y < 2.5f ? 0.0f : 3.1f); }

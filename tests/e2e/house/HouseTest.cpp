@@ -1,6 +1,7 @@
 // The house scene as a player meets it: the real scene file through the real loader with every
 // module installed, driven frame by frame with scripted keys and mouse motion.
 #include "Modules.h"
+#include "SceneKit.h"
 
 #include "Scripts/AdvancedJoystick.h"
 #include "Scripts/EnemyAI.h"
@@ -50,11 +51,7 @@ protected:
         frames(5);
     }
 
-    std::string firstError() const {
-        for (auto& e : log.entries())
-            if (e.level == ash::log::Level::Error) return e.text;
-        return "(no error logged)";
-    }
+    std::string firstError() const { return testkit::firstError(log); }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) rt.frame(kDt);

@@ -2,6 +2,8 @@
 // message the house can show laid out at once without one lying over another, over the
 // counters, the item hints or the subtitles, and gone while the pause screen is up.
 #include "Modules.h"
+#include "HouseKit.h"
+#include "SceneKit.h"
 
 #include "Scripts/GameController.h"
 #include "Scripts/HudDisplay.h"
@@ -30,9 +32,7 @@ bool overlap(const ash::UiRect& a, const ash::UiRect& b) {
 class HudHouse : public ::testing::Test {
 protected:
     void SetUp() override {
-        ash::log::setEcho(false);
-        installModules(rt, true);
-        for (const char* enemy : {"Mom", "Baby", "Vorna", "Thael"}) rt.prefs().setInt(enemy, 0);
+        testkit::installCalmHouse(rt);
         ASSERT_TRUE(rt.loadSceneNow("Scene"));
         frames(3);
         hud = rt.scene().find("UI")->getComponent<HudDisplay>();
@@ -42,10 +42,7 @@ protected:
         for (int i = 0; i < n; ++i) rt.frame(kDt);
     }
     ash::SceneObject& at(const std::string& path) {
-        ash::SceneObject* o = nullptr;
-        for (auto* r : rt.scene().roots())
-            if (path.rfind(r->name() + "/", 0) == 0) o = r->findChild(path.substr(r->name().size() + 1));
-            else if (path == r->name()) o = r;
+        ash::SceneObject* o = testkit::objectAt(rt.scene(), path);
         EXPECT_NE(o, nullptr) << path;
         return *o;
     }

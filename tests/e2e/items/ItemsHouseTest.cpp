@@ -3,6 +3,8 @@
 // takes a key, unlocks a door, takes the tools in turn, charges and fires the gun, works free of
 // a trap, collects the eight books and escapes to "TrappScen" (a blank stand-in here). Keys and books lie where the placement put them..
 #include "Modules.h"
+#include "HouseKit.h"
+#include "SceneKit.h"
 
 #include "Scripts/ElectricGunShoot.h"
 #include "Scripts/FirstPersonController.h"
@@ -37,11 +39,8 @@ class ItemsHouse : public ::testing::Test {
 protected:
     virtual bool touch() const { return false; }
     void SetUp() override {
-        ash::log::setEcho(false);
         rt.platform().touch = touch();
-        installModules(rt, true);
-        // The enemies would end the run early; they have tests of their own.
-        for (const char* enemy : {"Mom", "Baby", "Vorna", "Thael"}) rt.prefs().setInt(enemy, 0);
+        testkit::installCalmHouse(rt);
         auto files = rt.sceneFactory();
         rt.setSceneFactory([this, files](ash::Runtime& r, const std::string& name, std::string& error) {
             loads.push_back(name);
@@ -66,10 +65,7 @@ protected:
         frames(2);
     }
     ash::SceneObject& find(const std::string& path) {
-        ash::SceneObject* o = nullptr;
-        for (auto* r : rt.scene().roots())
-            if (path.rfind(r->name() + "/", 0) == 0) o = r->findChild(path.substr(r->name().size() + 1));
-            else if (path == r->name()) o = r;
+        ash::SceneObject* o = testkit::objectAt(rt.scene(), path);
         EXPECT_NE(o, nullptr) << path;
         return *o;
     }

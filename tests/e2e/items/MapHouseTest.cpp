@@ -2,6 +2,8 @@
 // "you are here" marker lands in the room the player stands in, on that floor's panel, for every
 // room of every floor.
 #include "Modules.h"
+#include "HouseKit.h"
+#include "SceneKit.h"
 
 #include "Scripts/HouseMap.h"
 #include "Scripts/OpenCloseDoors.h"
@@ -38,9 +40,7 @@ struct Room {
 class MapHouse : public ::testing::Test {
 protected:
     void SetUp() override {
-        ash::log::setEcho(false);
-        installModules(rt, true);
-        for (const char* enemy : {"Mom", "Baby", "Vorna", "Thael"}) rt.prefs().setInt(enemy, 0);
+        testkit::installCalmHouse(rt);
         ASSERT_TRUE(rt.loadSceneNow("Scene"));
         frames(2);
         mapHand = find("UI/MapHand");
@@ -73,11 +73,7 @@ protected:
         for (int i = 0; i < n; ++i) rt.frame(kDt);
     }
     ash::SceneObject* find(const std::string& path) {
-        ash::SceneObject* o = nullptr;
-        for (auto* r : rt.scene().roots())
-            if (path.rfind(r->name() + "/", 0) == 0) o = r->findChild(path.substr(r->name().size() + 1));
-            else if (path == r->name()) o = r;
-        return o;
+        return testkit::objectAt(rt.scene(), path);
     }
     ash::UiRect screen(ash::SceneObject& o) { return o.getComponent<ash::RectLayout>()->screenRect(); }
 

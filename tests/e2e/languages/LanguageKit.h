@@ -2,6 +2,7 @@
 // The real scenes in a runtime of their own, with a preference file that outlives it (so a
 // "restart" is a second Game on the same folder), and English restored when a test ends.
 #include "Modules.h"
+#include "SceneKit.h"
 
 #include <ash/audio/Mixer.h>
 #include <ash/core/Core.h>
@@ -54,10 +55,8 @@ private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
-struct Game {
+struct Game : testkit::SceneRun {
     fs::path dir;
-    ash::log::Capture log;
-    std::unique_ptr<ash::Runtime> rtp;
 
     // `systemLanguages`: what the platform says the player speaks ("de-DE").
     explicit Game(fs::path folder, std::vector<std::string> systemLanguages = {}, bool touch = false)
@@ -74,28 +73,6 @@ struct Game {
         ash::render::Quality::set(ash::render::Quality::kDefault, true);
         ash::i18n::use(nullptr, {});
     }
-    ash::Runtime& rt() { return *rtp; }
-    ash::Prefs& prefs() { return rt().prefs(); }
-    ash::Scene& scene() { return rt().scene(); }
-    bool open(const std::string& scene) {
-        bool ok = rt().loadSceneNow(scene);
-        frames(2);
-        return ok;
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) rt().frame(1.0f / 60.0f);
-    }
-    ash::SceneObject* at(const std::string& path) {
-        for (auto& o : scene().objects())
-            if (o->path() == path) return o.get();
-        return nullptr;
-    }
-    template <class T>
-    T* get(const std::string& path) {
-        ash::SceneObject* o = at(path);
-        return o ? o->getComponent<T>() : nullptr;
-    }
-    int errors() const { return int(log.count(ash::log::Level::Error)); }
 };
 
 }  // namespace langtest

@@ -2,6 +2,7 @@
 // store while the game runs, and a mode chosen with Alt+Return is stored for the next start.
 #include "DisplayPrefs.h"
 #include "Modules.h"
+#include "WindowKit.h"
 
 #include "Scripts/PrefKeys.h"
 
@@ -23,12 +24,9 @@ class WindowModeScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
         ash::log::setEcho(false);
-        const char* video = std::getenv("ASH_TEST_VIDEO");
-        setenv("SDL_VIDEODRIVER", video ? video : "offscreen", 1);
         installModules(rt, true);
         std::string error;
-        ash::platform::WindowOptions o;
-        window = ash::platform::openWindow(rt, o, error);
+        window = testkit::openTestWindow(rt, {}, error);
         if (!window) GTEST_SKIP() << "no window: " << error;
     }
     ash::Runtime rt{std::make_unique<ash::Prefs>()};

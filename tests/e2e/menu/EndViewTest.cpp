@@ -1,6 +1,7 @@
 // The end scene as its camera sees it: the whole front of the house in the picture and through
 // the fog, the porch light in sight and lighting the shut door, and the words kept off both.
 #include "Modules.h"
+#include "SceneKit.h"
 
 #include <ash/core/Core.h>
 #include <ash/log/Log.h>
@@ -27,10 +28,9 @@ struct EndView : ::testing::Test {
         ASSERT_NE(cam, nullptr);
     }
     ash::SceneObject* at(const std::string& path) {
-        for (auto& o : rt.scene().objects())
-            if (o->path() == path) return o.get();
-        ADD_FAILURE() << path << " is not in the end scene";
-        return nullptr;
+        ash::SceneObject* o = testkit::objectAt(rt.scene(), path);
+        if (!o) ADD_FAILURE() << path << " is not in the end scene";
+        return o;
     }
     // The front face's corners of a box drawn from a scaled cube (its face towards -z).
     std::vector<ash::Vec3> frontCorners(ash::SceneObject& box) {

@@ -1,6 +1,7 @@
 // A gamepad drives the menu and the player: SDL's virtual joystick stands in for a pad, so no
 // device is needed. The window opens on the offscreen video driver.
 #include "Modules.h"
+#include "WindowKit.h"
 
 #include "Scripts/PlayerOptions.h"
 
@@ -23,15 +24,13 @@ class Gamepad : public ::testing::Test {
 protected:
     void SetUp() override {
         ash::log::setEcho(false);
-        const char* video = std::getenv("ASH_TEST_VIDEO");
-        setenv("SDL_VIDEODRIVER", video ? video : "offscreen", 1);
         // An offscreen window never has the focus, and SDL drops pad events without it.
         setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
         ashgrove::installModules(rt, true);
         std::string error;
         ash::platform::WindowOptions o;
         o.vsync = false;
-        window = ash::platform::openWindow(rt, o, error);
+        window = testkit::openTestWindow(rt, o, error);
         if (!window) GTEST_SKIP() << "no window: " << error;
         SDL_VirtualJoystickDesc desc{};
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;

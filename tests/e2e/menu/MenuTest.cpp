@@ -1,6 +1,7 @@
 // The menu, the intro and the end as a player meets them: the real scene files with every
 // module installed and a preference file of their own, driven frame by frame.
 #include "Modules.h"
+#include "SceneKit.h"
 
 #include "Scripts/Captions.h"
 #include "Scripts/FirstPersonController.h"
@@ -65,10 +66,8 @@ std::string slurp(const fs::path& p) {
 }
 
 // A runtime on the real scenes with its preference store in a file of its own.
-struct Game {
+struct Game : testkit::SceneRun {
     fs::path dir;
-    ash::log::Capture log;
-    std::unique_ptr<ash::Runtime> rtp;
 
     // The first start's brightness screen is taken as seen unless `calibrated` is false.
     explicit Game(const std::string& name, const std::string& prefsText = "", bool touch = false, bool calibrated = true)
@@ -87,34 +86,12 @@ struct Game {
         ash::render::Display::setBrightness(1);
         ash::render::Quality::set(ash::render::Quality::kDefault, true);
     }
-    ash::Runtime& rt() { return *rtp; }
-    ash::Prefs& prefs() { return rt().prefs(); }
-    ash::Scene& scene() { return rt().scene(); }
-    bool open(const std::string& scene) {
-        bool ok = rt().loadSceneNow(scene);
-        frames(2);
-        return ok;
-    }
-    void frames(int n, float dt = kDt) {
-        for (int i = 0; i < n; ++i) rt().frame(dt);
-    }
     void seconds(float s) { frames(int(s / kDt + 0.5f)); }
     void tap(ash::Key k) {
         rt().input().keyEvent(k, true);
         frames(1);
         rt().input().keyEvent(k, false);
         frames(1);
-    }
-    // The object at a path from the scene root, active or not.
-    ash::SceneObject* at(const std::string& path) {
-        for (auto& o : scene().objects())
-            if (o->path() == path) return o.get();
-        return nullptr;
-    }
-    template <class T>
-    T* get(const std::string& path) {
-        ash::SceneObject* o = at(path);
-        return o ? o->getComponent<T>() : nullptr;
     }
     MenuController* menu() { return get<MenuController>("Menu"); }
     // A mouse click in the middle of the widget at `path`.
@@ -129,7 +106,6 @@ struct Game {
         frames(2);
     }
     std::string fileText() { return slurp(dir / "prefs.json"); }
-    int errors() const { return int(log.count(ash::log::Level::Error)); }
 };
 
 // ---- opening the menu ------------------------------------------------------------------------
@@ -195,11 +171,7 @@ TEST(MenuOpening, TheFirstStartShowsTheBrightnessScreenOnce) {
     installModules(*rt);
     ASSERT_TRUE(rt->loadSceneNow("Menu"));
     rt->frame(kDt);
-    auto at = [&](const std::string& path) -> ash::SceneObject* {
-        for (auto& o : rt->scene().objects())
-            if (o->path() == path) return o.get();
-        return nullptr;
-    };
+    auto at = [&](const std::string& path) { return testkit::objectAt(rt->scene(), path); };
     ASSERT_TRUE(at("Canvas/CalibratePage") && at("Canvas/MainPage"));
     EXPECT_FALSE(at("Canvas/CalibratePage")->activeSelf());
     EXPECT_TRUE(at("Canvas/MainPage")->activeSelf());

@@ -2,6 +2,7 @@
 // the touch pause button) stops the game, shows the screen with Resume focused, and waits for
 // the player; Return then resumes.
 #include "Modules.h"
+#include "SceneKit.h"
 
 #include "Scripts/GameController.h"
 
@@ -40,11 +41,7 @@ struct House {
         rt.input().keyEvent(k, false);
         frames(1);
     }
-    ash::SceneObject* at(const std::string& path) {
-        for (auto& o : rt.scene().objects())
-            if (o->path() == path) return o.get();
-        return nullptr;
-    }
+    ash::SceneObject* at(const std::string& path) { return testkit::objectAt(rt.scene(), path); }
     bool paused() { return rt.time().scale() == 0; }
     bool screenShown() { return at("UI/SensMenu")->activeInHierarchy(); }
     ash::Widget* focus() { return rt.scene().service<ash::UiSystem>().focused(); }

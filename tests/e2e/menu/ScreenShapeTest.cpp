@@ -4,6 +4,7 @@
 // every widget on the screen and inside the safe area, no two controls or labels overlapping,
 // and in touch mode every control at least 48 dp on each side.
 #include "Modules.h"
+#include "SceneKit.h"
 
 #include "Scripts/GameController.h"
 #include "Scripts/MenuController.h"
@@ -167,11 +168,7 @@ struct Game {
     void frames(int n) {
         for (int i = 0; i < n; ++i) rt.frame(kDt);
     }
-    ash::SceneObject* at(const std::string& path) {
-        for (auto& o : rt.scene().objects())
-            if (o->path() == path) return o.get();
-        return nullptr;
-    }
+    ash::SceneObject* at(const std::string& path) { return testkit::objectAt(rt.scene(), path); }
     MenuController* menu() {
         auto* o = at("Menu");
         return o ? o->getComponent<MenuController>() : nullptr;

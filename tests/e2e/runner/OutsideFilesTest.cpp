@@ -1,6 +1,8 @@
 // The executable against a hostile command line and hostile paths: options out of range or empty,
 // options that would do nothing, report and screenshot targets that are not files, a disk that
 // fills up, an input FIFO nobody writes to, and the signals that end a run.
+#include "ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -39,26 +41,9 @@ Result shell(const std::string& command) {
 
 Result exe(const std::string& args) { return shell("timeout 30 " + std::string(ASHGROVE_EXE) + " " + args); }
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-class OutsideFiles : public ::testing::Test {
+class OutsideFiles : public ash::test::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "ashgrove-outside-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::string at(const std::string& name) const { return (dir / name).string(); }
-    fs::path dir;
+    OutsideFiles() : ScratchFolderTest("ashgrove-outside") {}
 };
 
 // Bad values and options that do nothing in the mode exit 1 with a message naming the option.
@@ -127,8 +112,8 @@ TEST_F(OutsideFiles, ReportsReplaceOnlyRegularFilesAndFailuresExit4) {
             EXPECT_NE(r.output.find("cannot write " + c.target), std::string::npos) << r.output;
         }
     }
-    EXPECT_NE(slurp(at("new.json")).find("\"frame\": 2"), std::string::npos);
-    EXPECT_EQ(slurp(at("theirs.txt")), "not yours");
+    EXPECT_NE(get(at("new.json")).find("\"frame\": 2"), std::string::npos);
+    EXPECT_EQ(get(at("theirs.txt")), "not yours");
     EXPECT_TRUE(fs::is_symlink(at("link.json")));
 
     // A full disk (a file-size limit, its signal ignored): exit 4, the old report stays whole, and
@@ -136,7 +121,7 @@ TEST_F(OutsideFiles, ReportsReplaceOnlyRegularFilesAndFailuresExit4) {
     std::ofstream(at("old.json")) << "{\"old\": true}\n";
     const auto r = shell("trap '' XFSZ; ulimit -f 1; timeout 30 " + std::string(ASHGROVE_EXE) + " " + run + at("old.json"));
     EXPECT_EQ(r.status, 4) << r.output;
-    EXPECT_EQ(slurp(at("old.json")), "{\"old\": true}\n");
+    EXPECT_EQ(get(at("old.json")), "{\"old\": true}\n");
     for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().string().find("old.json."), std::string::npos) << e.path();
 }
 
@@ -187,7 +172,7 @@ TEST_F(OutsideFiles, HangUpQuitInterruptAndTerminateEndARunAndKeepItsReport) {
         const std::string report = at("r" + std::to_string(sig) + ".json");
         const int status = signalled({"--headless", "--scene", "Sample", "--frames", "100000000", "--report", report}, sig, 0.2, 10);
         EXPECT_EQ(status, 0);
-        EXPECT_NE(slurp(report).find("\"frame\""), std::string::npos);
+        EXPECT_NE(get(report).find("\"frame\""), std::string::npos);
     }
 }
 
@@ -222,8 +207,8 @@ TEST_F(OutsideFiles, ScreenshotTargetsThatAreNotFilesAreRefusedWith4) {
                              " --scene Sample --width 320 --height 240 --frames 3 --data-dir " + at("data") + " --screenshot " + c.target);
         EXPECT_EQ(r.status, c.status) << r.output;
     }
-    EXPECT_EQ(slurp(at("new.png")).substr(1, 3), "PNG");
-    EXPECT_EQ(slurp(at("theirs.txt")), "not yours");
+    EXPECT_EQ(get(at("new.png")).substr(1, 3), "PNG");
+    EXPECT_EQ(get(at("theirs.txt")), "not yours");
 }
 
 }  // namespace
@@ -239,7 +224,7 @@ TEST_F(OutsideFiles, ReportsOfTheSameRunAreByteIdenticalAndCarryNoTimesUnlessAsk
     for (int i = 0; i < 3; ++i) {
         const std::string file = at("r" + std::to_string(i) + ".json");
         ASSERT_EQ(exe(run + file).status, 0);
-        const std::string text = slurp(file);
+        const std::string text = get(file);
         if (i == 0) {
             first = text;
             ASSERT_NE(first.find("navigation mesh of 'Scene' loaded"), std::string::npos);
@@ -255,7 +240,7 @@ TEST_F(OutsideFiles, ReportsOfTheSameRunAreByteIdenticalAndCarryNoTimesUnlessAsk
         }
 
     ASSERT_EQ(exe(run + at("t.json") + " --timings").status, 0);
-    const std::string timed = slurp(at("t.json"));
+    const std::string timed = get(at("t.json"));
     EXPECT_NE(timed.find("\"timings\""), std::string::npos);
     EXPECT_NE(timed.find("\"wallSeconds\""), std::string::npos);
     EXPECT_NE(timed.find("\"navigationMilliseconds\""), std::string::npos);

@@ -1,5 +1,7 @@
 // The one reader and the one writer of outside files: what each refuses, and that a refused or
 // failed write leaves the old file whole.
+#include "ScratchDir.h"
+
 #include <ash/files/Files.h>
 
 #include <gtest/gtest.h>
@@ -21,27 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FilesTest : public ::testing::Test {
+class FilesTest : public ash::test::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        std::string tmpl = (fs::path(::testing::TempDir()) / "ashfiles-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-    std::string at(const std::string& name) const { return (dir / name).string(); }
-    static void put(const std::string& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-    static std::string get(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    FilesTest() : ScratchFolderTest("ashfiles") {}
     std::size_t entries() const { return std::size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator())); }
-    fs::path dir;
 };
 
 TEST_F(FilesTest, ReadsRegularFilesUpToTheLimitAndRefusesTheRestByName) {

@@ -1,3 +1,5 @@
+#include "ScratchDir.h"
+
 #include <ash/input/InputScript.h>
 
 #include <gtest/gtest.h>
@@ -397,18 +399,9 @@ TEST(InputRecorder, DestroyedRecorderDetaches) {
     EXPECT_TRUE(in.keyUp(Key::W));
 }
 
-class RecorderFiles : public ::testing::Test {
+class RecorderFiles : public ash::test::ScratchFolderTest {
 protected:
-    void SetUp() override {
-        std::string tmpl = (std::filesystem::path(::testing::TempDir()) / "ashinput-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::filesystem::path dir_;
+    RecorderFiles() : ScratchFolderTest("ashinput") {}
 };
 
 TEST_F(RecorderFiles, SaveWritesTheFormatAndFailsCleanly) {
@@ -420,7 +413,7 @@ TEST_F(RecorderFiles, SaveWritesTheFormatAndFailsCleanly) {
     in.keyEvent(Key::Escape, true);
     in.setAxis("Vertical", -1);
 
-    const std::string file = (dir_ / "run.input").string();
+    const std::string file = (dir / "run.input").string();
     std::string error = "stale";
     ASSERT_TRUE(rec.save(file, error)) << error;
     EXPECT_EQ(error, "");
@@ -430,23 +423,23 @@ TEST_F(RecorderFiles, SaveWritesTheFormatAndFailsCleanly) {
     EXPECT_EQ(text.str(), rec.script().format());
     EXPECT_NE(text.str().find("0.04 down Escape\n"), std::string::npos) << text.str();
     // Nothing but the recording is left beside it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
 
-    const std::string bad = (dir_ / "no such folder" / "run.input").string();
+    const std::string bad = (dir / "no such folder" / "run.input").string();
     EXPECT_FALSE(rec.save(bad, error));
     EXPECT_NE(error.find("no such folder"), std::string::npos) << error;
-    EXPECT_FALSE(std::filesystem::exists(dir_ / "no such folder"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "no such folder"));
 }
 
 TEST_F(RecorderFiles, SaveLeavesWhatIsNotARegularFileAlone) {
     InputRecorder rec;
-    const std::string fifo = (dir_ / "pipe").string();
+    const std::string fifo = (dir / "pipe").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::string target = (dir_ / "target").string();
+    const std::string target = (dir / "target").string();
     std::ofstream(target) << "kept";
-    const std::string link = (dir_ / "link").string();
+    const std::string link = (dir / "link").string();
     std::filesystem::create_symlink(target, link);
-    const std::string folder = (dir_ / "folder").string();
+    const std::string folder = (dir / "folder").string();
     std::filesystem::create_directory(folder);
 
     for (const std::string& path : {fifo, link, folder}) {
@@ -460,7 +453,7 @@ TEST_F(RecorderFiles, SaveLeavesWhatIsNotARegularFileAlone) {
     std::ifstream kept(target);
     std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "kept");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 4);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 4);
 }
 
 }  // namespace

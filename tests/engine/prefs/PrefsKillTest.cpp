@@ -39,7 +39,7 @@ void fill(Prefs& p, int gen) {
 }
 
 TEST_F(PrefsKillTest, FileIsWholeAfterEveryKill) {
-    const std::string file = path("prefs.json");
+    const std::string file = at("prefs.json");
     // Kills are spread over a few saves' time, measured here: a sanitizer build saves far slower.
     long saveUs = 0;
     {
@@ -86,7 +86,7 @@ TEST_F(PrefsKillTest, FileIsWholeAfterEveryKill) {
         lastGen = gen;
         // The killed writer's temporary was cleared away by the load above.
         int entries = 0;
-        for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir_)) ++entries;
+        for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir)) ++entries;
         EXPECT_EQ(entries, 1);
     }
     // The kills must have landed while writes were going on, not only before the first one.

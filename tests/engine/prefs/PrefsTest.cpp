@@ -34,7 +34,7 @@ TEST_F(PrefsTest, RoundTripKeepsValuesAndTypes) {
     const FloatCase floats[] = {{"Sen", 3.5f},          {"whole", 3.0f},        {"zeroF", 0.0f},
                                 {"tenth", 0.1f},        {"tiny", FLT_TRUE_MIN}, {"big", FLT_MAX},
                                 {"huge whole", 1e20f},  {"negF", -2.25f},       {"ölçek", 0.333333f}};
-    const std::string file = path("prefs.json");
+    const std::string file = at("prefs.json");
     {
         Prefs p(file);
         for (const auto& c : ints) p.setInt(c.key, c.value);
@@ -61,14 +61,14 @@ TEST_F(PrefsTest, RoundTripKeepsValuesAndTypes) {
     EXPECT_EQ(back.getInt("diff", 0), 7);
     EXPECT_FALSE(back.hasKey("DIFF"));
     // The file itself says "float" for a whole-valued float and stays readable.
-    const std::string text = readText(file);
+    const std::string text = get(file);
     EXPECT_NE(text.find("\"whole\": 3.0"), std::string::npos) << text;
     EXPECT_NE(text.find("\"Sen\": 3.5"), std::string::npos) << text;
     EXPECT_NE(text.find("\"tenth\": 0.1,"), std::string::npos) << text;
 }
 
 TEST_F(PrefsTest, TypeFollowsTheLastWrite) {
-    Prefs p(path("prefs.json"));
+    Prefs p(at("prefs.json"));
     p.setInt("k", 1);
     p.setFloat("k", 2.0f);
     EXPECT_EQ(p.getInt("k", -1), -1);
@@ -80,7 +80,7 @@ TEST_F(PrefsTest, TypeFollowsTheLastWrite) {
 }
 
 TEST_F(PrefsTest, DeletedKeysAreGoneFromDisk) {
-    const std::string file = path("prefs.json");
+    const std::string file = at("prefs.json");
     Prefs p(file);
     p.setInt("a", 1);
     p.setInt("b", 2);
@@ -103,7 +103,7 @@ TEST_F(PrefsTest, DeletedKeysAreGoneFromDisk) {
 
 TEST_F(PrefsTest, MissingFileIsAnEmptyStoreWithoutError) {
     log::Capture cap;
-    Prefs p(path("never-written.json"));
+    Prefs p(at("never-written.json"));
     EXPECT_EQ(p.size(), 0u);
     EXPECT_FALSE(p.hasKey("Diff"));
     EXPECT_EQ(p.getInt("Diff", 2), 2);
@@ -147,10 +147,10 @@ TEST_F(PrefsTest, DamagedFilesGiveAnEmptyStoreAndOneError) {
         {"float too big", "{\"a\": 1e300}"},
         {"invalid UTF-8 key", "{\"\xc3\x28\": 1}"},
     };
-    const std::string file = path("prefs.json");
+    const std::string file = at("prefs.json");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        writeText(file, c.text);
+        put(file, c.text);
         log::Capture cap;
         Prefs p(file);
         EXPECT_EQ(p.size(), 0u);
@@ -165,7 +165,7 @@ TEST_F(PrefsTest, DamagedFilesGiveAnEmptyStoreAndOneError) {
         EXPECT_EQ(cap.count(log::Level::Error), 0);
         EXPECT_EQ(again.size(), 1u);
         EXPECT_EQ(again.getInt("fresh", 0), 1);
-        EXPECT_EQ(readText(p.damagedCopy()), c.text);
+        EXPECT_EQ(get(p.damagedCopy()), c.text);
     }
 }
 
@@ -184,11 +184,11 @@ TEST_F(PrefsTest, PartlyDamagedFilesKeepEveryKeyThatReads) {
         {"a float too big", "{\"a\": 1e300, \"b\": 0.25}", {{"b", 0.25f}}, {"\"a\" is out of range"}},
         {"a list and an object", "{\"l\": [1], \"o\": {}, \"k\": 1}", {{"k", 1}}, {"\"l\"", "\"o\""}},
     };
-    const std::string file = path("prefs.json");
+    const std::string file = at("prefs.json");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(path("prefs.json.damaged"));
-        writeText(file, c.text);
+        std::filesystem::remove(at("prefs.json.damaged"));
+        put(file, c.text);
         log::Capture cap;
         Prefs p(file);
         ASSERT_EQ(cap.count(log::Level::Error), 1);
@@ -201,23 +201,23 @@ TEST_F(PrefsTest, PartlyDamagedFilesKeepEveryKeyThatReads) {
         EXPECT_FALSE(p.hasUnsavedChanges());
         p.setInt("fresh", 1);
         ASSERT_TRUE(p.save());
-        EXPECT_EQ(readText(p.damagedCopy()), c.text);
+        EXPECT_EQ(get(p.damagedCopy()), c.text);
         cap.clear();
         Prefs again(file);
         EXPECT_EQ(cap.count(log::Level::Error), 0);
         EXPECT_EQ(again.size(), c.kept.size() + 1);
         // A later save has nothing damaged left to keep: the copy stays as it was.
-        writeText(p.damagedCopy(), "older");
+        put(p.damagedCopy(), "older");
         again.setInt("fresh", 2);
         ASSERT_TRUE(again.save());
-        EXPECT_EQ(readText(p.damagedCopy()), "older");
+        EXPECT_EQ(get(p.damagedCopy()), "older");
     }
 }
 
 // A whole number written where a float is kept means that number; a fraction is no whole number.
 TEST_F(PrefsTest, WholeNumbersReadAsFloatsButNotTheOtherWayRound) {
-    const std::string file = path("prefs.json");
-    writeText(file, "{\"Bright\": 2, \"Neg\": -3, \"Sen\": 3.5, \"Big\": 2147483647}");
+    const std::string file = at("prefs.json");
+    put(file, "{\"Bright\": 2, \"Neg\": -3, \"Sen\": 3.5, \"Big\": 2147483647}");
     Prefs p(file);
     EXPECT_EQ(p.getFloat("Bright", 0), 2.0f);
     EXPECT_EQ(p.getFloat("Neg", 0), -3.0f);
@@ -230,12 +230,12 @@ TEST_F(PrefsTest, WholeNumbersReadAsFloatsButNotTheOtherWayRound) {
 // What is not a small regular file is refused at once with one error: a FIFO would block start-up,
 // a huge file would be read whole.
 TEST_F(PrefsTest, FifosFoldersAndOversizedFilesAreRefusedWithoutReading) {
-    const std::string fifo = path("fifo.json");
+    const std::string fifo = at("fifo.json");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::string folder = path("folder.json");
+    const std::string folder = at("folder.json");
     std::filesystem::create_directory(folder);
-    const std::string huge = path("huge.json");
-    writeText(huge, "{\"a\": 1" + std::string(Prefs::kMaxFileBytes, ' ') + "}");
+    const std::string huge = at("huge.json");
+    put(huge, "{\"a\": 1" + std::string(Prefs::kMaxFileBytes, ' ') + "}");
     const struct {
         std::string file;
         std::string error;
@@ -255,7 +255,7 @@ TEST_F(PrefsTest, FifosFoldersAndOversizedFilesAreRefusedWithoutReading) {
 }
 
 TEST_F(PrefsTest, AStoreTooLargeToReadBackIsNotSaved) {
-    const std::string file = path("prefs.json");
+    const std::string file = at("prefs.json");
     Prefs small(file);
     small.setInt("Diff", 3);
     ASSERT_TRUE(small.save());
@@ -270,18 +270,18 @@ TEST_F(PrefsTest, AStoreTooLargeToReadBackIsNotSaved) {
 
 // Every cut of a real file short of its closing brace is damaged, never a partial store.
 TEST_F(PrefsTest, EveryTruncationOfASavedFileIsRefusedWhole) {
-    const std::string file = path("prefs.json");
+    const std::string file = at("prefs.json");
     Prefs p(file);
     p.setInt("Diff", 3);
     p.setFloat("Sen", 4.25f);
     p.setInt("Quality", 5);
     ASSERT_TRUE(p.save());
-    const std::string whole = readText(file);
+    const std::string whole = get(file);
     const std::size_t brace = whole.rfind('}');
     ASSERT_NE(brace, std::string::npos);
     for (std::size_t len = 0; len < brace; ++len) {
         SCOPED_TRACE(len);
-        writeText(file, whole.substr(0, len));
+        put(file, whole.substr(0, len));
         log::Capture cap;
         Prefs cut(file);
         EXPECT_EQ(cut.size(), 0u);
@@ -290,7 +290,7 @@ TEST_F(PrefsTest, EveryTruncationOfASavedFileIsRefusedWhole) {
 }
 
 TEST_F(PrefsTest, NonFiniteFloatsAreRefused) {
-    const std::string file = path("prefs.json");
+    const std::string file = at("prefs.json");
     Prefs p(file);
     p.setFloat("Sen", 2.5f);
     log::Capture cap;
@@ -308,7 +308,7 @@ TEST_F(PrefsTest, NonFiniteFloatsAreRefused) {
 }
 
 TEST_F(PrefsTest, InvalidUtf8KeysAreRefusedAndTheFileStaysWritable) {
-    const std::string file = path("prefs.json");
+    const std::string file = at("prefs.json");
     Prefs p(file);
     log::Capture cap;
     p.setInt("\xc3\x28", 1);
@@ -320,20 +320,20 @@ TEST_F(PrefsTest, InvalidUtf8KeysAreRefusedAndTheFileStaysWritable) {
 }
 
 TEST_F(PrefsTest, SaveCreatesMissingFolders) {
-    const std::string file = path("a/b/c/prefs.json");
+    const std::string file = at("a/b/c/prefs.json");
     Prefs p(file);
     p.setInt("Diff", 4);
     ASSERT_TRUE(p.save());
     EXPECT_EQ(Prefs(file).getInt("Diff", 0), 4);
     // Only the file itself is left in the folder: no temporary beside it.
     int entries = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(path("a/b/c"))) ++entries;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(at("a/b/c"))) ++entries;
     EXPECT_EQ(entries, 1);
 }
 
 TEST_F(PrefsTest, SaveThatCannotWriteFailsWithOneErrorAndKeepsTheOldFile) {
     // A folder in the way of the file: unreadable as a store, and the save cannot replace it.
-    const std::string blocked = path("blocked.json");
+    const std::string blocked = at("blocked.json");
     std::filesystem::create_directory(blocked);
     {
         log::Capture cap;
@@ -345,19 +345,19 @@ TEST_F(PrefsTest, SaveThatCannotWriteFailsWithOneErrorAndKeepsTheOldFile) {
         EXPECT_EQ(cap.count(log::Level::Error), 1);
     }
     // A regular file where the folder should be.
-    writeText(path("notafolder"), "x");
+    put(at("notafolder"), "x");
     {
-        Prefs p(path("notafolder/prefs.json"));
+        Prefs p(at("notafolder/prefs.json"));
         p.setInt("a", 1);
         log::Capture cap;
         EXPECT_FALSE(p.save());
         EXPECT_EQ(cap.count(log::Level::Error), 1);
     }
-    EXPECT_EQ(readText(path("notafolder")), "x");
+    EXPECT_EQ(get(at("notafolder")), "x");
 }
 
 TEST_F(PrefsTest, LeftoverTemporaryOfADeadWriterIsRemoved) {
-    const std::string file = path("prefs.json");
+    const std::string file = at("prefs.json");
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) ::_exit(0);
@@ -365,9 +365,9 @@ TEST_F(PrefsTest, LeftoverTemporaryOfADeadWriterIsRemoved) {
     const std::string dead = file + ".tmp." + std::to_string(child);
     const std::string mine = file + ".tmp." + std::to_string(::getpid());
     const std::string other = file + ".tmp.notapid";
-    writeText(dead, "{\"half");
-    writeText(mine, "{");
-    writeText(other, "x");
+    put(dead, "{\"half");
+    put(mine, "{");
+    put(other, "x");
     Prefs p(file);
     EXPECT_FALSE(std::filesystem::exists(dead));
     EXPECT_TRUE(std::filesystem::exists(mine)) << "a live writer's temporary is left alone";

@@ -352,14 +352,8 @@ TEST(GltfSkin, AListThatDoesNotFitTheMeshIsRefused) {
     EXPECT_NEAR(glm::distance(g.posed(1), g.mesh->positions[1]), 0, 1e-5f);
 }
 
-struct SkinBreak {
-    const char* what;
-    void (*spoil)(Doc&);
-    const char* errorHas;
-};
-
 TEST(GltfSkin, BrokenSkinsAreRefusedWithTheReason) {
-    const SkinBreak cases[] = {
+    const BrokenCase cases[] = {
         {"no weights", [](Doc& d) { d.j["meshes"][0]["primitives"][0]["attributes"].erase("WEIGHTS_0"); }, "needs JOINTS_0 and WEIGHTS_0"},
         {"a joint past the skin", [](Doc& d) { d.bin[std::size_t(d.j["bufferViews"][std::size_t(d.j["accessors"][int(d.j["meshes"][0]["primitives"][0]["attributes"]["JOINTS_0"])]["bufferView"])]["byteOffset"])] = 7; }, "names joint 7 of 2"},
         {"bind matrices short", [](Doc& d) { d.j["accessors"][int(d.j["skins"][0]["inverseBindMatrices"])]["count"] = 1; }, "one float matrix a joint"},
