@@ -19,88 +19,35 @@ from furniturekit import ball, bar, block, box, cyl, drawers, legs  # noqa: E402
 
 # -- the palette: muted, dark, a little sick ---------------------------------------------------
 
-def wood():
-    return K.material("wood", (0.42, 0.28, 0.17), "grain", 3, repeat=0.6)
+def _paint(name, base, pattern, seed, **kw):
+    """A colour of the palette: the function that makes its material (each model makes its own)."""
+    return lambda: K.material(name, base, pattern, seed, **kw)
 
 
-def darkwood():
-    return K.material("darkwood", (0.24, 0.15, 0.1), "grain", 5, repeat=0.6)
-
-
-def painted():
-    return K.material("painted", (0.62, 0.6, 0.52), "stain", 7, repeat=0.8)
-
-
-def metal():
-    return K.material("metal", (0.36, 0.37, 0.38), "stain", 11, rough=0.5, repeat=0.5)
-
-
-def rust():
-    return K.material("rust", (0.34, 0.33, 0.31), "rust", 13, rough=0.7, repeat=0.4)
-
-
-def brass():
-    return K.material("brass", (0.62, 0.46, 0.2), "plain", 17, rough=0.45)
-
-
-def copper():
-    return K.material("copper", (0.5, 0.28, 0.16), "rust", 19, rough=0.5, repeat=0.3)
-
-
-def enamel():
-    return K.material("enamel", (0.74, 0.73, 0.66), "stain", 23, rough=0.4, repeat=0.7)
-
-
-def porcelain():
-    return K.material("porcelain", (0.8, 0.8, 0.76), "stain", 29, rough=0.3, repeat=0.5)
+wood = _paint("wood", (0.42, 0.28, 0.17), "grain", 3, repeat=0.6)
+darkwood = _paint("darkwood", (0.24, 0.15, 0.1), "grain", 5, repeat=0.6)
+painted = _paint("painted", (0.62, 0.6, 0.52), "stain", 7, repeat=0.8)
+metal = _paint("metal", (0.36, 0.37, 0.38), "stain", 11, rough=0.5, repeat=0.5)
+rust = _paint("rust", (0.34, 0.33, 0.31), "rust", 13, rough=0.7, repeat=0.4)
+brass = _paint("brass", (0.62, 0.46, 0.2), "plain", 17, rough=0.45)
+copper = _paint("copper", (0.5, 0.28, 0.16), "rust", 19, rough=0.5, repeat=0.3)
+enamel = _paint("enamel", (0.74, 0.73, 0.66), "stain", 23, rough=0.4, repeat=0.7)
+porcelain = _paint("porcelain", (0.8, 0.8, 0.76), "stain", 29, rough=0.3, repeat=0.5)
+sheets = _paint("sheets", (0.66, 0.66, 0.6), "stain", 37, repeat=0.9)
+velvet = _paint("velvet", (0.34, 0.07, 0.08), "velvet", 41, repeat=1.0)
+books = _paint("books", (0.3, 0.2, 0.14), "spines", 43, repeat=0.32)
+paper = _paint("paper", (0.72, 0.66, 0.5), "stain", 47, repeat=0.3)
+dark = _paint("dark", (0.08, 0.08, 0.09), "plain", 53, rough=0.3)
+glass = _paint("glass", (0.12, 0.16, 0.18), "plain", 59, rough=0.15)
+rug = _paint("rug", (0.22, 0.16, 0.2), "rug", 61, repeat=1.0)
+concrete = _paint("concrete", (0.4, 0.39, 0.37), "stain", 67, repeat=1.0)
+skin = _paint("doll", (0.7, 0.6, 0.55), "stain", 71, repeat=0.3)
+leaves = _paint("dead-leaves", (0.22, 0.2, 0.1), "stain", 73, repeat=0.3)
+wicker = _paint("wicker", (0.5, 0.4, 0.24), "weave", 79, repeat=0.15)
 
 
 def fabric(name="fabric-red", base=(0.42, 0.14, 0.12), seed=31):
     return K.material(name, base, "weave", seed, repeat=0.4)
-
-
-def sheets():
-    return K.material("sheets", (0.66, 0.66, 0.6), "stain", 37, repeat=0.9)
-
-
-def velvet():
-    return K.material("velvet", (0.34, 0.07, 0.08), "velvet", 41, repeat=1.0)
-
-
-def books():
-    return K.material("books", (0.3, 0.2, 0.14), "spines", 43, repeat=0.32)
-
-
-def paper():
-    return K.material("paper", (0.72, 0.66, 0.5), "stain", 47, repeat=0.3)
-
-
-def dark():
-    return K.material("dark", (0.08, 0.08, 0.09), "plain", 53, rough=0.3)
-
-
-def glass():
-    return K.material("glass", (0.12, 0.16, 0.18), "plain", 59, rough=0.15)
-
-
-def rug():
-    return K.material("rug", (0.22, 0.16, 0.2), "rug", 61, repeat=1.0)
-
-
-def concrete():
-    return K.material("concrete", (0.4, 0.39, 0.37), "stain", 67, repeat=1.0)
-
-
-def skin():
-    return K.material("doll", (0.7, 0.6, 0.55), "stain", 71, repeat=0.3)
-
-
-def leaves():
-    return K.material("dead-leaves", (0.22, 0.2, 0.1), "stain", 73, repeat=0.3)
-
-
-def wicker():
-    return K.material("wicker", (0.5, 0.4, 0.24), "weave", 79, repeat=0.15)
 
 
 def shade_glow(name="shade-warm", base=(0.78, 0.6, 0.38), glow=(0.55, 0.4, 0.22)):
