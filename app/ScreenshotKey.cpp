@@ -5,6 +5,7 @@
 #include <ash/render/Render.h>
 #include <ash/render/Texture.h>
 #include <ash/ui/Canvas.h>
+#include <ash/ui/Image.h>
 #include <ash/ui/RectLayout.h>
 #include <ash/ui/Text.h>
 
@@ -77,14 +78,21 @@ void ScreenshotKey::notice(const std::string& text) {
     ash::SceneObject& root = scene.create(kNoticeName);
     auto& canvas = root.addComponent<ash::Canvas>();
     canvas.sortOrder = 1000;  // over every menu and the pause
-    ash::SceneObject& line = scene.create("Text", &root);
-    auto& rect = line.addComponent<ash::RectLayout>();
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 0};
-    rect.pivot = {0.5f, 0};
-    rect.anchoredPosition = {0, 24};
-    rect.sizeDelta = {-48, 32};
-    auto& t = line.addComponent<ash::Text>();
+    // A dark plate under the line, so it reads over a lit room as over the menu.
+    auto bottomRow = [&](const char* name) -> ash::SceneObject& {
+        ash::SceneObject& o = scene.create(name, &root);
+        auto& rect = o.addComponent<ash::RectLayout>();
+        rect.anchorMin = {0, 0};
+        rect.anchorMax = {1, 0};
+        rect.pivot = {0.5f, 0};
+        rect.anchoredPosition = {0, 20};
+        rect.sizeDelta = {-40, 40};
+        return o;
+    };
+    auto& plate = bottomRow("Plate").addComponent<ash::Image>();
+    plate.color = {0, 0, 0, 0.6f};
+    plate.raycastTarget = false;
+    auto& t = bottomRow("Text").addComponent<ash::Text>();
     t.text = text;
     t.fontSize = 20;
     t.alignment = ash::TextAlign::Center;
