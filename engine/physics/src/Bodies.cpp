@@ -52,10 +52,7 @@ void WorldImpl::removeBody(PhysicsBody& rb) {
     for (ColliderState* k : kids) unplace(*k);
     if (b.entry.inWorld) removeEntry(b.entry);
     detachJointsOf(*world_, *b.body);
-    BodyState* last = bodies_.back();
-    bodies_[b.index] = last;
-    last->index = b.index;
-    bodies_.pop_back();
+    removeIndexed(bodies_, b);
     rb.state_ = nullptr;
     bodyStates_.erase(it);
     // Its colliders become fixed ones (or join a body further up).

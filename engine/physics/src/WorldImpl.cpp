@@ -104,10 +104,7 @@ void WorldImpl::removeColliderImpl(Collider& c, bool silent) {
         for (Event& ev : pending_)
             if (ev.a == &c || ev.b == &c) ev.a = ev.b = nullptr;
     unplace(s);
-    ColliderState* last = colliders_.back();
-    colliders_[s.index] = last;
-    last->index = s.index;
-    colliders_.pop_back();
+    removeIndexed(colliders_, s);
     c.state_ = nullptr;
     colliderStates_.erase(it);
     if (ignorePairs_.size()) ignoresDirty_ = true;

@@ -29,6 +29,16 @@ namespace ash::physics {
 
 struct BodyState;
 
+// Takes `item` out of a list of states that each keep their own place in it (`index`): the last
+// one moves into the gap, so removal costs the same whatever the list's length.
+template <class State>
+void removeIndexed(std::vector<State*>& list, State& item) {
+    State* last = list.back();
+    list[item.index] = last;
+    last->index = item.index;
+    list.pop_back();
+}
+
 // One collision object in the Bullet world.
 enum class EntryKind : std::uint8_t { Fixed, Trigger, Controller, Body };
 
