@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unistd.h>
 
 namespace ash::fuzz {
@@ -16,19 +17,24 @@ inline std::string_view text(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
-// One folder per process, removed at exit; its files are rewritten for every input.
+// One folder per process, removed at exit (by its holder's destructor: a handler registered while
+// the folder's path was being made would run after that path is gone); its files are rewritten
+// for every input.
 inline const std::filesystem::path& scratch() {
-    static const std::filesystem::path dir = [] {
+    struct Folder {
+        std::filesystem::path path;
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Folder folder{[] {
         log::setEcho(false);
         auto d = std::filesystem::temp_directory_path() / ("ashgrove-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(scratch(), ec);
-        });
         return d;
-    }();
-    return dir;
+    }()};
+    return folder.path;
 }
 
 inline void writeFile(const std::filesystem::path& file, std::string_view bytes) {

@@ -8,16 +8,37 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace ash::test {
 
+// Hands back `d`, which is removed with everything in it when the test program exits, so runs
+// leave nothing behind in the system's temporary folder.
+inline std::filesystem::path removedAtExit(std::filesystem::path d) {
+    struct Folders {
+        std::vector<std::filesystem::path> all;
+        ~Folders() {
+            for (const auto& f : all) {
+                std::error_code ec;
+                std::filesystem::remove_all(f, ec);
+            }
+        }
+    };
+    static Folders folders;
+    for (const auto& f : folders.all)
+        if (f == d) return d;
+    folders.all.push_back(d);
+    return d;
+}
+
 // A fresh, empty folder of the test's own under the system's temporary folder, named by the
-// process and a label so that tests running side by side never share one.
+// process and a label so that tests running side by side never share one; gone at exit.
 inline std::filesystem::path scratchDir(const std::string& label) {
     const auto d = std::filesystem::temp_directory_path() / ("ash-" + label + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(d);
     std::filesystem::create_directories(d);
-    return d;
+    return removedAtExit(d);
 }
 
 // A fixture with a folder of each test's own, made by mkdtemp (no other process can have taken

@@ -3,6 +3,7 @@
 // "restart" is a second Game on the same folder), and English restored when a test ends.
 #include "Modules.h"
 #include "SceneKit.h"
+#include "ScratchDir.h"
 
 #include <ash/audio/Mixer.h>
 #include <ash/core/Core.h>
@@ -23,7 +24,7 @@ namespace langtest {
 namespace fs = std::filesystem;
 
 inline fs::path folder(const std::string& name, bool fresh = true) {
-    fs::path d = fs::temp_directory_path() / ("ashgrove-lang-" + std::to_string(::getpid())) / name;
+    fs::path d = ash::test::removedAtExit(fs::temp_directory_path() / ("ashgrove-lang-" + std::to_string(::getpid()))) / name;
     if (fresh) fs::remove_all(d);
     fs::create_directories(d);
     return d;

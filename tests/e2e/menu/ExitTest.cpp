@@ -1,5 +1,7 @@
 // What a run sets survives its end: the executable writes the store when its frames are over,
 // the window closes or it is asked to stop, without the menu's or the pause screen's own writes.
+#include "ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -31,7 +33,7 @@ std::string slurp(const fs::path& p) {
 }
 
 fs::path freshDir(const std::string& name) {
-    fs::path d = fs::temp_directory_path() / ("ashgrove-exit-" + std::to_string(::getpid())) / name;
+    fs::path d = ash::test::removedAtExit(fs::temp_directory_path() / ("ashgrove-exit-" + std::to_string(::getpid()))) / name;
     fs::remove_all(d);
     fs::create_directories(d);
     // Paused, the house stores the pause screen's sensitivity every frame; only the exit writes it.

@@ -2,6 +2,7 @@
 // module installed and a preference file of their own, driven frame by frame.
 #include "Modules.h"
 #include "SceneKit.h"
+#include "ScratchDir.h"
 
 #include "Scripts/Captions.h"
 #include "Scripts/FirstPersonController.h"
@@ -52,7 +53,7 @@ constexpr float kDt = 1.0f / 60.0f;
 const ash::Color kBlack{0, 0, 0, 1}, kRed{1, 0, 0, 1};
 
 fs::path freshDir(const std::string& name) {
-    fs::path d = fs::temp_directory_path() / ("ashgrove-menu-" + std::to_string(::getpid())) / name;
+    fs::path d = ash::test::removedAtExit(fs::temp_directory_path() / ("ashgrove-menu-" + std::to_string(::getpid()))) / name;
     fs::remove_all(d);
     fs::create_directories(d);
     return d;

@@ -1,6 +1,7 @@
 // The headless runner as a player of scripts would use it: the real executable for exit codes
 // and messages, and in-process runs for record → replay.
 #include "Run.h"
+#include "ScratchDir.h"
 #include "ScreenshotKey.h"
 
 #include <ash/core/Core.h>
@@ -48,7 +49,7 @@ std::string slurp(const fs::path& p) {
 fs::path tempDir() {
     fs::path d = fs::temp_directory_path() / ("ashgrove-runner-" + std::to_string(::getpid()));
     fs::create_directories(d);
-    return d;
+    return ash::test::removedAtExit(d);
 }
 
 }  // namespace
