@@ -6,9 +6,11 @@ Blender is Z up with a model's front towards -Y; the export turns that into glTF
 front towards +Z, the game's forward. A model stands on its origin: the floor under the middle of
 its footprint (a wall piece: the wall under its middle). Every run rebuilds from nothing, so the
 same script writes the same bytes."""
+import atexit
 import json
 import math
 import os
+import shutil
 import sys
 import tempfile
 
@@ -95,7 +97,10 @@ def _pattern(kind, base, seed):
 
 _TEXTURES = {}
 _MATERIALS = {}
+# Each picture goes through a file only to be loaded and packed into the model; the folder goes
+# when the script ends.
 _TMP = tempfile.mkdtemp(prefix="ash-furniture-")
+atexit.register(shutil.rmtree, _TMP, True)
 
 
 def _image(name, kind, base, seed):
@@ -107,6 +112,7 @@ def _image(name, kind, base, seed):
     img = bpy.data.images.load(path)
     img.name = name
     img.pack()
+    os.remove(path)
     _TEXTURES[name] = img
     return img
 
