@@ -10,6 +10,7 @@
 #include "HouseTour.h"
 #include "Modules.h"
 
+#include <ash/anim/AnimationPlayer.h>
 #include <ash/core/Behaviour.h>
 #include <ash/core/Scene.h>
 #include <ash/core/SceneObject.h>
@@ -367,6 +368,53 @@ void HouseRoom(benchmark::State& state, const scenarios::TourView& view) {
     state.SetLabel(std::string(ash::render::Quality::levels()[std::size_t(level)].name) + " / " + view.room);
     writeShot(s, "house-q" + std::to_string(level) + "-" + view.room);
 }
+
+// The nursery (the one room whose light, the moonlight, casts shadows) at level 3 from its tour
+// view, with Mom standing in the moonlight 2.5 m ahead: away (0), holding still (1) or walking on
+// the spot (2). With the shadow pass's draw calls and triangles of the last frame.
+void NurseryFigure(benchmark::State& state) {
+    Setup& s = setup();
+    const int level = ash::render::Quality::kDefault;
+    const int mode = int(state.range(0));
+    ash::render::Quality::set(level, true);
+    ash::render::Camera* cam = tourCamera(s, state);
+    if (!cam) return;
+    ash::Scene& scene = s.rt->scene();
+    const auto tour = scenarios::houseTour();
+    const auto view = std::find_if(tour.begin(), tour.end(), [](const scenarios::TourView& v) { return v.room == "Nursery"; });
+    ash::SceneObject* enemies = nullptr;  // switched off by tourCamera: not found by name
+    for (ash::SceneObject* o : scene.roots())
+        if (o->name() == "Enemies") enemies = o;
+    ash::Transform* momT = enemies ? enemies->transform().find("Mom") : nullptr;
+    ash::Transform* bodyT = momT ? momT->find("Body") : nullptr;
+    ash::anim::AnimationPlayer* player = bodyT ? bodyT->object().getComponent<ash::anim::AnimationPlayer>() : nullptr;
+    if (view == tour.end() || !player) {
+        state.SkipWithError("no nursery view or no Mom");
+        return;
+    }
+    lookFrom(*cam, *view);
+    if (mode > 0) {
+        // Mom alone of the enemies, her own behaviours off (she stays where she is put).
+        enemies->setActive(true);
+        for (ash::Transform* c : enemies->transform().children())
+            if (c != momT) c->object().setActive(false);
+        for (ash::Behaviour* b : momT->object().getComponents<ash::Behaviour>()) b->setEnabled(false);
+        momT->setPositionAndRotation(view->feet + ash::Vec3(-2.5f, 0, 0.5f), ash::eulerDegrees({0, 90, 0}));
+        player->play("Walk");
+        for (int i = 0; i < 20; ++i) s.rt->frame(1.0f / 60.0f);  // into the walk's stride
+        if (mode == 1) player->setSpeed("Walk", 0);
+    }
+    measure(s, state, level);
+    const auto& st = s.renderer->stats();
+    state.counters["shadowCasters"] = st.shadowCasters;
+    state.counters["shadowDrawCalls"] = st.shadowDrawCalls;
+    state.counters["shadowTriangles"] = st.shadowTriangles;
+    const char* names[] = {"nursery, Mom away", "nursery, Mom still", "nursery, Mom walking"};
+    state.SetLabel(names[std::clamp(mode, 0, 2)]);
+    writeShot(s, std::string("house-q3-nursery-figure-") + std::to_string(mode));
+    s.scene.clear();  // the next one loads the house as it is
+}
+BENCHMARK(NurseryFigure)->DenseRange(0, 2)->ArgName("figure")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 // The costliest room of the tour at each level: every view timed over a few frames (the
 // median of five), then the slowest measured as any other.

@@ -357,6 +357,10 @@ FrameStats countPlan(const FramePlan& plan) {
             ++s.drawCalls;
             s.triangles += tris(b);
         }
+    for (const DrawBatch& b : plan.shadowCasters) {
+        ++s.shadowDrawCalls;
+        s.shadowTriangles += tris(b);
+    }
     for (const OutlineDraw& o : plan.outlines) {
         s.drawCalls += 2;  // mask, then the shell around it
         s.triangles += 2 * o.mesh->triangleCount();

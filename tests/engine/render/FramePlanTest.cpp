@@ -190,6 +190,9 @@ TEST(FramePlan, ShadowsOnlyAtLevelsThatHaveThem) {
     EXPECT_EQ(hi.shadowCasters, 2);
     EXPECT_EQ(hi.drawCalls, lo.drawCalls + 2);  // the plane and the cube into the shadow map
     EXPECT_EQ(hi.triangles, lo.triangles + 200 + 12);
+    EXPECT_EQ(hi.shadowDrawCalls, 2);
+    EXPECT_EQ(hi.shadowTriangles, 200 + 12);
+    EXPECT_EQ(lo.shadowDrawCalls, 0);
     EXPECT_LT(lo.targetWidth, hi.targetWidth);  // the cheap level renders smaller
     // A camera held to the per-vertex path has no shadows at any level.
     Camera::main(*w.scene)->renderingPath = RenderingPath::PerVertex;

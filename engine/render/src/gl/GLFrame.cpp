@@ -168,10 +168,9 @@ bool GLBackend::drawShadows(const FramePlan& plan, FrameStats& stats) {
     ensureShadowMap(plan.quality.shadowMapSize);
     const std::uint64_t shadowKey = shadowKeyOf(plan, plan.quality.shadowMapSize);
     if (shadowKey == shadowKey_) {
-        for (const DrawBatch& b : plan.shadowCasters) {
-            --stats.drawCalls;
-            stats.triangles -= int(b.mesh->submesh(b.submesh).indexCount / 3) * int(b.instanceCount);
-        }
+        stats.drawCalls -= stats.shadowDrawCalls;
+        stats.triangles -= stats.shadowTriangles;
+        stats.shadowDrawCalls = stats.shadowTriangles = 0;
         return true;
     }
     shadowKey_ = shadowKey;

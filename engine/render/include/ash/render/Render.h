@@ -16,6 +16,8 @@ struct FrameStats {
     int visible = 0;          // of those, inside the main camera's view volume
     int lights = 0;           // lights used this frame
     int shadowCasters = 0;    // renderers drawn into the shadow map
+    // Of drawCalls and triangles, those of the shadow pass this frame (0 while the map is kept).
+    int shadowDrawCalls = 0, shadowTriangles = 0;
     int overlayQuads = 0;     // screen and world overlay quads
     int cells = 0;            // visibility cells seen (0: the camera is in none, nothing culled by cells)
     int targetWidth = 0, targetHeight = 0;  // internal resolution of the scene (the render scale's part)
