@@ -100,10 +100,10 @@ GLBackend::~GLBackend() {
     glDeleteVertexArrays(2, arrays);
     glDeleteTextures(1, &white_);
     if (fragmentQuery_) glDeleteQueries(1, &fragmentQuery_);
-    GLuint fbos[] = {t_.fbo, t_.msFbo, shadowFbo_};
-    glDeleteFramebuffers(3, fbos);
-    GLuint texs[] = {t_.color, shadowTex_, gridTex_};
-    glDeleteTextures(3, texs);
+    GLuint fbos[] = {t_.fbo, t_.msFbo, shadowFbo_, movingShadowFbo_};
+    glDeleteFramebuffers(4, fbos);
+    GLuint texs[] = {t_.color, shadowTex_, movingShadowTex_, gridTex_};
+    glDeleteTextures(4, texs);
     GLuint rbs[] = {t_.depth, t_.msColor, t_.msDepth};
     glDeleteRenderbuffers(3, rbs);
 }
@@ -373,7 +373,7 @@ void GLBackend::ensureTargets(const FramePlan& plan) {
     GLuint rbs[] = {t_.depth, t_.msColor, t_.msDepth};
     glDeleteRenderbuffers(3, rbs);
     t_ = {};
-    shadowKey_ = 0;
+    shadowCache_.reset();
     t_.w = plan.fullW;
     t_.h = plan.fullH;
     t_.drawW = plan.targetW;
@@ -435,14 +435,11 @@ void GLBackend::ensureTargets(const FramePlan& plan) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GLBackend::ensureShadowMap(int size) {
-    if (shadowTex_ && shadowSize_ == size) return;
-    shadowKey_ = 0;
-    glDeleteTextures(1, &shadowTex_);
-    glDeleteFramebuffers(1, &shadowFbo_);
-    shadowSize_ = size;
-    glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+void makeShadowMap(int size, GLuint& tex, GLuint& fbo) {
+    glDeleteTextures(1, &tex);
+    glDeleteFramebuffers(1, &fbo);
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
     // 16 bits cover a room-sized light's depth finely enough, at half the memory.
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, size, size);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -451,14 +448,25 @@ void GLBackend::ensureShadowMap(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
     GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) log::error("render: the shadow map is incomplete");
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// The moving casters' map is made only once one is drawn, at the same size.
+void GLBackend::ensureShadowMap(int size) {
+    if (shadowTex_ && shadowSize_ == size) return;
+    shadowCache_.reset();
+    shadowSize_ = size;
+    makeShadowMap(size, shadowTex_, shadowFbo_);
+    glDeleteFramebuffers(1, &movingShadowFbo_);
+    glDeleteTextures(1, &movingShadowTex_);
+    movingShadowFbo_ = movingShadowTex_ = 0;
 }
 
 void GLBackend::bindInstances(GLMesh& m, std::uint32_t first) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../RenderBackend.h"
+#include "ShadowCache.h"
 
 namespace ash::render::gl {
 
@@ -66,9 +67,9 @@ constexpr int kFixedLocalLights = 4;
 
 LightSet lightSetOf(const FramePlan& plan, std::uint32_t mask, bool shadows);
 
-// What the shadow map of `size` texels would hold: the light's matrix and every caster's mesh,
-// placement and pose (never 0, the key of no map). The map is drawn again when it changes.
-std::uint64_t shadowKeyOf(const FramePlan& plan, int size);
+// A depth texture of `size` texels a side, read by a compare, and its framebuffer (both made
+// again).
+void makeShadowMap(int size, GLuint& tex, GLuint& fbo);
 
 struct Program {
     GLuint id = 0;
@@ -118,6 +119,7 @@ private:
     GLuint sampler(bool repeat, bool nearest, bool mips, int aniso);
     void ensureTargets(const FramePlan& plan);
     void ensureShadowMap(int size);
+    void drawCasters(const FramePlan& plan, const std::vector<std::size_t>& which, int& calls, int& triangles);
     void flushDeletes();
     void drawBatch(const DrawBatch& b);
     void bindInstances(GLMesh& m, std::uint32_t first);
@@ -162,9 +164,13 @@ private:
         GLuint fbo = 0, color = 0, depth = 0;
         GLuint msFbo = 0, msColor = 0, msDepth = 0;
     } t_;
+    // The shadow map of the still casters (kept while they hold still), and, made once a caster
+    // moves, a copy of it with the moving casters drawn over it.
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
+    GLuint movingShadowFbo_ = 0, movingShadowTex_ = 0;
+    GLuint sampledShadowTex_ = 0;  // the one the frame reads
     int shadowSize_ = 0;
-    std::uint64_t shadowKey_ = 0;  // what the shadow map holds; drawn again only when it changes
+    ShadowCache shadowCache_;
     // The light grid over the floor plan (RGBA8UI: up to four light indices a cell, 255: none).
     GLuint gridTex_ = 0;
     int gridW_ = 0, gridH_ = 0;

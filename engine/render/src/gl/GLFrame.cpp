@@ -12,28 +12,6 @@
 
 namespace ash::render::gl {
 
-std::uint64_t shadowKeyOf(const FramePlan& plan, int size) {
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, std::size_t n) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    };
-    mix(&size, sizeof size);
-    mix(&plan.shadowViewProj, sizeof plan.shadowViewProj);
-    for (const DrawBatch& b : plan.shadowCasters) {
-        const void* mesh = b.mesh;
-        mix(&mesh, sizeof mesh);
-        mix(&b.mesh->version, sizeof b.mesh->version);
-        mix(&b.submesh, sizeof b.submesh);
-        mix(&b.instanceCount, sizeof b.instanceCount);
-        mix(plan.instances.data() + b.firstInstance, sizeof(Mat4) * b.instanceCount);
-        // A posed mesh's shadow moves with its joints even where its object stands still.
-        mix(&b.jointCount, sizeof b.jointCount);
-        if (b.jointCount) mix(plan.joints.data() + b.firstJoint, sizeof(Mat4) * b.jointCount);
-    }
-    return h == 0 ? 1 : h;
-}
-
 namespace {
 
 // The finishing the frame's colour gets (FinishVariant bits).
@@ -160,29 +138,48 @@ void GLBackend::uploadFrame(const FramePlan& plan) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-// The shadow map; false when the frame has none. A map whose light and casters have not moved
-// is kept from the frame before, and its draws leave the statistics.
+// The shadow map; false when the frame has none. The still casters' map is kept from frame to
+// frame while they and the light hold; the moving casters are drawn over a copy of it while
+// they move. Casters not drawn this frame leave the statistics.
 bool GLBackend::drawShadows(const FramePlan& plan, FrameStats& stats) {
     const bool shadows = plan.hasCamera && plan.shadowLight >= 0 && plan.quality.shadowMapSize > 0 && plan.perPixel;
     if (!shadows) return false;
     ensureShadowMap(plan.quality.shadowMapSize);
-    const std::uint64_t shadowKey = shadowKeyOf(plan, plan.quality.shadowMapSize);
-    if (shadowKey == shadowKey_) {
-        stats.drawCalls -= stats.shadowDrawCalls;
-        stats.triangles -= stats.shadowTriangles;
-        stats.shadowDrawCalls = stats.shadowTriangles = 0;
-        return true;
-    }
-    shadowKey_ = shadowKey;
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, shadowSize_, shadowSize_);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    const ShadowCache::Work& work = shadowCache_.update(plan, plan.quality.shadowMapSize);
+    int calls = 0, triangles = 0;
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    // Skinned casters take the skinned depth program, built only once one is drawn.
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    if (work.drawCached) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        drawCasters(plan, work.still, calls, triangles);
+    }
+    if (work.drawMoving) {
+        if (!movingShadowTex_) makeShadowMap(shadowSize_, movingShadowTex_, movingShadowFbo_);
+        // Same size and format: a depth copy that OpenGL 3.3, GLES 3 and WebGL 2 all have.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, movingShadowFbo_);
+        glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, movingShadowFbo_);
+        drawCasters(plan, work.moving, calls, triangles);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    sampledShadowTex_ = work.sampleMoving ? movingShadowTex_ : shadowTex_;
+    stats.drawCalls -= stats.shadowDrawCalls - calls;
+    stats.triangles -= stats.shadowTriangles - triangles;
+    stats.shadowDrawCalls = calls;
+    stats.shadowTriangles = triangles;
+    return true;
+}
+
+// The listed shadow casters into the bound map. Skinned ones take the skinned depth program,
+// built only once one is drawn.
+void GLBackend::drawCasters(const FramePlan& plan, const std::vector<std::size_t>& which, int& calls, int& triangles) {
     Program* current = nullptr;
-    for (const DrawBatch& b : plan.shadowCasters) {
+    for (std::size_t i : which) {
+        const DrawBatch& b = plan.shadowCasters[i];
         Program* p = depthProgram(b.jointCount > 0);
         if (!p) continue;
         if (p != current) {
@@ -192,9 +189,9 @@ bool GLBackend::drawShadows(const FramePlan& plan, FrameStats& stats) {
         }
         if (b.jointCount) jointUniforms(*p, plan, b.firstJoint, b.jointCount);
         drawBatch(b);
+        ++calls;
+        triangles += int(b.mesh->submesh(b.submesh).indexCount / 3) * int(b.instanceCount);
     }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    return true;
 }
 
 // The scene target cleared to the finished background, with the shadow map and light grid bound.
@@ -217,7 +214,7 @@ void GLBackend::beginScene(const FramePlan& plan, bool shadows) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the view matrix mirrors Z, so front faces (outward cross product) turn clockwise
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex_ : 0);
+    glBindTexture(GL_TEXTURE_2D, shadows ? sampledShadowTex_ : 0);
     glBindSampler(1, 0);
     if (plan.hasCamera && plan.perPixel) {
         buildLightGrid(plan);
