@@ -371,7 +371,8 @@ void HouseRoom(benchmark::State& state, const scenarios::TourView& view) {
 
 // The nursery (the one room whose light, the moonlight, casts shadows) at level 3 from its tour
 // view, with Mom standing in the moonlight 2.5 m ahead: away (0), holding still (1) or walking on
-// the spot (2). With the shadow pass's draw calls and triangles of the last frame.
+// the spot (2), or walking and casting no shadow (3: what her walk costs besides her shadow).
+// With the shadow pass's draw calls and triangles of the last frame.
 void NurseryFigure(benchmark::State& state) {
     Setup& s = setup();
     const int level = ash::render::Quality::kDefault;
@@ -403,18 +404,20 @@ void NurseryFigure(benchmark::State& state) {
         player->play("Walk");
         for (int i = 0; i < 20; ++i) s.rt->frame(1.0f / 60.0f);  // into the walk's stride
         if (mode == 1) player->setSpeed("Walk", 0);
+        if (mode == 3)
+            if (auto* drawer = bodyT->object().getComponent<ash::render::MeshDrawer>()) drawer->castShadows = false;
     }
     measure(s, state, level);
     const auto& st = s.renderer->stats();
     state.counters["shadowCasters"] = st.shadowCasters;
     state.counters["shadowDrawCalls"] = st.shadowDrawCalls;
     state.counters["shadowTriangles"] = st.shadowTriangles;
-    const char* names[] = {"nursery, Mom away", "nursery, Mom still", "nursery, Mom walking"};
-    state.SetLabel(names[std::clamp(mode, 0, 2)]);
+    const char* names[] = {"nursery, Mom away", "nursery, Mom still", "nursery, Mom walking", "nursery, Mom walking, no shadow"};
+    state.SetLabel(names[std::clamp(mode, 0, 3)]);
     writeShot(s, std::string("house-q3-nursery-figure-") + std::to_string(mode));
     s.scene.clear();  // the next one loads the house as it is
 }
-BENCHMARK(NurseryFigure)->DenseRange(0, 2)->ArgName("figure")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(NurseryFigure)->DenseRange(0, 3)->ArgName("figure")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 // The costliest room of the tour at each level: every view timed over a few frames (the
 // median of five), then the slowest measured as any other.

@@ -83,7 +83,7 @@ void PrintTo(Context c, std::ostream* os) { *os << (c == Context::ES ? "OpenGL E
 // A fixed full render scale unless `options` say otherwise: the automatic one follows how busy
 // the machine is.
 Shot render(const std::string& name, int quality, Context context, const std::string& assets = ASH_ASSETS_DIR,
-            const std::string& prefs = "", const std::string& options = "--render-scale 100") {
+            const std::string& prefs = "", const std::string& options = "--render-scale 100", int frames = 6) {
     fs::path dir = fs::temp_directory_path() /
                    ("ash-shot-" + std::to_string(::getpid()) + "-" + name + (context == Context::ES ? "-es" : ""));
     fs::create_directories(dir);
@@ -93,7 +93,7 @@ Shot render(const std::string& name, int quality, Context context, const std::st
     const char* video = std::getenv("ASH_TEST_VIDEO");
     std::ostringstream cmd;
     cmd << "SDL_VIDEODRIVER=" << (video ? video : "offscreen") << " SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null "
-        << "ASHGROVE_ASSETS='" << assets << "' '" << ASHGROVE_EXE << "' --scene RenderSample --frames 6 --log-level debug"
+        << "ASHGROVE_ASSETS='" << assets << "' '" << ASHGROVE_EXE << "' --scene RenderSample --frames " << frames << " --log-level debug"
         << " --width 1280 --height 720 " << options << " --quality " << quality << (context == Context::ES ? " --gles" : "")
         << " --strict --data-dir '" << dir.string()
         << "' --screenshot '" << png.string() << "' > '" << log.string() << "' 2>&1";
@@ -631,4 +631,142 @@ TEST_P(Screenshot, ASkinnedFigureCastsItsPosedShadowAndTakesItsOutline) {
     EXPECT_EQ(count(outlinePixels(restLit.pic)), 0) << "the corridor already has the outline's colour";
     EXPECT_GT(count(restLine), 1500) << "the figure has no outline";
     EXPECT_GT(differing(restLine, raisedLine), 300) << "the outline does not follow the pose";
+}
+
+namespace {
+
+// Shadows of still and moving casters together: the sample corridor under the moon with the
+// shadow map, its props still (the cached map) and, in some runs, the figure walking on the
+// spot (drawn over a copy of it each frame). Fixed steps of 1/60 s, so a run of n frames ends at
+// the same moment every time.
+struct ShadowScene {
+    bool figure = false, figureCasts = true, propsCast = true;
+    // A crate slid into its place, or the moon turned to its own, in the run's first 0.1 s
+    // (by a clip); or either left where the slide or turn starts (where the first frame, drawn
+    // before the clip, has them).
+    bool slide = false, crateAtStart = false, turnMoon = false, moonAtStart = false;
+    // The moon turned by a five-hundredth of a degree and back each second: its shadow map is drawn
+    // whole every frame (the light moved) and its shadows stay where they are.
+    bool jitterMoon = false;
+    // The moon low behind the camera (the props' shadows fall towards it, in view) instead of
+    // behind the props; the turn ends there.
+    bool moonAhead = false;
+};
+
+const char* kSlideClip = R"({"name": "Slide", "wrap": "once", "length": 0.1,
+  "curves": [{"property": "position", "keys": [[0, 0, 0.5, -6.5], [0.1, 2.1, 0.5, -4]]}]})";
+const char* kJitterClip = R"({"name": "Jitter", "wrap": "loop", "length": 1,
+  "curves": [{"property": "rotation", "keys": [[0, 55, 30, 0], [0.5, 55.002, 30, 0], [1, 55, 30, 0]]}]})";
+// Mom's walk without its footstep events (the sample has no footsteps to take them).
+const char* kWalkClip = R"({"name": "Walk", "wrap": "loop", "motion": "models/characters/mom.glb#Walk", "curves": []})";
+const char* kTurnClip = R"({"name": "Turn", "wrap": "once", "length": 0.1,
+  "curves": [{"property": "rotation", "keys": [[0, 35, 240, 0], [0.1, 50, 200, 0]]}]})";
+
+void editShadowScene(nlohmann::json& j, const ShadowScene& s) {
+    if (s.figure) addFigure(j, 0);
+    auto player = [](const std::string& clip, const std::string& name) {
+        return nlohmann::json{{"kind", "AnimationPlayer"}, {"clips", {clip}}, {"defaultClip", name}, {"playAutomatically", true}};
+    };
+    for (auto& o : j["objects"]) {
+        if (o["name"] == "Moon") {
+            for (auto& c : o["components"])
+                if (c["kind"] == "Light") {
+                    c["shadows"] = true;
+                    c["intensity"] = 1.2;
+                }
+            if (s.moonAhead) o["rotation"] = {50, 200, 0};
+            if (s.moonAtStart) o["rotation"] = {35, 240, 0};
+            if (s.turnMoon) o["components"].push_back(player("anim/test/MoonTurn.json", "Turn"));
+            if (s.jitterMoon) o["components"].push_back(player("anim/test/MoonJitter.json", "Jitter"));
+        }
+        if (o["name"] == "Figure") {
+            for (auto& c : o["components"])
+                if (c["kind"] == "MeshDrawer") c["castShadows"] = s.figureCasts;
+            o["components"].push_back(player("anim/test/Walk.json", "Walk"));
+        }
+        if (o["name"] == "Props")
+            for (auto& p : o["children"]) {
+                for (auto& c : p["components"])
+                    if (c["kind"] == "MeshDrawer") c["castShadows"] = s.propsCast;
+                if (p["name"] != "Crate3") continue;
+                if (s.crateAtStart) p["position"] = {0, 0.5, -6.5};
+                if (s.slide) p["components"].push_back(player("anim/test/CrateSlide.json", "Slide"));
+            }
+    }
+}
+
+Shot shadowShot(const std::string& name, Context context, const ShadowScene& scene, int frames) {
+    const std::string es = context == Context::ES ? "-es" : "";
+    EditedAssets a("moving-" + name + es, [&](nlohmann::json& j) { editShadowScene(j, scene); });
+    fs::create_directories(a.root / "anim" / "test");
+    std::ofstream(a.root / "anim" / "test" / "CrateSlide.json") << kSlideClip;
+    std::ofstream(a.root / "anim" / "test" / "MoonTurn.json") << kTurnClip;
+    std::ofstream(a.root / "anim" / "test" / "Walk.json") << kWalkClip;
+    std::ofstream(a.root / "anim" / "test" / "MoonJitter.json") << kJitterClip;
+    Shot s = render("moving-" + name, 3, context, a.root.string(), "", "--render-scale 100 --dt 0.0166667", frames);
+    EXPECT_EQ(s.status, 0) << name << ": " << s.log;
+    EXPECT_EQ(s.pic.w, 1280) << name << ": " << s.log;
+    return s;
+}
+
+long both(const std::vector<bool>& a, const std::vector<bool>& b) {
+    long n = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) n += a[i] && b[i];
+    return n;
+}
+
+}  // namespace
+
+// A walking figure's shadow follows her stride from frame to frame, while the still props'
+// shadows (drawn once, then copied under hers) stay where they are: the picture is the one of
+// a run whose whole shadow map is drawn every frame.
+TEST_P(Screenshot, AMovingCastersShadowMovesOverTheStillOnes) {
+    const Context ctx = GetParam();
+    const Shot still = shadowShot("still", ctx, {}, 20);
+    const Shot bare = shadowShot("bare", ctx, {.propsCast = false}, 20);
+    const Shot walk20 = shadowShot("walk20", ctx, {.figure = true}, 20);
+    const Shot walk26 = shadowShot("walk26", ctx, {.figure = true}, 26);
+    const Shot walk20Unshadowed = shadowShot("walk20-unshadowed", ctx, {.figure = true, .figureCasts = false}, 20);
+    const Shot walk26Unshadowed = shadowShot("walk26-unshadowed", ctx, {.figure = true, .figureCasts = false}, 26);
+    const Shot walk26Whole = shadowShot("walk26-whole", ctx, {.figure = true, .jitterMoon = true}, 26);
+    if (HasFailure()) return;
+
+    // The props' shadows: there without a figure, and still there while she walks.
+    const std::vector<bool> props = darker(bare.pic, still.pic, 24);
+    ASSERT_GT(count(props), 1500) << "the props throw no shadow";
+    EXPECT_GT(both(props, darker(bare.pic, walk20.pic, 24)), count(props) * 8 / 10) << "the props' shadows went";
+    EXPECT_GT(both(props, darker(bare.pic, walk26.pic, 24)), count(props) * 8 / 10) << "the props' shadows went";
+
+    // Her shadow, at two moments of her stride: there, and not in one place.
+    const std::vector<bool> at20 = darker(walk20Unshadowed.pic, walk20.pic, 24);
+    const std::vector<bool> at26 = darker(walk26Unshadowed.pic, walk26.pic, 24);
+    EXPECT_GT(count(at20), 1500) << "no shadow of the walking figure";
+    EXPECT_GT(count(at26), 1500) << "no shadow of the walking figure";
+    EXPECT_LT(count(at26), 30000) << "more than her shadow is dark";
+    EXPECT_GT(differing(at20, at26), 300) << "her shadow stayed where it was";
+
+    // What the two maps make is what drawing every caster each frame makes.
+    EXPECT_LT(pictureDiff(walk26.pic, walk26Whole.pic, 30).over, 100);
+}
+
+// A still caster moved, or the light turned, redraws the cached map: the picture once they
+// have stopped is the one of a run where they stood there from the start, both while the
+// moved crate is still drawn as moving (20 frames) and after it went back into the cached map
+// (60). A map kept from before the move would show the crate's shadow where it slid from.
+TEST_P(Screenshot, AMovedStillCasterOrTheLightRefreshesTheCachedShadows) {
+    const Context ctx = GetParam();
+    const Shot placed = shadowShot("placed", ctx, {.moonAhead = true}, 20);
+    const Shot fromStart = shadowShot("crate-at-start", ctx, {.crateAtStart = true, .moonAhead = true}, 20);
+    const Shot slid20 = shadowShot("slid20", ctx, {.slide = true, .crateAtStart = true, .moonAhead = true}, 20);
+    const Shot slid60 = shadowShot("slid60", ctx, {.slide = true, .crateAtStart = true, .moonAhead = true}, 60);
+    const Shot walk = shadowShot("walk", ctx, {.figure = true, .moonAhead = true}, 20);
+    const Shot moonBefore = shadowShot("moon-before", ctx, {.figure = true, .moonAtStart = true}, 20);
+    const Shot moonTurned = shadowShot("moon-turned", ctx, {.figure = true, .turnMoon = true, .moonAtStart = true}, 20);
+    if (HasFailure()) return;
+
+    ASSERT_GT(pictureDiff(fromStart.pic, placed.pic, 30).over, 2000) << "the slide moves no shadow";
+    EXPECT_LT(pictureDiff(slid20.pic, placed.pic, 30).over, 50) << "the slid crate, still drawn as moving";
+    EXPECT_LT(pictureDiff(slid60.pic, placed.pic, 30).over, 50) << "the slid crate, back in the cached map";
+    ASSERT_GT(pictureDiff(moonBefore.pic, walk.pic, 30).over, 2000) << "the turn moves no shadow";
+    EXPECT_LT(pictureDiff(moonTurned.pic, walk.pic, 30).over, 50) << "the turned moon";
 }
