@@ -27,8 +27,6 @@ struct Fixture {
     Fixture() {
         crate.indices = {0, 1, 2};
         figure.indices = {0, 1, 2, 0, 2, 3};
-        const ash::render::Bounds body{{-0.5f, 0, -0.5f}, {0.5f, 2, 0.5f}};
-        figure.jointBounds = {body, body};
         chair.indices = {0, 1, 2};
         plan.instances = {glm::translate(Mat4(1), Vec3(1, 0, 0)), glm::translate(Mat4(1), Vec3(2, 0, 0)),
                           glm::translate(Mat4(1), Vec3(0, 0, 3)), glm::translate(Mat4(1), Vec3(3, 0, 0))};
@@ -121,40 +119,6 @@ TEST(ShadowCache, AMovedCasterIsDrawnOverTheCachedMapUntilItSettles) {
         expectDrawn(f.update(), {false, false, true, 0, 1}, "the crate at rest, frame " + std::to_string(i));
     expectDrawn(f.update(), {true, false, false, 1, 0}, "the crate settled");
     expectDrawn(f.update(), {false, false, false, 1, 0}, "after");
-}
-
-// The texel of the map a point falls on (the fixture's light: 10 m across, 1024 texels).
-struct Texel {
-    int x, y;
-};
-Texel texelOf(Vec3 p) { return {int((p.x / 10 + 0.5f) * 1024), int((p.y / 10 + 0.5f) * 1024)}; }
-
-bool covers(const ShadowCache::Rect& r, Texel t) { return t.x >= r.x && t.x < r.x + r.w && t.y >= r.y && t.y < r.y + r.h; }
-
-// Only the part of the moving map where last frame's moving casters were is copied back from
-// the cached map: all of it after the cached map was drawn.
-TEST(ShadowCache, TheMovingMapIsRestoredWhereTheMovingCastersWere) {
-    Fixture f;
-    const ShadowCache::Rect all{0, 0, 1024, 1024};
-    EXPECT_EQ(f.update().restore, all) << "first frame";
-    const Texel chest = texelOf({0, 1, 3});
-    auto turn = [&f](float angle) { f.plan.joints[1] = glm::rotate(Mat4(1), angle, Vec3(1, 0, 0)); };
-    turn(0.6f);
-    const ShadowCache::Rect here = f.update().restore;
-    EXPECT_TRUE(covers(here, chest));
-    EXPECT_LT(here.w * here.h, 1024 * 1024 / 20) << "a figure's part of the map";
-    // She steps 4 m to the side: first her old place is put back, then her new one.
-    f.plan.instances[2] = glm::translate(Mat4(1), Vec3(4, 0, 3));
-    const ShadowCache::Rect left = f.update().restore;
-    EXPECT_TRUE(covers(left, chest));
-    EXPECT_FALSE(covers(left, texelOf({4, 1, 3})));
-    turn(0.9f);
-    const ShadowCache::Rect there = f.update().restore;
-    EXPECT_TRUE(covers(there, texelOf({4, 1, 3})));
-    EXPECT_FALSE(covers(there, chest));
-    // A redrawn cached map is copied whole.
-    f.moveCrate(0.3f);
-    EXPECT_EQ(f.update().restore, all) << "after the cached map was drawn";
 }
 
 TEST(ShadowCache, AResetDrawsBothMapsAgain) {

@@ -159,12 +159,9 @@ bool GLBackend::drawShadows(const FramePlan& plan, FrameStats& stats) {
     if (work.drawMoving) {
         if (!movingShadowTex_) makeShadowMap(shadowSize_, movingShadowTex_, movingShadowFbo_);
         // Same size and format: a depth copy that OpenGL 3.3, GLES 3 and WebGL 2 all have.
-        const ShadowCache::Rect& r = work.restore;
-        if (!r.empty()) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbo_);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, movingShadowFbo_);
-            glBlitFramebuffer(r.x, r.y, r.x + r.w, r.y + r.h, r.x, r.y, r.x + r.w, r.y + r.h, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, shadowFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, movingShadowFbo_);
+        glBlitFramebuffer(0, 0, shadowSize_, shadowSize_, 0, 0, shadowSize_, shadowSize_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, movingShadowFbo_);
         drawCasters(plan, work.moving, calls, triangles);
     }

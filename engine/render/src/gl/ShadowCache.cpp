@@ -1,10 +1,5 @@
 #include "ShadowCache.h"
 
-#include <ash/render/Skin.h>
-
-#include <algorithm>
-#include <cmath>
-
 namespace ash::render::gl {
 
 namespace {
@@ -21,48 +16,6 @@ struct Hash {
     }
     std::uint64_t value() const { return h == 0 ? 1 : h; }
 };
-
-using Rect = ShadowCache::Rect;
-
-Rect unite(const Rect& a, const Rect& b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
-    return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
-}
-
-// The texels of a map of `size` a caster can cover: its box (a posed mesh's: the box of what
-// each joint moves, where the joint is) seen from the light, a texel more each side.
-Rect footprint(const FramePlan& plan, const DrawBatch& b, int size) {
-    const Rect all{0, 0, size, size};
-    Rect out;
-    for (std::uint32_t k = 0; k < b.instanceCount; ++k) {
-        const Mat4& world = plan.instances[b.firstInstance + k];
-        Bounds box;
-        if (b.jointCount) {
-            if (b.mesh->jointBounds.size() != b.jointCount) return all;
-            box = Skin::posedBounds(*b.mesh, world, plan.joints.data() + b.firstJoint);
-        } else {
-            box = b.mesh->bounds.transformed(world);
-        }
-        Vec2 lo(1e30f), hi(-1e30f);
-        for (int c = 0; c < 8; ++c) {
-            const Vec3 corner(c & 1 ? box.max.x : box.min.x, c & 2 ? box.max.y : box.min.y, c & 4 ? box.max.z : box.min.z);
-            const Vec4 clip = plan.shadowViewProj * Vec4(corner, 1);
-            if (clip.w <= 1e-6f) return all;  // reaches behind a spot light: anywhere in its map
-            const Vec2 ndc = Vec2(clip) / clip.w;
-            lo = glm::min(lo, ndc);
-            hi = glm::max(hi, ndc);
-        }
-        const auto texel = [size](float ndc, bool up) {
-            const float t = (ndc * 0.5f + 0.5f) * float(size);
-            return std::clamp(up ? int(std::ceil(t)) + 1 : int(std::floor(t)) - 1, 0, size);
-        };
-        const Rect r{texel(lo.x, false), texel(lo.y, false), 0, 0};
-        out = unite(out, {r.x, r.y, texel(hi.x, true) - r.x, texel(hi.y, true) - r.y});
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -82,13 +35,11 @@ std::uint64_t casterKeyOf(const FramePlan& plan, const DrawBatch& b) {
 void ShadowCache::reset() {
     casters_.clear();
     lightKey_ = movingKey_ = 0;
-    movingInStep_ = false;
 }
 
 const ShadowCache::Work& ShadowCache::update(const FramePlan& plan, int size) {
     ++frame_;
     work_.drawCached = work_.drawMoving = work_.sampleMoving = false;
-    work_.restore = {};
     work_.still.clear();
     work_.moving.clear();
     Hash light;
@@ -133,7 +84,6 @@ const ShadowCache::Work& ShadowCache::update(const FramePlan& plan, int size) {
         work_.drawCached = true;
         lightKey_ = light.value();
         ++generation_;
-        movingInStep_ = false;
     }
     counts_.clear();
     Hash moving;
@@ -166,10 +116,6 @@ const ShadowCache::Work& ShadowCache::update(const FramePlan& plan, int size) {
     if (moving.value() != movingKey_) {
         work_.drawMoving = true;
         movingKey_ = moving.value();
-        work_.restore = movingInStep_ ? movingRect_ : Rect{0, 0, size, size};
-        movingRect_ = {};
-        for (std::size_t i : work_.moving) movingRect_ = unite(movingRect_, footprint(plan, list[i], size));
-        movingInStep_ = true;
     }
     return work_;
 }

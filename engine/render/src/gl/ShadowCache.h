@@ -25,21 +25,10 @@ public:
     // (a door that has swung shut, a thrown book come to rest): the map is then drawn once more.
     static constexpr int kSettleFrames = 30;
 
-    // Texels of the map, from its lower left corner.
-    struct Rect {
-        int x = 0, y = 0, w = 0, h = 0;
-        bool empty() const { return w <= 0 || h <= 0; }
-        bool operator==(const Rect&) const = default;
-    };
-
     struct Work {
         bool drawCached = false;  // the still casters into the cached map (clearing it first)
         bool drawMoving = false;  // the cached map copied into the moving one, the moving casters on top
         bool sampleMoving = false;  // the frame reads the moving map; else the cached one
-        // Before the moving casters are drawn: the part of the moving map copied from the
-        // cached one (where last frame's moving casters were; all of it after the cached map
-        // was drawn). A walking figure's part of the map, not the whole of it, is copied.
-        Rect restore;
         // Indices into plan.shadowCasters, in its order: in the cached map, and on top of it.
         std::vector<std::size_t> still, moving;
     };
@@ -68,10 +57,6 @@ private:
     std::uint64_t movingKey_ = 0;  // what the moving map holds over the cached one; 0: nothing
     unsigned frame_ = 0;
     unsigned generation_ = 0;  // counts the cached map's redraws
-    // Where the moving map differs from the cached one, while it is the cached map as it now is
-    // with moving casters over it (false: it may differ anywhere).
-    Rect movingRect_;
-    bool movingInStep_ = false;
     Work work_;
 };
 
