@@ -40,7 +40,8 @@ struct Shape {
     ash::ui::SafeInsets insets;
 };
 
-// Phones: a 20:9 and a 19.5:9 screen of about 420 dpi with a camera cut-out at one end.
+// Phones: a 20:9 and a 19.5:9 screen of about 420 dpi with a camera cut-out at one end, and a
+// small 19.5:9 one (844 x 390 dp) held sideways, with a notch at both ends and the home bar below.
 const Shape kShapes[] = {
     {"4:3", 1024, 768, 1, {}},
     {"16:10", 1280, 800, 1, {}},
@@ -49,6 +50,7 @@ const Shape kShapes[] = {
     {"20:9 phone", 2400, 1080, 2.625f, {100, 0, 0, 0}},
     {"19.5:9 phone", 2340, 1080, 2.75f, {0, 90, 0, 0}},
     {"9:20 upright phone", 1080, 2400, 2.625f, {0, 0, 0, 100}},
+    {"small 19.5:9 phone", 2532, 1170, 3, {141, 141, 63, 0}},
 };
 
 struct Box {
