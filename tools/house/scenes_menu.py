@@ -455,10 +455,10 @@ def calibrate_page(h):
     done["components"].append(touch_scale(BUTTON, (1, 0), (1, 0), (-TOUCH_MARGIN, TOUCH_MARGIN)))
     # On black: the room behind the menu would light the marks.
     page = obj("CalibratePage", active=False, components=[
-        h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), comp("Image", color=[0, 0, 0, 1]),
+        h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
         comp("OptionsPanel", brightnessSlider=base + "/Body/BrightnessRow/Brightness"),
         comp("TouchPages", desktopOnly=[base + "/Header"])],
-        children=[header(h, "Header", "BRIGHTNESS", 0, HEADER_Y), marks, body, done])
+        children=[page_ground(h, (0, 0, 0, 1)), header(h, "Header", "BRIGHTNESS", 0, HEADER_Y), marks, body, done])
     return page, {"calibratePage": base, "calibrateFocus": base + "/Done"}
 
 
@@ -477,6 +477,14 @@ def turn_device(h, pause=False):
                                 alignment="Center", wrap=True, color=list(CREAM)),
                            comp("PCTexts", text="TurnCanvas/TurnDevice/Turn",
                                 textMobile="Turn your device sideways to play.")])])])
+
+
+def page_ground(h, color):
+    """A page's shade or black ground, out to the screen's edges (notch and bars included) while the
+    page's widgets keep to the safe area; it takes the pointer, so nothing under the page is hit."""
+    rect = h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))
+    rect["reachScreenEdges"] = True
+    return obj("Ground", components=[rect, comp("Image", color=list(color))])
 
 
 def shade_canvas():
@@ -568,7 +576,8 @@ def intro_scene(h):
                                         comp("Text", text="Escape: skip", fontSize=18, alignment="Right",
                                              color=list(DIM)),
                                         comp("PCTexts", text="Canvas/Skip", textMobile="Tap to skip")]),
-                obj("BlackScene", active=False, components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
+                obj("BlackScene", active=False, components=[dict(h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
+                                                                 reachScreenEdges=True),
                                                             comp("Image", color=[0, 0, 0, 1])]),
                 h.label("Text", "Find them. Get out.", (0.5, 0.5), (0, 0), (900, 100), font=48, color=BLOOD,
                         active=False)])],
@@ -713,11 +722,12 @@ def pause_menu(h):
                    anchor=(0.5, 0))])])
     bar, page_name = touch_bar(h, base, base, "TouchPages")
     return obj("SensMenu", active=False, components=[
-        h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), comp("Image", color=[0, 0, 0, 0.86]),
+        h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
         comp("OptionsPanel", **panel),
         comp("PauseMenu", options=base + "/Options", controls=base + "/Controls", controlsText=base + "/Controls/Body/Text"),
         comp("TouchPages", pages=[base + "/Options/" + o["name"] for o in sections], names=["OPTIONS"] * len(sections),
              bar=base + "/TouchBar", title=page_name, desktopOnly=[base + "/Title"])], children=[
+        page_ground(h, (0, 0, 0, 0.86)),
         h.label("Title", "PAUSED", (0.5, 1), (0, -50), (600, 70), font=52, color=(0.75, 0.12, 0.1, 1)),
         options, controls, bar])
 

@@ -2,7 +2,8 @@
 // sizes (4:3 to 21:9, phones in landscape and upright), on the desktop and in touch mode. What
 // is checked comes from the run's report (its "ui" section), as a scripted run would see it:
 // every widget on the screen and inside the safe area, no two controls or labels overlapping,
-// and in touch mode every control at least 48 dp on each side.
+// shades and backdrops out to the screen's edges, and in touch mode every control at least
+// 48 dp on each side.
 #include "Modules.h"
 #include "SceneKit.h"
 
@@ -128,6 +129,10 @@ std::string check(const Layout& l, bool touch) {
     std::vector<const Box*> seen;
     for (std::size_t i = 0; i < l.boxes.size(); ++i) {
         const Box& b = l.boxes[i];
+        // A shade or backdrop over the safe area goes on to the screen's edges: a band of the
+        // room beside a phone's notch must not show through a pause screen or a black page.
+        if (panel(b) && overlapArea(b, screen) < l.width * l.height - 1)
+            faults += b.path + " leaves the screen's edges uncovered\n";
         if (b.kind.empty() || b.kind == "Image") continue;
         if (b.w * b.h >= screenArea * 0.25f) continue;
         if (covered(i)) continue;
