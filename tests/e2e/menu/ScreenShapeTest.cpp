@@ -10,11 +10,15 @@
 #include "Scripts/GameController.h"
 #include "Scripts/MenuController.h"
 #include "Scripts/PauseMenu.h"
+#include "Scripts/TouchPages.h"
 
 #include <ash/core/Core.h>
 #include <ash/log/Log.h>
 #include <ash/render/Screen.h>
 #include <ash/scene/SceneFile.h>
+#include <ash/ui/Canvas.h>
+#include <ash/ui/Dropdown.h>
+#include <ash/ui/RectLayout.h>
 #include <ash/ui/ScreenMetrics.h>
 #include <gtest/gtest.h>
 
@@ -228,6 +232,51 @@ TEST_P(ScreenShapes, EveryWidgetOnScreenNoneOverlappingFingerSizedInTouchMode) {
                 ASSERT_FALSE(l.boxes.empty());
                 EXPECT_EQ(check(l, touch), "");
             }
+}
+
+// Every drop-down list, opened on every page of every screen (a phone's pages turned one by one):
+// on the screen, inside the safe area, and in touch mode each option a finger's height.
+TEST_P(ScreenShapes, EveryOpenListFitsInsideTheSafeArea) {
+    const Shape& shape = GetParam();
+    for (bool touch : {false, true})
+        for (const Screen& screen : kScreens) {
+            if (touch && screen.desktopOnly) continue;
+            SCOPED_TRACE(std::string(screen.name) + ", " + shape.name + (touch ? ", touch" : ", desktop"));
+            Game g(shape, touch);
+            ASSERT_TRUE(g.rt.loadSceneNow(screen.scene));
+            g.frames(2);
+            screen.reach(g);
+            g.frames(3);
+            // The paged groups on show, and how many pages each has.
+            std::vector<TouchPages*> paged;
+            for (auto* c : g.rt.scene().allComponents(ash::typeOf<TouchPages>()))
+                if (auto* p = static_cast<TouchPages*>(c); p->object().activeInHierarchy() && p->paged()) paged.push_back(p);
+            const std::size_t turns = paged.empty() ? 1 : paged.front()->pages.size();
+            const ash::ui::SafeInsets in = ash::ui::safeInsets();
+            for (std::size_t page = 0; page < turns; ++page) {
+                for (auto* c : g.rt.scene().allComponents(ash::typeOf<ash::Dropdown>())) {
+                    auto* d = static_cast<ash::Dropdown*>(c);
+                    if (!d->object().activeInHierarchy() || d->options.empty()) continue;
+                    d->open();
+                    const ash::Canvas* canvas = ash::rootCanvasOf(d->object());
+                    ASSERT_NE(canvas, nullptr);
+                    const ash::UiAffine toScreen = canvas->canvasToScreen();
+                    const ash::UiRect list = toScreen.apply(d->listRect());
+                    const ash::UiRect row = toScreen.apply(d->rowRect(0));
+                    const std::string name = d->object().name() + " (" + std::to_string(d->options.size()) + " options)";
+                    constexpr float e = 0.5f;
+                    EXPECT_TRUE(list.min.x >= in.left - e && list.min.y >= in.bottom - e &&
+                                list.max.x <= shape.width - in.right + e && list.max.y <= shape.height - in.top + e)
+                        << name << " opens at " << list.min.x << "," << list.min.y << " - " << list.max.x << "," << list.max.y;
+                    if (touch) {
+                        EXPECT_GE(row.height(), ash::ui::kTouchTargetDp * shape.pixelsPerDp - e) << name;
+                    }
+                    d->close();
+                }
+                for (TouchPages* p : paged) p->Next();
+                g.frames(2);
+            }
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScreenShapes, ::testing::ValuesIn(kShapes), [](const auto& info) {
