@@ -164,6 +164,18 @@ def _image(name, kind, base, seed):
     return img
 
 
+def _colour(m, socket, name, kind, base, seed):
+    """A material's colour into `socket`: knobs, handles, glass and bulbs show only a colour at
+    their size (and no texture to hold in memory); the rest the pattern's picture."""
+    if kind in ("plain", "glow"):
+        socket.default_value = (*[_linear(c) for c in base], 1)
+        return
+    tex = m.node_tree.nodes.new("ShaderNodeTexImage")
+    tex.image = _image(name, kind, base, seed)
+    tex.interpolation = "Closest"
+    m.node_tree.links.new(tex.outputs["Color"], socket)
+
+
 def material(name, base, kind="plain", seed=1, rough=0.85, emission=None, repeat=0.5, unlit=False):
     """A painted material; `repeat` = metres per texture repeat on a box face. `emission`: the
     colour it glows (a shade lit from inside, a bulb). `unlit`: `base` as seen whatever lights
@@ -179,27 +191,13 @@ def material(name, base, kind="plain", seed=1, rough=0.85, emission=None, repeat
     if unlit:
         nodes.remove(nodes["Principled BSDF"])
         bg = nodes.new("ShaderNodeBackground")
-        if kind in ("plain", "glow"):
-            bg.inputs["Color"].default_value = (*[_linear(c) for c in base], 1)
-        else:
-            tex = nodes.new("ShaderNodeTexImage")
-            tex.image = _image(name, kind, base, seed)
-            tex.interpolation = "Closest"
-            m.node_tree.links.new(tex.outputs["Color"], bg.inputs["Color"])
+        _colour(m, bg.inputs["Color"], name, kind, base, seed)
         m.node_tree.links.new(bg.outputs["Background"], nodes["Material Output"].inputs["Surface"])
         m["repeat"] = repeat
         _MATERIALS[name] = m
         return m
     bsdf = nodes["Principled BSDF"]
-    if kind in ("plain", "glow"):
-        # Knobs, handles, glass, bulbs: a colour is all they show at their size, and no texture
-        # to hold in memory.
-        bsdf.inputs["Base Color"].default_value = (*[_linear(c) for c in base], 1)
-    else:
-        tex = nodes.new("ShaderNodeTexImage")
-        tex.image = _image(name, kind, base, seed)
-        tex.interpolation = "Closest"
-        m.node_tree.links.new(tex.outputs["Color"], bsdf.inputs["Base Color"])
+    _colour(m, bsdf.inputs["Base Color"], name, kind, base, seed)
     bsdf.inputs["Roughness"].default_value = rough
     bsdf.inputs["Metallic"].default_value = 0
     bsdf.inputs["Specular"].default_value = 0.25

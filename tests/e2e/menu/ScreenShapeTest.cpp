@@ -86,9 +86,9 @@ Layout readLayout(const ash::Scene& scene) {
     l.safe = {"safe", "", false, s[0].get<float>(), s[1].get<float>(), s[2].get<float>(), s[3].get<float>()};
     for (const json& w : ui.at("widgets")) {
         const json& r = w.at("screenRect");
-        l.boxes.push_back({w.at("path").get<std::string>(), w.at("kind").get<std::string>(),
-                           w.at("interactive").get<bool>(), r[0].get<float>(), r[1].get<float>(), r[2].get<float>(),
-                           r[3].get<float>(), w.at("opacity").get<float>(), w.at("blocksPointers").get<bool>()});
+        l.boxes.push_back({w.at("path").get<std::string>(), w.at("kind").get<std::string>(), w.at("interactive").get<bool>(),
+                           r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>(),
+                           w.at("opacity").get<float>(), w.at("blocksPointers").get<bool>()});
     }
     return l;
 }
@@ -105,7 +105,9 @@ float overlapArea(const Box& a, const Box& b) {
 }
 
 bool related(const Box& a, const Box& b) {
-    auto under = [](const std::string& p, const std::string& q) { return p.size() > q.size() && p.compare(0, q.size() + 1, q + "/") == 0; };
+    auto under = [](const std::string& p, const std::string& q) {
+        return p.size() > q.size() && p.compare(0, q.size() + 1, q + "/") == 0;
+    };
     return under(a.path, b.path) || under(b.path, a.path);
 }
 
@@ -118,9 +120,7 @@ std::string check(const Layout& l, bool touch) {
     // panel) is a background that the others lie on.
     // A panel that hides and blocks what lies under it (the pause screen, the turn-the-device
     // screen) leaves only what is drawn over it to check.
-    auto panel = [&](const Box& b) {
-        return b.opacity >= 0.5f && b.blocksPointers && b.w * b.h >= l.safe.w * l.safe.h * 0.9f;
-    };
+    auto panel = [&](const Box& b) { return b.opacity >= 0.5f && b.blocksPointers && b.w * b.h >= l.safe.w * l.safe.h * 0.9f; };
     const Box screen{"screen", "", false, 0, 0, l.width, l.height};
     auto covered = [&](std::size_t i) {
         const float shown = overlapArea(screen, l.boxes[i]);  // what is off the screen is not seen anyway
@@ -216,28 +216,8 @@ const Screen kScreens[] = {
 
 class ScreenShapes : public ::testing::TestWithParam<Shape> {};
 
-TEST_P(ScreenShapes, EveryWidgetOnScreenNoneOverlappingFingerSizedInTouchMode) {
-    const Shape& shape = GetParam();
-    for (bool touch : {false, true})
-            for (const Screen& screen : kScreens) {
-                if (touch && screen.desktopOnly) continue;
-                SCOPED_TRACE(std::string(screen.name) + ", " + shape.name + (touch ? ", touch" : ", desktop"));
-                Game g(shape, touch);
-                ASSERT_TRUE(g.rt.loadSceneNow(screen.scene));
-                g.frames(2);
-                screen.reach(g);
-                g.frames(3);
-                const Layout l = readLayout(g.rt.scene());
-                ASSERT_EQ(l.width, float(shape.width));
-                ASSERT_FALSE(l.boxes.empty());
-                EXPECT_EQ(check(l, touch), "");
-            }
-}
-
-// Every drop-down list, opened on every page of every screen (a phone's pages turned one by one):
-// on the screen, inside the safe area, and in touch mode each option a finger's height.
-TEST_P(ScreenShapes, EveryOpenListFitsInsideTheSafeArea) {
-    const Shape& shape = GetParam();
+// Every screen on the shape, on the desktop and in touch mode, reached and settled.
+void forEachScreen(const Shape& shape, const std::function<void(Game&, bool touch)>& look) {
     for (bool touch : {false, true})
         for (const Screen& screen : kScreens) {
             if (touch && screen.desktopOnly) continue;
@@ -247,36 +227,55 @@ TEST_P(ScreenShapes, EveryOpenListFitsInsideTheSafeArea) {
             g.frames(2);
             screen.reach(g);
             g.frames(3);
-            // The paged groups on show, and how many pages each has.
-            std::vector<TouchPages*> paged;
-            for (auto* c : g.rt.scene().allComponents(ash::typeOf<TouchPages>()))
-                if (auto* p = static_cast<TouchPages*>(c); p->object().activeInHierarchy() && p->paged()) paged.push_back(p);
-            const std::size_t turns = paged.empty() ? 1 : paged.front()->pages.size();
-            const ash::ui::SafeInsets in = ash::ui::safeInsets();
-            for (std::size_t page = 0; page < turns; ++page) {
-                for (auto* c : g.rt.scene().allComponents(ash::typeOf<ash::Dropdown>())) {
-                    auto* d = static_cast<ash::Dropdown*>(c);
-                    if (!d->object().activeInHierarchy() || d->options.empty()) continue;
-                    d->open();
-                    const ash::Canvas* canvas = ash::rootCanvasOf(d->object());
-                    ASSERT_NE(canvas, nullptr);
-                    const ash::UiAffine toScreen = canvas->canvasToScreen();
-                    const ash::UiRect list = toScreen.apply(d->listRect());
-                    const ash::UiRect row = toScreen.apply(d->rowRect(0));
-                    const std::string name = d->object().name() + " (" + std::to_string(d->options.size()) + " options)";
-                    constexpr float e = 0.5f;
-                    EXPECT_TRUE(list.min.x >= in.left - e && list.min.y >= in.bottom - e &&
-                                list.max.x <= shape.width - in.right + e && list.max.y <= shape.height - in.top + e)
-                        << name << " opens at " << list.min.x << "," << list.min.y << " - " << list.max.x << "," << list.max.y;
-                    if (touch) {
-                        EXPECT_GE(row.height(), ash::ui::kTouchTargetDp * shape.pixelsPerDp - e) << name;
-                    }
-                    d->close();
-                }
-                for (TouchPages* p : paged) p->Next();
-                g.frames(2);
-            }
+            look(g, touch);
         }
+}
+
+TEST_P(ScreenShapes, EveryWidgetOnScreenNoneOverlappingFingerSizedInTouchMode) {
+    const Shape& shape = GetParam();
+    forEachScreen(shape, [&](Game& g, bool touch) {
+        const Layout l = readLayout(g.rt.scene());
+        ASSERT_EQ(l.width, float(shape.width));
+        ASSERT_FALSE(l.boxes.empty());
+        EXPECT_EQ(check(l, touch), "");
+    });
+}
+
+// Every drop-down list, opened on every page of every screen (a phone's pages turned one by one):
+// on the screen, inside the safe area, and in touch mode each option a finger's height.
+TEST_P(ScreenShapes, EveryOpenListFitsInsideTheSafeArea) {
+    const Shape& shape = GetParam();
+    forEachScreen(shape, [&](Game& g, bool touch) {
+        // The paged groups on show, and how many pages each has.
+        std::vector<TouchPages*> paged;
+        for (auto* c : g.rt.scene().allComponents(ash::typeOf<TouchPages>()))
+            if (auto* p = static_cast<TouchPages*>(c); p->object().activeInHierarchy() && p->paged()) paged.push_back(p);
+        const std::size_t turns = paged.empty() ? 1 : paged.front()->pages.size();
+        const ash::ui::SafeInsets in = ash::ui::safeInsets();
+        for (std::size_t page = 0; page < turns; ++page) {
+            for (auto* c : g.rt.scene().allComponents(ash::typeOf<ash::Dropdown>())) {
+                auto* d = static_cast<ash::Dropdown*>(c);
+                if (!d->object().activeInHierarchy() || d->options.empty()) continue;
+                d->open();
+                const ash::Canvas* canvas = ash::rootCanvasOf(d->object());
+                ASSERT_NE(canvas, nullptr);
+                const ash::UiAffine toScreen = canvas->canvasToScreen();
+                const ash::UiRect list = toScreen.apply(d->listRect());
+                const ash::UiRect row = toScreen.apply(d->rowRect(0));
+                const std::string name = d->object().name() + " (" + std::to_string(d->options.size()) + " options)";
+                constexpr float e = 0.5f;
+                EXPECT_TRUE(list.min.x >= in.left - e && list.min.y >= in.bottom - e &&
+                            list.max.x <= shape.width - in.right + e && list.max.y <= shape.height - in.top + e)
+                    << name << " opens at " << list.min.x << "," << list.min.y << " - " << list.max.x << "," << list.max.y;
+                if (touch) {
+                    EXPECT_GE(row.height(), ash::ui::kTouchTargetDp * shape.pixelsPerDp - e) << name;
+                }
+                d->close();
+            }
+            for (TouchPages* p : paged) p->Next();
+            g.frames(2);
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScreenShapes, ::testing::ValuesIn(kShapes), [](const auto& info) {
