@@ -8,6 +8,7 @@
 #include <ash/platform/WebPage.h>
 #include <ash/render/Screen.h>
 #include <ash/scene/SceneFile.h>
+#include <ash/ui/LayoutReport.h>
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>
@@ -86,6 +87,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ash_web_status() {
         }
     }
     answer = j.dump();
+    return answer.c_str();
+}
+
+// Where every widget lies on the screen, with the safe area and the density (ui::layoutReport).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ash_web_layout() {
+    answer = game ? ash::ui::layoutReport(game->scene()) : std::string("{}");
     return answer.c_str();
 }
 

@@ -109,6 +109,11 @@ if [ ! -f "$PREFIX/versions.txt" ]; then
   s=$SECONDS
   build_prefix
   echo "web.sh: libraries built in $((SECONDS - s)) s into $PREFIX"
+  # A prefix of other versions (packages upgraded, a new recipe) is not used again, and a work
+  # folder left by a killed build never is: both go, so the cache holds one prefix.
+  for old in "$CACHE"/prefix-* "$CACHE"/work-*; do
+    [ "$old" = "$PREFIX" ] || { echo "web.sh: removing $old"; rm -rf "$old"; }
+  done
 else
   echo "web.sh: libraries from $PREFIX"
 fi

@@ -144,12 +144,16 @@ void PlayerBot::openDoor(ash::Runtime& rt, const Door& door, ash::Vec3 feet, ash
     progressFrom_ = feet;
     progressSince_ = houseClock_;
     // The leaf swings a metre wide, maybe towards the bot: open it from further off than that.
-    const bool tooClose = flatDistance(feet, door.hinge) < door.reach + 0.35f;
+    const float fromHinge = flatDistance(feet, door.hinge), nearest = door.reach + 0.35f;
+    const bool tooClose = fromHinge < nearest;
     hold(in, int(ash::Key::S), tooClose);
     steer(in, eye, forward, door.mid + ash::Vec3(0, 1.0f, 0), true);
     auto* gc = GameController::Instance.get();
     bool onDoor = false;
     for (ash::SceneObject* o = gc ? gc->Obj() : nullptr; o && !onDoor; o = o->parent()) onDoor = o == door.leaf.get();
+    // Out of the ray's reach: a step in, when the next frame's walk still ends clear of the leaf
+    // (at a slow frame rate one step is over a metre).
+    hold(in, int(ash::Key::W), !tooClose && !onDoor && fromHinge > std::max(2.0f, nearest + step_));
     bool shut = false;  // closed and still: E opens it now
     if (door.once)
         shut = static_cast<const EnterDoor*>(door.swing.get())->canInteract;
@@ -160,7 +164,7 @@ void PlayerBot::openDoor(ash::Runtime& rt, const Door& door, ash::Vec3 feet, ash
         lastTapAt_ = houseClock_;
         if (door.once) doorWaitUntil_ = houseClock_ + 1.1;  // its clip's length
     }
-    if (trace_ && int(houseClock_ * 60) % 30 == 0)
+    if (trace_ && int(std::lround(houseClock_ * 60)) % 30 == 0)
         std::fprintf(stderr, "bot %.1fs opening '%s' from %.2f m, ray %s, %s\n", houseClock_, door.leaf->path().c_str(),
                      flatDistance(feet, door.mid), onDoor ? "on it" : "off it", shut ? "shut" : "moving or open");
     if (houseClock_ - doorSince_ > 5) {

@@ -35,7 +35,7 @@ float PlayerBot::chaserNear(ash::Vec3 feet, ash::Vec3* at) const {
 
 bool PlayerBot::hide(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3 forward) {
     ash::Input& in = rt.input();
-    if (trace_ && hiding_ != Hide::No && int(houseClock_ * 60) % 30 == 0)
+    if (trace_ && hiding_ != Hide::No && int(std::lround(houseClock_ * 60)) % 30 == 0)
         std::fprintf(stderr, "bot %.1fs hiding (%d) at '%s', feet (%.2f %.2f), way in (%.2f %.2f), crouched %d, covered %d\n",
                      houseClock_, int(hiding_), hideAt_ ? hideAt_->name().c_str() : "-", feet.x, feet.z, hideFrom_.x,
                      hideFrom_.z, GameController::Instance && GameController::Instance->FPS() ? int(GameController::Instance->FPS()->isCrouching) : -1,
@@ -201,7 +201,7 @@ bool PlayerBot::evade(ash::Runtime& rt, ash::Vec3 feet, ash::Vec3 eye, ash::Vec3
         firing_ = false;
         hold(in, int(ash::Key::X), false);
     }
-    if (trace_ && nearest < 1e29f && int(houseClock_ * 60) % 30 == 0)
+    if (trace_ && nearest < 1e29f && int(std::lround(houseClock_ * 60)) % 30 == 0)
         std::fprintf(stderr, "bot %.1fs chased from %.1f m (%.1f %.1f %.1f), health %.0f, %s\n", houseClock_, nearest,
                      threat.x, threat.y, threat.z, GameController::Instance ? GameController::Instance->Health : -1.0f,
                      armed ? "armed" : "unarmed");

@@ -49,7 +49,7 @@ void PlayerBot::useTarget(ash::Runtime& rt, ash::SceneObject& target, ash::Vec3 
         const ash::Vec3 dir(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
         steer(in, eye, forward, eye + dir * 2.0f, true);
     }
-    if (trace_ && int(houseClock_ * 60) % 30 == 0)
+    if (trace_ && int(std::lround(houseClock_ * 60)) % 30 == 0)
         std::fprintf(stderr, "bot %.1fs using '%s' (%s) from (%.2f %.2f %.2f) pitch %.0f, ray meets '%s'\n", houseClock_,
                      target.path().c_str(), goal_.tag.c_str(), eye.x, eye.y, eye.z, pitchOf(forward),
                      seen ? seen->path().c_str() : "nothing");

@@ -155,8 +155,12 @@ bool PlayerBot::pathPasses(const ash::NavPath& path, ash::Vec3 p, float within) 
 bool PlayerBot::cornerPassed(ash::Vec3 feet) const {
     const ash::Vec3 c = goal_.corners[goal_.next];
     const float d = flatDistance(feet, c);
-    if (d < kCornerOnTop) return true;
-    if (d >= kCornerReached) return false;
+    // A frame's walk may be longer than the radii (a slow frame rate): a corner on the way within
+    // most of a step counts, or the bot walks to and fro over it. The last is walked up to, for
+    // what is used there is within reach only from close by.
+    const float step = goal_.next + 1 < goal_.corners.size() ? step_ : 0;
+    if (d < std::max(kCornerOnTop, 0.6f * step)) return true;
+    if (d >= std::max(kCornerReached, step + 0.2f)) return false;
     // Near it but not yet past it along the way in: a corner just round a doorway's edge is
     // near from the wrong side of the wall too.
     if (goal_.next == 0) return true;

@@ -160,7 +160,7 @@ void PlayerBot::house(ash::Runtime& rt) {
     if (rt.time().scale() == 0) {
         // Paused (not by the bot): resume.
         releaseAll(in);
-        if (sceneTime_ > 0.2 && int(sceneTime_ * 60) % 30 == 0) tap(in, int(ash::Key::Escape));
+        if (sceneTime_ > 0.2 && std::lround(sceneTime_ * 60) % 30 == 0) tap(in, int(ash::Key::Escape));
         return;
     }
     auto* gc = GameController::Instance.get();
@@ -190,6 +190,7 @@ void PlayerBot::house(ash::Runtime& rt) {
     }
 
     const ash::Vec3 feet = player->transform().position();
+    if (auto* fpc = player->getComponent<FirstPersonController>()) step_ = fpc->moveSpeed * float(rt.time().delta());
     const ash::Vec3 eye = cam->transform().position();
     const ash::Vec3 fwd = cam->transform().forward();
     if (hasLastFeet_) summary_.distance += glm::length(feet - lastFeet_);
@@ -272,7 +273,9 @@ void PlayerBot::house(ash::Runtime& rt) {
         progressSince_ = houseClock_;
         return;
     }
-    if (const Door* door = doorAhead(feet, 2.0f)) {
+    // Looked for two frames' walk further off than a leaf's swing, so a slow frame rate cannot
+    // step past the distance a door is opened from.
+    if (const Door* door = doorAhead(feet, std::max(2.0f, 1.4f + 2 * step_))) {
         openDoor(rt, *door, feet, eye, fwd);
         return;
     }
@@ -309,7 +312,7 @@ void PlayerBot::house(ash::Runtime& rt) {
         return;
     }
     const ash::Vec3 corner = goal_.corners[goal_.next];
-    if (trace_ && int(houseClock_ * 60) % 60 == 0)
+    if (trace_ && int(std::lround(houseClock_ * 60)) % 60 == 0)
         std::fprintf(stderr, "bot %.1fs at (%.2f %.2f %.2f) goal %s '%s' corner %zu/%zu (%.2f %.2f %.2f) yaw %.0f\n", houseClock_,
                      feet.x, feet.y, feet.z, goal_.tag.c_str(), target.name().c_str(), goal_.next, goal_.corners.size(),
                      corner.x, corner.y, corner.z, yaw);

@@ -172,6 +172,7 @@ private:
     bool leaving_ = false;
     std::map<std::uint64_t, double> skipUntil_;  // object ids the bot gave up on, until a time
     std::vector<int> held_;                      // keys held this frame (ash::Key values)
+    float step_ = 0;  // how far a frame's walk goes at this frame rate (0.08 m at 60 fps, 1.25 m at 4)
     float degPerPixel_ = 0.35f;                  // learnt from how the view answers the mouse
     float sentX_ = 0;
     float lastYaw_ = 0;

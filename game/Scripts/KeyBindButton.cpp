@@ -32,7 +32,7 @@ void KeyBindButton::refresh() {
     }
     // The name the player's keyboard prints on the key (its layout's), not the game's own.
     const std::string name = ash::i18n::tr(a->label);
-    const std::string key = input().keyLabel(KeyBindings::boundKey(prefs(), *a));
+    const std::string key = KeyBindings::caption(input(), KeyBindings::boundKey(prefs(), *a));
     label->text = listening_ ? ash::i18n::trf("{}:  press a key (Escape: keep {})", name, key)
                              : fmt::format("{}:  {}", name, key);
     label->translate = false;

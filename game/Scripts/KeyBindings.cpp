@@ -58,6 +58,35 @@ std::map<ash::Key, ash::Key> keyMap(const ash::Prefs& p) {
 }
 
 
+namespace {
+
+// The bindable keys the keyboard's driver names with an English word (its letters and digits
+// print themselves), and that word.
+struct Named {
+    ash::Key key;
+    const char* english;
+};
+constexpr Named kNamed[] = {
+    {ash::Key::Space, ash::i18n::markc("key", "Space")},
+    {ash::Key::Backspace, ash::i18n::markc("key", "Backspace")},
+    {ash::Key::LeftShift, ash::i18n::markc("key", "Left Shift")},
+    {ash::Key::RightShift, ash::i18n::markc("key", "Right Shift")},
+    {ash::Key::LeftCtrl, ash::i18n::markc("key", "Left Ctrl")},
+    {ash::Key::RightCtrl, ash::i18n::markc("key", "Right Ctrl")},
+    {ash::Key::LeftAlt, ash::i18n::markc("key", "Left Alt")},
+    {ash::Key::RightAlt, ash::i18n::markc("key", "Right Alt")},
+};
+
+}  // namespace
+
+std::string caption(const ash::Input& in, ash::Key k) {
+    std::string label = in.keyLabel(k);
+    for (const Named& n : kNamed)
+        // The driver's English word, or the game's own name when there is no driver (headless).
+        if (n.key == k && (label == n.english || label == ash::keyName(k))) return ash::i18n::trc("key", n.english);
+    return label;
+}
+
 }  // namespace ashgrove::KeyBindings
 
 namespace ashgrove::PadBindings {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <map>
+#include <string>
 #include <string_view>
 
 namespace ashgrove {
@@ -79,6 +80,10 @@ bool bind(ash::Prefs& p, const KeyAction& a, ash::Key k);
 void reset(ash::Prefs& p);  // every action back to its default key
 // Physical key -> game key for Input::setKeyMap. Empty with the defaults.
 std::map<ash::Key, ash::Key> keyMap(const ash::Prefs& p);
+// What the player calls a key: the keyboard's own label for it ("Z" for W on an AZERTY
+// keyboard), and for the keys known by a word (Space, Left Shift...) that word in the player's
+// language.
+std::string caption(const ash::Input& in, ash::Key k);
 }  // namespace KeyBindings
 
 }  // namespace ashgrove

@@ -481,7 +481,7 @@ std::string MenuController::controlsHelp(ash::Runtime& rt) {
     const ash::Prefs& p = rt.prefs();
     auto key = [&](std::string_view action) {
         const KeyAction* a = KeyBindings::find(action);
-        return rt.input().keyLabel(KeyBindings::boundKey(p, *a));
+        return KeyBindings::caption(rt.input(), KeyBindings::boundKey(p, *a));
     };
     std::string s;
     s += trf("{} {} {} {} (or arrows), left stick: walk", key("Forward"), key("Left"), key("Back"), key("Right")) + "\n";

@@ -51,6 +51,8 @@ async function open(context, query = '', base = BASE) {
       }
     },
     status: () => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._ash_web_status()))),
+    // Every widget's place on the screen, the safe area and the density (pixels from the bottom-left).
+    layout: () => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._ash_web_layout()))),
     // Waits until the game's status satisfies `pred`; returns that status.
     async waitStatus(pred, what, timeout = 60000) {
       const end = Date.now() + timeout;
@@ -61,6 +63,15 @@ async function open(context, query = '', base = BASE) {
         if (Date.now() > end) throw new Error('waited ' + timeout + ' ms for ' + what + '; status ' + JSON.stringify(last));
         await page.waitForTimeout(100);
       }
+    },
+    // The middle of a widget of layout() (canvas pixels from the bottom-left), in the page's CSS px.
+    async middleOf(widget) {
+      const c = await page.evaluate(() => {
+        const canvas = document.getElementById('canvas'), b = canvas.getBoundingClientRect();
+        return [b.x, b.y, b.width / canvas.width, b.height / canvas.height, canvas.height];
+      });
+      const [x, y, w, h] = widget.screenRect;
+      return { x: c[0] + (x + w / 2) * c[2], y: c[1] + (c[4] - (y + h / 2)) * c[3] };
     },
     // A point on the canvas given as fractions of its CSS size (0,0 top left).
     async at(fx, fy) {

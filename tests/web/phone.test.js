@@ -110,3 +110,92 @@ test('phone: the pixel-ratio cap from the address', async (t) => {
     });
   }
 });
+
+// A small phone held sideways (844 x 390 dp) with a notch at both ends and the home bar below:
+// the page reads the safe area from the browser, and every screen keeps its controls inside it,
+// apart from each other, and a finger's size.
+test('phone: the notches and the home bar are kept clear on the brightness screen, the menu and in the house', async (t) => {
+  const browser = await h.launch();
+  t.after(() => browser.close());
+  const context = await browser.newContext(h.PHONE);
+  const g = await h.open(context);
+  await g.waitLine(/^web: first frame/);
+
+  const before = await g.layout();
+  assert.deepEqual(before.safeArea, [0, 0, 844 * 2, 390 * 2], 'no insets until the browser reports some');
+  assert.equal(before.pixelsPerDp, 2, 'a CSS pixel is a dp: the canvas is drawn at ratio 2');
+  const cdp = await context.newCDPSession(g.page);
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { left: 47, right: 47, top: 0, bottom: 21 } });
+  await g.waitLine(/^web: safe area insets 94 94 42 0 px \(left right bottom top\), 2 px per dp$/);
+
+  // Controls (not their labels, nor full-screen pads) of the screen on show: those under `panel`
+  // when a panel covers the rest (the pause screen over the house's touch controls).
+  const controls = (l, panel = '') => l.widgets.filter((w) => w.interactive && w.path.startsWith(panel) &&
+                                                        w.screenRect[2] * w.screenRect[3] < l.screen[0] * l.screen[1] / 4);
+  const check = async (what, panel) => {
+    const l = await g.layout();
+    assert.deepEqual(l.safeArea, [94, 42, 1688 - 188, 780 - 42], what);
+    const [sx, sy, sw, sh] = l.safeArea;
+    const shown = controls(l, panel);
+    assert.ok(shown.length >= 2, what + ': controls found');
+    const faults = [];
+    for (const w of shown) {
+      const [x, y, ww, hh] = w.screenRect;
+      if (x < sx - 0.5 || y < sy - 0.5 || x + ww > sx + sw + 0.5 || y + hh > sy + sh + 0.5) faults.push(w.path + ' outside the safe area');
+      if (ww < 48 * 2 - 0.5 || hh < 48 * 2 - 0.5) faults.push(w.path + ' under 48 dp');
+    }
+    for (let i = 0; i < shown.length; ++i) {
+      for (let j = i + 1; j < shown.length; ++j) {
+        const [a, b] = [shown[i].screenRect, shown[j].screenRect];
+        const ow = Math.min(a[0] + a[2], b[0] + b[2]) - Math.max(a[0], b[0]);
+        const oh = Math.min(a[1] + a[3], b[1] + b[3]) - Math.max(a[1], b[1]);
+        if (ow > 1 && oh > 1 && !shown[j].path.startsWith(shown[i].path + '/') && !shown[i].path.startsWith(shown[j].path + '/'))
+          faults.push(shown[i].path + ' overlaps ' + shown[j].path);
+      }
+    }
+    assert.deepEqual(faults, [], what);
+    return l;
+  };
+  const tap = async (l, re) => {
+    const w = l.widgets.find((w) => re.test(w.path));
+    assert.ok(w, 'a widget like ' + re);
+    const p = await g.middleOf(w);
+    await g.page.touchscreen.tap(p.x, p.y);
+  };
+
+  await t.test('the brightness screen', async () => {
+    const l = await check('brightness screen');
+    // Its Done moved in from the right-hand notch.
+    const done = (x) => x.widgets.find((w) => /CalibratePage\/Done$/.test(w.path)).screenRect;
+    assert.ok(done(l)[0] + done(l)[2] < done(before)[0] + done(before)[2] - 90, 'Done moved out of the notch');
+    await tap(l, /CalibratePage\/Done$/);
+    await g.waitStatus((s) => s.settings.BrightSet === 1, 'the brightness screen done', 10000);
+  });
+
+  await t.test('the menu and its display page', async () => {
+    await g.page.waitForTimeout(500);
+    const menu = await check('menu');
+    await tap(menu, /MainPage\/Nav\/DisplayButton$/);
+    await g.page.waitForTimeout(500);
+    const display = await check('display page');
+    await tap(display, /DisplayPage\/Back$/);
+    await g.page.waitForTimeout(500);
+    await tap(await check('menu again'), /MainPage\/Nav\/Continue$/);
+  });
+
+  await t.test('the house and its pause screen', async () => {
+    await g.waitStatus((s) => s.scene === 'Scene' && s.player, 'the house', 120000);
+    await g.page.waitForTimeout(1500);
+    assert.ok(controls(await check('house')).length >= 4, 'the touch controls show');
+    await g.page.keyboard.down('Escape');
+    await g.page.waitForTimeout(300);
+    await g.page.keyboard.up('Escape');
+    await g.waitStatus((s) => s.paused, 'the pause', 10000);
+    await g.page.waitForTimeout(500);
+    assert.ok(controls(await check('pause', 'UI/SensMenu/'), 'UI/SensMenu/').length >= 8, 'the pause screen shows');
+  });
+
+  await t.test('nothing was logged as an error', () => {
+    assert.deepEqual(g.errors(), []);
+  });
+});

@@ -69,10 +69,14 @@ BY_NAME = {
     # The hiding places keep their builders' colliders, the boxes a player crawls into; the
     # models are made to the same measures.
     "LoftBed": "loft-bed", "BunkBed": "loft-bed", "HighBed": "loft-bed", "Cupboard": "linen-press",
+    "Window": "window", "WindowEast": "window",
+    # A prop that moves stays one object: its model is a child under its scale (redraw_scaled).
+    "Ball": "toy-ball",
 }
 BY_ROOM = {
     ("Study", "Desk"): "desk", ("Office", "Desk"): "desk", ("ChildRoom", "Desk"): "desk",
     ("MasterBedroom", "Bed"): "bed-double", ("GuestRoom", "Bed"): "bed-single",
+    ("Hall", "Runner"): "rug-runner-long", ("Landing", "Runner"): "rug-runner",
 }
 # Hung pieces: drawn at native size along their short axes (a line or a pipe run keeps its
 # thickness), stretched only along their length, their top where the layout's box was.
@@ -153,7 +157,7 @@ def wall_yaw(entry, o, lo, hi, model):
 
 # Builders that set their own object's turn (a yaw of the layout, or none: a loft bed's ladder is
 # at its west end), their front to local +z.
-TURNED = {"table", "chair", "sofa", "bed", "fridge", "loft_bed", "nook"}
+TURNED = {"table", "chair", "sofa", "bed", "fridge", "loft_bed", "nook", "window"}
 
 
 def pick(entry, name):
@@ -175,6 +179,8 @@ def dress(entry, builder, name, o):
     if builder == "lamp":
         return dress_lamp(o)
     model, hung = chosen
+    if "scale" in o and not o.get("static"):
+        return redraw_scaled(o, model)
     union = _drawn_union(o)
     if union is None:
         return o

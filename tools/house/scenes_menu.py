@@ -22,6 +22,10 @@ HEADER_Y, COLUMN_TOP = 222, 200
 NAV_WIDTH, NAV_PITCH = 260, 70
 TOUCH_MARGIN = 10  # canvas units (before the touch scale) around the touch layout's groups
 PAGE_ROWS = 5  # rows a phone shows at once, 48 dp each
+# The share of a phone's safe width a page of rows may take, grown to a finger's size: the rest is
+# for the column of buttons beside it (a small phone held sideways, its notches cut off, is about
+# 750 dp wide; the buttons and margins take about 290 dp of that).
+SECTION_SHARE = 0.6
 HOW_TO_FONT = 20
 # The options of the menu's middle column, a section (a phone's page) each.
 MENU_OPTIONS = [["MasterVolume", "MusicVolume", "EffectsVolume", "Brightness", "FieldOfView"],
@@ -80,7 +84,8 @@ def slider(h, name, text, path, handler, x, y, lo, hi, value, whole=False, fmt=N
                  handleRect=s + "/Track/Handle", targetImage=s + "/Track",
                  onValueChanged=bound, **TINTS)
     extra = [comp("AudioSource", clip=click, volume=0.6, playOnEnable=False)] if click else []
-    kids.append(obj(name, components=[h.rect((0, 0.5), (155, 0), (length or width - 235, ROW - 6), pivot=(0, 0.5)),
+    kids.append(obj(name, components=[h.rect((0, 0.5), (155, 0), ((length or width - 235) - width, ROW - 6), pivot=(0, 0.5),
+                                             anchor_max=(1, 0.5)),
                                       comp("Image", color=[0, 0, 0, 0]), track] + extra, children=[
         obj("Track", components=[h.rect((0, 0.5), (0, 0), (0, 14), pivot=(0, 0.5), anchor_max=(1, 0.5)),
                                  comp("Image", color=PLATE, raycastTarget=False)], children=[
@@ -116,16 +121,28 @@ def header(h, name, text, x, y):
     return h.label(name, text, (0.5, 0.5), (x, y), (COLUMN, 34), font=22, color=BLOOD)
 
 
-def touch_scale(row, anchor, pivot, position):
-    """In touch mode the group grows until a row of `row` units is a finger's size (TouchScale)."""
-    return comp("TouchScale", rowHeight=row, anchor=list(anchor), pivot=list(pivot), position=list(position))
+def touch_scale(row, anchor, pivot, position, width_share=None):
+    """In touch mode the group grows until a row of `row` units is a finger's size (TouchScale);
+    `width_share`: the most of the safe area's width it may then take (it narrows to fit)."""
+    share = {"maxWidthShare": width_share} if width_share else {}
+    return comp("TouchScale", rowHeight=row, anchor=list(anchor), pivot=list(pivot), position=list(position), **share)
+
+
+def stretched(row):
+    """A column's row made to span its group's width (the same place on the desktop, where the group
+    is a column wide), so that it narrows with the group on a narrow phone."""
+    rect = row["components"][0]
+    assert rect["kind"] == "RectLayout" and rect["sizeDelta"][0] == COLUMN and rect["anchoredPosition"][0] == 0, row["name"]
+    rect["anchorMin"][0], rect["anchorMax"][0], rect["sizeDelta"][0] = 0, 1, 0
+    return row
 
 
 def section(h, name, x, top, rows, touch_top):
     """Rows stacked from the top of a group: one desktop column's part, one page on a phone."""
     height = len(rows) * ROW
     return obj(name, components=[h.rect((0.5, 0.5), (x, top), (COLUMN, height), pivot=(0.5, 1)),
-                                 touch_scale(ROW - 6, (0, 1), (0, 1), (TOUCH_MARGIN, touch_top))], children=rows)
+                                 touch_scale(ROW - 6, (0, 1), (0, 1), (TOUCH_MARGIN, touch_top), SECTION_SHARE)],
+               children=[stretched(r) for r in rows])
 
 
 def row_at(i):
@@ -137,10 +154,11 @@ def touch_bar(h, base, target, kind):
     path = base + "/TouchBar"
     return obj("TouchBar", active=False, components=[
         h.rect((0.5, 0.5), (0, 0), (COLUMN, ROW - 6)),
-        touch_scale(ROW - 6, (0, 1), (0, 1), (TOUCH_MARGIN, -TOUCH_MARGIN))], children=[
+        touch_scale(ROW - 6, (0, 1), (0, 1), (TOUCH_MARGIN, -TOUCH_MARGIN), SECTION_SHARE)], children=[
         tinted(h.button("Previous", "<", (0, 0.5), (27, 0), (54, ROW - 6), click=[bind(target, "Previous", "TouchPages")],
                         color=PLATE, font=20)),
-        h.label("PageName", "", (0.5, 0.5), (0, 0), (COLUMN - 130, ROW - 6), font=19, color=BLOOD),
+        obj("PageName", components=[h.rect((0, 0.5), (0, 0), (-130, ROW - 6), anchor_max=(1, 0.5)),
+                                    comp("Text", text="", fontSize=19, alignment="Center", color=list(BLOOD))]),
         tinted(h.button("Next", ">", (1, 0.5), (-27, 0), (54, ROW - 6), click=[bind(target, "Next", "TouchPages")],
                         color=PLATE, font=20))]), path + "/PageName"
 
@@ -334,7 +352,7 @@ def choice(h, name, text, path, handler, y, target=MENU, kind="DisplayOptions", 
         obj("Label", components=[h.rect((0, 0.5), (0, 0), (label_width, ROW - 6), pivot=(0, 0.5)),
                                  text_of(text, "Left", label_fit)]),
         obj(name, components=[
-            h.rect((0, 0.5), (label_width + 5, 0), (width - label_width - 5, ROW - 6), pivot=(0, 0.5)),
+            h.rect((0, 0.5), (label_width + 5, 0), (-label_width - 5, ROW - 6), pivot=(0, 0.5), anchor_max=(1, 0.5)),
             comp("Image", color=PLATE),
             comp("Dropdown", options=list(options), captionText=d + "/Caption",
                  onValueChanged=[bind(target, handler, kind)], itemHeight=ROW - 6,
@@ -437,10 +455,10 @@ def calibrate_page(h):
     done["components"].append(touch_scale(BUTTON, (1, 0), (1, 0), (-TOUCH_MARGIN, TOUCH_MARGIN)))
     # On black: the room behind the menu would light the marks.
     page = obj("CalibratePage", active=False, components=[
-        h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), comp("Image", color=[0, 0, 0, 1]),
+        h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
         comp("OptionsPanel", brightnessSlider=base + "/Body/BrightnessRow/Brightness"),
         comp("TouchPages", desktopOnly=[base + "/Header"])],
-        children=[header(h, "Header", "BRIGHTNESS", 0, HEADER_Y), marks, body, done])
+        children=[page_ground(h, (0, 0, 0, 1)), header(h, "Header", "BRIGHTNESS", 0, HEADER_Y), marks, body, done])
     return page, {"calibratePage": base, "calibrateFocus": base + "/Done"}
 
 
@@ -459,6 +477,14 @@ def turn_device(h, pause=False):
                                 alignment="Center", wrap=True, color=list(CREAM)),
                            comp("PCTexts", text="TurnCanvas/TurnDevice/Turn",
                                 textMobile="Turn your device sideways to play.")])])])
+
+
+def page_ground(h, color):
+    """A page's shade or black ground, out to the screen's edges (notch and bars included) while the
+    page's widgets keep to the safe area; it takes the pointer, so nothing under the page is hit."""
+    rect = h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))
+    rect["reachScreenEdges"] = True
+    return obj("Ground", components=[rect, comp("Image", color=list(color))])
 
 
 def shade_canvas():
@@ -550,7 +576,8 @@ def intro_scene(h):
                                         comp("Text", text="Escape: skip", fontSize=18, alignment="Right",
                                              color=list(DIM)),
                                         comp("PCTexts", text="Canvas/Skip", textMobile="Tap to skip")]),
-                obj("BlackScene", active=False, components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
+                obj("BlackScene", active=False, components=[dict(h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
+                                                                 reachScreenEdges=True),
                                                             comp("Image", color=[0, 0, 0, 1])]),
                 h.label("Text", "Find them. Get out.", (0.5, 0.5), (0, 0), (900, 100), font=48, color=BLOOD,
                         active=False)])],
@@ -695,11 +722,12 @@ def pause_menu(h):
                    anchor=(0.5, 0))])])
     bar, page_name = touch_bar(h, base, base, "TouchPages")
     return obj("SensMenu", active=False, components=[
-        h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)), comp("Image", color=[0, 0, 0, 0.86]),
+        h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
         comp("OptionsPanel", **panel),
         comp("PauseMenu", options=base + "/Options", controls=base + "/Controls", controlsText=base + "/Controls/Body/Text"),
         comp("TouchPages", pages=[base + "/Options/" + o["name"] for o in sections], names=["OPTIONS"] * len(sections),
              bar=base + "/TouchBar", title=page_name, desktopOnly=[base + "/Title"])], children=[
+        page_ground(h, (0, 0, 0, 0.86)),
         h.label("Title", "PAUSED", (0.5, 1), (0, -50), (600, 70), font=52, color=(0.75, 0.12, 0.1, 1)),
         options, controls, bar])
 

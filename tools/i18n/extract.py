@@ -5,7 +5,7 @@ catalogue in assets/po/ in line with it (msgmerge).
 Texts come from two places:
   - the scene files: every Text a scene shows (unless it says "translate": false), PCTexts'
     touch texts, the captions of Captions and AudioSource, the options of Dropdowns;
-  - the game's code: the calls tr, trc, trn, trf and mark (xgettext).
+  - the game's code: the calls tr, trc, trn, trf, mark and markc (xgettext).
 A scene text carries a note "box: <Scene> <object path>" naming the widget it lands in; the fits
 check lays out every translation in that widget. References name files, not lines, so editing
 code does not change the catalogues.
@@ -26,7 +26,7 @@ PO = os.path.join(ROOT, "assets", "po")
 POT = os.path.join(PO, "ashgrove.pot")
 SCENES = ["Menu", "IntroScene", "Scene", "TrappScen"]
 CODE_DIRS = ["game"]
-KEYWORDS = ["tr", "trc:1c,2", "trn:1,2", "trf", "mark"]
+KEYWORDS = ["tr", "trc:1c,2", "trn:1,2", "trf", "mark", "markc:1c,2"]
 LANGUAGES = ["en", "es", "de", "pt_BR"]
 # The template's date would change every run; the check compares what matters.
 DATE = re.compile(r'^"POT-Creation-Date: .*\\n"\n', re.M)

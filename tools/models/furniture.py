@@ -4,7 +4,7 @@
     blender -b --python tools/models/furniture.py -- --only bed-double,wardrobe
     blender -b --python tools/models/furniture.py -- --out DIR    # somewhere else
 
-Low-poly, flat-shaded, painted 64 px textures; each model stands on its origin with its front
+Low-poly, flat-shaded, painted 32 px textures; each model stands on its origin with its front
 towards the game's +Z. Sizes are the ones the house's layout gives the furniture, so a model
 fills the collider the generator keeps for it. bounds.json beside the models lists every
 model's box (game axes), which the house's checks read."""
@@ -40,6 +40,8 @@ paper = _paint("paper", (0.72, 0.66, 0.5), "stain", 47, repeat=0.3)
 dark = _paint("dark", (0.08, 0.08, 0.09), "plain", 53, rough=0.3)
 glass = _paint("glass", (0.12, 0.16, 0.18), "plain", 59, rough=0.15)
 rug = _paint("rug", (0.22, 0.16, 0.2), "rug", 61, repeat=1.0)
+# Once across a runner's width, so its border runs down both sides.
+runner = _paint("runner", (0.3, 0.07, 0.06), "runner", 251, repeat=0.9)
 concrete = _paint("concrete", (0.4, 0.39, 0.37), "stain", 67, repeat=1.0)
 skin = _paint("doll", (0.7, 0.6, 0.55), "stain", 71, repeat=0.3)
 leaves = _paint("dead-leaves", (0.22, 0.2, 0.1), "stain", 73, repeat=0.3)
@@ -628,8 +630,33 @@ def rug_oval():
     return [cyl(rug(), (0, 0, 0.006), 1.0, 0.012, sides=14, scale=(1, 0.65, 1))]
 
 
-def rug_runner():
-    return [box(rug(), (0, 0, 0.006), (0.9, 3.0, 0.012))]
+def rug_runner(length):
+    """A hall runner of `length` m along the game's z, 0.9 m wide: one flat slab with no
+    underside, the texture's border down both sides (the layout's runners are 12 and 5 m)."""
+    return lambda: [box(runner(), (0, 0, 0.005), (0.9, length, 0.01), skip=("-z",))]
+
+
+def window():
+    """A night window on a wall, built to the measure of the layout's: a pane of night the
+    room's lights do not reach (unlit, as the layout's was), a frame round it, a cross of glazing bars and a sill. Nothing is
+    drawn at the back (the wall)."""
+    m = darkwood()
+    pane = K.material("window-night", (0.1, 0.13, 0.2), "night", 253, unlit=True)
+    back = ("+y",)
+    return [box(pane, (0, 0, 0), (1.0, 0.01, 1.1), skip=back, uv="fit"),
+            box(m, (0, -0.02, 0.57), (1.1, 0.04, 0.06), skip=back),
+            box(m, (0, -0.02, -0.53), (1.04, 0.04, 0.04), skip=back),
+            box(m, (-0.52, -0.02, 0.02), (0.06, 0.04, 1.06), skip=back),
+            box(m, (0.52, -0.02, 0.02), (0.06, 0.04, 1.06), skip=back),
+            box(m, (0, -0.02, 0.0), (0.04, 0.03, 1.02), skip=back),
+            box(m, (0, -0.02, 0.1), (0.98, 0.03, 0.04), skip=back),
+            box(m, (0, -0.04, -0.6), (1.15, 0.1, 0.06), skip=back)]
+
+
+def toy_ball():
+    """The nursery's ball, 0.24 m across: a low sphere painted in segments round its middle."""
+    paint = K.material("toy-ball", (0.55, 0.2, 0.16), "ball", 257, rough=0.6)
+    return [ball(paint, (0, 0, 0.12), 0.12, segments=8, rings=6, uv="sphere")]
 
 
 def curtains():
@@ -746,7 +773,9 @@ def loft_bed():
            box(fabric("blanket", (0.3, 0.22, 0.28), 49), (0.2, 0, top + 0.19), (w - 0.6, d - 0.05, 0.03)),
            box(m, (0.25, -d / 2 + 0.03, top + 0.33), (w - 0.7, 0.04, 0.06)),
            box(m, (0, d / 2 - 0.03, top + 0.33), (w, 0.04, 0.06)),
-           box(fabric("rug-red", (0.42, 0.16, 0.14), 51), (0, -0.1, 0.005), (w - 0.4, d + 0.3, 0.01))]
+           # The rug that shows where to crawl: the texture once over it, no underside.
+           box(K.material("rug-crawl", (0.42, 0.16, 0.14), "medallion", 51), (0, -0.1, 0.005), (w - 0.4, d + 0.3, 0.01),
+               skip=("-z",), uv="fit")]
     out += [box(m, (sx * (w / 2 - post / 2), sy * (d / 2 - post / 2), (top + 0.4) / 2), (post, post, top + 0.4))
             for sx in (-1, 1) for sy in (-1, 1)]
     out += [box(m, (-w / 2 - 0.05, -(d / 2 - 0.3) + dy, top / 2), (0.04, 0.04, top)) for dy in (-0.2, 0.2)]
@@ -811,10 +840,10 @@ MODELS = {
     "landscape": picture(4, 0.9, 0.6), "painting-red": picture(5, 0.6, 0.8),
     "mirror-tall": mirror_tall, "wall-clock": wall_clock, "grandfather-clock": grandfather_clock, "coat-stand": coat_stand,
     "console-table": console_table, "shoe-rack": shoe_rack, "vase": vase, "tv-crt": tv_crt, "tv-stand": tv_stand,
-    "rug-oval": rug_oval, "rug-runner": rug_runner, "curtains": curtains, "plant-dead": plant_dead, "plant-stand": plant_stand,
+    "rug-oval": rug_oval, "rug-runner": rug_runner(5.0), "rug-runner-long": rug_runner(12.0), "curtains": curtains, "plant-dead": plant_dead, "plant-stand": plant_stand,
     "rocking-horse": rocking_horse, "doll": doll, "teddy": teddy, "candelabra": candelabra, "globe": globe,
     "covered-chair": sheet_covered_chair, "pram": pram, "piano": piano,
-    "loft-bed": loft_bed, "book": book, "plate": plate, "sack": sack, "shadow-figure": shadow_figure,
+    "loft-bed": loft_bed, "window": window, "toy-ball": toy_ball, "book": book, "plate": plate, "sack": sack, "shadow-figure": shadow_figure,
 }
 
 if __name__ == "__main__":

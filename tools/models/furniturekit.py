@@ -69,6 +69,53 @@ def _pattern(kind, base, seed):
             if x % 64 < 2 or y % 64 < 2:
                 c = (0.5, 0.36, 0.18)
             k = blot * (0.92 + 0.08 * hash01(x, y, seed))
+        elif kind == "runner":
+            # A hall runner, the texture once across its width (box mapping puts the runner's
+            # middle on the texture's left and right edges and its sides on the middle two
+            # columns): a dark edge, a gold stripe inside it and a medallion down the middle
+            # once a repeat.
+            edge = min(x % TEX, TEX - 1 - x % TEX)  # 0 in the runner's middle, 15 at its sides
+            along = min(y % TEX, TEX - 1 - y % TEX)
+            if edge >= 14:
+                c = (0.16, 0.1, 0.08)
+            elif edge >= 12:
+                c = (0.5, 0.36, 0.18) if edge == 13 else (0.24, 0.1, 0.08)
+            elif edge + along < 6:
+                c = (0.5, 0.36, 0.18) if edge + along < 2 else (0.2, 0.08, 0.1)
+            elif edge + along == 7:
+                c = (0.5, 0.36, 0.18)
+            k = blot * (0.9 + 0.1 * hash01(x, y, seed)) * (0.8 if hash01(x // 4, y // 3, seed + 5) > 0.93 else 1.0)
+        elif kind == "medallion":
+            # A small rug, the texture once over its face (uv="fit"): a border all round and a
+            # medallion in the middle, worn in patches.
+            rim = min(x, TEX - 1 - x, y, TEX - 1 - y)
+            u, v = abs(x - (TEX - 1) / 2), abs(y - (TEX - 1) / 2)
+            if rim < 2:
+                c = (0.16, 0.1, 0.08)
+            elif rim == 2 or rim == 5:
+                c = (0.5, 0.36, 0.18)
+            elif rim < 5:
+                c = (0.24, 0.1, 0.08)
+            elif u + v < 4:
+                c = (0.5, 0.36, 0.18)
+            elif u + v < 9:
+                c = (0.2, 0.08, 0.1)
+            elif u + v < 10:
+                c = (0.5, 0.36, 0.18)
+            k = blot * (0.9 + 0.1 * hash01(x, y, seed)) * (0.8 if hash01(x // 3, y // 3, seed + 5) > 0.92 else 1.0)
+        elif kind == "ball":
+            # A toy ball mapped round its middle (uv="sphere"): four segments in two colours
+            # meeting at small pale caps, the paint scuffed.
+            if y < TEX // 16 or y >= TEX * 15 // 16:
+                c = (0.7, 0.64, 0.5)
+            elif (x // (TEX // 4)) % 2:
+                c = (0.55, 0.42, 0.16)
+            k = blot * (0.75 if hash01(x // 2, y // 2, seed) > 0.9 else 1.0)
+        elif kind == "night":
+            # The night through a pane, the texture once over it (uv="fit"; row 0 is the top):
+            # a little lighter high up, low cloud drifting across, darker towards the sill.
+            cloud = noise(x, y, 8, seed + 6, TEX)
+            k = (1.3 - 0.6 * y / TEX) * (0.9 + 0.25 * max(0.0, cloud - 0.45))
         elif kind == "stain":
             k = blot * (1.0 - 0.5 * max(0.0, noise(x, y, 8, seed + 3, TEX) - 0.68))
         elif kind == "rust":
@@ -117,9 +164,22 @@ def _image(name, kind, base, seed):
     return img
 
 
-def material(name, base, kind="plain", seed=1, rough=0.85, emission=None, repeat=0.5):
+def _colour(m, socket, name, kind, base, seed):
+    """A material's colour into `socket`: knobs, handles, glass and bulbs show only a colour at
+    their size (and no texture to hold in memory); the rest the pattern's picture."""
+    if kind in ("plain", "glow"):
+        socket.default_value = (*[_linear(c) for c in base], 1)
+        return
+    tex = m.node_tree.nodes.new("ShaderNodeTexImage")
+    tex.image = _image(name, kind, base, seed)
+    tex.interpolation = "Closest"
+    m.node_tree.links.new(tex.outputs["Color"], socket)
+
+
+def material(name, base, kind="plain", seed=1, rough=0.85, emission=None, repeat=0.5, unlit=False):
     """A painted material; `repeat` = metres per texture repeat on a box face. `emission`: the
-    colour it glows (a shade lit from inside, a bulb)."""
+    colour it glows (a shade lit from inside, a bulb). `unlit`: `base` as seen whatever lights
+    it (glTF's unlit materials: a background shader in Blender), for night beyond a window."""
     if name in _MATERIALS:
         return _MATERIALS[name]
     m = bpy.data.materials.new(name)
@@ -128,16 +188,16 @@ def material(name, base, kind="plain", seed=1, rough=0.85, emission=None, repeat
     # shade each face it cannot see as well.
     m.use_backface_culling = True
     nodes = m.node_tree.nodes
+    if unlit:
+        nodes.remove(nodes["Principled BSDF"])
+        bg = nodes.new("ShaderNodeBackground")
+        _colour(m, bg.inputs["Color"], name, kind, base, seed)
+        m.node_tree.links.new(bg.outputs["Background"], nodes["Material Output"].inputs["Surface"])
+        m["repeat"] = repeat
+        _MATERIALS[name] = m
+        return m
     bsdf = nodes["Principled BSDF"]
-    if kind in ("plain", "glow"):
-        # Knobs, handles, glass, bulbs: a colour is all they show at their size, and no texture
-        # to hold in memory.
-        bsdf.inputs["Base Color"].default_value = (*[_linear(c) for c in base], 1)
-    else:
-        tex = nodes.new("ShaderNodeTexImage")
-        tex.image = _image(name, kind, base, seed)
-        tex.interpolation = "Closest"
-        m.node_tree.links.new(tex.outputs["Color"], bsdf.inputs["Base Color"])
+    _colour(m, bsdf.inputs["Base Color"], name, kind, base, seed)
     bsdf.inputs["Roughness"].default_value = rough
     bsdf.inputs["Metallic"].default_value = 0
     bsdf.inputs["Specular"].default_value = 0.25
@@ -160,12 +220,15 @@ def reset():
             block.remove(item)
 
 
-def _part(bm, mat):
+def _part(bm, mat, uv=None):
+    """`uv`: how the part's texture lies on it (see join): None, "fit" or "sphere"."""
     mesh = bpy.data.meshes.new("part")
     bm.to_mesh(mesh)
     bm.free()
     o = bpy.data.objects.new("part", mesh)
     o["mat"] = mat.name
+    if uv:
+        o["uv"] = uv
     bpy.context.collection.objects.link(o)
     return o
 
@@ -180,10 +243,10 @@ def _moved(bm, loc, rot):
 _FACES = {"+x": (0, 1), "-x": (0, -1), "+y": (1, 1), "-y": (1, -1), "+z": (2, 1), "-z": (2, -1)}
 
 
-def box(mat, loc, size, rot=(0, 0, 0), bevel=0.0, skip=()):
+def box(mat, loc, size, rot=(0, 0, 0), bevel=0.0, skip=(), uv=None):
     """A box of `size` (x wide, y deep, z high) centred on `loc`. `skip` leaves out the faces
-    ("-y": the front, "+y": the back, ...) that something else always hides: a face drawn and
-    then painted over is a cost a software renderer pays in full."""
+    ("-y": the front, "+y": the back, ...) that something else always hides (a rug's underside
+    too): a face drawn and then painted over is a cost a software renderer pays in full."""
     bm = bmesh.new()
     bmesh.ops.create_cube(bm, size=1.0)
     bmesh.ops.scale(bm, vec=size, verts=bm.verts)
@@ -192,7 +255,7 @@ def box(mat, loc, size, rot=(0, 0, 0), bevel=0.0, skip=()):
         bmesh.ops.delete(bm, geom=gone, context="FACES_ONLY")
     if bevel > 0:
         bmesh.ops.bevel(bm, geom=bm.edges[:] + bm.verts[:], offset=bevel, segments=1, affect="EDGES")
-    return _part(_moved(bm, loc, rot), mat)
+    return _part(_moved(bm, loc, rot), mat, uv)
 
 
 def block(mat, lo, hi, bevel=0.0):
@@ -208,11 +271,11 @@ def cyl(mat, loc, r, depth, rot=(0, 0, 0), sides=8, r2=None, scale=(1, 1, 1)):
     return _part(_moved(bm, loc, rot), mat)
 
 
-def ball(mat, loc, r, scale=(1, 1, 1), segments=8, rings=5):
+def ball(mat, loc, r, scale=(1, 1, 1), segments=8, rings=5, uv=None):
     bm = bmesh.new()
     bmesh.ops.create_uvsphere(bm, u_segments=segments, v_segments=rings, radius=r)
     bmesh.ops.scale(bm, vec=scale, verts=bm.verts)
-    return _part(_moved(bm, loc, (0, 0, 0)), mat)
+    return _part(_moved(bm, loc, (0, 0, 0)), mat, uv)
 
 
 def bar(mat, a, b, r, sides=6):
@@ -267,6 +330,43 @@ def _box_uv(bm, uv, repeat):
             loop[uv].uv = (co[u_i] / repeat, co[v_i] / repeat)
 
 
+def _fit_uv(bm, uv):
+    """The texture once over the part: box mapping with each axis spanning the part's extent."""
+    lo = [min(v.co[i] for v in bm.verts) for i in range(3)]
+    span = [max(max(v.co[i] for v in bm.verts) - lo[i], 1e-6) for i in range(3)]
+    for f in bm.faces:
+        n = f.normal
+        ax = max(range(3), key=lambda i: abs(n[i]))
+        u_i, v_i = [(1, 2), (0, 2), (0, 1)][ax]
+        for loop in f.loops:
+            co = loop.vert.co
+            loop[uv].uv = ((co[u_i] - lo[u_i]) / span[u_i], (co[v_i] - lo[v_i]) / span[v_i])
+
+
+def _sphere_uv(bm, uv):
+    """Round the part's middle: u the angle about its upright axis, v from its bottom to its top
+    by latitude. A face across the seam keeps its u on one side of it (the texture repeats); a
+    pole takes the u of the face's other corners."""
+    lo = [min(v.co[i] for v in bm.verts) for i in range(3)]
+    hi = [max(v.co[i] for v in bm.verts) for i in range(3)]
+    mid = [(a + b) / 2 for a, b in zip(lo, hi)]
+    half = max((hi[2] - lo[2]) / 2, 1e-6)
+    for f in bm.faces:
+        us, vs = [], []
+        for loop in f.loops:
+            x, y, z = (loop.vert.co[i] - mid[i] for i in range(3))
+            pole = math.hypot(x, y) < 1e-6 * half
+            us.append(None if pole else (math.atan2(y, x) / (2 * math.pi)) % 1.0)
+            vs.append(math.acos(max(-1.0, min(1.0, -z / half))) / math.pi)
+        known = [u for u in us if u is not None]
+        if max(known) - min(known) > 0.5:
+            us = [None if u is None else (u + 1.0 if u < 0.5 else u) for u in us]
+            known = [u for u in us if u is not None]
+        fill = sum(known) / len(known)
+        for loop, u, v in zip(f.loops, us, vs):
+            loop[uv].uv = (fill if u is None else u, v)
+
+
 def join(name, parts):
     """One mesh of all the parts in the order given, a primitive per material, triangles."""
     materials, bm = [], bmesh.new()
@@ -278,7 +378,13 @@ def join(name, parts):
         part = bmesh.new()
         part.from_mesh(p.data)
         part_uv = part.loops.layers.uv.new("UVMap")
-        _box_uv(part, part_uv, m["repeat"])
+        mapping = p.get("uv")
+        if mapping == "fit":
+            _fit_uv(part, part_uv)
+        elif mapping == "sphere":
+            _sphere_uv(part, part_uv)
+        else:
+            _box_uv(part, part_uv, m["repeat"])
         mesh = bpy.data.meshes.new("tmp")
         part.to_mesh(mesh)
         part.free()

@@ -65,6 +65,14 @@ SHOTS = {
     "hand-crowbar": (None, 0, 0, "Hands/CrowbarHand"),
     "hand-masterkey": (None, 0, 0, "Hands/MasterKeyHand"),
     "hand-electricgun": (None, 0, 0, "Hands/ElectricGunHand"),
+    # The house's own pieces: the nursery's window, ball and the rug under its loft bed, the
+    # conservatory's window, the runners of the hall and the landing.
+    "window-nursery": ("House/Nursery/Window", 1.2, 165, None),
+    "window-conservatory": ("House/Conservatory/WindowEast", 1.8, 90, None),
+    "ball-nursery": ("House/Nursery/Ball", 1.1, 135, None),
+    "rug-nursery": ("House/Nursery/LoftBed", 2.2, 180, None),
+    "runner-hall": ("House/Hall/Runner", 4.0, 0, None),
+    "runner-landing": ("House/Landing/Runner", 3.0, 180, None),
 }
 
 
@@ -162,13 +170,20 @@ def main(argv=None):
                 json.dump(scene, f)
             png = os.path.abspath(os.path.join(args.out, name + args.suffix + ".png"))
             cmd = [args.exe, "--scene", "Shot", "--frames", str(args.frames), "--screenshot", png, "--data-dir", tmp,
-                   "--input", script,
+                   "--input", script, "--log-level", "debug", "--seed", "1",
                    "--width", str(args.width), "--height", str(args.height)]
             env = dict(os.environ, ASHGROVE_ASSETS=root, SDL_AUDIODRIVER="dummy", ALSOFT_DRIVERS="null")
             env.setdefault("SDL_VIDEODRIVER", "offscreen")
             run = subprocess.run(cmd, env=env, capture_output=True, text=True)
             errors = [line for line in (run.stdout + run.stderr).splitlines() if "error" in line.lower()]
             print(name, "ok" if run.returncode == 0 else "failed", *errors[:5], sep="\n  ")
+            # What the picture cost: the runner logs its last frame's draw calls and triangles.
+            log = os.path.join(tmp, "ashgrove.log")
+            if os.path.exists(log):
+                with open(log, encoding="utf-8", errors="replace") as f:
+                    cost = [line.strip() for line in f if "last frame:" in line]
+                if cost:
+                    print("  " + cost[-1])
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
     return 0

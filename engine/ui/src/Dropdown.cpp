@@ -96,12 +96,17 @@ UiRect Dropdown::listRect() const {
     const float row = itemHeight > 0 ? itemHeight * std::abs(p.toCanvas.scale.y) : own.height();
     const float h = row * float(options.size());
     UiRect below{{own.min.x, own.min.y - h}, {own.max.x, own.min.y}};
-    if (Canvas* c = rootCanvasOf(object())) {
-        const UiRect root = c->rootRect();
-        // Above when it does not fit below but does fit above.
-        if (below.min.y < root.min.y && own.max.y + h <= root.max.y) return {{own.min.x, own.max.y}, {own.max.x, own.max.y + h}};
-    }
-    return below;
+    Canvas* c = rootCanvasOf(object());
+    if (!c) return below;
+    const UiRect root = c->rootRect();
+    if (below.min.y >= root.min.y) return below;
+    // Above when it does not fit below but does fit above.
+    if (own.max.y + h <= root.max.y) return {{own.min.x, own.max.y}, {own.max.x, own.max.y + h}};
+    // Room on neither side (a long list on a phone, its rows a finger's size): moved up from below
+    // until it is on the canvas, over the drop-down itself; its rows are squeezed only when the
+    // whole canvas is shorter than the list. An option off the screen could not be chosen.
+    const float fit = std::min(h, root.height());
+    return {{own.min.x, root.min.y}, {own.max.x, root.min.y + fit}};
 }
 
 UiRect Dropdown::rowRect(int index) const {

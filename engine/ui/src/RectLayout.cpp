@@ -10,7 +10,19 @@ void RectLayout::describe(TypeBuilder<RectLayout>& t) {
         .field("pivot", &RectLayout::pivot)
         .field("anchoredPosition", &RectLayout::anchoredPosition)
         .field("sizeDelta", &RectLayout::sizeDelta)
-        .field("scale", &RectLayout::scale);
+        .field("scale", &RectLayout::scale)
+        .field("reachScreenEdges", &RectLayout::reachScreenEdges);
+}
+
+UiRect RectLayout::anchorRect(const UiRect& parentRect, const UiAffine& parentToCanvas, const SceneObject& child) {
+    const auto* rt = child.getComponent<RectLayout>();
+    if (!rt || !rt->reachScreenEdges) return parentRect;
+    const Canvas* canvas = rootCanvasOf(child);
+    if (!canvas || canvas->mode != CanvasMode::Screen) return parentRect;
+    const auto toParent = parentToCanvas.inverse();
+    const auto toCanvas = canvas->canvasToScreen().inverse();
+    if (!toParent || !toCanvas) return parentRect;
+    return toParent->apply(toCanvas->apply(UiRect::fromMinSize(Vec2(0), screenSize())));
 }
 
 UiPlacement RectLayout::place(const UiRect& parentRect, const RectLayout* c, UiAffine& childToParent) {
@@ -38,7 +50,7 @@ UiPlacement placementOf(const SceneObject& obj) {
     }
     const UiPlacement up = placementOf(*parent);
     UiAffine toParent;
-    UiPlacement mine = RectLayout::place(up.rect, rt, toParent);
+    UiPlacement mine = RectLayout::place(RectLayout::anchorRect(up.rect, up.toCanvas, obj), rt, toParent);
     mine.toCanvas = up.toCanvas * toParent;
     return mine;
 }

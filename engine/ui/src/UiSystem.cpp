@@ -111,7 +111,8 @@ void UiSystem::collect(CanvasFrame& frame, SceneObject& obj, const UiPlacement& 
         SceneObject& child = t->object();
         if (!child.activeInHierarchy()) continue;  // its placement is never used
         UiAffine toParent;
-        UiPlacement p = RectLayout::place(here.rect, child.getComponent<RectLayout>(), toParent);
+        UiPlacement p = RectLayout::place(RectLayout::anchorRect(here.rect, here.toCanvas, child),
+                                          child.getComponent<RectLayout>(), toParent);
         p.toCanvas = here.toCanvas * toParent;
         collect(frame, child, p);
     }

@@ -131,3 +131,22 @@ TEST(Autoplay, EscapesOnEverySeedWithTheEnemiesOff) {
         EXPECT_FALSE(r.rt.loadSceneNow("TrappScen")) << "the end scene exists but the bot did not reach it";
     }
 }
+
+TEST(Autoplay, EscapesAtFourFramesASecondWithTheEnemiesOff) {
+    // A slow machine's frames: a quarter of a second each, over a metre walked in one. The bot
+    // must neither step past the distance a door is opened from nor walk to and fro over a
+    // corner of its path.
+    for (std::uint64_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        AppOptions o = botOptions(0, seed);
+        o.frameTime = 0.25f;
+        o.frameTimeGiven = true;
+        o.frames = 20 * 60 * 4;  // twenty minutes of game time
+        BotRun r(o, false);
+        const auto& s = r.summary();
+        EXPECT_EQ(s.books, 8);
+        EXPECT_TRUE(s.escaped) << s.books << " books, " << s.stuckSpots << " stuck spots, " << s.distance << " m walked";
+        // To and fro over a corner walks the whole time at full speed without getting anywhere.
+        EXPECT_LT(s.distance, 2000.0);
+    }
+}

@@ -16,6 +16,8 @@
 #include <ash/nav/NavMesh.h>
 #include <ash/nav/NavPath.h>
 #include <ash/physics/CharacterMover.h>
+#include <ash/physics/Collider.h>
+#include <ash/render/MeshDrawer.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -392,6 +394,59 @@ TEST(HouseNav, EveryPointIsOnTheMeshAndReachableFromTheStart) {
         if (p.locked) {
             EXPECT_TRUE(reach(p)) << p.path << " cannot be reached with every door unlocked";
         }
+    }
+}
+
+// The pieces the layout gives as boxes and a sphere and a model draws: each model fills the place
+// its primitive had (a model fitted across a runner, sunk into the floor or left at the ball's
+// scale would show here), the runners and windows stay walk-over, and the ball stays a movable
+// object. Offsets are from each object's place, sizes along the world's axes.
+TEST(HouseModels, EachDrawnPieceFillsThePlaceOfTheBoxesItReplaced) {
+    HouseWorld w;
+    ASSERT_TRUE(w.ok);
+    struct Piece {
+        std::string path;
+        ash::Vec3 offset, size;
+        bool walkOver;
+    };
+    const std::vector<Piece> pieces = {
+        {"Hall/Runner", {0, 0, 0}, {0.9f, 0.01f, 12}, true},
+        {"Landing/Runner", {0, 0, 0}, {0.9f, 0.01f, 5}, true},
+        {"Nursery/Ball", {0, 0, 0}, {0.24f, 0.24f, 0.24f}, false},
+        // Pane, frame and sill: 1.15 m wide, from 0.63 below the middle to 0.6 above, 1 cm behind
+        // the pane to 9 cm in front; the conservatory's faces west.
+        {"Nursery/Window", {0, -0.015f, 0.04f}, {1.15f, 1.23f, 0.1f}, true},
+        {"Conservatory/WindowEast", {-0.04f, -0.015f, 0}, {0.1f, 1.23f, 1.15f}, true},
+    };
+    for (const auto& p : pieces) {
+        SCOPED_TRACE(p.path);
+        auto* o = w.rt.scene().find("House")->findChild(p.path);
+        ASSERT_NE(o, nullptr);
+        ash::render::Bounds drawn;
+        bool any = false;
+        std::vector<ash::Collider*> solid;
+        std::function<void(ash::SceneObject*)> visit = [&](ash::SceneObject* x) {
+            if (auto* d = x->getComponent<ash::render::MeshDrawer>(); d && d->mesh()) {
+                const auto b = d->worldBounds();
+                if (!any) drawn = b;
+                drawn.encapsulate(b.min);
+                drawn.encapsulate(b.max);
+                any = true;
+            }
+            for (auto* c : x->getComponents<ash::Collider>())
+                if (!c->isTrigger) solid.push_back(c);
+            for (auto* k : x->children()) visit(k);
+        };
+        visit(o);
+        ASSERT_TRUE(any) << "nothing drawn";
+        const ash::Vec3 centre = o->transform().position() + p.offset;
+        for (int i = 0; i < 3; ++i) {
+            const float tolerance = 0.005f + 0.01f * p.size[i];
+            EXPECT_NEAR(drawn.center()[i], centre[i], tolerance) << "axis " << i;
+            EXPECT_NEAR(drawn.size()[i], p.size[i], tolerance) << "axis " << i;
+        }
+        if (p.walkOver) EXPECT_TRUE(solid.empty()) << solid.front()->object().path() << " has a solid collider";
+        else EXPECT_FALSE(o->isStatic()) << "the ball is flagged static";
     }
 }
 

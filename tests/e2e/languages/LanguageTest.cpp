@@ -134,7 +134,8 @@ TEST(LanguageSetting, TextsPutTogetherInCodeFollowTheLanguage) {
     auto* how = g.get<ash::Text>("Canvas/HowToPage/Body/Text");
     ASSERT_NE(how, nullptr);
     EXPECT_NE(how->shown().find("E, Pad A: benutzen"), std::string::npos) << how->shown();
-    EXPECT_NE(how->shown().find("Space: Werkzeug ablegen    LeftShift + Space: werfen"), std::string::npos)
+    // The keys known by a word are called by the German word.
+    EXPECT_NE(how->shown().find("Leertaste: Werkzeug ablegen    Umschalt links + Leertaste: werfen"), std::string::npos)
         << how->shown();
     EXPECT_EQ(shown(g, "Canvas/ControlsPage/Forward/Label"), "Vorwärts gehen:  W");
     auto* forward = g.get<KeyBindButton>("Canvas/ControlsPage/Forward");

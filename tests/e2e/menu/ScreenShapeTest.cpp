@@ -2,18 +2,23 @@
 // sizes (4:3 to 21:9, phones in landscape and upright), on the desktop and in touch mode. What
 // is checked comes from the run's report (its "ui" section), as a scripted run would see it:
 // every widget on the screen and inside the safe area, no two controls or labels overlapping,
-// and in touch mode every control at least 48 dp on each side.
+// shades and backdrops out to the screen's edges, and in touch mode every control at least
+// 48 dp on each side.
 #include "Modules.h"
 #include "SceneKit.h"
 
 #include "Scripts/GameController.h"
 #include "Scripts/MenuController.h"
 #include "Scripts/PauseMenu.h"
+#include "Scripts/TouchPages.h"
 
 #include <ash/core/Core.h>
 #include <ash/log/Log.h>
 #include <ash/render/Screen.h>
 #include <ash/scene/SceneFile.h>
+#include <ash/ui/Canvas.h>
+#include <ash/ui/Dropdown.h>
+#include <ash/ui/RectLayout.h>
 #include <ash/ui/ScreenMetrics.h>
 #include <gtest/gtest.h>
 
@@ -40,7 +45,8 @@ struct Shape {
     ash::ui::SafeInsets insets;
 };
 
-// Phones: a 20:9 and a 19.5:9 screen of about 420 dpi with a camera cut-out at one end.
+// Phones: a 20:9 and a 19.5:9 screen of about 420 dpi with a camera cut-out at one end, and a
+// small 19.5:9 one (844 x 390 dp) held sideways, with a notch at both ends and the home bar below.
 const Shape kShapes[] = {
     {"4:3", 1024, 768, 1, {}},
     {"16:10", 1280, 800, 1, {}},
@@ -49,6 +55,7 @@ const Shape kShapes[] = {
     {"20:9 phone", 2400, 1080, 2.625f, {100, 0, 0, 0}},
     {"19.5:9 phone", 2340, 1080, 2.75f, {0, 90, 0, 0}},
     {"9:20 upright phone", 1080, 2400, 2.625f, {0, 0, 0, 100}},
+    {"small 19.5:9 phone", 2532, 1170, 3, {141, 141, 63, 0}},
 };
 
 struct Box {
@@ -79,9 +86,9 @@ Layout readLayout(const ash::Scene& scene) {
     l.safe = {"safe", "", false, s[0].get<float>(), s[1].get<float>(), s[2].get<float>(), s[3].get<float>()};
     for (const json& w : ui.at("widgets")) {
         const json& r = w.at("screenRect");
-        l.boxes.push_back({w.at("path").get<std::string>(), w.at("kind").get<std::string>(),
-                           w.at("interactive").get<bool>(), r[0].get<float>(), r[1].get<float>(), r[2].get<float>(),
-                           r[3].get<float>(), w.at("opacity").get<float>(), w.at("blocksPointers").get<bool>()});
+        l.boxes.push_back({w.at("path").get<std::string>(), w.at("kind").get<std::string>(), w.at("interactive").get<bool>(),
+                           r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>(),
+                           w.at("opacity").get<float>(), w.at("blocksPointers").get<bool>()});
     }
     return l;
 }
@@ -98,7 +105,9 @@ float overlapArea(const Box& a, const Box& b) {
 }
 
 bool related(const Box& a, const Box& b) {
-    auto under = [](const std::string& p, const std::string& q) { return p.size() > q.size() && p.compare(0, q.size() + 1, q + "/") == 0; };
+    auto under = [](const std::string& p, const std::string& q) {
+        return p.size() > q.size() && p.compare(0, q.size() + 1, q + "/") == 0;
+    };
     return under(a.path, b.path) || under(b.path, a.path);
 }
 
@@ -111,9 +120,7 @@ std::string check(const Layout& l, bool touch) {
     // panel) is a background that the others lie on.
     // A panel that hides and blocks what lies under it (the pause screen, the turn-the-device
     // screen) leaves only what is drawn over it to check.
-    auto panel = [&](const Box& b) {
-        return b.opacity >= 0.5f && b.blocksPointers && b.w * b.h >= l.safe.w * l.safe.h * 0.9f;
-    };
+    auto panel = [&](const Box& b) { return b.opacity >= 0.5f && b.blocksPointers && b.w * b.h >= l.safe.w * l.safe.h * 0.9f; };
     const Box screen{"screen", "", false, 0, 0, l.width, l.height};
     auto covered = [&](std::size_t i) {
         const float shown = overlapArea(screen, l.boxes[i]);  // what is off the screen is not seen anyway
@@ -126,6 +133,10 @@ std::string check(const Layout& l, bool touch) {
     std::vector<const Box*> seen;
     for (std::size_t i = 0; i < l.boxes.size(); ++i) {
         const Box& b = l.boxes[i];
+        // A shade or backdrop over the safe area goes on to the screen's edges: a band of the
+        // room beside a phone's notch must not show through a pause screen or a black page.
+        if (panel(b) && overlapArea(b, screen) < l.width * l.height - 1)
+            faults += b.path + " leaves the screen's edges uncovered\n";
         if (b.kind.empty() || b.kind == "Image") continue;
         if (b.w * b.h >= screenArea * 0.25f) continue;
         if (covered(i)) continue;
@@ -205,22 +216,66 @@ const Screen kScreens[] = {
 
 class ScreenShapes : public ::testing::TestWithParam<Shape> {};
 
+// Every screen on the shape, on the desktop and in touch mode, reached and settled.
+void forEachScreen(const Shape& shape, const std::function<void(Game&, bool touch)>& look) {
+    for (bool touch : {false, true})
+        for (const Screen& screen : kScreens) {
+            if (touch && screen.desktopOnly) continue;
+            SCOPED_TRACE(std::string(screen.name) + ", " + shape.name + (touch ? ", touch" : ", desktop"));
+            Game g(shape, touch);
+            ASSERT_TRUE(g.rt.loadSceneNow(screen.scene));
+            g.frames(2);
+            screen.reach(g);
+            g.frames(3);
+            look(g, touch);
+        }
+}
+
 TEST_P(ScreenShapes, EveryWidgetOnScreenNoneOverlappingFingerSizedInTouchMode) {
     const Shape& shape = GetParam();
-    for (bool touch : {false, true})
-            for (const Screen& screen : kScreens) {
-                if (touch && screen.desktopOnly) continue;
-                SCOPED_TRACE(std::string(screen.name) + ", " + shape.name + (touch ? ", touch" : ", desktop"));
-                Game g(shape, touch);
-                ASSERT_TRUE(g.rt.loadSceneNow(screen.scene));
-                g.frames(2);
-                screen.reach(g);
-                g.frames(3);
-                const Layout l = readLayout(g.rt.scene());
-                ASSERT_EQ(l.width, float(shape.width));
-                ASSERT_FALSE(l.boxes.empty());
-                EXPECT_EQ(check(l, touch), "");
+    forEachScreen(shape, [&](Game& g, bool touch) {
+        const Layout l = readLayout(g.rt.scene());
+        ASSERT_EQ(l.width, float(shape.width));
+        ASSERT_FALSE(l.boxes.empty());
+        EXPECT_EQ(check(l, touch), "");
+    });
+}
+
+// Every drop-down list, opened on every page of every screen (a phone's pages turned one by one):
+// on the screen, inside the safe area, and in touch mode each option a finger's height.
+TEST_P(ScreenShapes, EveryOpenListFitsInsideTheSafeArea) {
+    const Shape& shape = GetParam();
+    forEachScreen(shape, [&](Game& g, bool touch) {
+        // The paged groups on show, and how many pages each has.
+        std::vector<TouchPages*> paged;
+        for (auto* c : g.rt.scene().allComponents(ash::typeOf<TouchPages>()))
+            if (auto* p = static_cast<TouchPages*>(c); p->object().activeInHierarchy() && p->paged()) paged.push_back(p);
+        const std::size_t turns = paged.empty() ? 1 : paged.front()->pages.size();
+        const ash::ui::SafeInsets in = ash::ui::safeInsets();
+        for (std::size_t page = 0; page < turns; ++page) {
+            for (auto* c : g.rt.scene().allComponents(ash::typeOf<ash::Dropdown>())) {
+                auto* d = static_cast<ash::Dropdown*>(c);
+                if (!d->object().activeInHierarchy() || d->options.empty()) continue;
+                d->open();
+                const ash::Canvas* canvas = ash::rootCanvasOf(d->object());
+                ASSERT_NE(canvas, nullptr);
+                const ash::UiAffine toScreen = canvas->canvasToScreen();
+                const ash::UiRect list = toScreen.apply(d->listRect());
+                const ash::UiRect row = toScreen.apply(d->rowRect(0));
+                const std::string name = d->object().name() + " (" + std::to_string(d->options.size()) + " options)";
+                constexpr float e = 0.5f;
+                EXPECT_TRUE(list.min.x >= in.left - e && list.min.y >= in.bottom - e &&
+                            list.max.x <= shape.width - in.right + e && list.max.y <= shape.height - in.top + e)
+                    << name << " opens at " << list.min.x << "," << list.min.y << " - " << list.max.x << "," << list.max.y;
+                if (touch) {
+                    EXPECT_GE(row.height(), ash::ui::kTouchTargetDp * shape.pixelsPerDp - e) << name;
+                }
+                d->close();
             }
+            for (TouchPages* p : paged) p->Next();
+            g.frames(2);
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ScreenShapes, ::testing::ValuesIn(kShapes), [](const auto& info) {

@@ -3,6 +3,7 @@
 
 #include <ash/render/Camera.h>
 #include <ash/render/Render.h>
+#include <ash/ui/ScreenMetrics.h>
 
 #include <gtest/gtest.h>
 
@@ -182,3 +183,45 @@ TEST(Layout, WorldCanvasConvertsThroughTheCameraRay) {
 }
 
 }  // namespace
+
+// A small phone's notches and home bar cut off: the page keeps to the safe area, its shade goes on
+// to the screen's edges, and is hit there too.
+TEST(Layout, AShadeReachesTheScreensEdgesWhileThePageKeepsToTheSafeArea) {
+    uitest::Ui u;
+    u.canvas->scaleWithScreen = true;
+    u.canvas->referenceResolution = {1280, 720};
+    u.canvas->fitReference = true;
+    u.canvas->insideSafeArea = true;
+    ash::render::Screen::setSize(2532, 1170);
+    ash::ui::setSafeInsets({141, 141, 63, 0});
+    auto fill = [&](const char* name, ash::SceneObject& parent, bool edges) -> ash::RectLayout& {
+        auto& o = u.scene().create(name, &parent);
+        auto& r = o.addComponent<ash::RectLayout>();
+        r.anchorMin = {0, 0};
+        r.anchorMax = {1, 1};
+        r.sizeDelta = {0, 0};
+        r.reachScreenEdges = edges;
+        o.addComponent<ash::Image>();
+        return r;
+    };
+    auto& page = fill("Page", u.root(), false);
+    auto& shade = fill("Shade", page.object(), true);
+    auto& body = fill("Body", page.object(), false);
+    body.object().getComponent<ash::Image>()->raycastTarget = false;
+    expectRect(page.screenRect(), {141, 63}, {2391, 1170});
+    expectRect(body.screenRect(), {141, 63}, {2391, 1170});
+    expectRect(shade.screenRect(), {0, 0}, {2532, 1170});
+    // Beside the notch only the shade is there to hit; the page is not.
+    u.frame();
+    EXPECT_EQ(u.ui().raycast({30, 600}).object, &shade.object());
+    EXPECT_EQ(u.ui().raycast({1200, 20}).object, &shade.object());
+    // Under a group moved and scaled, still the whole screen.
+    page.anchorMin = page.anchorMax = {0.5f, 0.5f};
+    page.sizeDelta = {400, 200};
+    page.scale = {0.5f, 0.5f, 1};
+    page.anchoredPosition = {30, -20};
+    expectRect(shade.screenRect(), {0, 0}, {2532, 1170});
+    // Without insets the safe area is the screen: nothing changes.
+    ash::ui::setSafeInsets({});
+    expectRect(shade.screenRect(), {0, 0}, {2532, 1170});
+}

@@ -222,6 +222,45 @@ struct DropdownRig {
     static Vec2 row(int i) { return {200, 400 - 30.0f * float(i) - 15}; }
 };
 
+// Where the open list goes (six rows of 30 px, 180 in all) for a drop-down 30 px tall at `y`
+// on a screen `height` tall, in screen pixels; a row in it is chosen where it is drawn.
+struct ListPlaceCase {
+    const char* name;
+    int height;
+    float y;
+    float bottom, top;
+};
+
+class DropdownListPlace : public ::testing::TestWithParam<ListPlaceCase> {};
+
+TEST_P(DropdownListPlace, OpensBelowElseAboveElseAsLowAsTheScreenAllows) {
+    const ListPlaceCase& c = GetParam();
+    Ui u;
+    ash::render::Screen::setSize(800, c.height);
+    auto& o = u.box("Quality", {100, c.y}, {200, 30});
+    auto& d = o.addComponent<ash::Dropdown>();
+    d.options = {"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};
+    u.frame();
+    d.open();
+    u.frame();
+    const ash::UiRect list = u.canvas->canvasToScreen().apply(d.listRect());
+    EXPECT_NEAR(list.min.y, c.bottom, 1e-3f);
+    EXPECT_NEAR(list.max.y, c.top, 1e-3f);
+    EXPECT_NEAR(list.min.x, 100, 1e-3f);
+    EXPECT_NEAR(list.max.x, 300, 1e-3f);
+    const float row = (c.top - c.bottom) / 6;
+    u.tap(0, {200, c.top - 4.5f * row});  // the fifth row's middle
+    u.frame();
+    EXPECT_FALSE(d.isOpen());
+    EXPECT_EQ(d.value(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DropdownListPlace,
+    ::testing::Values(ListPlaceCase{"below", 720, 400, 220, 400}, ListPlaceCase{"aboveNearTheBottom", 720, 100, 130, 310},
+                      ListPlaceCase{"neitherSideRaisedOntoTheScreen", 300, 100, 0, 180},
+                      ListPlaceCase{"shorterScreenThanTheListSqueezed", 150, 60, 0, 150}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Dropdown, SelectionIsClampedAndTheCaptionFollows) {
     DropdownRig r;
     EXPECT_EQ(r.caption->text, "Very Low");

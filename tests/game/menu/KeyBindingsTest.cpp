@@ -1,8 +1,13 @@
 // Key bindings: what is stored, what a damaged entry gives, and the key map the input reads.
 #include "Scripts/KeyBindings.h"
 
+#include <ash/i18n/Catalogue.h>
+#include <ash/i18n/Translation.h>
 #include <ash/input/Input.h>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
 
 using namespace ashgrove;
 using ash::Key;
@@ -80,5 +85,61 @@ TEST(KeyBindings, AMovedKeyLeavesItsOldKeyDoingNothingAndScriptsNameGameKeys) {
     EXPECT_TRUE(in.keyDown(Key::R));
     EXPECT_FALSE(in.keyHeld(Key::LeftCtrl));
 }
+
+}  // namespace
+
+namespace {
+
+// What a key is called on the menu: the keyboard's label (the driver's, under the player's
+// layout), the named keys in the player's language, the game's own name turned into that word
+// where there is no driver.
+struct CaptionCase {
+    const char* name;
+    Key key;
+    const char* label;  // the driver's label; nullptr: no driver (the game's own name)
+    const char* english, *german;
+};
+
+class KeyCaption : public ::testing::TestWithParam<CaptionCase> {};
+
+TEST_P(KeyCaption, IsTheKeyboardsLabelWithNamedKeysInThePlayersLanguage) {
+    const CaptionCase& c = GetParam();
+    ash::Input in;
+    if (c.label) in.setKeyLabeler([&](Key k) { return k == c.key ? std::string(c.label) : std::string(); });
+    EXPECT_EQ(KeyBindings::caption(in, c.key), c.english);
+    std::string error;
+    auto german = ash::i18n::Catalogue::parse(R"po(
+msgid ""
+msgstr "Content-Type: text/plain; charset=UTF-8\n"
+
+msgctxt "key"
+msgid "Space"
+msgstr "Leertaste"
+
+msgctxt "key"
+msgid "Left Shift"
+msgstr "Umschalt links"
+
+msgid "Space"
+msgstr "Weltraum"
+)po", error);
+    ASSERT_TRUE(german) << error;
+    ash::i18n::use(std::make_shared<ash::i18n::Catalogue>(std::move(*german)), "de");
+    EXPECT_EQ(KeyBindings::caption(in, c.key), c.german);
+    ash::i18n::use(nullptr, {});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyCaption,
+    ::testing::Values(CaptionCase{"SpaceFromTheDriver", Key::Space, "Space", "Space", "Leertaste"},
+                      CaptionCase{"ShiftWithoutADriver", Key::LeftShift, nullptr, "Left Shift", "Umschalt links"},
+                      CaptionCase{"ShiftFromTheDriver", Key::LeftShift, "Left Shift", "Left Shift", "Umschalt links"},
+                      // Untranslated named keys stay English; letters are the layout's own.
+                      CaptionCase{"AltNotTranslated", Key::LeftAlt, "Left Alt", "Left Alt", "Left Alt"},
+                      CaptionCase{"LetterUnderAzerty", Key::W, "Z", "Z", "Z"},
+                      CaptionCase{"LetterWithoutADriver", Key::E, nullptr, "E", "E"},
+                      // A driver that names the key in its own words is believed.
+                      CaptionCase{"DriversOwnWord", Key::Space, "Espace", "Espace", "Espace"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,9 @@
-// Browser build: settings written back to browser storage, the hidden page, the pixel-ratio cap.
+// Browser build: settings written back to browser storage, the hidden page, the pixel-ratio cap,
+// the safe area and density.
 #include <ash/platform/WebPage.h>
 
 #include <ash/log/Log.h>
+#include <ash/ui/ScreenMetrics.h>
 
 #include <emscripten.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 
 extern "C" void ash_web_resume_audio_on_gesture();  // web/library.js
+extern "C" void ash_web_screen_metrics(float* out);  // web/library.js
 
 namespace ash::platform::web {
 namespace {
@@ -51,6 +54,31 @@ private:
     int frames_ = 0;
 };
 
+// The safe area and the density, read from the page a few times a second: a phone turned round,
+// the browser's bars coming and going and full screen all change them without a new window.
+class ScreenMetricsFeed : public RuntimeService {
+public:
+    using RuntimeService::RuntimeService;
+    void run(Phase phase, float) override {
+        if (phase != Phase::Input || frames_++ % kReadEvery != 0) return;
+        float m[5];
+        ash_web_screen_metrics(m);
+        const ui::SafeInsets insets{m[0], m[1], m[2], m[3]};
+        if (insets != ui::safeInsets() || m[4] != ui::pixelsPerDp()) {
+            std::ostringstream line;
+            line << "web: safe area insets " << m[0] << " " << m[1] << " " << m[2] << " " << m[3]
+                 << " px (left right bottom top), " << m[4] << " px per dp";
+            log::info(line.str());
+        }
+        ui::setSafeInsets(insets);
+        ui::setPixelsPerDp(m[4]);
+    }
+
+private:
+    static constexpr int kReadEvery = 15;  // frames
+    int frames_ = 0;
+};
+
 }  // namespace
 
 int maxPixelRatio(const Prefs& prefs) {
@@ -76,6 +104,7 @@ void attachPage(Runtime& rt, std::function<void()> onHidden) {
     line << "web: device pixel ratio " << ratio << ", drawn at most at " << cap;
     log::info(line.str());
     if (!rt.findService<SettingsSync>()) rt.addService<SettingsSync>();
+    if (!rt.findService<ScreenMetricsFeed>()) rt.addService<ScreenMetricsFeed>();
     ash_web_resume_audio_on_gesture();
     EM_ASM({
         var hidden = function() { _ash_web_page_hidden(); };

@@ -44,5 +44,7 @@ std::string trf(std::string_view id, const A&... args) {
 
 // Marks a text for the catalogue where it is written down; it is looked up where it is shown.
 constexpr const char* mark(const char* id) { return id; }
+// The same for a text looked up with trc(context, id).
+constexpr const char* markc(const char* context, const char* id) { return (void)context, id; }
 
 }  // namespace ash::i18n

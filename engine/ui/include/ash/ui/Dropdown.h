@@ -43,7 +43,8 @@ public:
     bool step(int direction) override;
     void sync() override;
 
-    // The open list in root canvas units: the whole list, and the rows (index 0 first).
+    // The open list in root canvas units: the whole list, and the rows (index 0 first). Below the
+    // drop-down, else above it, else (room on neither side) as far down as the canvas allows.
     UiRect listRect() const;
     UiRect rowRect(int index) const;
     std::optional<int> rowAt(Vec2 canvasPoint) const;

@@ -34,6 +34,10 @@ public:
     Vec2 anchoredPosition{0, 0};
     Vec2 sizeDelta{100, 100};
     Vec3 scale{1, 1, 1};  // x and y scale the widget and its children about the pivot; z is kept for layouts
+    // Anchored to the whole screen rather than the parent's rectangle: a shade on a canvas kept
+    // inside the safe area that must still cover the notch's side and the bars. Screen canvases
+    // only; elsewhere the parent's rectangle is used.
+    bool reachScreenEdges = false;
 
     // The rectangle in its own space, from the parent chain up to the root canvas.
     UiRect rect() const { return placement().rect; }
@@ -54,6 +58,10 @@ public:
 
     // Layout rule: a child's placement inside a parent rectangle (child nullptr: fill it).
     static UiPlacement place(const UiRect& parentRect, const RectLayout* child, UiAffine& childToParent);
+    // The rectangle a child is anchored in, in its parent's space: the parent's own, or the
+    // whole screen for a child that reaches the screen's edges (`parentToCanvas`: the parent's
+    // map to its root canvas).
+    static UiRect anchorRect(const UiRect& parentRect, const UiAffine& parentToCanvas, const SceneObject& child);
 };
 
 // The placement of any object under a canvas (with or without a RectLayout). An object
