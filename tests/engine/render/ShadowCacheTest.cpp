@@ -12,9 +12,9 @@
 using ash::Mat4;
 using ash::Vec3;
 using ash::render::Mesh;
-using ash::render::gl::ShadowCache;
 using ash::render::detail::DrawBatch;
 using ash::render::detail::FramePlan;
+using ash::render::gl::ShadowCache;
 
 namespace {
 
@@ -71,24 +71,37 @@ TEST(ShadowCache, RedrawsTheMapThatShowsAChangeAndNothingElse) {
     const Change changes[] = {
         {"nothing", [](Fixture&) {}, {false, false, true, 1, 1}},
         {"a joint of the posed caster turns",
-         [](Fixture& f) { f.plan.joints[1] = glm::rotate(Mat4(1), 0.9f, Vec3(1, 0, 0)); }, {false, true, true, 1, 1}},
-        {"the caster's first joint moves", [](Fixture& f) { f.plan.joints[0][3] = glm::vec4(0, 0.1f, 0, 1); }, {false, true, true, 1, 1}},
+         [](Fixture& f) { f.plan.joints[1] = glm::rotate(Mat4(1), 0.9f, Vec3(1, 0, 0)); },
+         {false, true, true, 1, 1}},
+        {"the caster's first joint moves",
+         [](Fixture& f) { f.plan.joints[0][3] = glm::vec4(0, 0.1f, 0, 1); },
+         {false, true, true, 1, 1}},
         {"a joint only the colour pass uses turns",
-         [](Fixture& f) { f.plan.joints[3] = glm::rotate(Mat4(1), 1.f, Vec3(0, 1, 0)); }, {false, false, true, 1, 1}},
-        {"the figure's object moves", [](Fixture& f) { f.plan.instances[2] = glm::translate(Mat4(1), Vec3(0, 0, 4)); }, {false, true, true, 1, 1}},
+         [](Fixture& f) { f.plan.joints[3] = glm::rotate(Mat4(1), 1.f, Vec3(0, 1, 0)); },
+         {false, false, true, 1, 1}},
+        {"the figure's object moves",
+         [](Fixture& f) { f.plan.instances[2] = glm::translate(Mat4(1), Vec3(0, 0, 4)); },
+         {false, true, true, 1, 1}},
         // The cached map shows the crate where it was: drawn again without it, the crate on top.
         {"a crate moves", [](Fixture& f) { f.moveCrate(0.5f); }, {true, true, true, 0, 2}},
         {"the crate's mesh is edited", [](Fixture& f) { ++f.crate.version; }, {true, true, true, 0, 2}},
-        {"the light moves", [](Fixture& f) { f.plan.shadowViewProj = glm::ortho(-6.f, 6.f, -5.f, 5.f, 0.1f, 20.f); }, {true, true, true, 1, 1}},
+        {"the light moves",
+         [](Fixture& f) { f.plan.shadowViewProj = glm::ortho(-6.f, 6.f, -5.f, 5.f, 0.1f, 20.f); },
+         {true, true, true, 1, 1}},
         {"the map's size", [](Fixture&) {}, {true, true, true, 1, 1}, 2048},
         {"a still caster comes into reach",
-         [](Fixture& f) { f.plan.shadowCasters.push_back({&f.chair, nullptr, 0, 3, 1, 0, 0, 0}); }, {true, true, true, 2, 1}},
+         [](Fixture& f) {
+             f.plan.shadowCasters.push_back({&f.chair, nullptr, 0, 3, 1, 0, 0, 0});
+         },
+         {true, true, true, 2, 1}},
         {"the crates leave the light's reach",
-         [](Fixture& f) { f.plan.shadowCasters.erase(f.plan.shadowCasters.begin()); }, {true, true, true, 0, 1}},
+         [](Fixture& f) { f.plan.shadowCasters.erase(f.plan.shadowCasters.begin()); },
+         {true, true, true, 0, 1}},
         // The cached map holds the crates alone: it is read as it is.
         {"the figure leaves the light's reach", [](Fixture& f) { f.plan.shadowCasters.pop_back(); }, {false, false, false, 1, 0}},
         {"the figure is drawn unposed (a still caster)",
-         [](Fixture& f) { f.plan.shadowCasters[1].jointCount = 0; }, {true, false, false, 2, 0}},
+         [](Fixture& f) { f.plan.shadowCasters[1].jointCount = 0; },
+         {true, false, false, 2, 0}},
     };
     for (const Change& c : changes) {
         Fixture f;

@@ -26,8 +26,8 @@ public:
     static constexpr int kSettleFrames = 30;
 
     struct Work {
-        bool drawCached = false;  // the still casters into the cached map (clearing it first)
-        bool drawMoving = false;  // the cached map copied into the moving one, the moving casters on top
+        bool drawCached = false;    // the still casters into the cached map (clearing it first)
+        bool drawMoving = false;    // the cached map copied into the moving one, the moving casters on top
         bool sampleMoving = false;  // the frame reads the moving map; else the cached one
         // Indices into plan.shadowCasters, in its order: in the cached map, and on top of it.
         std::vector<std::size_t> still, moving;
@@ -53,8 +53,8 @@ private:
     std::map<Id, Caster> casters_;
     std::map<std::pair<const Mesh*, int>, int> counts_;  // this frame's, for the ids
     std::vector<std::uint64_t> keys_;                    // this frame's, a caster each
-    std::uint64_t lightKey_ = 0;   // the cached map's size and light; 0: the map holds nothing
-    std::uint64_t movingKey_ = 0;  // what the moving map holds over the cached one; 0: nothing
+    std::uint64_t lightKey_ = 0;                         // the cached map's size and light; 0: the map holds nothing
+    std::uint64_t movingKey_ = 0;                        // what the moving map holds over the cached one; 0: nothing
     unsigned frame_ = 0;
     unsigned generation_ = 0;  // counts the cached map's redraws
     Work work_;
