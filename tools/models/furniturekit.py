@@ -319,21 +319,8 @@ def drawers(front_mat, knob_mat, x0, x1, z0, z1, rows, y, cols=1):
 
 # -- one model ---------------------------------------------------------------------------------
 
-def _box_uv(bm, uv, repeat):
-    """Box mapping: each face takes the two axes across its normal, `repeat` metres a repeat."""
-    for f in bm.faces:
-        n = f.normal
-        ax = max(range(3), key=lambda i: abs(n[i]))
-        u_i, v_i = [(1, 2), (0, 2), (0, 1)][ax]
-        for loop in f.loops:
-            co = loop.vert.co
-            loop[uv].uv = (co[u_i] / repeat, co[v_i] / repeat)
-
-
-def _fit_uv(bm, uv):
-    """The texture once over the part: box mapping with each axis spanning the part's extent."""
-    lo = [min(v.co[i] for v in bm.verts) for i in range(3)]
-    span = [max(max(v.co[i] for v in bm.verts) - lo[i], 1e-6) for i in range(3)]
+def _axis_uv(bm, uv, lo, span):
+    """Box mapping: each face takes the two axes across its normal, (co - lo) / span on each."""
     for f in bm.faces:
         n = f.normal
         ax = max(range(3), key=lambda i: abs(n[i]))
@@ -341,6 +328,18 @@ def _fit_uv(bm, uv):
         for loop in f.loops:
             co = loop.vert.co
             loop[uv].uv = ((co[u_i] - lo[u_i]) / span[u_i], (co[v_i] - lo[v_i]) / span[v_i])
+
+
+def _box_uv(bm, uv, repeat):
+    """`repeat` metres a repeat of the texture, from the model's origin."""
+    _axis_uv(bm, uv, (0, 0, 0), (repeat, repeat, repeat))
+
+
+def _fit_uv(bm, uv):
+    """The texture once over the part: each axis spanning the part's extent."""
+    lo = [min(v.co[i] for v in bm.verts) for i in range(3)]
+    span = [max(max(v.co[i] for v in bm.verts) - lo[i], 1e-6) for i in range(3)]
+    _axis_uv(bm, uv, lo, span)
 
 
 def _sphere_uv(bm, uv):
