@@ -2,6 +2,8 @@
 // Detour trusts every count and index in a tile, so one damaged byte would be read as memory.
 #include "MeshImpl.h"
 
+#include <ash/core/Fingerprint.h>
+
 #include <cmath>
 #include <cstring>
 
@@ -28,12 +30,9 @@ bool failWith(std::string& why, std::string text) {
 }  // namespace
 
 std::uint64_t tileChecksum(const unsigned char* data, std::size_t size) {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
-    for (std::size_t i = 0; i < size; ++i) {
-        h ^= data[i];
-        h *= 1099511628211ull;
-    }
-    return h;
+    Fingerprint h;
+    h.bytes(data, size);
+    return h.value();
 }
 
 bool checkTile(const unsigned char* data, std::size_t size, std::string& why) {

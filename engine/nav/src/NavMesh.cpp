@@ -1,6 +1,7 @@
 // The navigation service: baking from the scene, paths, doors and the crowd of agents.
 #include "MeshImpl.h"
 
+#include <ash/core/Fingerprint.h>
 #include <ash/core/Runtime.h>
 #include <ash/core/SceneObject.h>
 #include <ash/core/Transform.h>
@@ -152,14 +153,10 @@ void MeshImpl::gather(Geometry& g, BuildSettings& s, std::string* file) const {
 }
 
 std::uint64_t MeshImpl::key(const Geometry& g, const BuildSettings& s) {
-    // FNV-1a over the geometry at millimetres, the doors and the settings.
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&](std::int64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= std::uint64_t(v >> (i * 8)) & 0xff;
-            h *= 1099511628211ull;
-        }
-    };
+    // A fingerprint of the geometry at millimetres, the doors and the settings (kept in the
+    // baked file: the same on every machine).
+    Fingerprint h;
+    auto mix = [&](std::int64_t v) { h.integer(std::uint64_t(v)); };
     auto mm = [&](float f) { mix(std::int64_t(std::llround(double(f) * 1000))); };
     mix(std::int64_t(g.vertices.size()));
     for (const Vec3& v : g.vertices) mm(v.x), mm(v.y), mm(v.z);
@@ -170,7 +167,7 @@ std::uint64_t MeshImpl::key(const Geometry& g, const BuildSettings& s) {
     }
     for (float f : {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.cellSize, s.cellHeight, s.maxEdgeLength, s.minRegionArea}) mm(f);
     mix(s.layers.bits);
-    return h;
+    return h.value();
 }
 
 bool MeshImpl::bakeScene() {

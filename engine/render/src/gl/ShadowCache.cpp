@@ -1,20 +1,19 @@
 #include "ShadowCache.h"
 
+#include <ash/core/Fingerprint.h>
+
 namespace ash::render::gl {
 
 namespace {
 
-struct Hash {
-    std::uint64_t h = 1469598103934665603ull;
-    void mix(const void* data, std::size_t n) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    }
+// Keys of 0 mean "nothing drawn": a fingerprint never is.
+struct Hash : Fingerprint {
     template <class T>
     void mix(const T& v) {
-        mix(&v, sizeof v);
+        raw(v);
     }
-    std::uint64_t value() const { return h == 0 ? 1 : h; }
+    void mix(const void* data, std::size_t n) { bytes(data, n); }
+    std::uint64_t value() const { return Fingerprint::value() == 0 ? 1 : Fingerprint::value(); }
 };
 
 }  // namespace
