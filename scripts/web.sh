@@ -112,7 +112,9 @@ if [ ! -f "$PREFIX/versions.txt" ]; then
   # A prefix of other versions (packages upgraded, a new recipe) is not used again, and a work
   # folder left by a killed build never is: both go, so the cache holds one prefix.
   for old in "$CACHE"/prefix-* "$CACHE"/work-*; do
-    [ "$old" = "$PREFIX" ] || { echo "web.sh: removing $old"; rm -rf "$old"; }
+    [ -e "$old" ] && [ "$old" != "$PREFIX" ] || continue  # (a pattern that matched nothing stays as written)
+    echo "web.sh: removing $old"
+    rm -rf "$old"
   done
 else
   echo "web.sh: libraries from $PREFIX"
