@@ -43,5 +43,8 @@ function(ash_web_executable target)
     -lidbfs.js -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=UTF8ToString
     "SHELL:--pre-js ${web}/pre.js" "SHELL:--js-library ${web}/library.js"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/library.js)
+  # The assets are packed at the link: a changed, added or removed asset must link again, or the
+  # page would serve the old ones.
+  file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${web}/library.js ${assets})
 endfunction()

@@ -148,6 +148,11 @@ echo "web.sh: game compiled and linked in $((SECONDS - s)) s"
 WWW=$BUILD/www
 rm -rf "$WWW"; mkdir -p "$WWW"
 cp "$BUILD/game/app/ashgrove."{js,wasm,data} "$WWW/"
+# The asset packer names each pack with a random id (read only by a preload cache we do not use):
+# named by its bytes instead, the same build gives the same page and version, and players do not
+# download it again.
+pack=$(sha256sum "$WWW/ashgrove.data" | cut -c1-32)
+sed -i "s/\"package_uuid\":\"[^\"]*\"/\"package_uuid\":\"$pack\"/" "$WWW/ashgrove.js"
 cp "$ROOT/web/index.html" "$ROOT/web/page.js" "$ROOT/web/manifest.webmanifest" "$WWW/"
 # The icons: the desktop package's, at the sizes the manifest names.
 for n in 192 512; do cp "$ROOT/packaging/icons/${n}x$n/ashgrove.png" "$WWW/icon-$n.png"; done
