@@ -22,10 +22,11 @@ HEADER_Y, COLUMN_TOP = 222, 200
 NAV_WIDTH, NAV_PITCH = 260, 70
 TOUCH_MARGIN = 10  # canvas units (before the touch scale) around the touch layout's groups
 PAGE_ROWS = 5  # rows a phone shows at once, 48 dp each
-# The share of a phone's safe width a page of rows may take, grown to a finger's size: the rest is
-# for the column of buttons beside it (a small phone held sideways, its notches cut off, is about
-# 750 dp wide; the buttons and margins take about 290 dp of that).
-SECTION_SHARE = 0.6
+# The shares of a phone's safe width a page of rows and the column of buttons beside it may take,
+# grown to a finger's size (they narrow to fit): a common phone held sideways is 640 dp wide, a
+# small one with its notches cut off about 750. A row with a slider needs about 400 dp.
+SECTION_SHARE = 0.63
+NAV_SHARE = 0.27
 HOW_TO_FONT = 20
 # The options of the menu's middle column, a section (a phone's page) each.
 MENU_OPTIONS = [["MasterVolume", "MusicVolume", "EffectsVolume", "Brightness", "FieldOfView"],
@@ -128,11 +129,11 @@ def touch_scale(row, anchor, pivot, position, width_share=None):
     return comp("TouchScale", rowHeight=row, anchor=list(anchor), pivot=list(pivot), position=list(position), **share)
 
 
-def stretched(row):
-    """A column's row made to span its group's width (the same place on the desktop, where the group
-    is a column wide), so that it narrows with the group on a narrow phone."""
+def stretched(row, width=COLUMN):
+    """A group's row made to span the group's width (the same place on the desktop, where the group
+    is `width` wide), so that it narrows with the group on a narrow phone."""
     rect = row["components"][0]
-    assert rect["kind"] == "RectLayout" and rect["sizeDelta"][0] == COLUMN and rect["anchoredPosition"][0] == 0, row["name"]
+    assert rect["kind"] == "RectLayout" and rect["sizeDelta"][0] == width and rect["anchoredPosition"][0] == 0, row["name"]
     rect["anchorMin"][0], rect["anchorMax"][0], rect["sizeDelta"][0] = 0, 1, 0
     return row
 
@@ -157,8 +158,10 @@ def touch_bar(h, base, target, kind):
         touch_scale(ROW - 6, (0, 1), (0, 1), (TOUCH_MARGIN, -TOUCH_MARGIN), SECTION_SHARE)], children=[
         tinted(h.button("Previous", "<", (0, 0.5), (27, 0), (54, ROW - 6), click=[bind(target, "Previous", "TouchPages")],
                         color=PLATE, font=20)),
+        # One line, smaller on a narrow phone ("THE HOUSE  1/5").
         obj("PageName", components=[h.rect((0, 0.5), (0, 0), (-130, ROW - 6), anchor_max=(1, 0.5)),
-                                    comp("Text", text="", fontSize=19, alignment="Center", color=list(BLOOD))]),
+                                    comp("Text", text="", fontSize=19, minFontSize=12, wrap=False, alignment="Center",
+                                         color=list(BLOOD))]),
         tinted(h.button("Next", ">", (1, 0.5), (-27, 0), (54, ROW - 6), click=[bind(target, "Next", "TouchPages")],
                         color=PLATE, font=20))]), path + "/PageName"
 
@@ -278,7 +281,7 @@ def main_page(h):
         b = button(h, name, text, RIGHT, COLUMN_TOP - BUTTON / 2 - i * NAV_PITCH, method, width=NAV_WIDTH)
         if name != "ControlsButton":
             b["components"].append(touch_scale(BUTTON, (1, 1), (1, 1),
-                                               (-TOUCH_MARGIN, -TOUCH_MARGIN - j * NAV_PITCH)))
+                                               (-TOUCH_MARGIN, -TOUCH_MARGIN - j * NAV_PITCH), NAV_SHARE))
             j += 1
         nav_kids.append(b)
     kids.append(obj("Nav", components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))], children=nav_kids))
@@ -322,15 +325,23 @@ def controls_page(h):
     return page, {"keyButtons": buttons, "fireDropdown": base + "/FireRow/Fire"}
 
 
+def text_body(back):
+    """A page of text with its Back button under it. On a phone the two grow together until the
+    button is a finger's size, then narrow to the screen (the text wraps the shorter); 370 units
+    tall, so that they still fit a phone 360 dp tall."""
+    rect = comp("RectLayout", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, 0],
+                sizeDelta=[0, 300])
+    return obj("Body", components=[comp("RectLayout", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5],
+                                        anchoredPosition=[0, -20], sizeDelta=[900, 370]),
+                                   touch_scale(BUTTON, (0.5, 0.5), (0.5, 0.5), (0, 0), 0.96)], children=[
+        obj("Text", components=[rect, comp("Text", text="", fontSize=HOW_TO_FONT, alignment="TopLeft", wrap=True,
+                                           color=list(CREAM))]),
+        back])
+
+
 def how_to_page(h):
     base = "Canvas/HowToPage"
-    # On a phone the text and its Back button grow together until the button is a finger's size.
-    body = obj("Body", components=[h.rect((0.5, 0.5), (0, -20), (900, 400)),
-                                   touch_scale(BUTTON, (0.5, 0.5), (0.5, 0.5), (0, 0))], children=[
-        obj("Text", components=[h.rect((0.5, 1), (0, 0), (900, 330), pivot=(0.5, 1)),
-                                comp("Text", text="", fontSize=HOW_TO_FONT, alignment="TopLeft", wrap=True,
-                                     color=list(CREAM))]),
-        button(h, "Back", "Back", 0, BUTTON / 2, "ShowMain", width=300, anchor=(0.5, 0))])
+    body = text_body(button(h, "Back", "Back", 0, BUTTON / 2, "ShowMain", width=300, anchor=(0.5, 0)))
     kids = [header(h, "Header", "HOW TO PLAY", 0, HEADER_Y), body]
     page = obj("HowToPage", active=False, components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
                                                       comp("TouchPages", desktopOnly=[base + "/Header"])],
@@ -368,7 +379,7 @@ def page_buttons(h, entries, y):
     for i, (name, text, method) in enumerate(entries):
         b = button(h, name, text, (i - (n - 1) / 2) * 340, y, method, width=NAV_WIDTH)
         b["components"].append(touch_scale(BUTTON, (1, 0), (1, 0),
-                                           (-TOUCH_MARGIN, TOUCH_MARGIN + (n - 1 - i) * NAV_PITCH)))
+                                           (-TOUCH_MARGIN, TOUCH_MARGIN + (n - 1 - i) * NAV_PITCH), NAV_SHARE))
         out.append(b)
     return out
 
@@ -452,7 +463,7 @@ def calibrate_page(h):
         slider(h, "Brightness", "Brightness", base + "/Body/BrightnessRow", "OnBrightnessChanged", 0, row_at(2),
                0.5, 2, 1, fmt=(2, False, ""), anchor=(0.5, 1), target=base, kind="OptionsPanel")])
     done = button(h, "Done", "Done", 0, -250, "CalibrationDone", width=NAV_WIDTH)
-    done["components"].append(touch_scale(BUTTON, (1, 0), (1, 0), (-TOUCH_MARGIN, TOUCH_MARGIN)))
+    done["components"].append(touch_scale(BUTTON, (1, 0), (1, 0), (-TOUCH_MARGIN, TOUCH_MARGIN), NAV_SHARE))
     # On black: the room behind the menu would light the marks.
     page = obj("CalibratePage", active=False, components=[
         h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
@@ -705,21 +716,16 @@ def pause_menu(h):
                 ("QuitButton", "Quit", "Quit", base, "PauseMenu")]
     nav = obj("Nav", components=[h.rect((0.5, 0.5), (RIGHT, COLUMN_TOP), (NAV_WIDTH, len(nav_rows) * NAV_PITCH),
                                         pivot=(0.5, 1)),
-                                 touch_scale(BUTTON, (1, 1), (1, 1), (-TOUCH_MARGIN, -TOUCH_MARGIN))],
-              children=[button(h, name, text, 0, -BUTTON / 2 - i * NAV_PITCH, method, target=target, kind=kind,
-                               width=NAV_WIDTH, anchor=(0.5, 1))
+                                 touch_scale(BUTTON, (1, 1), (1, 1), (-TOUCH_MARGIN, -TOUCH_MARGIN), NAV_SHARE)],
+              children=[stretched(button(h, name, text, 0, -BUTTON / 2 - i * NAV_PITCH, method, target=target, kind=kind,
+                                         width=NAV_WIDTH, anchor=(0.5, 1)), NAV_WIDTH)
                         for i, (name, text, method, target, kind) in enumerate(nav_rows)])
     options = obj("Options", components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))],
                   children=sections + [nav])
     # The controls of the current input mode and key bindings, read-only (bindings are the menu's).
     controls = obj("Controls", active=False, components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))], children=[
-        obj("Body", components=[h.rect((0.5, 0.5), (0, -20), (900, 400)),
-                                touch_scale(BUTTON, (0.5, 0.5), (0.5, 0.5), (0, 0))], children=[
-            obj("Text", components=[h.rect((0.5, 1), (0, 0), (900, 330), pivot=(0.5, 1)),
-                                    comp("Text", text="", fontSize=HOW_TO_FONT, alignment="TopLeft", wrap=True,
-                                         color=list(CREAM))]),
-            button(h, "Back", "Back", 0, BUTTON / 2, "ShowOptions", target=base, kind="PauseMenu", width=300,
-                   anchor=(0.5, 0))])])
+        text_body(button(h, "Back", "Back", 0, BUTTON / 2, "ShowOptions", target=base, kind="PauseMenu", width=300,
+                         anchor=(0.5, 0)))])
     bar, page_name = touch_bar(h, base, base, "TouchPages")
     return obj("SensMenu", active=False, components=[
         h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),

@@ -45,8 +45,9 @@ struct Shape {
     ash::ui::SafeInsets insets;
 };
 
-// Phones: a 20:9 and a 19.5:9 screen of about 420 dpi with a camera cut-out at one end, and a
-// small 19.5:9 one (844 x 390 dp) held sideways, with a notch at both ends and the home bar below.
+// Phones: a 20:9 and a 19.5:9 screen of about 420 dpi with a camera cut-out at one end, a small
+// 19.5:9 one (844 x 390 dp) held sideways, with a notch at both ends and the home bar below, and
+// the commonest phone of all, 640 x 360 dp; a 4:3 tablet.
 const Shape kShapes[] = {
     {"4:3", 1024, 768, 1, {}},
     {"16:10", 1280, 800, 1, {}},
@@ -56,6 +57,8 @@ const Shape kShapes[] = {
     {"19.5:9 phone", 2340, 1080, 2.75f, {0, 90, 0, 0}},
     {"9:20 upright phone", 1080, 2400, 2.625f, {0, 0, 0, 100}},
     {"small 19.5:9 phone", 2532, 1170, 3, {141, 141, 63, 0}},
+    {"16:9 phone 640x360 dp", 1920, 1080, 3, {}},
+    {"4:3 tablet", 2048, 1536, 2, {}},
 };
 
 struct Box {
