@@ -325,23 +325,21 @@ def controls_page(h):
     return page, {"keyButtons": buttons, "fireDropdown": base + "/FireRow/Fire"}
 
 
-def text_body(back):
+def text_body(h, back):
     """A page of text with its Back button under it. On a phone the two grow together until the
     button is a finger's size, then narrow to the screen (the text wraps the shorter); 370 units
     tall, so that they still fit a phone 360 dp tall."""
-    rect = comp("RectLayout", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, 0],
-                sizeDelta=[0, 300])
-    return obj("Body", components=[comp("RectLayout", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5],
-                                        anchoredPosition=[0, -20], sizeDelta=[900, 370]),
+    return obj("Body", components=[h.rect((0.5, 0.5), (0, -20), (900, 370)),
                                    touch_scale(BUTTON, (0.5, 0.5), (0.5, 0.5), (0, 0), 0.96)], children=[
-        obj("Text", components=[rect, comp("Text", text="", fontSize=HOW_TO_FONT, alignment="TopLeft", wrap=True,
-                                           color=list(CREAM))]),
+        obj("Text", components=[h.rect((0, 1), (0, 0), (0, 300), pivot=(0.5, 1), anchor_max=(1, 1)),
+                                comp("Text", text="", fontSize=HOW_TO_FONT, alignment="TopLeft", wrap=True,
+                                     color=list(CREAM))]),
         back])
 
 
 def how_to_page(h):
     base = "Canvas/HowToPage"
-    body = text_body(button(h, "Back", "Back", 0, BUTTON / 2, "ShowMain", width=300, anchor=(0.5, 0)))
+    body = text_body(h, button(h, "Back", "Back", 0, BUTTON / 2, "ShowMain", width=300, anchor=(0.5, 0)))
     kids = [header(h, "Header", "HOW TO PLAY", 0, HEADER_Y), body]
     page = obj("HowToPage", active=False, components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
                                                       comp("TouchPages", desktopOnly=[base + "/Header"])],
@@ -724,7 +722,7 @@ def pause_menu(h):
                   children=sections + [nav])
     # The controls of the current input mode and key bindings, read-only (bindings are the menu's).
     controls = obj("Controls", active=False, components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))], children=[
-        text_body(button(h, "Back", "Back", 0, BUTTON / 2, "ShowOptions", target=base, kind="PauseMenu", width=300,
+        text_body(h, button(h, "Back", "Back", 0, BUTTON / 2, "ShowOptions", target=base, kind="PauseMenu", width=300,
                          anchor=(0.5, 0)))])
     bar, page_name = touch_bar(h, base, base, "TouchPages")
     return obj("SensMenu", active=False, components=[
