@@ -723,7 +723,7 @@ def pause_menu(h):
     # The controls of the current input mode and key bindings, read-only (bindings are the menu's).
     controls = obj("Controls", active=False, components=[h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1))], children=[
         text_body(h, button(h, "Back", "Back", 0, BUTTON / 2, "ShowOptions", target=base, kind="PauseMenu", width=300,
-                         anchor=(0.5, 0)))])
+                            anchor=(0.5, 0)))])
     bar, page_name = touch_bar(h, base, base, "TouchPages")
     return obj("SensMenu", active=False, components=[
         h.rect((0, 0), (0, 0), (0, 0), anchor_max=(1, 1)),
